@@ -1,0 +1,166 @@
+// A cursor is one work area: an open of a table with its own record pointer, order, filter,
+// relation and buffer. One table may be open in several cursors at once (each its own open of
+// the files, so record locks between them hold as between workstations).
+//
+// Reads never show records marked deleted unless showDeleted(true). Text equality is
+// whole-string. Writes go through the buffer: with Buffering::None every replace is committed at
+// once under the record lock; with Row or Table buffering the changes wait for commit(), which
+// compares each changed record with the image read before the edit and throws Conflict instead
+// of overwriting another workstation's change; revert() discards every pending change, appended
+// records included.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/codepage.h"
+#include "xbase/expression.h"
+#include "xbase/field.h"
+#include "xbase/index_api.h"
+#include "xbase/predicate.h"
+
+namespace xbase {
+
+class Table;
+
+enum class Buffering { None, Row, Table };
+
+struct OpenOptions {
+  bool exclusive = false;  // refused with InUse while the table is open anywhere else
+  bool readOnly = false;
+  Buffering buffering = Buffering::None;
+  std::chrono::milliseconds lockWait{5000};  // bounded wait for record, header and index locks
+};
+
+struct CreateOptions {
+  TableVariant variant = TableVariant::Current;
+  CodePage codePage = CodePage::Cp1252;
+  std::vector<TagDef> tags;  // a structural index with these tags is created when non-empty
+  uint16_t memoBlockSize = 64;
+};
+
+class Cursor : public RecordSource {
+ public:
+  ~Cursor() override;
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  // Opens a table file; the .fpt and .cdx beside it are found without regard to letter case.
+  static std::unique_ptr<Cursor> open(const std::string& dbfPath, std::string alias = {},
+                                      OpenOptions options = {});
+  // Creates a new empty table (replacing a file there) and opens it exclusively.
+  static std::unique_ptr<Cursor> create(const std::string& dbfPath, const TableSchema& schema,
+                                        CreateOptions options = {}, std::string alias = {});
+  // True when somebody (this process included) holds the table open: the in-use test.
+  static bool inUse(const std::string& dbfPath);
+
+  const std::string& alias() const;
+  const std::string& path() const;
+  const TableSchema& schema() const override;
+  TableVariant variant() const;
+  CodePage codePage() const override;
+  bool exclusive() const;
+  bool hasIndex() const;
+  bool hasMemo() const;
+
+  // --- navigation (in the present order and filter) ---
+  bool first();                 // false (and eof) when no record is visible
+  bool last();
+  bool skip(int n = 1);         // false when it ran into bof or eof
+  bool gotoRecord(uint32_t recno);  // physical record number; false when out of range
+  bool bof() const;
+  bool eof() const;
+  uint32_t recno() const override;   // at eof: recordCount() + 1
+  uint32_t recordCount();            // physical records (deleted included), refreshed from the header
+  void setShowDeleted(bool show);
+  bool showDeleted() const;
+
+  // --- order and seek ---
+  void setOrder(std::string_view tag);  // "" for record order; throws NotFound
+  const std::string& order() const;
+  std::vector<TagDef> tags() const;
+  // Seeks the value in the present order (whole-string: a shorter text is padded). On a miss the
+  // cursor is at eof, or with nearest=true at the first record after where the key would be.
+  bool seek(const Value& key, bool nearest = false);
+
+  // --- filter ---
+  void setFilter(Predicate p);
+  void clearFilter();
+  bool hasFilter() const;
+  bool visible() const;  // the current record passes the filter and the deleted rule
+
+  // --- relation: after each move the child seeks the value of keyExpr in its order ---
+  void setRelation(Cursor* child, std::string keyExpr);
+  void clearRelations();
+
+  // --- the current record ---
+  const uint8_t* record() const override;  // buffered image of the current record
+  bool deleted() const override;
+  Value get(std::string_view field) const;      // throws NotFound for an unknown field
+  std::string text(std::string_view field) const;  // raw bytes of a C field (padded), or memo text
+  double number(std::string_view field) const;
+  Date date(std::string_view field) const;
+  bool logical(std::string_view field) const;
+  std::string memo(const FieldDef& field) const override;
+  std::string memo(std::string_view field) const;
+
+  // --- writes ---
+  void replace(std::string_view field, const Value& v);  // throws Invalid when v does not fit
+  void replaceText(std::string_view field, std::string_view bytes);  // C or memo
+  void appendBlank();   // the new record becomes current; its number is provisional until commit
+  void deleteRecord();
+  void recall();
+  void setBuffering(Buffering mode);
+  Buffering buffering() const;
+  bool hasPendingChanges() const;
+  void commit();   // throws Conflict / Locked; on failure nothing of the commit is written
+  void revert();
+
+  // --- locks ---
+  bool lockRecord();   // the current record, bounded wait
+  void unlockRecord();
+  void unlockAll();
+
+  // --- whole-table operations ---
+  void pack();   // exclusive: writes new files beside the old and renames them over
+  void zap();    // exclusive
+  // Copies the visible records (or those meeting `where`) to a new table; a copy to the Legacy
+  // variant refuses field types it cannot hold, naming the field. `fields` empty = all.
+  void copyTo(const std::string& dbfPath, TableVariant variant, const Predicate* where = nullptr,
+              const std::vector<std::string>& fields = {}, const std::vector<TagDef>& tags = {});
+  // Appends every visible record of `source`, each field taking the value of the field of the
+  // same name (fields the target lacks are dropped, new ones stay blank). Returns the count.
+  uint32_t appendFrom(Cursor& source);
+
+  // --- index maintenance (exclusive) ---
+  void dropAllTags();   // clears the header flag first, then removes the index file
+  void createTags(const std::vector<TagDef>& tags);
+  void reindex();
+  StructuralIndex* index();
+
+  void close();
+
+ private:
+  Cursor();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Reads a field of the first record of a one-record table, gives it to `next`, and writes what
+// `next` returns, all under that record's lock with a bounded wait. nullopt from `next` writes
+// nothing. Throws Locked ("... is locked by another workstation") when the wait runs out.
+// Returns {value read, value written}.
+struct CounterStep {
+  Value read;
+  std::optional<Value> written;
+};
+CounterStep advanceCounter(const std::string& dbfPath, std::string_view field,
+                           const std::function<std::optional<Value>(const Value&)>& next,
+                           std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
+
+}  // namespace xbase

@@ -1,0 +1,42 @@
+// A data session holds the work areas of one form or program by alias (case-insensitive) and
+// the currently selected one.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/cursor.h"
+
+namespace xbase {
+
+class DataSession {
+ public:
+  DataSession() = default;
+  ~DataSession();
+  DataSession(const DataSession&) = delete;
+  DataSession& operator=(const DataSession&) = delete;
+
+  // Opens a table under an alias (default: the file's base name, lower case) and selects it.
+  // Throws when the alias is taken.
+  Cursor& open(const std::string& dbfPath, std::string alias = {}, OpenOptions options = {});
+  // Takes over an already open cursor.
+  Cursor& adopt(std::unique_ptr<Cursor> cursor);
+  bool has(std::string_view alias) const;
+  Cursor& cursor(std::string_view alias);    // throws NotFound
+  Cursor* find(std::string_view alias);
+  void select(std::string_view alias);
+  Cursor* selected();
+  void close(std::string_view alias);
+  void closeAll();
+  std::vector<std::string> aliases() const;
+  // Commits / reverts every buffered cursor of the session.
+  void commitAll();
+  void revertAll();
+
+ private:
+  std::vector<std::unique_ptr<Cursor>> cursors_;
+  Cursor* selected_ = nullptr;
+};
+
+}  // namespace xbase

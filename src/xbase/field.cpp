@@ -1,0 +1,310 @@
+#include "xbase/field.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "xbase/error.h"
+
+namespace xbase {
+namespace {
+
+uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+void putLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+  return true;
+}
+
+std::string upperName(std::string n) {
+  for (char& c : n) c = upperAscii(c);
+  if (n.size() > 10) n.resize(10);
+  return n;
+}
+
+double parseNumber(const uint8_t* p, size_t n) {
+  char buf[64];
+  size_t k = 0;
+  for (size_t i = 0; i < n && k + 1 < sizeof buf; ++i) {
+    char c = char(p[i]);
+    if (c == ' ' || c == '\0') continue;
+    if (c == ',') c = '.';
+    buf[k++] = c;
+  }
+  buf[k] = 0;
+  if (k == 0) return 0;
+  char* end = nullptr;
+  double d = std::strtod(buf, &end);
+  if (end == buf || !std::isfinite(d)) return 0;
+  return d;
+}
+
+}  // namespace
+
+bool isKnownFieldType(char c) {
+  switch (c) {
+    case 'C': case 'N': case 'F': case 'D': case 'L': case 'M':
+    case 'I': case 'T': case 'Y': case 'B': case 'G': case 'P':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isMemoType(FieldType t) {
+  return t == FieldType::Memo || t == FieldType::General || t == FieldType::Picture;
+}
+
+bool legacyCanHold(FieldType t) {
+  switch (t) {
+    case FieldType::Character: case FieldType::Numeric: case FieldType::Float:
+    case FieldType::Date: case FieldType::Logical: case FieldType::Memo:
+    case FieldType::General:
+      return true;
+    default:
+      return false;
+  }
+}
+
+FieldDef FieldDef::character(std::string name, int length) {
+  return {upperName(std::move(name)), FieldType::Character, uint8_t(length), 0, 0, 0};
+}
+FieldDef FieldDef::numeric(std::string name, int length, int decimals) {
+  return {upperName(std::move(name)), FieldType::Numeric, uint8_t(length), uint8_t(decimals), 0, 0};
+}
+FieldDef FieldDef::date(std::string name) { return {upperName(std::move(name)), FieldType::Date, 8, 0, 0, 0}; }
+FieldDef FieldDef::logical(std::string name) {
+  return {upperName(std::move(name)), FieldType::Logical, 1, 0, 0, 0};
+}
+FieldDef FieldDef::memo(std::string name) { return {upperName(std::move(name)), FieldType::Memo, 10, 0, 0, 0}; }
+FieldDef FieldDef::integer(std::string name) {
+  return {upperName(std::move(name)), FieldType::Integer, 4, 0, 0, 0};
+}
+FieldDef FieldDef::dateTime(std::string name) {
+  return {upperName(std::move(name)), FieldType::DateTime, 8, 0, 0, 0};
+}
+FieldDef FieldDef::currency(std::string name) {
+  return {upperName(std::move(name)), FieldType::Currency, 8, 4, 0, 0};
+}
+FieldDef FieldDef::doubleField(std::string name, int decimals) {
+  return {upperName(std::move(name)), FieldType::Double, 8, uint8_t(decimals), 0, 0};
+}
+
+TableSchema::TableSchema(std::vector<FieldDef> fields, TableVariant variant)
+    : fields_(std::move(fields)), variant_(variant) {
+  uint32_t off = 1;
+  for (auto& f : fields_) {
+    f.name = upperName(f.name);
+    if (isMemoType(f.type)) f.length = variant == TableVariant::Current ? 4 : 10;
+    f.offset = off;
+    off += f.length;
+  }
+  recordLength_ = off;
+}
+
+int TableSchema::indexOf(std::string_view name) const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (equalsNoCase(fields_[i].name, name)) return int(i);
+  return -1;
+}
+
+const FieldDef* TableSchema::find(std::string_view name) const {
+  int i = indexOf(name);
+  return i < 0 ? nullptr : &fields_[size_t(i)];
+}
+
+bool TableSchema::hasMemo() const {
+  for (const auto& f : fields_)
+    if (isMemoType(f.type)) return true;
+  return false;
+}
+
+std::string TableSchema::blankRecord() const {
+  std::string r(recordLength_, ' ');
+  for (const auto& f : fields_) blankField(f, reinterpret_cast<uint8_t*>(r.data()), variant_);
+  return r;
+}
+
+void blankField(const FieldDef& f, uint8_t* record, TableVariant variant) {
+  uint8_t* p = record + f.offset;
+  switch (f.type) {
+    case FieldType::Integer: case FieldType::DateTime: case FieldType::Currency: case FieldType::Double:
+      std::memset(p, 0, f.length);
+      break;
+    case FieldType::Memo: case FieldType::General: case FieldType::Picture:
+      if (variant == TableVariant::Current) std::memset(p, 0, f.length);
+      else std::memset(p, ' ', f.length);
+      break;
+    default:
+      std::memset(p, ' ', f.length);
+  }
+}
+
+std::string formatNumber(double v, int width, int decimals) {
+  if (width <= 0) return {};
+  if (!std::isfinite(v)) return std::string(size_t(width), '*');
+  double scale = std::pow(10.0, decimals);
+  double r = std::round(v * scale) / scale;
+  if (r == 0) r = 0;  // no "-0"
+  char buf[128];
+  int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
+  if (n < 0 || n > width) return std::string(size_t(width), '*');
+  return std::string(buf, size_t(n));
+}
+
+Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant) {
+  const uint8_t* p = record + f.offset;
+  switch (f.type) {
+    case FieldType::Character:
+      return Value::character(std::string(reinterpret_cast<const char*>(p), f.length));
+    case FieldType::Numeric: case FieldType::Float:
+      return Value::numeric(parseNumber(p, f.length));
+    case FieldType::Date:
+      return Value::ofDate(Date::fromDtos(std::string_view(reinterpret_cast<const char*>(p), f.length)));
+    case FieldType::Logical: {
+      char c = char(p[0]);
+      return Value::boolean(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+    }
+    case FieldType::Integer:
+      return Value::numeric(double(int32_t(le32(p))));
+    case FieldType::DateTime: {
+      int32_t jd = int32_t(le32(p));
+      int32_t ms = int32_t(le32(p + 4));
+      return Value::dateTime(Date{jd}, jd == 0 ? 0 : ms);
+    }
+    case FieldType::Currency: {
+      int64_t raw;
+      std::memcpy(&raw, p, 8);
+      return Value::numeric(double(raw) / 10000.0);
+    }
+    case FieldType::Double: {
+      double d;
+      std::memcpy(&d, p, 8);
+      return Value::numeric(std::isfinite(d) ? d : 0);
+    }
+    case FieldType::Memo: case FieldType::General: case FieldType::Picture:
+      return Value::numeric(readMemoRef(f, record, variant));
+  }
+  return {};
+}
+
+bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVariant /*variant*/) {
+  uint8_t* p = record + f.offset;
+  switch (f.type) {
+    case FieldType::Character: {
+      if (v.kind != ValueKind::Character && !v.isNull()) return false;
+      size_t n = std::min<size_t>(v.text.size(), f.length);
+      std::memcpy(p, v.text.data(), n);
+      std::memset(p + n, ' ', f.length - n);
+      return true;
+    }
+    case FieldType::Numeric: case FieldType::Float: {
+      if (v.isNull()) {
+        std::memset(p, ' ', f.length);
+        return true;
+      }
+      if (v.kind != ValueKind::Numeric) return false;
+      std::string s = formatNumber(v.number, f.length, f.decimals);
+      if (s.find('*') != std::string::npos) return false;
+      std::memcpy(p, s.data(), f.length);
+      return true;
+    }
+    case FieldType::Date: {
+      if (v.isNull()) {
+        std::memset(p, ' ', 8);
+        return true;
+      }
+      if (v.kind != ValueKind::Date && v.kind != ValueKind::DateTime) return false;
+      std::string s = v.date.dtos();
+      std::memcpy(p, s.data(), 8);
+      return true;
+    }
+    case FieldType::Logical:
+      if (v.isNull()) {
+        p[0] = ' ';
+        return true;
+      }
+      if (v.kind != ValueKind::Logical) return false;
+      p[0] = v.logical ? 'T' : 'F';
+      return true;
+    case FieldType::Integer: {
+      if (v.isNull()) {
+        putLe32(p, 0);
+        return true;
+      }
+      if (v.kind != ValueKind::Numeric) return false;
+      double r = std::round(v.number);
+      if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
+      putLe32(p, uint32_t(int32_t(r)));
+      return true;
+    }
+    case FieldType::DateTime:
+      if (v.isNull()) {
+        std::memset(p, 0, 8);
+        return true;
+      }
+      if (v.kind != ValueKind::DateTime && v.kind != ValueKind::Date) return false;
+      putLe32(p, uint32_t(v.date.julian));
+      putLe32(p + 4, uint32_t(v.kind == ValueKind::DateTime ? v.millis : 0));
+      return true;
+    case FieldType::Currency: {
+      if (v.isNull()) {
+        std::memset(p, 0, 8);
+        return true;
+      }
+      if (v.kind != ValueKind::Numeric) return false;
+      double scaled = std::round(v.number * 10000.0);
+      if (!(std::fabs(scaled) < 9.2e18)) return false;
+      int64_t raw = int64_t(scaled);
+      std::memcpy(p, &raw, 8);
+      return true;
+    }
+    case FieldType::Double: {
+      if (v.isNull()) {
+        std::memset(p, 0, 8);
+        return true;
+      }
+      if (v.kind != ValueKind::Numeric) return false;
+      std::memcpy(p, &v.number, 8);
+      return true;
+    }
+    case FieldType::Memo: case FieldType::General: case FieldType::Picture:
+      return false;  // memo text goes through the memo file, never straight into the record
+  }
+  return false;
+}
+
+uint32_t readMemoRef(const FieldDef& f, const uint8_t* record, TableVariant variant) {
+  const uint8_t* p = record + f.offset;
+  if (variant == TableVariant::Current && f.length == 4) return le32(p);
+  uint64_t n = 0;
+  for (size_t i = 0; i < f.length; ++i) {
+    if (p[i] >= '0' && p[i] <= '9') n = n * 10 + (p[i] - '0');
+    else if (p[i] != ' ' && p[i] != 0) return 0;
+  }
+  return n > 0xFFFFFFFFu ? 0 : uint32_t(n);
+}
+
+void writeMemoRef(const FieldDef& f, uint8_t* record, TableVariant variant, uint32_t block) {
+  uint8_t* p = record + f.offset;
+  if (variant == TableVariant::Current && f.length == 4) {
+    putLe32(p, block);
+    return;
+  }
+  if (block == 0) {
+    std::memset(p, ' ', f.length);
+    return;
+  }
+  // Right-aligned decimal digits, blank-filled on the left.
+  std::memset(p, ' ', f.length);
+  for (int i = int(f.length) - 1; i >= 0 && block > 0; --i, block /= 10) p[i] = uint8_t('0' + block % 10);
+}
+
+}  // namespace xbase

@@ -1,0 +1,167 @@
+#include "xbase/file_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "xbase/error.h"
+
+namespace xbase {
+namespace {
+
+std::string sysError(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+class PosixFile final : public FileHandle {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  size_t readAt(uint64_t offset, void* buf, size_t n) override {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, off_t(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        throw XbaseError(ErrorCode::Io, sysError("Cannot read", path_));
+      }
+      if (r == 0) break;
+      done += size_t(r);
+    }
+    return done;
+  }
+
+  void writeAt(uint64_t offset, const void* buf, size_t n) override {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, off_t(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        throw XbaseError(ErrorCode::Io, sysError("Cannot write", path_));
+      }
+      done += size_t(r);
+    }
+  }
+
+  uint64_t size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot read the size of", path_));
+    return uint64_t(st.st_size);
+  }
+
+  void truncate(uint64_t size) override {
+    if (::ftruncate(fd_, off_t(size)) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot resize", path_));
+  }
+
+  void sync() override {
+    if (::fdatasync(fd_) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot flush", path_));
+  }
+
+  bool tryLock(uint64_t offset, uint64_t length, LockKind kind) override {
+    struct flock fl{};
+    fl.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0;
+    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EACCES) return false;
+      throw XbaseError(ErrorCode::Io, sysError("Cannot lock", path_));
+    }
+    return true;
+  }
+
+  void unlock(uint64_t offset, uint64_t length) override {
+    struct flock fl{};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+  }
+
+  const std::string& path() const override { return path_; }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::ReadOnly: flags |= O_RDONLY; break;
+    case OpenMode::ReadWrite: flags |= O_RDWR; break;
+    case OpenMode::CreateReadWrite: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    ErrorCode code = errno == ENOENT ? ErrorCode::NotFound : ErrorCode::Io;
+    throw XbaseError(code, sysError("Cannot open", path));
+  }
+  return std::make_unique<PosixFile>(fd, path);
+}
+
+bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind kind,
+                     std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto pause = std::chrono::microseconds(50);
+  for (;;) {
+    if (f.tryLock(offset, length, kind)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pause);
+    if (pause < std::chrono::milliseconds(5)) pause *= 2;
+  }
+}
+
+void readExact(FileHandle& f, uint64_t offset, void* buf, size_t n, const char* what) {
+  if (f.readAt(offset, buf, n) != n)
+    throw XbaseError(ErrorCode::Corrupt, std::string(what) + " of " + f.path() + " is cut short");
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string findFileNoCase(const std::string& folder, const std::string& name) {
+  std::string dir = folder.empty() ? "." : folder;
+  std::string sep = (dir.back() == '/') ? "" : "/";
+  if (fileExists(dir + sep + name)) return dir + sep + name;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = dir + sep + e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+void atomicReplace(const std::string& tempPath, const std::string& targetPath) {
+  if (::rename(tempPath.c_str(), targetPath.c_str()) != 0)
+    throw XbaseError(ErrorCode::Io, sysError("Cannot replace", targetPath));
+  std::string dir = targetPath.substr(0, targetPath.find_last_of('/') == std::string::npos
+                                             ? 0 : targetPath.find_last_of('/'));
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace xbase

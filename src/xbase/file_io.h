@@ -1,0 +1,48 @@
+// The file interface under every table, memo and index file. All locks are POSIX
+// open-file-description byte-range locks (F_OFD_SETLK): they belong to one open of a file, so
+// they hold between processes and between two opens in one process, vanish when the process
+// dies, and become the server's locks on network mounts. Tests wrap FileHandle to inject faults.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace xbase {
+
+enum class OpenMode { ReadOnly, ReadWrite, CreateReadWrite /* create or truncate */, CreateNew };
+enum class LockKind { Shared, Exclusive };
+
+class FileHandle {
+ public:
+  virtual ~FileHandle() = default;
+  // Reads up to n bytes at offset; returns bytes read (short at end of file). Throws on error.
+  virtual size_t readAt(uint64_t offset, void* buf, size_t n) = 0;
+  // Writes all n bytes at offset or throws.
+  virtual void writeAt(uint64_t offset, const void* buf, size_t n) = 0;
+  virtual uint64_t size() = 0;
+  virtual void truncate(uint64_t size) = 0;
+  virtual void sync() = 0;
+  // Non-blocking attempt; false when another open holds a conflicting lock.
+  virtual bool tryLock(uint64_t offset, uint64_t length, LockKind kind) = 0;
+  virtual void unlock(uint64_t offset, uint64_t length) = 0;
+  virtual const std::string& path() const = 0;
+};
+
+std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode);
+
+// Retries tryLock until it succeeds or the timeout runs out (polling with a short back-off).
+bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind kind,
+                     std::chrono::milliseconds timeout);
+
+// Reads exactly n bytes or throws a Corrupt error naming what was being read.
+void readExact(FileHandle& f, uint64_t offset, void* buf, size_t n, const char* what);
+
+bool fileExists(const std::string& path);
+// Finds `name` in `folder` regardless of letter case (a folder copied from Windows holds
+// ZLOG.DBF). Returns the full path of the existing file, or "" when there is none.
+std::string findFileNoCase(const std::string& folder, const std::string& name);
+// Writes via a temporary beside the target, fsyncs and renames, so the target is never half-written.
+void atomicReplace(const std::string& tempPath, const std::string& targetPath);
+
+}  // namespace xbase

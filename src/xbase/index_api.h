@@ -1,0 +1,85 @@
+// The contract between a table and its structural compound index. The table calls the write
+// hooks inside every commit; cursors walk and seek through TagWalker. The CDX implementation
+// lives in cdx_*.{h,cpp}.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/codepage.h"
+#include "xbase/expression.h"
+#include "xbase/field.h"
+
+namespace xbase {
+
+struct TagDef {
+  std::string name;         // at most 10 characters, stored upper case
+  std::string keyExpr;
+  std::string forExpr;      // empty: every record
+  bool descending = false;
+  bool unique = false;
+};
+
+// A position in one tag, in the tag's own order (a descending tag is walked backwards, so equal
+// keys come in descending record order). Records marked deleted are in the tag until the pack;
+// the cursor skips them.
+class TagWalker {
+ public:
+  virtual ~TagWalker() = default;
+  virtual bool first() = 0;  // false when the tag is empty
+  virtual bool last() = 0;
+  virtual bool next() = 0;   // false when it moved past the end (then !valid())
+  virtual bool prev() = 0;   // false when it moved before the beginning
+  // Positions at the first entry, in the tag's order, whose key is not before `key` (for a
+  // descending tag: not after it). `key` is an encoded key (searchKey), padded to the key length
+  // with the key's pad byte. Returns true when the entry found has exactly that key.
+  virtual bool seek(std::string_view key) = 0;
+  // Positions at this record's entry; false when the record is not in the tag (FOR condition).
+  virtual bool seekRecord(uint32_t recno, const RecordSource& rec) = 0;
+  virtual bool valid() const = 0;
+  virtual uint32_t recno() const = 0;
+  virtual std::string key() const = 0;
+};
+
+using RecordVisitor = std::function<void(uint32_t recno, const RecordSource& rec)>;
+// Calls the visitor for every record of the table (deleted ones included), in record order.
+using RecordScan = std::function<void(const RecordVisitor&)>;
+
+class StructuralIndex {
+ public:
+  virtual ~StructuralIndex() = default;
+  virtual std::vector<TagDef> tags() const = 0;  // in the index's own order (creation order)
+  virtual bool hasTag(std::string_view name) const = 0;  // case-insensitive
+  virtual std::unique_ptr<TagWalker> walker(std::string_view tag) = 0;  // throws NotFound
+  // The encoded search key for a value of the tag's key type, padded to the key length.
+  virtual std::string searchKey(std::string_view tag, const Value& v) const = 0;
+  virtual int keyLength(std::string_view tag) const = 0;
+  // The encoded key of a record in the tag, or nullopt when the FOR condition excludes it.
+  virtual std::optional<std::string> recordKey(std::string_view tag, const RecordSource& rec) const = 0;
+
+  // Write path, called by the table under its own lock for every committed record change:
+  // beginUpdate takes the index lock (bounded wait; throws Locked) and drops cached pages when
+  // another workstation moved the change counter; endUpdate writes, bumps the change counter
+  // and releases the lock. `before` is null for an append.
+  virtual void beginUpdate() = 0;
+  virtual void recordChanged(uint32_t recno, const RecordSource* before, const RecordSource& after) = 0;
+  virtual void endUpdate() = 0;
+
+  // Maintenance, with the table held exclusively.
+  virtual void dropAllTags() = 0;
+  // Builds the tags in the given order from every record of the scan, bottom up.
+  virtual void createTags(const std::vector<TagDef>& tags, const RecordScan& scan) = 0;
+  virtual void reindex(const RecordScan& scan) = 0;
+};
+
+// Open the index beside a table (readOnly for a table opened read-only); throws Corrupt/NotFound.
+std::unique_ptr<StructuralIndex> openStructuralIndex(const std::string& cdxPath, const TableSchema& schema,
+                                                     CodePage cp, bool readOnly);
+// Creates an empty index file (no tags) at cdxPath, replacing any file there.
+std::unique_ptr<StructuralIndex> createStructuralIndex(const std::string& cdxPath, const TableSchema& schema,
+                                                       CodePage cp);
+
+}  // namespace xbase

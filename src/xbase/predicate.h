@@ -1,0 +1,44 @@
+// Filters: predicates built from comparisons of fields with values (and, or, not, ranges,
+// upper-cased text). A filter is data, never text run as code; a typed or saved filter is turned
+// into one of these by its reader.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xbase/expression.h"
+#include "xbase/value.h"
+
+namespace xbase {
+
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
+
+class Predicate {
+ public:
+  Predicate();  // always true
+  // field OP value; text compared with whole-string equality; `upper` compares the field's text
+  // upper-cased by the table's code page (the value is upper-cased too).
+  static Predicate compare(std::string field, CompareOp op, Value value, bool upper = false);
+  // lo <= field <= hi, both bounds inclusive.
+  static Predicate between(std::string field, Value lo, Value hi, bool upper = false);
+  // Text field begins with the given text (whole positions, blanks significant).
+  static Predicate startsWith(std::string field, std::string prefix, bool upper = false);
+  static Predicate isDeleted();
+  static Predicate expression(Expression logicalExpr);  // a compiled expression giving a logical
+  static Predicate allOf(std::vector<Predicate> parts);
+  static Predicate anyOf(std::vector<Predicate> parts);
+  static Predicate negate(Predicate p);
+  Predicate operator&&(const Predicate& o) const { return allOf({*this, o}); }
+  Predicate operator||(const Predicate& o) const { return anyOf({*this, o}); }
+  Predicate operator!() const { return negate(*this); }
+
+  bool test(const RecordSource& rec) const;
+  bool alwaysTrue() const;
+
+  struct Node;
+
+ private:
+  std::shared_ptr<const Node> root_;
+};
+
+}  // namespace xbase

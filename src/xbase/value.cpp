@@ -1,0 +1,90 @@
+#include "xbase/value.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace xbase {
+
+Date Date::fromYmd(int y, int m, int d) {
+  if (y <= 0 || m < 1 || m > 12 || d < 1 || d > 31) return {};
+  static const int mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > mdays[m - 1] + (m == 2 && leap ? 1 : 0)) return {};
+  int a = (14 - m) / 12;
+  int yy = y + 4800 - a;
+  int mm = m + 12 * a - 3;
+  return Date{d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045};
+}
+
+void Date::toYmd(int& y, int& m, int& d) const {
+  if (julian == 0) {
+    y = m = d = 0;
+    return;
+  }
+  int a = julian + 32044;
+  int b = (4 * a + 3) / 146097;
+  int c = a - 146097 * b / 4;
+  int dd = (4 * c + 3) / 1461;
+  int e = c - 1461 * dd / 4;
+  int mm = (5 * e + 2) / 153;
+  d = e - (153 * mm + 2) / 5 + 1;
+  m = mm + 3 - 12 * (mm / 10);
+  y = 100 * b + dd - 4800 + mm / 10;
+}
+
+Date Date::fromDtos(std::string_view t) {
+  if (t.size() < 8) return {};
+  int parts[3] = {0, 0, 0};
+  const int lens[3] = {4, 2, 2};
+  size_t pos = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < lens[i]; ++k, ++pos) {
+      char c = t[pos];
+      if (c < '0' || c > '9') return {};
+      parts[i] = parts[i] * 10 + (c - '0');
+    }
+  }
+  return fromYmd(parts[0], parts[1], parts[2]);
+}
+
+std::string Date::dtos() const {
+  if (julian == 0) return std::string(8, ' ');
+  int y, m, d;
+  toYmd(y, m, d);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y % 10000, m, d);
+  return buf;
+}
+
+Date Date::today() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+int textCompare(std::string_view a, std::string_view b) {
+  size_t n = std::max(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
+    unsigned char cb = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
+bool textEquals(std::string_view a, std::string_view b) { return textCompare(a, b) == 0; }
+
+std::string rtrim(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string padRight(std::string_view s, size_t width) {
+  std::string r(s.substr(0, std::min(width, s.size())));
+  r.resize(width, ' ');
+  return r;
+}
+
+}  // namespace xbase

@@ -1,0 +1,65 @@
+#include "xbase/field.h"
+
+#include <gtest/gtest.h>
+
+#include "xbase/codepage.h"
+#include "xbase/value.h"
+
+using namespace xbase;
+
+TEST(Value, DatesRoundTripThroughJulianDays) {
+  struct Case { int y, m, d; int32_t jd; } cases[] = {
+      {2000, 1, 1, 2451545}, {1970, 1, 1, 2440588}, {2024, 2, 29, 2460370}, {1900, 3, 1, 2415080}};
+  for (auto c : cases) {
+    Date dt = Date::fromYmd(c.y, c.m, c.d);
+    EXPECT_EQ(dt.julian, c.jd) << c.y << "-" << c.m << "-" << c.d;
+    int y, m, d;
+    dt.toYmd(y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d);
+  }
+  EXPECT_TRUE(Date::fromYmd(2023, 2, 29).empty());
+  EXPECT_TRUE(Date::fromDtos("        ").empty());
+  EXPECT_EQ(Date::fromDtos("20240304").dtos(), "20240304");
+}
+
+TEST(Value, WholeStringTextEquality) {
+  EXPECT_TRUE(textEquals("A", "A   "));
+  EXPECT_FALSE(textEquals("AB", "A"));
+  EXPECT_FALSE(textEquals("A", "AB"));
+  EXPECT_LT(textCompare("A", "AB"), 0);
+}
+
+TEST(Field, NumbersAreRightAlignedAndOverflowIsRefused) {
+  EXPECT_EQ(formatNumber(12.3456, 8, 3), "  12.346");
+  EXPECT_EQ(formatNumber(-0.0001, 6, 2), "  0.00");
+  EXPECT_EQ(formatNumber(123456, 5, 0), "*****");
+  TableSchema s({FieldDef::numeric("qty", 5, 2), FieldDef::character("name", 4)}, TableVariant::Legacy);
+  std::string rec = s.blankRecord();
+  auto* p = reinterpret_cast<uint8_t*>(rec.data());
+  EXPECT_TRUE(encodeField(s.field(0), Value::numeric(-1.5), p, s.variant()));
+  EXPECT_EQ(rec.substr(1, 5), "-1.50");
+  EXPECT_FALSE(encodeField(s.field(0), Value::numeric(1000), p, s.variant()));
+  EXPECT_EQ(rec.substr(1, 5), "-1.50");
+  EXPECT_TRUE(encodeField(s.field(1), Value::character("ABCDEF"), p, s.variant()));
+  EXPECT_EQ(rec.substr(6, 4), "ABCD");
+  EXPECT_DOUBLE_EQ(decodeField(s.field(0), p, s.variant()).number, -1.5);
+}
+
+TEST(Field, MemoPointersInBothVariants) {
+  TableSchema cur({FieldDef::memo("notes")}, TableVariant::Current);
+  TableSchema old({FieldDef::memo("notes")}, TableVariant::Legacy);
+  EXPECT_EQ(cur.field(0).length, 4);
+  EXPECT_EQ(old.field(0).length, 10);
+  std::string a = cur.blankRecord(), b = old.blankRecord();
+  writeMemoRef(cur.field(0), reinterpret_cast<uint8_t*>(a.data()), cur.variant(), 77);
+  writeMemoRef(old.field(0), reinterpret_cast<uint8_t*>(b.data()), old.variant(), 77);
+  EXPECT_EQ(b.substr(1), "        77");
+  EXPECT_EQ(readMemoRef(cur.field(0), reinterpret_cast<uint8_t*>(a.data()), cur.variant()), 77u);
+  EXPECT_EQ(readMemoRef(old.field(0), reinterpret_cast<uint8_t*>(b.data()), old.variant()), 77u);
+}
+
+TEST(CodePage, UpperCasesAccentedLettersOf1252) {
+  EXPECT_EQ(upperBytes("abc\xE9\xFF\xF7"), "ABC\xC9\x9F\xF7");
+  EXPECT_EQ(cp1252ToUtf8("\xE9\x80"), "\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(utf8ToCp1252("\xC3\xA9\xE2\x82\xAC"), "\xE9\x80");
+}
