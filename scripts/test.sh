@@ -11,4 +11,4 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALLWARD_SANITIZE=ON -DCALLWARD_GUI=OFF -DCALLWARD_BENCH=OFF
 cmake --build build-asan -j "$jobs" --target xbase_tests
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 900 -R '^(Dbf|Fpt|Cdx|Expression|Key|Cursor|Field|Value|Lock|Damaged|Buffer|Counter|Scan)')
+  ctest --output-on-failure -j "$jobs" --timeout 900)

@@ -1,0 +1,29 @@
+// How the programs without widgets (index rebuild, system update, export, import, ...) talk to
+// the user: the Qt program implements it with the message window and message boxes; tests
+// script it.
+#pragma once
+#include <string>
+
+namespace data {
+
+enum class Icon { None, Information, Question, Exclamation, Stop };
+
+class UserIo {
+ public:
+  virtual ~UserIo() = default;
+  // Transient message window, not waiting: replaced by the next text.
+  virtual void show(const std::string& text) = 0;
+  // Message window that waits for one key; returns the key typed ("Y", "n", "\x1b" for Esc...).
+  virtual std::string showAndWait(const std::string& text) = 0;
+  // Message box with OK.
+  virtual void message(const std::string& text, const std::string& title = " ", Icon icon = Icon::None) = 0;
+  // Yes/No message box; `defaultNo` preselects No.
+  virtual bool askYesNo(const std::string& text, const std::string& title = " ", Icon icon = Icon::Question,
+                        bool defaultNo = true) = 0;
+  // Clears the message window.
+  virtual void clear() = 0;
+  // Puts a key into the keyboard buffer (ALT+S opens the System menu again): "ALT+S".
+  virtual void stuffKey(const std::string& key) = 0;
+};
+
+}  // namespace data
