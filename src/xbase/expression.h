@@ -68,11 +68,12 @@ class Expression {
   Value evaluate(const RecordSource& rec) const;
   // The kind of value the expression gives (known at compile time for fields and functions).
   ValueKind resultKind() const;
-  // Width of a Character result on a blank record (the key length of an index tag).
   const std::string& text() const;
   bool empty() const;
 
   struct Node;
+  // The parsed tree (expression_node.h), for the index key builder; null when empty().
+  const Node* tree() const { return root_.get(); }
 
  private:
   std::shared_ptr<const Node> root_;

@@ -1,0 +1,193 @@
+#include "data/index_rebuild.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "data/data_cleanup.h"
+#include "data/rebuild_repairs.h"
+#include "data/road_numbering.h"
+#include "data/work_table.h"
+#include "xbase/cursor.h"
+#include "xbase/error.h"
+#include "xbase/file_io.h"
+
+namespace data {
+namespace {
+
+using xbase::Cursor;
+using xbase::ErrorCode;
+using xbase::XbaseError;
+
+// The run's order; a null table is the leftover clean-up. Two steps word their texts their own way.
+struct Step {
+  const char* table;
+  const char* inUseText = nullptr;
+  const char* progressText = nullptr;
+};
+const Step kSteps[] = {
+    {"dfilter"}, {"zlog"}, {"zuser"}, {"zdept"}, {"zprior"}, {"moptab"}, {"rdmast"}, {"town"}, {"zname"},
+    {nullptr},   {"mail"}, {"rdhist"}, {"rdclass"}, {"rdtype"},
+    {"bucds", " Voucher Custom Code Table File in Use-Can Not Index", " Voucher Custom Code Table File"},
+    {"filestat", "File listing File in Use-Can Not Index"},
+};
+
+const Step& stepOf(const std::string& name) {
+  for (const auto& s : kSteps)
+    if (s.table && name == s.table) return s;
+  throw XbaseError(ErrorCode::NotFound, "No index program for " + name);
+}
+
+bool inUseError(const XbaseError& e) { return e.code() == ErrorCode::InUse || e.code() == ErrorCode::Locked; }
+
+void removeIndexFile(const std::string& dbfPath) {
+  size_t slash = dbfPath.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : dbfPath.substr(0, slash + 1);
+  std::string cdx = xbase::findFileNoCase(folder, withoutExtension(dbfPath).substr(folder.size()) + ".cdx");
+  if (!cdx.empty()) std::remove(cdx.c_str());
+}
+
+// The in-use test and the exclusive open in one: the lock taken here is held until the step ends.
+// A table whose old index cannot be opened gets its flag cleared and its index file removed
+// (under the lock) and is opened afresh.
+std::unique_ptr<Cursor> openExclusive(const std::string& path, const std::string& alias, bool& inUse,
+                                      std::string& error) {
+  xbase::OpenOptions ex;
+  ex.exclusive = true;
+  try {
+    return Cursor::open(path, alias, ex);
+  } catch (const XbaseError& e) {
+    if (inUseError(e)) {
+      inUse = true;
+      return nullptr;
+    }
+    error = e.what();
+  }
+  if (RemCdx(path) != 0) {
+    try {
+      inUse = Cursor::inUse(path);
+    } catch (const XbaseError&) {
+    }
+    return nullptr;
+  }
+  try {
+    error.clear();
+    return Cursor::open(path, alias, ex);
+  } catch (const XbaseError& e) {
+    if (inUseError(e))
+      inUse = true;
+    else
+      error = e.what();
+  }
+  return nullptr;
+}
+
+uint32_t countDeleted(Cursor& c) {
+  uint32_t n = 0;
+  c.setShowDeleted(true);
+  c.setOrder("");
+  for (c.first(); !c.eof(); c.skip(1))
+    if (c.deleted()) ++n;
+  return n;
+}
+
+void dfilterStep(const Folders& folders, UserIo& io, RebuildReport& report) {
+  const TableDef& def = table("dfilter");
+  std::string path = xbase::findFileNoCase(folders.program, def.fileName());
+  if (path.empty()) return;
+  bool inUse = false;
+  std::string error;
+  auto c = openExclusive(path, def.name, inUse, error);
+  if (!c) {
+    if (inUse) {
+      io.show(def.indexName + " in Use-Can Not Index");
+      report.skipped.push_back(def.indexName);
+    } else {
+      report.failed.push_back(def.indexName + ": " + error);
+    }
+    return;
+  }
+  io.show("Indexing " + def.indexName + " -- Please Wait");
+  c->setShowDeleted(true);
+  if (c->hasIndex()) c->dropAllTags();
+  removeIndexFile(path);
+  c->pack();
+  c->createTags(def.tags);
+  c->close();
+}
+
+void tableStep(const Folders& folders, const Step& step, UserIo& io, RebuildReport& report) {
+  const TableDef& def = table(step.table);
+  const std::string& n = def.indexName;
+  io.show("Indexing " + n + " -- Please Wait");
+  std::string path = xbase::findFileNoCase(folders.data, def.fileName());
+  if (path.empty()) return;
+  bool inUse = false;
+  std::string error;
+  auto c = openExclusive(path, def.name, inUse, error);
+  if (!c) {
+    if (inUse) {
+      io.show(step.inUseText ? step.inUseText : n + " in Use-Can Not Index");
+      report.skipped.push_back(n);
+    } else {
+      report.failed.push_back(n + ": " + error);
+    }
+    return;
+  }
+  io.show(step.progressText ? step.progressText : n);
+  if (c->hasIndex()) c->dropAllTags();
+  removeIndexFile(path);  // an index file no flag claims (left by the update or the conversion)
+  if (countDeleted(*c) > 0) {
+    io.show("File Maintenance In Progress - Please Wait");
+    c->pack();
+  }
+  if (def.name == "zlog") repairLog(*c);
+  if (def.name == "moptab") repairWorkCodes(*c);
+  c->createTags(def.tags);
+  c->close();
+  if (def.name == "rdmast") {
+    std::string rdrec = xbase::findFileNoCase(folders.data, table("rdrec").fileName());
+    repairRoadNumbers(path, rdrec.empty() ? joinPath(folders.data, table("rdrec").fileName()) : rdrec);
+  }
+}
+
+}  // namespace
+
+void rebuildTable(const Folders& folders, const std::string& name, UserIo& io, RebuildReport& report) {
+  try {
+    if (name == "dfilter")
+      dfilterStep(folders, io, report);
+    else
+      tableStep(folders, stepOf(name), io, report);
+  } catch (const std::exception& e) {
+    const TableDef* def = findTable(name);
+    report.failed.push_back((def ? def->indexName : name) + ": " + e.what());
+  }
+}
+
+RebuildReport kbrfidx(const Folders& folders, UserIo& io) {
+  RebuildReport report;
+  for (const auto& step : kSteps) {
+    if (step.table) {
+      rebuildTable(folders, step.table, io, report);
+      continue;
+    }
+    for (auto& kept : delwork(folders)) report.leftoversKept.push_back(std::move(kept));
+  }
+  io.clear();
+  std::string note;
+  if (!report.skipped.empty()) {
+    note = "These files were in use and were not indexed:";
+    for (const auto& s : report.skipped) note += "\n" + s;
+  }
+  if (!report.failed.empty()) {
+    if (!note.empty()) note += "\n\n";
+    note += "These files could not be indexed:";
+    for (const auto& s : report.failed) note += "\n" + s;
+  }
+  if (!note.empty()) io.message(note, " ", Icon::Exclamation);
+  io.show("Indexing completed");
+  io.stuffKey("ALT+S");
+  return report;
+}
+
+}  // namespace data

@@ -1,0 +1,31 @@
+// Temporary work tables of the data folder: their fresh names, how a leftover is recognised, and
+// the removal of a table with its memo and index files. Used by the export, the reports, the
+// import, the system update and the index rebuild's clean-up.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace data {
+
+// "_" and seven letters or digits, unused in the folder by any table, memo, index or workbook.
+std::string freshWorkTableName(const std::string& folder);
+// Eight digits, unused in the folder (the log import's work table).
+std::string freshDigitWorkTableName(const std::string& folder);
+
+// A table file ("*.dbf" in any letter case) whose name begins with a digit or "_".
+bool isLeftoverTableFile(std::string_view fileName);
+
+// The path without its extension: "/d/_ab12cd3.dbf" -> "/d/_ab12cd3".
+std::string withoutExtension(const std::string& path);
+
+// Deletes the table file and, beside it, the memo file, the structural index and a single-tag
+// index of the same name (found without regard to letter case). Missing files are no error;
+// returns false when a file that exists could not be deleted.
+bool deleteTableFiles(const std::string& dbfPath);
+
+// Renames a table written under another name (a finished copy) over `targetDbf`, memo file with
+// it; an old memo file of the target is replaced or, when the copy has none, removed. The index
+// file of the target is left alone.
+void renameTableOver(const std::string& sourceDbf, const std::string& targetDbf);
+
+}  // namespace data

@@ -1,0 +1,409 @@
+// The boxes of declared fields (see bound_controls.h).
+#include "formbase/bound_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusTipEvent>
+#include <QValidator>
+
+#include "formbase/form_messages.h"
+#include "xbase/codepage.h"
+#include "xbase/cursor.h"
+#include "xbase/error.h"
+
+namespace formbase {
+
+QString screenText(const std::string& bytes) {
+  return QString::fromStdString(xbase::cp1252ToUtf8(xbase::rtrim(bytes)));
+}
+
+std::string tableBytes(const QString& text) { return xbase::utf8ToCp1252(text.toStdString()); }
+
+namespace {
+
+// Calls back when the watched widget gains or loses the focus.
+class FocusWatcher : public QObject {
+ public:
+  FocusWatcher(QWidget* w, std::function<void()> in, std::function<void()> out)
+      : QObject(w), in_(std::move(in)), out_(std::move(out)) {
+    w->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && in_) in_();
+    if (e->type() == QEvent::FocusOut && out_) out_();
+    return false;
+  }
+
+ private:
+  std::function<void()> in_, out_;
+};
+
+class MaskValidator : public QValidator {
+ public:
+  MaskValidator(std::string mask, QObject* parent) : QValidator(parent), mask_(std::move(mask)) {}
+  State validate(QString& input, int& pos) const override {
+    auto fitted = conformToMask(mask_, input.toStdString());
+    if (!fitted) return Invalid;
+    QString out = QString::fromStdString(*fitted);
+    if (out != input) {
+      pos = std::clamp(static_cast<int>(pos + out.size() - input.size()), 0, static_cast<int>(out.size()));
+      input = out;
+    }
+    return Acceptable;
+  }
+
+ private:
+  std::string mask_;
+};
+
+class UpperValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = QString::fromStdString(upperText(input.toStdString()));
+    return Acceptable;
+  }
+};
+
+class NumberValidator : public QValidator {
+ public:
+  NumberValidator(NumberRule rule, QObject* parent) : QValidator(parent), rule_(rule) {}
+  State validate(QString& input, int&) const override {
+    return numberTextAcceptable(input.toStdString(), rule_) ? Acceptable : Invalid;
+  }
+
+ private:
+  NumberRule rule_;
+};
+
+int charsWide(const QWidget* w, int chars) {
+  QFontMetrics fm(w->font());
+  return fm.averageCharWidth() * (chars + 1) + 12;
+}
+
+void showStatusText(QWidget* w, const QString& text) {
+  if (text.isEmpty()) return;
+  QStatusTipEvent tip(text);
+  QCoreApplication::sendEvent(w, &tip);
+}
+
+// --- a single-line text box: text, upper case, masks, numbers and dates ---
+class TextBox : public BoundControl {
+ public:
+  TextBox(const FieldSpec& spec, EntryKind kind, const DataSource& source, QWidget* parent)
+      : BoundControl(spec, kind, source), edit_(new QLineEdit(parent)) {
+    const xbase::FieldDef* f = field();
+    auto var = readValue();
+    int chars = spec.width;
+    switch (kind_) {
+      case EntryKind::Upper:
+        edit_->setValidator(new UpperValidator(edit_));
+        break;
+      case EntryKind::Mask:
+        edit_->setValidator(new MaskValidator(spec.entry.mask, edit_));
+        edit_->setMaxLength(static_cast<int>(spec.entry.mask.size()));
+        if (chars == 0) chars = static_cast<int>(spec.entry.mask.size());
+        break;
+      case EntryKind::Number: {
+        auto rule = numberRuleFromMask(spec.entry.mask);
+        if (rule) rule_ = *rule;
+        else if (f) rule_ = numberRuleForField(*f);
+        else rule_ = NumberRule{spec.width > 0 ? spec.width : 10, 0, false};
+        edit_->setValidator(new NumberValidator(rule_, edit_));
+        edit_->setAlignment(Qt::AlignRight);
+        if (chars == 0)
+          chars = spec.entry.mask.empty() ? rule_.intDigits + (rule_.decimals ? rule_.decimals + 1 : 0)
+                                          : static_cast<int>(spec.entry.mask.size());
+        break;
+      }
+      case EntryKind::Date:
+        edit_->setValidator(new MaskValidator(std::string(kDateMask), edit_));
+        edit_->setMaxLength(static_cast<int>(kDateMask.size()));
+        if (chars == 0) chars = static_cast<int>(kDateMask.size());
+        break;
+      default:
+        break;
+    }
+    if (kind_ == EntryKind::Text || kind_ == EntryKind::Upper) {
+      int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
+      if (!f && var && var->kind == xbase::ValueKind::Character) width = static_cast<int>(var->text.size());
+      if (spec.width > 0 && !f) width = spec.width;
+      if (width > 0) edit_->setMaxLength(width);
+      varWidth_ = width;
+      if (chars == 0) chars = width > 0 ? width : 20;
+    }
+    chars = std::min(chars, 60);
+    edit_->setMinimumWidth(charsWide(edit_, chars));
+    if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars) * 3 / 2);
+    QObject::connect(edit_, &QLineEdit::editingFinished, edit_, [this] {
+      if (editable_ && !storing_) store();
+    });
+  }
+
+  QWidget* widget() const override { return edit_; }
+  bool isTextBox() const override { return true; }
+
+  void load() override {
+    auto v = readValue();
+    QString shown;
+    if (v) {
+      switch (kind_) {
+        case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
+        case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
+        default:
+          shown = v->kind == xbase::ValueKind::Character ? screenText(v->text) : QString();
+      }
+    }
+    edit_->setText(shown);
+    edit_->setCursorPosition(0);
+    loaded_ = shown;
+  }
+
+  bool dirty() const override { return edit_->text() != loaded_; }
+
+  bool store() override {
+    if (!dirty()) return true;
+    storing_ = true;
+    std::optional<xbase::Value> v = parse();
+    bool ok = v && writeValue(*v);
+    if (ok) load();
+    storing_ = false;
+    return ok;
+  }
+
+ protected:
+  void applyEditable(bool on) override { edit_->setReadOnly(!on); }
+
+ private:
+  std::optional<xbase::Value> parse() {
+    std::string typed = edit_->text().toStdString();
+    if (kind_ == EntryKind::Number) {
+      auto n = parseNumberText(typed, rule_);
+      if (!n) {
+        messageBox(edit_, QStringLiteral("Please enter a number that fits the box."), QStringLiteral(" "),
+                   MessageIcon::Exclamation);
+        return std::nullopt;
+      }
+      return xbase::Value::numeric(*n);
+    }
+    if (kind_ == EntryKind::Date) {
+      auto d = parseDateText(typed);
+      if (!d) {
+        messageBox(edit_, QStringLiteral("Please enter a valid date (MM/DD/YYYY)."), QStringLiteral(" "),
+                   MessageIcon::Exclamation);
+        return std::nullopt;
+      }
+      return xbase::Value::ofDate(*d);
+    }
+    std::string bytes = tableBytes(edit_->text());
+    if (!binding_.isField() && varWidth_ > 0) bytes = xbase::padRight(bytes, static_cast<size_t>(varWidth_));
+    return xbase::Value::character(std::move(bytes));
+  }
+
+  QLineEdit* edit_;
+  NumberRule rule_;
+  int varWidth_ = 0;
+  QString loaded_;
+  bool storing_ = false;
+};
+
+// --- a multi-line memo box; line breaks are kept as CR LF in the table ---
+class MemoBox : public BoundControl {
+ public:
+  MemoBox(const FieldSpec& spec, const DataSource& source, QWidget* parent)
+      : BoundControl(spec, EntryKind::Memo, source), edit_(new QPlainTextEdit(parent)) {
+    edit_->setTabChangesFocus(true);
+    edit_->setMinimumWidth(charsWide(edit_, spec.width > 0 ? std::min(spec.width, 60) : 40));
+    edit_->setMinimumHeight(QFontMetrics(edit_->font()).lineSpacing() * 3 + 12);
+    new FocusWatcher(edit_, nullptr, [this] {
+      if (editable_) store();
+    });
+  }
+  QWidget* widget() const override { return edit_; }
+
+  void load() override {
+    auto v = readValue();
+    QString shown;
+    if (v && v->kind == xbase::ValueKind::Character) {
+      shown = QString::fromStdString(xbase::cp1252ToUtf8(v->text));
+      shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      shown.replace(QChar('\r'), QChar('\n'));
+    }
+    edit_->setPlainText(shown);
+    loaded_ = shown;
+  }
+  bool dirty() const override { return edit_->toPlainText() != loaded_; }
+  bool store() override {
+    if (!dirty()) return true;
+    QString text = edit_->toPlainText();
+    text.replace(QChar('\n'), QStringLiteral("\r\n"));
+    if (!writeValue(xbase::Value::character(tableBytes(text)))) return false;
+    loaded_ = edit_->toPlainText();
+    return true;
+  }
+
+ protected:
+  void applyEditable(bool on) override { edit_->setReadOnly(!on); }
+
+ private:
+  QPlainTextEdit* edit_;
+  QString loaded_;
+};
+
+// --- a check box for a logical field ---
+class CheckBox : public BoundControl {
+ public:
+  CheckBox(const FieldSpec& spec, const DataSource& source, QWidget* parent)
+      : BoundControl(spec, EntryKind::Logical, source), box_(new QCheckBox(parent)) {
+    QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
+      if (editable_) store();
+    });
+  }
+  QWidget* widget() const override { return box_; }
+  void load() override {
+    auto v = readValue();
+    loaded_ = v && v->kind == xbase::ValueKind::Logical && v->logical;
+    box_->setChecked(loaded_);
+  }
+  bool dirty() const override { return box_->isChecked() != loaded_; }
+  bool store() override {
+    if (!dirty()) return true;
+    if (!writeValue(xbase::Value::boolean(box_->isChecked()))) {
+      box_->setChecked(loaded_);
+      return false;
+    }
+    loaded_ = box_->isChecked();
+    return true;
+  }
+
+ protected:
+  void applyEditable(bool on) override { box_->setEnabled(on); }
+
+ private:
+  QCheckBox* box_;
+  bool loaded_ = false;
+};
+
+// --- a drop-down list of fixed values for a text field ---
+class ListBox : public BoundControl {
+ public:
+  ListBox(const FieldSpec& spec, const DataSource& source, QWidget* parent)
+      : BoundControl(spec, EntryKind::List, source), box_(new QComboBox(parent)) {
+    for (const auto& item : spec.entry.items) box_->addItem(QString::fromStdString(xbase::cp1252ToUtf8(item)));
+    QObject::connect(box_, &QComboBox::activated, box_, [this] {
+      if (editable_) store();
+    });
+  }
+  QWidget* widget() const override { return box_; }
+  void load() override {
+    auto v = readValue();
+    int found = -1;
+    if (v && v->kind == xbase::ValueKind::Character) {
+      for (size_t i = 0; i < spec_.entry.items.size(); ++i)
+        if (xbase::textEquals(spec_.entry.items[i], v->text)) {
+          found = static_cast<int>(i);
+          break;
+        }
+    }
+    box_->setCurrentIndex(found);
+    loaded_ = found;
+  }
+  bool dirty() const override { return box_->currentIndex() != loaded_; }
+  bool store() override {
+    if (!dirty() || box_->currentIndex() < 0) return true;
+    const std::string& item = spec_.entry.items[static_cast<size_t>(box_->currentIndex())];
+    if (!writeValue(xbase::Value::character(item))) {
+      box_->setCurrentIndex(loaded_);
+      return false;
+    }
+    loaded_ = box_->currentIndex();
+    return true;
+  }
+
+ protected:
+  void applyEditable(bool on) override { box_->setEnabled(on); }
+
+ private:
+  QComboBox* box_;
+  int loaded_ = -1;
+};
+
+}  // namespace
+
+BoundControl::BoundControl(FieldSpec spec, EntryKind kind, DataSource source)
+    : spec_(std::move(spec)), binding_(Binding::parse(spec_.binding)), kind_(kind), source_(source) {}
+
+void BoundControl::setEditable(bool on) {
+  editable_ = on && !spec_.entry.readOnly && !spec_.entry.disabled;
+  if (!spec_.entry.disabled) applyEditable(editable_);
+}
+
+bool BoundControl::writeValue(const xbase::Value& v) {
+  try {
+    source_.write(binding_, v);
+    return true;
+  } catch (const xbase::XbaseError& e) {
+    messageBox(widget(), QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    return false;
+  }
+}
+
+EntryKind effectiveKind(const Entry& entry, const xbase::FieldDef* field, const std::optional<xbase::Value>& var) {
+  if (entry.kind != EntryKind::Text) return entry.kind;
+  if (field) {
+    switch (field->type) {
+      case xbase::FieldType::Numeric:
+      case xbase::FieldType::Float:
+      case xbase::FieldType::Integer:
+      case xbase::FieldType::Currency:
+      case xbase::FieldType::Double: return EntryKind::Number;
+      case xbase::FieldType::Date: return EntryKind::Date;
+      case xbase::FieldType::Logical: return EntryKind::Logical;
+      case xbase::FieldType::Memo: return EntryKind::Memo;
+      default: return EntryKind::Text;
+    }
+  }
+  if (var) {
+    switch (var->kind) {
+      case xbase::ValueKind::Numeric: return EntryKind::Number;
+      case xbase::ValueKind::Date: return EntryKind::Date;
+      case xbase::ValueKind::Logical: return EntryKind::Logical;
+      default: break;
+    }
+  }
+  return EntryKind::Text;
+}
+
+std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSource& source, QWidget* parent,
+                                          const QString& objectName) {
+  Binding b = Binding::parse(spec.binding);
+  EntryKind kind = effectiveKind(spec.entry, source.field(b), b.isField() ? std::nullopt : source.read(b));
+  std::unique_ptr<BoundControl> c;
+  switch (kind) {
+    case EntryKind::Memo: c = std::make_unique<MemoBox>(spec, source, parent); break;
+    case EntryKind::Logical: c = std::make_unique<CheckBox>(spec, source, parent); break;
+    case EntryKind::List: c = std::make_unique<ListBox>(spec, source, parent); break;
+    default: c = std::make_unique<TextBox>(spec, kind, source, parent); break;
+  }
+  QWidget* w = c->widget();
+  w->setObjectName(objectName);
+  w->setProperty(kBindingProperty, QString::fromStdString(spec.binding));
+  QString hint = QString::fromStdString(spec.entry.hint);
+  if (!hint.isEmpty()) {
+    w->setStatusTip(hint);
+    new FocusWatcher(w, [w, hint] { showStatusText(w, hint); }, nullptr);
+  }
+  if (spec.entry.disabled) w->setEnabled(false);
+  if (spec.entry.readOnly || spec.entry.disabled) w->setFocusPolicy(spec.entry.disabled ? Qt::NoFocus : Qt::ClickFocus);
+  c->setEditable(false);
+  return c;
+}
+
+}  // namespace formbase

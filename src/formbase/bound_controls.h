@@ -1,0 +1,74 @@
+// The boxes a declared field becomes: a text box (text, upper case, masks, numbers, dates), a
+// memo box, a check box or a drop-down list, each bound to a field of the current record or a
+// variable. Boxes show the buffered value (table bytes read as Windows-1252) and write what is
+// typed back into the buffer when they are left, and whenever the form asks (before Save).
+// Every bound widget carries its binding name in the property "binding".
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include "formbase/binding.h"
+#include "formbase/entry_rules.h"
+#include "formbase/field_spec.h"
+
+class QWidget;
+
+namespace formbase {
+
+inline constexpr const char* kBindingProperty = "binding";
+
+class BoundControl {
+ public:
+  BoundControl(FieldSpec spec, EntryKind kind, DataSource source);
+  virtual ~BoundControl() = default;
+  BoundControl(const BoundControl&) = delete;
+  BoundControl& operator=(const BoundControl&) = delete;
+
+  const FieldSpec& spec() const { return spec_; }
+  const Binding& binding() const { return binding_; }
+  EntryKind kind() const { return kind_; }
+  virtual QWidget* widget() const = 0;
+
+  // Shows the bound value (blank when there is no record).
+  virtual void load() = 0;
+  // Writes the shown value when it was changed since load(); false when the value was refused
+  // (the user has been told; the box keeps what was typed).
+  virtual bool store() = 0;
+  virtual bool dirty() const = 0;
+  // A single-line text box: the pop-up keys work there.
+  virtual bool isTextBox() const { return false; }
+
+  // Add or edit mode on, or view mode; declared read-only and disabled boxes stay so.
+  void setEditable(bool on);
+  bool editable() const { return editable_; }
+
+ protected:
+  virtual void applyEditable(bool on) = 0;
+  std::optional<xbase::Value> readValue() const { return source_.read(binding_); }
+  // Writes through the binding; a refusal is reported and gives false.
+  bool writeValue(const xbase::Value& v);
+  const xbase::FieldDef* field() const { return source_.field(binding_); }
+
+  FieldSpec spec_;
+  Binding binding_;
+  EntryKind kind_;
+  DataSource source_;
+  bool editable_ = false;
+};
+
+// The entry kind a field really gets: number, date, check box and memo follow the field's type
+// unless the declaration says otherwise; a variable follows its value's kind.
+EntryKind effectiveKind(const Entry& entry, const xbase::FieldDef* field, const std::optional<xbase::Value>& var);
+
+// Creates the box for a declared field under `parent`, named `objectName`.
+std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSource& source, QWidget* parent,
+                                          const QString& objectName);
+
+// Table bytes (Windows-1252) to screen text, trailing blanks removed, and back.
+QString screenText(const std::string& bytes);
+std::string tableBytes(const QString& text);
+
+}  // namespace formbase

@@ -1,0 +1,52 @@
+// Entry rules of declared boxes, without widgets: text masks ("999-999-9999"), upper case,
+// number pictures ("9,999,999.99"), dates shown as MM/DD/YYYY. The boxes use these to check
+// what is typed, to show a stored value and to turn the typed text back into a value.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "xbase/field.h"
+#include "xbase/value.h"
+
+namespace formbase {
+
+// Mask characters of text masks: 9 a digit or a blank; # a digit, a sign or a blank; A a letter
+// or a blank; N a letter, a digit or a blank; X anything; ! anything, upper-cased. Every other
+// character is a literal that the mask writes itself. Text is UTF-8 here (the screen side).
+bool isMaskSlot(char m);
+
+// Fits typed text into a mask: literals typed at their place are taken as typed, others are
+// inserted; each other character must suit its slot. Trailing slots may stay unfilled. nullopt
+// when a character does not suit or the text is longer than the mask.
+std::optional<std::string> conformToMask(std::string_view mask, std::string_view typed);
+
+struct NumberRule {
+  int intDigits = 0;  // positions before the point (a sign takes one)
+  int decimals = 0;
+  bool grouping = false;  // thousands separators shown
+};
+// "9,999,999.99" -> 7 integer positions, 2 decimals, grouping. Empty or unreadable: nullopt.
+std::optional<NumberRule> numberRuleFromMask(std::string_view mask);
+// The rule of an N/F field: its width and decimals.
+NumberRule numberRuleForField(const xbase::FieldDef& f);
+
+// Shown text of a number: rounded to the decimals, grouped when the rule says so.
+std::string formatNumberText(double v, const NumberRule& rule);
+// Typed text while typing: digits, one point, a leading sign, blanks and separators; at most the
+// rule's positions. False when the text cannot become a number of the rule.
+bool numberTextAcceptable(std::string_view typed, const NumberRule& rule);
+// Typed text to a number: blank is 0. nullopt when it is not a number of the rule.
+std::optional<double> parseNumberText(std::string_view typed, const NumberRule& rule);
+
+// Dates on screen: "MM/DD/YYYY", blank for the empty date.
+std::string formatDateText(const xbase::Date& d);
+inline constexpr std::string_view kDateMask = "99/99/9999";
+// A full date, or blank (only blanks, slashes) for the empty date; nullopt when the text is no
+// valid date.
+std::optional<xbase::Date> parseDateText(std::string_view typed);
+
+// Upper-cases the ASCII and Latin-1 letters of UTF-8 text (what Windows-1252 can hold).
+std::string upperText(std::string_view utf8);
+
+}  // namespace formbase

@@ -1,0 +1,106 @@
+// Labelled boxes of a field table (see field_panel.h).
+#include "formbase/field_panel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+namespace formbase {
+
+QString FieldPanel::nameStem(std::string_view binding) {
+  Binding b = Binding::parse(binding);
+  return QString::fromStdString(b.name).toUpper();
+}
+
+void FieldPanel::build(const FieldTable& fields, int page, QWidget* container) {
+  auto* grid = new QGridLayout(container);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(4);
+  std::vector<int> rows;         // next row per column group
+  QHBoxLayout* line = nullptr;   // the line the last field went onto
+  int maxColumn = 0;
+  for (const FieldSpec& spec : fields) {
+    if (page != 0 && spec.page != page) continue;
+    int col = std::max(0, spec.column);
+    maxColumn = std::max(maxColumn, col);
+    if (rows.size() <= static_cast<size_t>(col)) rows.resize(static_cast<size_t>(col) + 1, 0);
+
+    QString stem = nameStem(spec.binding);
+    int n = 1;
+    auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& p) { return p.first == stem; });
+    if (it == counts_.end()) counts_.emplace_back(stem, 1);
+    else n = ++it->second;
+    QString name = stem + QString::number(n);
+
+    auto control = makeControl(spec, source_, container, name);
+    QWidget* box = control->widget();
+    QLabel* label = nullptr;
+    if (!spec.label.empty()) {
+      label = new QLabel(QString::fromStdString(spec.label), container);
+      label->setObjectName(QStringLiteral("LBL") + name);
+      label->setBuddy(box);
+    }
+    if (spec.entry.rightClick) {
+      box->setContextMenuPolicy(Qt::CustomContextMenu);
+      BoundControl* raw = control.get();
+      QObject::connect(box, &QWidget::customContextMenuRequested, box, [this, raw] {
+        if (onRightClick) onRightClick(raw);
+      });
+    }
+
+    if (spec.place == Place::SameLine && line) {
+      if (label) line->addWidget(label);
+      line->addWidget(box);
+    } else {
+      int row = rows[static_cast<size_t>(col)]++;
+      if (label) grid->addWidget(label, row, col * 2, Qt::AlignRight | Qt::AlignVCenter);
+      line = new QHBoxLayout;
+      line->setSpacing(6);
+      line->addWidget(box);
+      grid->addLayout(line, row, col * 2 + 1);
+    }
+    if (control->kind() != EntryKind::Memo) line->addStretch(0);
+    controls_.push_back(std::move(control));
+  }
+  // Spare room goes below the fields and to the right of the widest column.
+  int lastRow = 0;
+  for (int r : rows) lastRow = std::max(lastRow, r);
+  grid->setRowStretch(lastRow, 1);
+  grid->setColumnStretch(maxColumn * 2 + 1, 1);
+}
+
+void FieldPanel::loadAll() {
+  for (auto& c : controls_) c->load();
+}
+
+bool FieldPanel::storeAll() {
+  for (auto& c : controls_)
+    if (c->editable() && !c->store()) return false;
+  return true;
+}
+
+void FieldPanel::setEditable(bool on) {
+  for (auto& c : controls_) c->setEditable(on);
+}
+
+BoundControl* FieldPanel::control(const QWidget* w) const {
+  for (const QWidget* p = w; p; p = p->parentWidget())
+    for (auto& c : controls_)
+      if (c->widget() == p) return c.get();
+  return nullptr;
+}
+
+BoundControl* FieldPanel::control(std::string_view binding, int occurrence) const {
+  for (auto& c : controls_)
+    if (c->spec().binding == binding && --occurrence == 0) return c.get();
+  return nullptr;
+}
+
+BoundControl* FieldPanel::firstEditable() const {
+  for (auto& c : controls_)
+    if (c->editable()) return c.get();
+  return nullptr;
+}
+
+}  // namespace formbase

@@ -1,0 +1,52 @@
+// Builds the labelled boxes of a field table onto pages and keeps them: object names from the
+// binding (`LOGNO1` for "zlog.logno", its label `LBLLOGNO1`; a second box of the same field is
+// `LOGNO2`), reading all boxes from the buffer, writing the changed ones back, and switching
+// them between view mode and add or edit mode.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "formbase/bound_controls.h"
+#include "formbase/field_spec.h"
+
+class QWidget;
+
+namespace formbase {
+
+class FieldPanel {
+ public:
+  explicit FieldPanel(DataSource source) : source_(source) {}
+
+  // Lays out the fields of `page` (0: every field) on `container` in a grid: a label and a box
+  // per line, in columns, SameLine fields after the previous one.
+  void build(const FieldTable& fields, int page, QWidget* container);
+
+  void loadAll();
+  // Writes every changed box; false at the first refusal (the user has been told).
+  bool storeAll();
+  void setEditable(bool on);
+
+  const std::vector<std::unique_ptr<BoundControl>>& controls() const { return controls_; }
+  BoundControl* control(const QWidget* w) const;  // the control of a box, or of a child of it
+  BoundControl* control(std::string_view binding, int occurrence = 1) const;
+  // The first box that can take the focus in add or edit mode.
+  BoundControl* firstEditable() const;
+
+  // Object name stem of a binding: "zlog.logno" -> "LOGNO", "mrdname5" -> "MRDNAME5".
+  static QString nameStem(std::string_view binding);
+
+  // Called when a box that offers a picker is right-clicked.
+  std::function<void(BoundControl*)> onRightClick;
+
+ private:
+  DataSource source_;
+  std::vector<std::unique_ptr<BoundControl>> controls_;
+  std::vector<std::pair<QString, int>> counts_;
+};
+
+}  // namespace formbase

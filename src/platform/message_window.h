@@ -1,0 +1,65 @@
+// The transient message window: a small frameless window at the top right of the main window
+// (of the screen before it exists) that shows one text. Three ways to show it:
+//   - show():        without waiting; the next text replaces it, and the next key or click
+//                    hides it (progress texts);
+//   - showAndWait(): waits for one key or mouse click and returns the key's text, so "Press Y
+//                    to Confirm" can read the answer; the key is swallowed;
+//   - showFor():     stays for a time (a second), or until a key or click.
+// Waits run a local event loop and watch keys application-wide, so a key typed in any window of
+// the program (QTest key events included) answers them; ALT+F1 still ends the program.
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QEventLoop;
+
+namespace platform {
+
+class MessageWindow : public QWidget {
+  Q_OBJECT
+ public:
+  static MessageWindow& instance();
+  // The window it is placed over (the main window); null for the screen.
+  static void setAnchor(QWidget* anchor);
+
+  void show(const QString& text);
+  // Returns the key's text ("Y", "n", "\x1b" for Esc, "\r" for Enter); "" for a mouse click
+  // or a key without text (a function key).
+  QString showAndWait(const QString& text);
+  void showFor(const QString& text, int milliseconds = 1000);
+  void clear();
+
+  QString text() const;
+  bool isWaiting() const { return !waits_.empty(); }
+
+ signals:
+  // Every text shown; `waiting` for showAndWait and showFor.
+  void textShown(const QString& text, bool waiting);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  MessageWindow();
+  void present(const QString& text);
+  void finishWait(const QString& key);
+  void watchInput(bool on);
+
+  struct Wait {
+    QEventLoop* loop;
+    QString* result;
+  };
+  QLabel* label_;
+  std::vector<Wait> waits_;
+  bool watching_ = false;
+  static QPointer<QWidget> anchor_;
+};
+
+// Shortcuts for the common calls.
+inline void showMessage(const QString& text) { MessageWindow::instance().show(text); }
+inline QString waitMessage(const QString& text) { return MessageWindow::instance().showAndWait(text); }
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// The report data of a table cursor: its order, filter and relations as the caller set them.
+// Kept apart from the engine so that programs not reporting on cursors do not pull them in.
+#include <cctype>
+
+#include "platform/report/report_runner.h"
+#include "xbase/cursor.h"
+
+namespace report {
+
+namespace {
+
+bool sameAlias(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+class CursorData : public ReportData {
+ public:
+  CursorData(xbase::Cursor& c, std::vector<xbase::Cursor*> children) : c_(c), children_(std::move(children)) {}
+  bool first() override { return c_.first(); }
+  bool next() override { return c_.skip(1) && !c_.eof(); }
+  bool eof() const override { return c_.eof(); }
+  const xbase::RecordSource& current() const override { return c_; }
+  const xbase::RecordSource* related(std::string_view alias) const override {
+    for (xbase::Cursor* child : children_)
+      if (child && sameAlias(child->alias(), alias)) return child->eof() ? nullptr : child;
+    return c_.related(alias);
+  }
+
+ protected:
+  xbase::Cursor& c_;
+
+ private:
+  std::vector<xbase::Cursor*> children_;
+};
+
+// One record: the cursor's current one; the cursor is not moved.
+class CurrentRecordData : public CursorData {
+ public:
+  using CursorData::CursorData;
+  bool first() override {
+    done_ = c_.eof();
+    return !done_;
+  }
+  bool next() override {
+    done_ = true;
+    return false;
+  }
+  bool eof() const override { return done_; }
+
+ private:
+  bool done_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportData> cursorData(xbase::Cursor& cursor, std::vector<xbase::Cursor*> children) {
+  return std::make_unique<CursorData>(cursor, std::move(children));
+}
+
+std::unique_ptr<ReportData> currentRecordData(xbase::Cursor& cursor, std::vector<xbase::Cursor*> children) {
+  return std::make_unique<CurrentRecordData>(cursor, std::move(children));
+}
+
+ReportResult runReport(const ReportRequest& request, xbase::Cursor& data) {
+  auto d = cursorData(data, request.children);
+  return runReport(request, *d);
+}
+
+}  // namespace report

@@ -1,0 +1,59 @@
+#include "xbase/record_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace xbase {
+
+RecordCache::RecordCache(uint64_t dataOffset, uint32_t recordLength, size_t pageBytes, size_t maxPages)
+    : dataOffset_(dataOffset), recordLength_(recordLength),
+      perPage_(std::max<uint32_t>(1, uint32_t(pageBytes / recordLength))), maxPages_(maxPages) {}
+
+RecordCache::Page* RecordCache::find(uint32_t recno) {
+  for (auto& p : pages_)
+    if (p.first != 0 && recno >= p.first && recno < p.first + p.records) return &p;
+  return nullptr;
+}
+
+const uint8_t* RecordCache::cached(uint32_t recno) {
+  Page* p = find(recno);
+  if (!p) return nullptr;
+  p->used = ++tick_;
+  return p->bytes.data() + size_t(recno - p->first) * recordLength_;
+}
+
+const uint8_t* RecordCache::page(FileHandle& f, uint32_t recno, uint32_t count) {
+  if (const uint8_t* r = cached(recno)) return r;
+  if (recno == 0 || recno > count) return nullptr;
+  uint32_t first = (recno - 1) / perPage_ * perPage_ + 1;
+  uint32_t n = std::min(perPage_, count - first + 1);
+  Page* slot = nullptr;
+  for (auto& p : pages_)
+    if (p.first == first) slot = &p;  // a short page from before the table grew
+  if (slot) {
+  } else if (pages_.size() < maxPages_) {
+    pages_.emplace_back();
+    slot = &pages_.back();
+  } else {
+    slot = &*std::min_element(pages_.begin(), pages_.end(),
+                              [](const Page& a, const Page& b) { return a.used < b.used; });
+  }
+  slot->first = 0;
+  slot->bytes.resize(size_t(n) * recordLength_);
+  size_t got = f.readAt(dataOffset_ + uint64_t(first - 1) * recordLength_, slot->bytes.data(), slot->bytes.size());
+  slot->records = uint32_t(got / recordLength_);
+  if (recno >= first + slot->records) return nullptr;
+  slot->first = first;
+  slot->used = ++tick_;
+  return slot->bytes.data() + size_t(recno - first) * recordLength_;
+}
+
+void RecordCache::update(uint32_t recno, const uint8_t* rec) {
+  if (Page* p = find(recno)) std::memcpy(p->bytes.data() + size_t(recno - p->first) * recordLength_, rec, recordLength_);
+}
+
+void RecordCache::clear() {
+  for (auto& p : pages_) p.first = 0;
+}
+
+}  // namespace xbase

@@ -1,0 +1,99 @@
+// Warning notices, message boxes, the data programs' interface and Caps Lock without X.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "platform/caps_lock.h"
+#include "platform/message_box.h"
+#include "platform/warning_notice.h"
+#include "platform/widget_user_io.h"
+#include "ui_helpers.h"
+
+namespace {
+
+TEST(WarningNotice, EachShowsItsTextTitledWarningWithOrWithoutTheSound) {
+  struct Case {
+    void (*notice)(QWidget*);
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {platform::warnemp, "Employee Not Found in Employee File"},
+      {platform::warnopcd, "Work Code Not Found in Work Code Table File"},
+      {platform::warneqp, "Equipment Not Found in Cost Table or Vehicle Master File"},
+      {platform::warnmat, "Material Not Found in Cost Table or KZP Master File"},
+      {platform::warndept, "Department Not Found in Department File"},
+      {platform::warnvend, "Vendor Not Found in Vendor File"},
+      {platform::warndate, "Date is not within pay period"},
+      {platform::warnpayt, "Pay Type Not Found in Pay Types File"},
+  };
+  QTemporaryDir dir;
+  const QString old = QDir::currentPath();
+  QDir::setCurrent(dir.path());  // no urgent.wav here: silent
+  for (bool withSound : {false, true}) {
+    if (withSound) {
+      // A file that is no sound at all must not stop the notice either.
+      QFile f(dir.filePath("urgent.wav"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("not a wave file");
+    }
+    uitest::BoxRecorder boxes;
+    for (const Case& c : cases) c.notice(nullptr);
+    ASSERT_EQ(boxes.seen.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+      EXPECT_EQ(boxes.seen[i].text, cases[i].text);
+      EXPECT_EQ(boxes.seen[i].title, "W A R N I N G");
+    }
+  }
+  QDir::setCurrent(old);
+}
+
+TEST(MessageBoxes, IconsTitlesAndAnswers) {
+  uitest::BoxRecorder yes(QMessageBox::Yes);
+  EXPECT_TRUE(platform::askYesNo(nullptr, "Are you sure you want to delete this record?", "Delete Warning"));
+  platform::messageBox(nullptr, "Application is already running", "Title", platform::Icon::Stop);
+  platform::messageBox(nullptr, "Please Enter a Valid Name of the PDF to Create", "", platform::Icon::Information);
+  ASSERT_EQ(yes.seen.size(), 3u);
+  EXPECT_EQ(yes.seen[0].icon, QMessageBox::Question);
+  EXPECT_EQ(yes.seen[0].title, "Delete Warning");
+  EXPECT_EQ(yes.seen[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(yes.seen[1].title, "Title");
+  EXPECT_EQ(yes.seen[2].icon, QMessageBox::Information);
+  EXPECT_EQ(yes.seen[2].title, " ");  // a title of one blank
+}
+
+TEST(MessageBoxes, NoAnswerAndDefaultButton) {
+  {
+    uitest::BoxRecorder no(QMessageBox::No);
+    EXPECT_FALSE(platform::askYesNo(nullptr, "Continue?", "T"));
+  }
+  // Enter takes the preselected button: No unless asked otherwise.
+  for (bool defaultNo : {true, false}) {
+    uitest::when([] { return uitest::activeMessageBox() != nullptr; },
+                 [] { QTest::keyClick(uitest::activeMessageBox(), Qt::Key_Return); });
+    EXPECT_EQ(platform::askYesNo(nullptr, "Continue?", "T", platform::Icon::Question, defaultNo), !defaultNo);
+  }
+}
+
+TEST(WidgetUserIo, CarriesTextsAndAnswers) {
+  QWidget window;
+  platform::WidgetUserIo io(&window);
+  uitest::MessageRecorder messages(Qt::Key_Y);
+  io.show("Indexing Callward File");
+  EXPECT_EQ(io.showAndWait("Press Y to Confirm"), "y");
+  io.clear();
+  EXPECT_EQ(messages.shown, (std::vector<QString>{"Indexing Callward File", "Press Y to Confirm"}));
+  uitest::BoxRecorder boxes(QMessageBox::Yes);
+  io.message("Indexing completed", "Title", data::Icon::Information);
+  EXPECT_TRUE(io.askYesNo("Proceed?", " ", data::Icon::Question, true));
+  ASSERT_EQ(boxes.seen.size(), 2u) << boxes.seen[0].text.toStdString();
+  EXPECT_EQ(boxes.seen[0].text, "Indexing completed");
+}
+
+TEST(CapsLock, LeftAloneWithoutAnXDisplay) {
+  // The tests run on the offscreen platform: the keyboard is never touched.
+  EXPECT_FALSE(platform::setCapsLock(true));
+  EXPECT_FALSE(platform::setCapsLock(false));
+}
+
+}  // namespace
