@@ -14,10 +14,6 @@
 namespace data {
 namespace {
 
-// The byte of a table file that every open of the table locks, shared by a shared open and
-// exclusively by an exclusive open or the in-use test (the engine's lock scheme).
-constexpr uint64_t kOpenLockByte = 0x7FFFFFFF;
-
 std::vector<std::string> filesIn(const std::string& folder) {
   std::vector<std::string> names;
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -27,34 +23,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
   return names;
 }
 
-std::string indexFileOf(const std::string& dbfPath) {
-  size_t slash = dbfPath.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : dbfPath.substr(0, slash + 1);
-  std::string base = withoutExtension(dbfPath).substr(folder.size());
-  return xbase::findFileNoCase(folder, base + ".cdx");
-}
-
 }  // namespace
-
-int RemCdx(const std::string& path) {
-  if (!xbase::fileExists(path)) return -1;
-  std::unique_ptr<xbase::FileHandle> f;
-  try {
-    f = xbase::openFile(path, xbase::OpenMode::ReadWrite);
-    if (!f->tryLock(kOpenLockByte, 1, xbase::LockKind::Exclusive)) return -1;
-    uint8_t flags = 0;
-    if (f->readAt(28, &flags, 1) != 1) return -1;
-    flags = uint8_t(flags & ~1u);
-    f->writeAt(28, &flags, 1);
-    f->sync();
-  } catch (const xbase::XbaseError&) {
-    return -1;
-  }
-  // Still holding the lock: nobody opens the table between the flag and the file.
-  std::string cdx = indexFileOf(path);
-  if (!cdx.empty()) std::remove(cdx.c_str());
-  return 0;
-}
 
 std::vector<std::string> delwork(const Folders& folders) {
   std::vector<std::string> kept;

@@ -133,7 +133,10 @@ void writeWorkbook(xbase::Cursor& c, const std::string& book, UserIo& io, const 
     check(worksheet_repeat_rows(ws, 0, 1), "Print titles");
     if (!fields.empty())
       check(worksheet_print_area(ws, 0, 0, lxw_row_t(records + 2), lxw_col_t(fields.size() - 1)), "Print area");
-    check(worksheet_set_header(ws, ("&L" + headerText(book)).c_str()), "Header");
+    // A header holds at most 255 characters: a longer path keeps its end.
+    std::string left = "&L" + headerText(book);
+    if (left.size() > 255) left = "&L..." + left.substr(left.size() - 250);
+    check(worksheet_set_header(ws, left.c_str()), "Header");
     std::tm now = options.now ? *options.now : localNow();
     check(worksheet_set_footer(ws, ("&L" + headerText(creationStamp(now)) + "&RPage &P of &N").c_str()), "Footer");
     worksheet_center_horizontally(ws);
@@ -239,7 +242,7 @@ std::string rememberedExportPath(const Folders& folders) {
   ro.readOnly = true;
   auto c = xbase::Cursor::open(path, "xlsfile", ro);
   if (!c->first()) return {};
-  return xbase::rtrim(c->memo("filename"));
+  return xbase::cp1252ToUtf8(xbase::rtrim(c->memo("filename")));
 }
 
 void rememberExportPath(const Folders& folders, const std::string& value) {
@@ -248,7 +251,7 @@ void rememberExportPath(const Folders& folders, const std::string& value) {
   auto c = xbase::Cursor::open(path, "xlsfile");
   c->setBuffering(xbase::Buffering::Row);
   if (!c->first()) c->appendBlank();
-  c->replaceText("filename", value);
+  c->replaceText("filename", xbase::utf8ToCp1252(value));
   c->commit();
   c->close();
 }

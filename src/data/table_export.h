@@ -34,7 +34,8 @@ std::string tblexcel(xbase::Cursor* selected, UserIo& io, const ExportOptions& o
 std::string exportTableFile(const std::string& tablePath, const Folders& folders, UserIo& io,
                             const ExportOptions& options = {});
 
-// `xlsfile.filename`: the path of the table exported last.
+// `xlsfile.filename`: the path of the table exported last (file names in UTF-8, kept in the
+// table's code page).
 std::string rememberedExportPath(const Folders& folders);
 void rememberExportPath(const Folders& folders, const std::string& path);
 

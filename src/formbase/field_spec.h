@@ -57,14 +57,24 @@ struct Entry {
   }
 };
 
+inline Entry entryOf(EntryKind kind, std::string maskText = {}) {
+  Entry e;
+  e.kind = kind;
+  e.mask = std::move(maskText);
+  return e;
+}
 inline Entry text() { return {}; }
-inline Entry upper() { return {EntryKind::Upper}; }
-inline Entry mask(std::string m) { return {EntryKind::Mask, std::move(m)}; }
-inline Entry number(std::string picture = {}) { return {EntryKind::Number, std::move(picture)}; }
-inline Entry date() { return {EntryKind::Date}; }
-inline Entry logical() { return {EntryKind::Logical}; }
-inline Entry memo() { return {EntryKind::Memo}; }
-inline Entry list(std::vector<std::string> items) { return {EntryKind::List, {}, std::move(items)}; }
+inline Entry upper() { return entryOf(EntryKind::Upper); }
+inline Entry mask(std::string m) { return entryOf(EntryKind::Mask, std::move(m)); }
+inline Entry number(std::string picture = {}) { return entryOf(EntryKind::Number, std::move(picture)); }
+inline Entry date() { return entryOf(EntryKind::Date); }
+inline Entry logical() { return entryOf(EntryKind::Logical); }
+inline Entry memo() { return entryOf(EntryKind::Memo); }
+inline Entry list(std::vector<std::string> items) {
+  Entry e = entryOf(EntryKind::List);
+  e.items = std::move(items);
+  return e;
+}
 inline Entry readOnly() { return Entry{}.readonly(); }
 inline Entry disabled() { return Entry{}.greyed(); }
 
@@ -75,11 +85,21 @@ enum class Place { NewLine, SameLine };
 struct FieldSpec {
   std::string binding;  // "zlog.logno" (alias.field, lower case) or a variable ("mrdname5")
   std::string label;    // "Log #:"; empty: no label
-  Entry entry = {};
+  Entry entry;
   int width = 0;        // characters shown; 0: the field's own width
   int page = 1;         // page of a page frame, from 1
   int column = 0;
   Place place = Place::NewLine;
+
+  FieldSpec(std::string bindingName, std::string labelText = {}, Entry entryRule = {}, int widthChars = 0,
+            int pageNumber = 1, int columnNumber = 0, Place placement = Place::NewLine)
+      : binding(std::move(bindingName)),
+        label(std::move(labelText)),
+        entry(std::move(entryRule)),
+        width(widthChars),
+        page(pageNumber),
+        column(columnNumber),
+        place(placement) {}
 };
 using FieldTable = std::vector<FieldSpec>;
 

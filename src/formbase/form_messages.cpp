@@ -1,8 +1,7 @@
 // Messages of the form bases (see form_messages.h).
 #include "formbase/form_messages.h"
 
-#include <QMessageBox>
-
+#include "platform/message_box.h"
 #include "platform/message_window.h"
 
 namespace formbase {
@@ -14,15 +13,15 @@ MessageSink& sink() {
   return s;
 }
 
-QMessageBox::Icon qtIcon(MessageIcon icon) {
+platform::Icon platformIcon(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Information: return platform::Icon::Information;
+    case MessageIcon::Question: return platform::Icon::Question;
+    case MessageIcon::Exclamation: return platform::Icon::Exclamation;
+    case MessageIcon::Stop: return platform::Icon::Stop;
     case MessageIcon::None: break;
   }
-  return QMessageBox::NoIcon;
+  return platform::Icon::None;
 }
 
 }  // namespace
@@ -50,15 +49,12 @@ void messageBox(QWidget* parent, const QString& text, const QString& title, Mess
     sink()({MessageKind::Box, text, title, icon});
     return;
   }
-  QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, parent);
-  box.exec();
+  platform::messageBox(parent, text, title, platformIcon(icon));
 }
 
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
   if (sink()) return sink()({MessageKind::YesNo, text, title, icon});
-  QMessageBox box(qtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return platform::askYesNo(parent, text, title, platformIcon(icon), true);
 }
 
 }  // namespace formbase

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "platform/key_stuffing.h"
+
 namespace formbase {
 
 std::string& popfield1() {
@@ -15,16 +17,17 @@ std::string& popfield1() {
 bool popupKeyOf(const QKeyEvent& e, PopupKey& key) {
   if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
   switch (e.key()) {
-    case Qt::Key_F5:
-    case Qt::Key_F10: key = PopupKey::F5; return true;
-    case Qt::Key_F6:
-    case Qt::Key_F11: key = PopupKey::F6; return true;
+    case Qt::Key_F5: key = PopupKey::F5; return true;
+    case Qt::Key_F6: key = PopupKey::F6; return true;
     default: return false;
   }
 }
 
 KeyPreview::KeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
     : QObject(form), form_(form), handler_(std::move(handler)) {
+  // F10 and F11 reach the form as F5 and F6, from the first form on for the whole run.
+  platform::mapF10ToF5();
+  platform::mapF11ToF6();
   QCoreApplication::instance()->installEventFilter(this);
 }
 

@@ -17,7 +17,8 @@ enum class PopupKey { F5, F6 };
 // The binding name of the control that the last pop-up key came from.
 std::string& popfield1();
 
-// F10 -> F5 and F11 -> F6: the pop-up key a key press stands for, or none.
+// The pop-up key a key press is (F5, F6), or none. F10 and F11 arrive as F5 and F6 through the
+// run-wide key mapping, which the first KeyPreview switches on.
 bool popupKeyOf(const QKeyEvent& e, PopupKey& key);
 
 class KeyPreview : public QObject {

@@ -1,10 +1,22 @@
-// The program's entry point; the start-up lives in kbrfv9_app.
+// The program `callward`, started from its program folder (the current folder). With
+// --set-password it writes the start-up password file and ends.
 #include <QApplication>
-#include <QLabel>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/application.h"
+#include "shell/set_password.h"
+#include "shell/startup.h"
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLabel w("Callward System by Kembreys, Inc.");
-  w.resize(640, 400);
-  w.show();
-  return app.exec();
+  if (argc == 2 && std::strcmp(argv[1], "--set-password") == 0) return shell::setPasswordCommand(stdin, stderr);
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("callward");
+  int exitCode = 0;
+  std::unique_ptr<shell::Application> app = shell::startApplication({}, exitCode);
+  if (!app) return exitCode;
+  QObject::connect(app.get(), &shell::Application::finished, &qapp, &QApplication::quit);
+  exitCode = qapp.exec();
+  app.reset();  // closes the forms and the main window
+  return exitCode;
 }

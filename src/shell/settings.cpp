@@ -1,9 +1,9 @@
 // Reading and writing the settings file.
-#include "settings.h"
+#include "shell/settings.h"
 
-#include <fcntl.h>
+#include "shell/atomic_file.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -170,55 +170,7 @@ Settings::LoadResult Settings::load(const std::string& path) {
   return r;
 }
 
-void Settings::save(const std::string& path) const {
-  const std::string text = serialize();
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw std::runtime_error(sysError("Cannot write", path));
-  // The new file keeps the old one's permissions; a first file gets the usual ones.
-  struct stat st {};
-  mode_t mode = 0644;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  auto fail = [&](const char* what) {
-    std::string msg = sysError(what, path);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw std::runtime_error(msg);
-  };
-  if (::fchmod(fd, mode) != 0) fail("Cannot write");
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("Cannot write");
-    done += size_t(n);
-  }
-  if (::fsync(fd) != 0) fail("Cannot write");
-  if (::close(fd) != 0) {
-    std::string msg = sysError("Cannot write", path);
-    ::unlink(temp.c_str());
-    throw std::runtime_error(msg);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string msg = sysError("Cannot replace", path);
-    ::unlink(temp.c_str());
-    throw std::runtime_error(msg);
-  }
-  // Make the rename itself durable.
-  std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
-  if (folder.empty()) folder = "/";
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-}
+void Settings::save(const std::string& path) const { replaceFile(path, serialize()); }
 
 bool Settings::has(std::string_view name) const { return find(name) != nullptr; }
 

@@ -1,10 +1,37 @@
-// callward-scan DATA_FOLDER [--repair]: checks every table of a data folder. Placeholder until
-// the checks land.
+// callward-scan DATA_FOLDER [--repair]: checks every table of a data folder (header, record
+// count against the file size, end-of-file marker, memo pointers) and prints one line per
+// problem; --repair mends what it can, each table taken exclusively and its files copied aside
+// first. Exit status: 0 when every table is sound, 1 when a problem was found, 2 on bad usage.
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "xbase/error.h"
+#include "xbase/scan.h"
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  std::string folder;
+  bool repair = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--repair") == 0) repair = true;
+    else if (folder.empty()) folder = argv[i];
+    else folder.clear(), i = argc;
+  }
+  if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--repair]\n", argv[0]);
     return 2;
   }
-  return 0;
+  try {
+    auto scans = xbase::scanFolder(folder, repair);
+    size_t problems = 0;
+    for (const auto& s : scans) {
+      problems += s.problems.size();
+      for (const auto& line : xbase::reportLines(s)) std::printf("%s\n", line.c_str());
+    }
+    std::printf("%zu tables checked, %zu problems found\n", scans.size(), problems);
+    return problems ? 1 : 0;
+  } catch (const xbase::XbaseError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
 }

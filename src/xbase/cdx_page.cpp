@@ -162,7 +162,7 @@ size_t leafEntryBytes(const uint8_t* prev, const uint8_t* key, int keyLength, ui
                       const LeafLayout& layout, int* dupOut, int* trailOut) {
   size_t dup = 0;
   if (prev) {
-    size_t limit = size_t(keyLength) - trailingPad(prev, keyLength, pad);
+    size_t limit = layout.dupIntoPad ? size_t(keyLength) : size_t(keyLength) - trailingPad(prev, keyLength, pad);
     while (dup < limit && prev[dup] == key[dup]) ++dup;
   }
   size_t trail = std::min(trailingPad(key, keyLength, pad), size_t(keyLength) - dup);
@@ -206,8 +206,12 @@ size_t packLeaf(const uint8_t* keys, const uint32_t* recnos, size_t n, int keyLe
   return take;
 }
 
-bool encodeLeaf(const CdxNode& n, uint8_t pad, const LeafLayout& layout, uint8_t* page) {
-  if (leafBytes(n, pad, layout) > kLeafPool) return false;
+bool encodeLeaf(const CdxNode& n, uint8_t pad, const LeafLayout& strict, uint8_t* page) {
+  LeafLayout layout = strict;
+  if (leafBytes(n, pad, layout) > kLeafPool) {
+    layout.dupIntoPad = true;
+    if (leafBytes(n, pad, layout) > kLeafPool) return false;
+  }
   uint8_t buf[kCdxPage];
   size_t took = packLeaf(n.keyBytes(0), n.recnos.data(), n.count(), n.keyLength, pad, layout, n.attr, buf);
   if (took != n.count()) return false;

@@ -41,6 +41,9 @@ void encodeTagHeader(const CdxTagHeader& h, uint8_t* p);  // p: 1024 bytes
 
 struct LeafLayout {
   int recBits = 16, dupBits = 4, trailBits = 4, bytesPerEntry = 3;
+  // Let the duplicate count reach into the previous key's pad, as some engines write: only to
+  // rewrite such a page when it would not fit otherwise.
+  bool dupIntoPad = false;
 };
 // Widths for a key length and the largest record number the page must hold.
 LeafLayout chooseLeafLayout(int keyLength, uint32_t maxRecno);
@@ -80,7 +83,8 @@ size_t leafEntryBytes(const uint8_t* prev, const uint8_t* key, int keyLength, ui
 // Bytes the node's entries need in the 488-byte pool with this layout.
 size_t leafBytes(const CdxNode& n, uint8_t pad, const LeafLayout& layout);
 constexpr size_t kLeafPool = kCdxPage - 24;
-// Writes a leaf page; false (page untouched) when the entries do not fit.
+// Writes a leaf page; false (page untouched) when the entries do not fit even with the
+// duplicate count reaching into the pad.
 bool encodeLeaf(const CdxNode& n, uint8_t pad, const LeafLayout& layout, uint8_t* page);
 // Packs as many of the given entries as fit into one leaf page; returns how many it took.
 size_t packLeaf(const uint8_t* keys, const uint32_t* recnos, size_t n, int keyLength, uint8_t pad,

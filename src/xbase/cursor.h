@@ -108,6 +108,8 @@ class Cursor : public RecordSource {
   bool logical(std::string_view field) const;
   std::string memo(const FieldDef& field) const override;
   std::string memo(std::string_view field) const;
+  // The cursor of a relation of this one, by alias (for "alias.field" in expressions).
+  const RecordSource* related(std::string_view alias) const override;
 
   // --- writes ---
   void replace(std::string_view field, const Value& v);  // throws Invalid when v does not fit

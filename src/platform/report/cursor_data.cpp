@@ -18,14 +18,24 @@ bool sameAlias(std::string_view a, std::string_view b) {
 
 class CursorData : public ReportData {
  public:
-  CursorData(xbase::Cursor& c, std::vector<xbase::Cursor*> children) : c_(c), children_(std::move(children)) {}
+  CursorData(xbase::Cursor& c, std::vector<xbase::Cursor*> children) : c_(c), children_(std::move(children)) {
+    for (xbase::Cursor* child : children_) blanks_.push_back(child ? child->schema().blankRecord() : std::string());
+  }
   bool first() override { return c_.first(); }
   bool next() override { return c_.skip(1) && !c_.eof(); }
   bool eof() const override { return c_.eof(); }
   const xbase::RecordSource& current() const override { return c_; }
   const xbase::RecordSource* related(std::string_view alias) const override {
-    for (xbase::Cursor* child : children_)
-      if (child && sameAlias(child->alias(), alias)) return child->eof() ? nullptr : child;
+    for (size_t i = 0; i < children_.size(); ++i) {
+      xbase::Cursor* child = children_[i];
+      if (!child || !sameAlias(child->alias(), alias)) continue;
+      if (!child->eof()) return child;
+      // No related record (a township id not in the township table): its fields print blank.
+      blank_ = std::make_unique<xbase::BufferRecord>(child->schema(),
+                                                     reinterpret_cast<const uint8_t*>(blanks_[i].data()),
+                                                     child->codePage());
+      return blank_.get();
+    }
     return c_.related(alias);
   }
 
@@ -34,6 +44,8 @@ class CursorData : public ReportData {
 
  private:
   std::vector<xbase::Cursor*> children_;
+  std::vector<std::string> blanks_;
+  mutable std::unique_ptr<xbase::BufferRecord> blank_;
 };
 
 // One record: the cursor's current one; the cursor is not moved.

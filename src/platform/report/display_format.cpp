@@ -16,6 +16,7 @@ NumberPicture parseNumberPicture(const std::string& picture) {
   NumberPicture p;
   size_t first = picture.find_first_of("9#");
   if (first == std::string::npos) return p;
+  if (first > 0 && picture[first - 1] == '.') --first;  // ".99": no digits before the point
   size_t last = picture.find_last_of("9#");
   p.prefix = picture.substr(0, first);
   p.suffix = picture.substr(last + 1);

@@ -78,8 +78,9 @@ const xbase::RecordSource* MemoryData::related(std::string_view alias) const {
     if (!sameAlias(r.alias, alias)) continue;
     if (eof()) return nullptr;
     int i = r.pick(*this);
-    if (i < 0 || static_cast<size_t>(i) >= r.child->records_.size()) return nullptr;
-    r.view = std::make_unique<IndexedRecord>(r.child->schema_, r.child->records_[static_cast<size_t>(i)]);
+    // No matching child: a blank record, as a relation at its end gives.
+    const bool none = i < 0 || static_cast<size_t>(i) >= r.child->records_.size();
+    r.view = std::make_unique<IndexedRecord>(r.child->schema_, none ? r.child->blank_ : r.child->records_[static_cast<size_t>(i)]);
     return r.view.get();
   }
   return nullptr;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <QRegularExpression>
+
 #include "platform/report/layout_parser.h"
 #include "xbase/error.h"
 
@@ -51,8 +53,9 @@ class ReportContext::LiveRecord final : public ScopeRecord {
     if (r) aliases_.insert(upper(alias));
     return r;
   }
-  // Aliases the layout has reached so far: the ones a copy of the record must carry.
+  // Aliases the layout names: the ones a copy of the record must carry.
   const std::set<std::string>& aliases() const { return aliases_; }
+  void learn(std::string alias) const { aliases_.insert(upper(alias)); }
   ReportData& data() const { return data_; }
 
  private:
@@ -120,6 +123,10 @@ ReportContext::ReportContext(const Layout& layout, ReportData& data,
 ReportContext::~ReportContext() = default;
 
 xbase::Expression ReportContext::compile(const std::string& text, int line) const {
+  // Aliases named as "alias.field" or "alias->field": a footer's copy of the record carries them.
+  static const QRegularExpression aliasRef(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\.|->)\\s*[A-Za-z_]"));
+  auto it = aliasRef.globalMatch(QString::fromStdString(text));
+  while (it.hasNext()) live_->learn(it.next().captured(1).toStdString());
   try {
     return xbase::Expression::compile(text, data_.current().schema(),
                                       xbase::CompileOptions{.allowVariables = true, .allowAliases = true});

@@ -71,7 +71,7 @@ end
 }
 
 TEST(LayoutParser, ReadsLabels) {
-  Layout l = parseLayout("layout labels\nlabels columns=3 rows=10 width=2.625in height=1in hgap=0.125in fill=down\n"
+  Layout l = parseLayout("layout labels\npage margins=0.1875in,0.5in,0.1875in,0.5in\nlabels columns=3 rows=10 width=2.625in height=1in hgap=0.125in fill=down\n"
                          "band detail height=1in\n text x=0 y=0 w=1in h=12pt \"x\"\nend\n",
                          "lab.layout");
   EXPECT_EQ(l.kind, LayoutKind::Labels);

@@ -1,0 +1,100 @@
+#include "data/forms/tblexcel.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "data/catalogue.h"
+#include "data/table_export.h"
+#include "xbase/codepage.h"
+#include "xbase/error.h"
+
+namespace data {
+namespace {
+
+formbase::DialogSpec dialogSpec() {
+  formbase::DialogSpec s;
+  s.name = "tblexcel";
+  s.caption = "TBLEXCEL";
+  s.heading = "Export a Table to Excel";
+  s.outputs.printerScreenExit = false;
+  s.popups = false;
+  return s;
+}
+
+// Selects the whole text whenever the box takes the focus.
+class SelectAllOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn)
+      if (auto* box = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    return false;
+  }
+};
+
+}  // namespace
+
+TblExcelForm::TblExcelForm(formbase::FormContext context, UserIo& io, QWidget* parent)
+    : RptForm(dialogSpec(), std::move(context), parent), io_(io) {
+  chooseTable = [this] {
+    return QFileDialog::getOpenFileName(this, tr("Select Table to Export"), path_ ? path_->text() : QString(),
+                                        tr("Tables (*.dbf *.DBF)"));
+  };
+  openWorkbook = [](const std::string& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(p))); };
+}
+
+bool TblExcelForm::load() {
+  if (!RptForm::load()) return false;
+  auto* box = static_cast<QVBoxLayout*>(layout());
+  path_ = new QLineEdit(this);
+  path_->setObjectName(QStringLiteral("FILENAME1"));
+  path_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+  path_->installEventFilter(new SelectAllOnFocus(path_));
+  try {
+    path_->setText(QString::fromStdString(rememberedExportPath({context().dataFolder, context().programFolder})));
+  } catch (const xbase::XbaseError& e) {
+    io_.message(e.what(), " ", Icon::Exclamation);
+  }
+  box->insertWidget(1, path_);
+
+  auto* row = new QHBoxLayout;
+  auto add = [&](const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+  };
+  select_ = add("cmdSelect", tr("&Select Table to Export"));
+  continue_ = add("cmdContinue", tr("Continue"));
+  exit_ = add("cmdExit", tr("Exit"));
+  row->addStretch(1);
+  box->insertLayout(2, row);
+  connect(select_, &QPushButton::clicked, this, [this] { path_->setText(chooseTable ? chooseTable() : QString()); });
+  connect(continue_, &QPushButton::clicked, this, [this] { continueExport(); });
+  connect(exit_, &QPushButton::clicked, this, [this] { reject(); });
+  return true;
+}
+
+void TblExcelForm::continueExport() {
+  ExportOptions options;
+  options.openWorkbook = openWorkbook;
+  std::string path = path_->text().toStdString();
+  lastWorkbook_ = exportTableFile(path, {context().dataFolder, context().programFolder}, io_, options);
+}
+
+void tblexcel(const formbase::FormContext& context, UserIo& io, QWidget* parent) {
+  TblExcelForm form(context, io, parent);
+  if (!form.load()) return;
+  form.exec();
+}
+
+}  // namespace data

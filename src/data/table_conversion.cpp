@@ -1,0 +1,82 @@
+#include "data/table_conversion.h"
+
+#include <memory>
+
+#include "data/work_table.h"
+#include "xbase/cursor.h"
+#include "xbase/error.h"
+#include "xbase/file_io.h"
+
+namespace data {
+namespace {
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+uint32_t liveCount(xbase::Cursor& c) {
+  uint32_t n = 0;
+  for (c.first(); !c.eof(); c.skip(1)) ++n;
+  return n;
+}
+
+// Copies `source` in the older format to a work table in `folder`, checks its record count and
+// renames it over `target`.
+void checkedCopy(xbase::Cursor& source, const std::string& target, uint32_t expected) {
+  std::string folder = folderOf(target);
+  std::string work = joinPath(folder, freshWorkTableName(folder) + ".dbf");
+  try {
+    source.copyTo(work, xbase::TableVariant::Legacy);
+    {
+      xbase::OpenOptions ro;
+      ro.readOnly = true;
+      auto check = xbase::Cursor::open(work, {}, ro);
+      if (liveCount(*check) != expected)
+        throw xbase::XbaseError(xbase::ErrorCode::Io, "The copy of the table is incomplete");
+    }
+    renameTableOver(work, target);
+  } catch (...) {
+    deleteTableFiles(work);
+    throw;
+  }
+}
+
+}  // namespace
+
+bool convertToLegacy(const std::string& selfile, const Folders& folders, UserIo& io) {
+  std::string path = xbase::rtrim(selfile);
+  if (path.empty() || !xbase::fileExists(path)) {
+    io.showAndWait("Can not find that table");
+    return false;
+  }
+  try {
+    xbase::OpenOptions ex;
+    ex.exclusive = true;
+    auto original = xbase::Cursor::open(path, {}, ex);  // nobody writes it while it is converted
+    for (const auto& f : original->schema().fields())
+      if (!xbase::legacyCanHold(f.type))
+        throw xbase::XbaseError(xbase::ErrorCode::Unsupported,
+                                "Field " + f.name + " is of a type a 2.6 data file can not hold");
+    uint32_t live = liveCount(*original);
+    std::string newfile = joinPath(folders.data, "newfile.dbf");
+    checkedCopy(*original, newfile, live);
+    {
+      xbase::OpenOptions ro;
+      ro.readOnly = true;
+      auto copy = xbase::Cursor::open(newfile, "newfile", ro);
+      checkedCopy(*copy, path, live);
+    }
+    original->close();
+  } catch (const xbase::XbaseError& e) {
+    if (e.code() == xbase::ErrorCode::InUse || e.code() == xbase::ErrorCode::Locked)
+      io.showAndWait("That table is in use - it was not changed");
+    else
+      io.showAndWait(std::string(e.what()) + " - the table was not changed");
+    return false;
+  }
+  io.showAndWait("File Repaired");
+  return true;
+}
+
+}  // namespace data

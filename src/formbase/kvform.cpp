@@ -1,0 +1,397 @@
+// The entry-form base `kvform` (see kvform.h).
+#include "formbase/kvform.h"
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "formbase/base_browse.h"
+#include "formbase/form_messages.h"
+#include "formbase/resizable.h"
+#include "formbase/roaddet.h"
+#include "formbase/variables.h"
+#include "formbase/window_size.h"
+#include "platform/key_stuffing.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+#include "xbase/error.h"
+
+namespace formbase {
+
+namespace {
+
+// The table's file in the data folder; a file copied from another system may come in other
+// letter case.
+std::string locateTable(const std::string& folder, const std::string& file) {
+  std::string path = joinFolder(folder, file);
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return path;
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  QString wanted = QString::fromStdString(file);
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (QString::fromStdString(entry.path().filename().string()).compare(wanted, Qt::CaseInsensitive) == 0)
+      return entry.path().string();
+  return path;
+}
+
+}  // namespace
+
+KvForm::KvForm(FormSpec spec, FormContext context, QWidget* parent)
+    : QWidget(parent), spec_(std::move(spec)), context_(std::move(context)) {
+  if (context_.session) {
+    session_ = context_.session;
+  } else {
+    ownSession_ = std::make_unique<xbase::DataSession>();
+    session_ = ownSession_.get();
+  }
+  if (spec_.mainAlias.empty() && !spec_.tables.empty()) spec_.mainAlias = spec_.tables.front().alias;
+  setObjectName(QString::fromStdString(spec_.name));
+  setWindowTitle(QString::fromStdString(spec_.caption));
+  fields_ = std::make_unique<FieldPanel>(
+      DataSource{session_, context_.variables ? context_.variables : &Variables::global()});
+  fields_->onRightClick = [this](BoundControl* c) { rightClicked(c); };
+  Resizable2 = new Resizable(this);
+  keys_ = new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
+}
+
+KvForm::~KvForm() = default;
+
+xbase::Cursor* KvForm::mainTable() const { return session_->find(spec_.mainAlias); }
+
+bool KvForm::openTables() {
+  for (const TableSpec& t : spec_.tables) {
+    if (session_->has(t.alias)) continue;  // the caller's table, in the caller's session
+    std::string file = t.file.empty() ? t.alias + ".dbf" : t.file;
+    try {
+      xbase::OpenOptions o;
+      o.readOnly = t.readOnly;
+      o.buffering = t.buffered && !t.readOnly ? xbase::Buffering::Table : xbase::Buffering::None;
+      o.lockWait = t.lockWait;
+      xbase::Cursor& c = session_->open(locateTable(context_.dataFolder, file), t.alias, o);
+      if (!t.order.empty()) c.setOrder(t.order);
+    } catch (const xbase::XbaseError& e) {
+      messageBox(this, QStringLiteral("The table %1 could not be opened.\n\n%2")
+                           .arg(QString::fromStdString(file), QString::fromStdString(e.what())),
+                 QStringLiteral(" "), MessageIcon::Stop);
+      return false;
+    }
+  }
+  if (!spec_.mainAlias.empty() && session_->has(spec_.mainAlias)) session_->select(spec_.mainAlias);
+  return true;
+}
+
+void KvForm::build() {
+  auto* box = new QVBoxLayout(this);
+  Label1 = new QLabel(QString::fromStdString(spec_.heading), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont heading = Label1->font();
+  heading.setBold(true);
+  heading.setPointSizeF(heading.pointSizeF() * 1.3);
+  Label1->setFont(heading);
+  Label1->setAlignment(Qt::AlignCenter);
+  box->addWidget(Label1);
+
+  if (spec_.pages.empty()) {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Page1"));
+    fields_->build(spec_.fields, 0, page);
+    box->addWidget(page, 1);
+  } else {
+    frame_ = new QTabWidget(this);
+    frame_->setObjectName(QStringLiteral("kvframe1"));
+    for (size_t i = 0; i < spec_.pages.size(); ++i) {
+      auto* page = new QWidget(frame_);
+      page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
+      fields_->build(spec_.fields, static_cast<int>(i + 1), page);
+      frame_->addTab(page, QString::fromStdString(spec_.pages[i]));
+    }
+    frame_->setCurrentIndex(std::clamp(spec_.firstPage - 1, 0, static_cast<int>(spec_.pages.size()) - 1));
+    box->addWidget(frame_, 1);
+  }
+
+  std::vector<std::string> others;
+  for (const TableSpec& t : spec_.tables)
+    if (t.alias != spec_.mainAlias) others.push_back(t.alias);
+  bar_ = new RecordBar(this, session_, spec_.mainAlias, this);
+  bar_->setTables(std::move(others));
+  box->addWidget(bar_);
+}
+
+bool KvForm::load() {
+  if (bar_) return true;
+  if (!openTables()) return false;
+  build();
+  bar_->navigate("TOP");
+  bar_->ButtonRefresh();
+  bar_->NavRefresh();
+  refreshForm();
+  return true;
+}
+
+void KvForm::refreshForm() {
+  fields_->setEditable(bar_ && bar_->EditMode);
+  fields_->loadAll();
+  for (RoadDet* grid : findChildren<RoadDet*>()) {
+    grid->setEditable(bar_ && bar_->EditMode);
+    grid->refreshRows();
+  }
+}
+
+bool KvForm::popupKeysAllowed() const { return bar_ && !bar_->cmdBrowse->isEnabled(); }
+
+// --- the bar's steps ---
+
+bool KvForm::add() {
+  beforeAdd();
+  if (!bar_->AddRec()) {
+    addRefused();
+    refreshForm();
+    return false;
+  }
+  bar_->EditMode = true;
+  bar_->AddMode = true;
+  bar_->TopFile = false;
+  bar_->EndFile = false;
+  bar_->ButtonRefresh();
+  bar_->NavRefresh();
+  refreshForm();
+  positioncursor();
+  return true;
+}
+
+bool KvForm::save() {
+  // What is typed in the focused box goes into the buffer first.
+  if (!fields_->storeAll()) return false;
+  if (!beforeSave()) return false;
+  if (!bar_->UpdateRows()) {
+    refreshForm();  // the pending changes are still in the buffer and stay on the form
+    return false;
+  }
+  bar_->EditMode = false;
+  bar_->AddMode = false;
+  bar_->TopFile = false;
+  bar_->ButtonRefresh();
+  bar_->NavRefresh();
+  refreshForm();
+  return true;
+}
+
+bool KvForm::edit() {
+  xbase::Cursor* c = mainTable();
+  if (!c || c->eof()) return false;  // no record to edit
+  const TableSpec* t = nullptr;
+  for (const TableSpec& s : spec_.tables)
+    if (s.alias == spec_.mainAlias) t = &s;
+  if (t && t->readOnly) {
+    messageBox(this, QStringLiteral("You cannot edit because the view(s) selected does not send updates."));
+    return false;
+  }
+  bar_->OldAlias = spec_.mainAlias;
+  bar_->OldRec = c->recno();
+  bar_->EditMode = true;
+  bar_->AddMode = false;
+  bar_->ButtonRefresh();
+  bar_->NavRefresh();
+  refreshForm();
+  positioncursor();
+  return true;
+}
+
+void KvForm::revert() {
+  // Every buffered table of the form, all records of each.
+  std::vector<std::string> aliases{spec_.mainAlias};
+  if (!bar_->GridAlias.empty()) aliases.push_back(bar_->GridAlias);
+  for (const auto& a : bar_->tables()) aliases.push_back(a);
+  if (ownSession_) {
+    session_->revertAll();
+  } else {
+    for (const auto& a : aliases)
+      if (xbase::Cursor* c = session_->find(a); c && c->buffering() != xbase::Buffering::None) c->revert();
+  }
+  std::string alias = bar_->OldAlias.empty() ? spec_.mainAlias : bar_->OldAlias;
+  if (xbase::Cursor* c = session_->find(alias)) {
+    session_->select(alias);
+    // A record that the revert removed lies beyond the end: go to the first record.
+    if (bar_->OldRec > c->recordCount() || bar_->OldRec == 0) c->first();
+    else c->gotoRecord(bar_->OldRec);
+  }
+  bar_->EditMode = false;
+  bar_->AddMode = false;
+  bar_->ButtonRefresh();
+  bar_->NavRefresh();
+  refreshForm();
+}
+
+void KvForm::browsePattern() {
+  xbase::Cursor* c = mainTable();
+  if (!c) return;
+  uint32_t remembered = c->recno();
+  beforeBrowse();
+  bool chosen = openBrowse();
+  if (!chosen) {
+    if (remembered >= 1 && remembered <= c->recordCount()) c->gotoRecord(remembered);
+    bar_->ButtonRefresh();
+    bar_->NavRefresh();
+    refreshForm();
+    return;
+  }
+  if (!c->eof()) {
+    // Edit and at once Save: the chosen record in view mode, with what the browse changed.
+    cmdEditClick();
+    if (bar_->EditMode) cmdAddClick();
+  } else {
+    // The browse left the table at its end: a new record.
+    c->clearFilter();
+    cmdAddClick();
+  }
+}
+
+bool KvForm::openBrowse() {
+  xbase::Cursor* c = mainTable();
+  if (!c) return false;
+  std::vector<BrowseColumn> columns;
+  for (const FieldSpec& f : spec_.fields) {
+    Binding b = Binding::parse(f.binding);
+    const xbase::FieldDef* def = c->schema().find(b.name);
+    if (b.alias != spec_.mainAlias || !def || xbase::isMemoType(def->type)) continue;
+    std::string heading = f.label;
+    while (!heading.empty() && (heading.back() == ':' || heading.back() == ' ')) heading.pop_back();
+    columns.push_back({b.name, heading.empty() ? b.name : heading});
+  }
+  BaseBrowse browse(*c, std::move(columns), windowTitle(), this);
+  return browse.run();
+}
+
+// --- the buttons ---
+
+void KvForm::cmdAddClick() {
+  if (bar_->EditMode) save();
+  else add();
+}
+
+void KvForm::cmdEditClick() {
+  if (bar_->EditMode) revert();
+  else edit();
+}
+
+void KvForm::cmdBrowseClick() {
+  if (!bar_->EditMode) browsePattern();
+}
+
+bool KvForm::navigate(std::string_view direction) {
+  bool ok = bar_->navigate(direction);
+  bar_->ButtonRefresh();
+  refreshForm();
+  return ok;
+}
+
+bool KvForm::canGo(GoDirection d) const {
+  if (!bar_) return false;
+  switch (d) {
+    case GoDirection::First: return bar_->cmdFirst->isEnabled();
+    case GoDirection::Previous: return bar_->cmdPrev->isEnabled();
+    case GoDirection::Next: return bar_->cmdNext->isEnabled();
+    case GoDirection::Last: return bar_->cmdLast->isEnabled();
+  }
+  return false;
+}
+
+void KvForm::go(GoDirection d) {
+  if (!canGo(d)) return;
+  switch (d) {
+    case GoDirection::First: bar_->cmdFirst->click(); break;
+    case GoDirection::Previous: bar_->cmdPrev->click(); break;
+    case GoDirection::Next: bar_->cmdNext->click(); break;
+    case GoDirection::Last: bar_->cmdLast->click(); break;
+  }
+}
+
+// --- keys ---
+
+void KvForm::positioncursor() {
+  BoundControl* first = fields_->firstEditable();
+  if (!first) return;
+  if (frame_) {
+    for (int i = 0; i < frame_->count(); ++i)
+      if (frame_->widget(i)->isAncestorOf(first->widget())) frame_->setCurrentIndex(i);
+  }
+  first->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void KvForm::dispatchPopup(const std::string&, PopupKey) {
+  showTransient(QStringLiteral("Popup selection is not available for this field"));
+}
+
+bool KvForm::keyPress(QKeyEvent* e) {
+  PopupKey key;
+  if (!popupKeyOf(*e, key)) return false;
+  if (key == PopupKey::F6 && !spec_.secondPopup) return false;
+  popupKey(key);
+  return true;
+}
+
+void KvForm::popupKey(PopupKey key) {
+  if (!popupKeysAllowed()) return;  // view mode: ignored, no message
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != this && !isAncestorOf(focus)) focus = nullptr;
+  std::string binding;
+  bool grid = false;
+  if (auto* g = focus ? qobject_cast<RoadDet*>(focus) : nullptr) {
+    binding = g->activeBinding();
+    grid = true;
+  } else {
+    BoundControl* c = focus ? fields_->control(focus) : nullptr;
+    if (spec_.textBoxTest && (!c || !c->isTextBox())) {
+      showTransient(QStringLiteral("Place cursor in textbox first"));
+      return;
+    }
+    if (c) {
+      if (!c->store()) return;  // what was typed is refused: keep it and stop
+      binding = c->spec().binding;
+    } else if (focus) {
+      binding = focus->property(kBindingProperty).toString().toStdString();
+    }
+  }
+  popfield1() = binding;
+  dispatchPopup(binding, grid ? PopupKey::F5 : key);
+  refreshForm();
+}
+
+void KvForm::rightClicked(BoundControl* c) {
+  // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.
+  QWidget* w = c->widget();
+  fprintf(stderr, "RIGHTCLICK %s\n", w->objectName().toStdString().c_str());
+  w->setFocus(Qt::MouseFocusReason);
+  platform::stuffKey(w, Qt::Key_F10);
+}
+
+void KvForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  if (maximizedByMarker(context_.programFolder)) openMaximized(this);
+  if (spec_.normalOnActivate) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { backToNormalSize(this); });
+  }
+}
+
+void KvForm::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && spec_.normalOnActivate && isWindow() && isActiveWindow())
+    backToNormalSize(this);
+}
+
+void KvForm::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Resizable2->AdjustControls();
+}
+
+}  // namespace formbase

@@ -1,0 +1,126 @@
+// `kvform`: the base of the one-table entry forms. Built from a FormSpec: the heading label
+// `Label1`, the declared boxes (on the pages of `kvframe1` when the spec has pages), the record
+// bar and the re-layout object `Resizable2`; key preview on, with F10 as F5 and F11 as F6.
+//
+// A form subclass gives its spec, `positioncursor` and its pop-up dispatcher; it may replace
+// what the bar's buttons do (cmdAddClick, cmdEditClick, cmdBrowseClick, navigate) and use the
+// bar's steps (add, save, edit, revert, browsePattern) and operations itself.
+//
+//   class TownForm : public formbase::KvForm {
+//    public:
+//     explicit TownForm(formbase::FormContext c) : KvForm(spec(), std::move(c)) {}
+//    protected:
+//     void dispatchPopup(const std::string& binding, formbase::PopupKey) override { poptown(binding); }
+//   };
+//   auto* f = new TownForm(context);  if (!f->load()) delete f;
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QWidget>
+
+#include "formbase/field_panel.h"
+#include "formbase/field_spec.h"
+#include "formbase/form_context.h"
+#include "formbase/key_preview.h"
+#include "formbase/record_bar.h"
+#include "formbase/record_bar_host.h"
+
+class QLabel;
+class QTabWidget;
+
+namespace xbase {
+class Cursor;
+class DataSession;
+}  // namespace xbase
+
+namespace formbase {
+
+class Resizable;
+class KeyPreview;
+
+class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
+  Q_OBJECT
+ public:
+  KvForm(FormSpec spec, FormContext context, QWidget* parent = nullptr);
+  ~KvForm() override;
+
+  // The form's load and initialisation: locates and opens its tables (the data folder + each
+  // file name), builds the boxes and the record bar, and stands in view mode on the first record
+  // of the main table. False (the user told why) when a table could not be opened.
+  virtual bool load();
+
+  QLabel* Label1 = nullptr;
+  Resizable* Resizable2 = nullptr;
+  RecordBar* bar() const { return bar_; }
+  QTabWidget* pageFrame() const { return frame_; }  // `kvframe1`; null on a one-page form
+  FieldPanel& fields() { return *fields_; }
+  xbase::DataSession& session() { return *session_; }
+  xbase::Cursor* mainTable() const;
+  const FormSpec& spec() const { return spec_; }
+  const FormContext& context() const { return context_; }
+
+  // --- the record bar's buttons (forms may replace them) ---
+  void cmdAddClick() override;     // view mode: Add; edit mode: Save
+  void cmdEditClick() override;    // view mode: Edit; edit mode: Revert
+  void cmdBrowseClick() override;  // the browse pattern over openBrowse()
+  bool navigate(std::string_view direction) override;  // the bar's navigate, then a refresh
+
+  // --- the bar's steps ---
+  bool add();     // false when AddRec refused; the form stays in view mode
+  bool save();    // false when the commit failed; the form stays in edit mode with its buffer
+  bool edit();    // false when there is no record to edit or the table does not write back
+  void revert();
+  void browsePattern();
+
+  // Shows the buffered values in every box and sets the boxes for the mode.
+  virtual void refreshForm();
+  // Pickers fill fields only in add or edit mode: while Browse is enabled the keys do nothing.
+  bool popupKeysAllowed() const;
+
+  // --- RecordBarHost: the Go menu ---
+  bool canGo(GoDirection direction) const override;
+  void go(GoDirection direction) override;
+
+ protected:
+  // Called when the form enters add or edit mode. The base puts the focus on the first box.
+  virtual void positioncursor();
+  // The form's dispatcher: the binding name of the focused box. The base says
+  // "Popup selection is not available for this field".
+  virtual void dispatchPopup(const std::string& binding, PopupKey key);
+  // The form's key handling, before the focused control. The base takes the pop-up keys.
+  virtual bool keyPress(QKeyEvent* e);
+  // F5 (F10, a right click) and F6 (F11): the view-mode gate, the text-box test, the binding
+  // name into `popfield1`, the dispatcher, the refresh.
+  virtual void popupKey(PopupKey key);
+  // The form's browse; true when the user chose (the main table then stands where the browse
+  // left it), false when it was left with Esc. The base shows the base browse.
+  virtual bool openBrowse();
+  // Hooks of the bar's steps.
+  virtual void beforeAdd() {}       // forms that browse under a filter drop it here
+  virtual void addRefused() {}      // AddRec gave false
+  virtual bool beforeSave() { return true; }  // false abandons the Save in edit mode
+  virtual void beforeBrowse() {}
+
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  bool openTables();
+  void build();
+  void rightClicked(BoundControl* c);
+
+  FormSpec spec_;
+  FormContext context_;
+  std::unique_ptr<xbase::DataSession> ownSession_;
+  xbase::DataSession* session_ = nullptr;
+  std::unique_ptr<FieldPanel> fields_;
+  RecordBar* bar_ = nullptr;
+  QTabWidget* frame_ = nullptr;
+  KeyPreview* keys_ = nullptr;
+  bool shown_ = false;
+};
+
+}  // namespace formbase

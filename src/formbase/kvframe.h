@@ -1,0 +1,24 @@
+// `kvframe`: the entry-form base with a page frame `kvframe1` (pages from the spec's captions,
+// fields placed on their page); the record bar stays outside the frame. Forms change a page's
+// caption while its memo or file field is filled (" (ENTERED)", " (DISPLAYED)").
+#pragma once
+#include "formbase/kvform.h"
+
+namespace formbase {
+
+class KvFrame : public KvForm {
+  Q_OBJECT
+ public:
+  // A spec without pages gets one page.
+  KvFrame(FormSpec spec, FormContext context, QWidget* parent = nullptr);
+
+  QTabWidget* kvframe1() const { return pageFrame(); }
+  int pageCount() const;
+  // Pages count from 1.
+  QString pageCaption(int page) const;
+  void setPageCaption(int page, const QString& caption);
+  int activePage() const;
+  void setActivePage(int page);
+};
+
+}  // namespace formbase

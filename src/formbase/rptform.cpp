@@ -1,0 +1,290 @@
+// The dialog base `rptform` (see rptform.h).
+#include "formbase/rptform.h"
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "formbase/form_messages.h"
+#include "formbase/resizable.h"
+#include "formbase/variables.h"
+#include "formbase/window_size.h"
+#include "platform/report/report_runner.h"
+#include "xbase/codepage.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+
+namespace formbase {
+
+namespace {
+
+constexpr const char* kPdfVariable = "pdffilename";
+constexpr int kPathWidth = 254;
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+std::string properCase(const std::string& alias) {
+  std::string out = alias;
+  bool start = true;
+  for (char& c : out) {
+    unsigned char u = static_cast<unsigned char>(c);
+    c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
+    start = !std::isalnum(u);
+  }
+  return out;
+}
+
+RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent)
+    : QDialog(parent), spec_(std::move(spec)), context_(std::move(context)) {
+  if (context_.session) {
+    session_ = context_.session;
+  } else {
+    ownSession_ = std::make_unique<xbase::DataSession>();
+    session_ = ownSession_.get();
+  }
+  setObjectName(QString::fromStdString(spec_.name));
+  setWindowTitle(QString::fromStdString(spec_.caption));
+  Variables* vars = context_.variables ? context_.variables : &Variables::global();
+  fields_ = std::make_unique<FieldPanel>(DataSource{session_, vars});
+  Resizable2 = new Resizable(this);
+  new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
+}
+
+RptForm::~RptForm() {
+  if (!loaded_) return;
+  Variables* vars = context_.variables ? context_.variables : &Variables::global();
+  for (const auto& v : spec_.variables) vars->release(v.first);
+  if (spec_.outputs.pdfBox) vars->release(kPdfVariable);
+}
+
+std::string RptForm::proposedPdfPath() const {
+  std::string folder = context_.programFolder.empty() ? QDir::currentPath().toStdString() : context_.programFolder;
+  return report::outputFileIn(folder, spec_.name, ".pdf");
+}
+
+std::string RptForm::xlsPath() const {
+  std::string folder = context_.programFolder.empty() ? QDir::currentPath().toStdString() : context_.programFolder;
+  return report::outputFileIn(folder, spec_.name, ".xlsx");
+}
+
+bool RptForm::load() {
+  if (loaded_) return true;
+  loaded_ = true;
+  Variables* vars = context_.variables ? context_.variables : &Variables::global();
+  for (const auto& v : spec_.variables) vars->declare(v.first, v.second);
+
+  auto* box = new QVBoxLayout(this);
+  Label1 = new QLabel(QString::fromStdString(spec_.heading), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont heading = Label1->font();
+  heading.setBold(true);
+  heading.setPointSizeF(heading.pointSizeF() * 1.3);
+  Label1->setFont(heading);
+  Label1->setAlignment(Qt::AlignCenter);
+  box->addWidget(Label1);
+
+  FieldTable fields = spec_.fields;
+  if (spec_.outputs.pdfBox) {
+    vars->declare(kPdfVariable, xbase::Value::character(xbase::utf8ToCp1252(proposedPdfPath())));
+    fields.push_back(FieldSpec(kPdfVariable, "PDF File:", text(), kPathWidth));
+  }
+  auto* page = new QWidget(this);
+  fields_->build(fields, 0, page);
+  fields_->setEditable(true);
+  fields_->loadAll();
+  if (spec_.outputs.pdfBox)
+    if (BoundControl* c = fields_->control(kPdfVariable)) pdfBox_ = qobject_cast<QLineEdit*>(c->widget());
+  box->addWidget(page, 1);
+  buildButtons();
+  return true;
+}
+
+void RptForm::buildButtons() {
+  auto* row = new QHBoxLayout;
+  auto add = [&](const char* name, const QString& caption, const std::string& choice) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, choice] { pressed(choice); });
+    buttons_.emplace_back(choice, b);
+  };
+  const OutputChoices& o = spec_.outputs;
+  if (o.printerScreenExit) {
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("OutputGroup"));
+    auto* inner = new QHBoxLayout(group);
+    std::swap(row, inner);
+    add("cmdPrinter", tr("&Printer"), "Printer");
+    add("cmdScreen", tr("&Screen"), "Screen");
+    add("cmdExit", tr("E&xit"), "Exit");
+    std::swap(row, inner);
+    row->addWidget(group);
+  }
+  if (o.createFile) add("cmdCreateFile", tr("Create File"), "PDF");
+  if (o.createXls) add("cmdCreateXls", tr("Create XLS File"), "XLS");
+  if (o.pdfBox) {
+    auto* b = new QPushButton(tr("PDF File to be Created"), this);
+    b->setObjectName(QStringLiteral("cmdPdfFile"));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this] {
+      QString chosen = QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), pdfBox_->text(),
+                                                    tr("PDF files (*.pdf)"));
+      if (chosen.isEmpty()) return;
+      pdfBox_->setText(chosen);
+      if (BoundControl* c = fields_->control(kPdfVariable)) c->store();
+    });
+  }
+  row->addStretch(1);
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+QPushButton* RptForm::outputButton(const std::string& choice) const {
+  for (const auto& [c, b] : buttons_)
+    if (c == choice) return b;
+  return nullptr;
+}
+
+void RptForm::pressed(const std::string& choice) {
+  prtwhere = choice;
+  outputStep();
+  if (choice == "Exit") done(QDialog::Rejected);
+  else if (choice == "XLS") done(QDialog::Accepted);
+}
+
+void RptForm::outputStep() {
+  lastMessage_.clear();
+  if (prtwhere == "Exit") return;
+  if (!fields_->storeAll()) return;
+  data_ = selectData();
+  if (!data_) return;
+  if (prtwhere == "Printer") {
+    report(static_cast<int>(report::ReportOutput::Printer), {});
+  } else if (prtwhere == "Screen") {
+    report(static_cast<int>(report::ReportOutput::Screen), {});
+  } else if (prtwhere == "PDF") {
+    ReportFileName = layoutName();
+    if (spec_.outputs.labels) MakeLPDF();
+    else MakePDF();
+  } else if (prtwhere == "XLS") {
+    reportToXls.alias = properCase(data_->alias());
+    reportToXls.layout = layoutName();
+    MakeXls();
+  }
+}
+
+void RptForm::MakePDF() { runPdf(false); }
+void RptForm::MakeLPDF() { runPdf(true); }
+
+void RptForm::runPdf(bool) {
+  // The report engine tells a label layout from a report layout by the layout file itself.
+  if (BoundControl* c = fields_->control(kPdfVariable)) c->store();
+  Variables* vars = context_.variables ? context_.variables : &Variables::global();
+  auto v = vars->get(kPdfVariable);
+  std::string path = trimmed(v ? xbase::cp1252ToUtf8(v->text) : std::string());
+  if (!report::validPdfTarget(path)) {
+    lastMessage_ = QString::fromUtf8(report::kInvalidPdfName);
+    messageBox(this, lastMessage_, QStringLiteral(" "), MessageIcon::Information);
+    if (pdfBox_) pdfBox_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (!data_) data_ = selectData();
+  if (!data_) return;
+  report(static_cast<int>(report::ReportOutput::Pdf), path);
+}
+
+void RptForm::MakeXls() {
+  if (!data_) data_ = selectData();
+  if (!data_) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(xlsPath()).parent_path(), ec);
+  report(static_cast<int>(report::ReportOutput::Xlsx), xlsPath());
+}
+
+bool RptForm::report(int output, const std::string& file) {
+  report::ReportRequest req;
+  req.output = static_cast<report::ReportOutput>(output);
+  req.layout = req.output == report::ReportOutput::Xlsx ? reportToXls.layout
+               : req.output == report::ReportOutput::Pdf ? ReportFileName
+                                                         : layoutName();
+  req.filePath = file;
+  req.creator = context_.company;
+  req.parent = this;
+  req.sheetName = reportToXls.alias;
+  req.variables = reportVariables();
+  report::ReportResult r = report::runReport(req, *data_);
+  if (!r.ok && !r.cancelled) {
+    lastMessage_ = r.message;
+    messageBox(this, r.message, QStringLiteral(" "), MessageIcon::Exclamation);
+  }
+  return r.ok;
+}
+
+void RptForm::dispatchPopup(const std::string&, PopupKey) {
+  showTransient(QStringLiteral("Popup selection is not available for this field"));
+}
+
+bool RptForm::keyPress(QKeyEvent* e) {
+  if (!spec_.popups) return false;
+  PopupKey key;
+  if (!popupKeyOf(*e, key)) return false;
+  popupKey(key);
+  return true;
+}
+
+void RptForm::popupKey(PopupKey key) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != this && !isAncestorOf(focus)) focus = nullptr;
+  BoundControl* c = focus ? fields_->control(focus) : nullptr;
+  if (spec_.textBoxTest && (!c || !c->isTextBox())) {
+    showTransient(QStringLiteral("Place cursor in textbox first"));
+    return;
+  }
+  std::string binding;
+  if (c) {
+    if (!c->store()) return;
+    binding = c->spec().binding;
+  } else if (focus) {
+    binding = focus->property(kBindingProperty).toString().toStdString();
+  }
+  popfield1() = binding;
+  dispatchPopup(binding, key);
+  fields_->loadAll();
+}
+
+void RptForm::resizeHandling() { Resizable2->AdjustControls(); }
+
+void RptForm::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  resizeHandling();
+}
+
+void RptForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  if (maximizedByMarker(context_.programFolder)) openMaximized(this);
+}
+
+void RptForm::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && spec_.normalOnActivate) backToNormalSize(this);
+}
+
+}  // namespace formbase

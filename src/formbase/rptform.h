@@ -1,0 +1,142 @@
+// `rptform`: the dialog base of report and label selections, browse filters, one-record dialogs
+// and utility dialogs. Built from a DialogSpec: the heading `Label1`, the declared boxes (bound
+// to range variables or to the caller's fields), the output buttons the dialog offers, and the
+// PDF file box bound to `pdffilename`, which proposes "pdffiles/<dialog name>.pdf" under the
+// current folder. Key preview on (F10 as F5, F11 as F6), without the entry forms' view-mode gate.
+//
+// Each output button sets `prtwhere` and runs outputStep(): the dialog selects and orders its
+// data in selectData(); the base prints it, previews it, makes the PDF (`MakePDF`, `MakeLPDF`)
+// or the spreadsheet ("<dialog name>.xlsx" in "pdffiles").
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QDialog>
+
+#include "formbase/field_panel.h"
+#include "formbase/field_spec.h"
+#include "formbase/form_context.h"
+#include "formbase/key_preview.h"
+#include "xbase/value.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace xbase {
+class Cursor;
+class DataSession;
+}  // namespace xbase
+
+namespace formbase {
+
+class Resizable;
+
+struct OutputChoices {
+  bool printerScreenExit = true;  // "Printer", "Screen", "Exit"
+  bool createFile = false;        // "Create File": the PDF into the PDF file box's path
+  bool createXls = false;         // "Create XLS File"
+  bool pdfBox = false;            // the PDF file box and "PDF File to be Created"
+  bool labels = false;            // the layout is a label layout: MakeLPDF
+};
+
+struct DialogSpec {
+  std::string name;     // "rptroad": object name, and the name of its PDF and spreadsheet files
+  std::string caption;
+  std::string heading;  // Label1 ("Print Where?")
+  FieldTable fields;    // pages are not used
+  // Variables the dialog declares when it loads and releases when it unloads.
+  std::vector<std::pair<std::string, xbase::Value>> variables;
+  OutputChoices outputs;
+  bool popups = true;       // false: the pop-up keys do nothing
+  bool textBoxTest = true;  // the pop-up keys want a text box
+  bool normalOnActivate = true;
+};
+
+// The report-to-spreadsheet output: given the data's alias (proper case) and the layout's name.
+struct XlsOutput {
+  std::string alias;
+  std::string layout;
+};
+
+class RptForm : public QDialog {
+  Q_OBJECT
+ public:
+  RptForm(DialogSpec spec, FormContext context, QWidget* parent = nullptr);
+  ~RptForm() override;  // releases the variables the dialog declared (`pdffilename`)
+
+  // Declares the variables and builds the boxes and buttons. The caller's tables, if any, must be
+  // open in the context's session. False (the user told why) when the dialog cannot open.
+  virtual bool load();
+
+  QLabel* Label1 = nullptr;
+  Resizable* Resizable2 = nullptr;
+  std::string prtwhere;
+  std::string ReportFileName;
+  XlsOutput reportToXls;
+
+  // Runs `ReportFileName` into the PDF file named in the PDF file box; an empty box or a folder
+  // that does not exist gives "Please Enter a Valid Name of the PDF to Create" and nothing is
+  // written. MakeLPDF does the same for a label layout.
+  void MakePDF();
+  void MakeLPDF();
+  // Writes the data of `reportToXls.layout` into "pdffiles/<dialog name>.xlsx".
+  void MakeXls();
+
+  QLineEdit* pdfFileBox() const { return pdfBox_; }
+  QPushButton* outputButton(const std::string& prtwhereValue) const;
+  FieldPanel& fields() { return *fields_; }
+  xbase::DataSession* session() const { return session_; }
+  const DialogSpec& spec() const { return spec_; }
+  const FormContext& context() const { return context_; }
+  // Where the box proposes the PDF and the spreadsheet output goes.
+  std::string proposedPdfPath() const;
+  std::string xlsPath() const;
+
+  // What the last output run said (empty after a success); also shown to the user.
+  QString lastOutputMessage() const { return lastMessage_; }
+
+ protected:
+  // The output step of the button just pressed (`prtwhere` is set).
+  virtual void outputStep();
+  // The dialog selects and orders its data; null abandons the output (the dialog told why).
+  virtual xbase::Cursor* selectData() { return nullptr; }
+  // The layout of the selection; the base gives ReportFileName.
+  virtual std::string layoutName() { return ReportFileName; }
+  // Values the layout reads by name (the selection's bounds for headings).
+  virtual std::map<std::string, xbase::Value> reportVariables() { return {}; }
+  virtual void dispatchPopup(const std::string& binding, PopupKey key);
+  virtual bool keyPress(QKeyEvent* e);
+  virtual void popupKey(PopupKey key);
+  // The resize handling: the base re-lays the controls; the Print Options dialog does nothing.
+  virtual void resizeHandling();
+
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void buildButtons();
+  void pressed(const std::string& choice);
+  void runPdf(bool labels);
+  bool report(int output, const std::string& file);  // a report::ReportOutput
+
+  DialogSpec spec_;
+  FormContext context_;
+  std::unique_ptr<xbase::DataSession> ownSession_;
+  xbase::DataSession* session_ = nullptr;
+  std::unique_ptr<FieldPanel> fields_;
+  QLineEdit* pdfBox_ = nullptr;
+  std::vector<std::pair<std::string, QPushButton*>> buttons_;
+  xbase::Cursor* data_ = nullptr;
+  QString lastMessage_;
+  bool loaded_ = false;
+  bool shown_ = false;
+};
+
+// "zname" -> "Zname": the data's alias as the spreadsheet output wants it.
+std::string properCase(const std::string& alias);
+
+}  // namespace formbase

@@ -1,0 +1,21 @@
+// What each bar of the module's pads opens or runs: one line per form or program. A bar whose
+// form is not here yet says "Feature not available.".
+#include <QMdiArea>
+
+#include "data/index_rebuild.h"
+#include "data/system_update.h"
+#include "shell/action_registry.h"
+#include "shell/application.h"
+#include "shell/run_context.h"
+#include "shell/sysvar_form.h"
+
+namespace shell {
+
+void registerModuleActions(ActionRegistry& r) {
+  // System
+  r.add("sysvarf", [](Application& a) { openSysvarf(a); });
+  r.add("kbrfidx", [](Application& a) { data::kbrfidx(run().folders(), a.userIo()); });
+  r.add("updkbrf", [](Application& a) { data::updkbrf(run().folders(), a.userIo()); });
+}
+
+}  // namespace shell

@@ -1,0 +1,444 @@
+// The application object: menus from the menu table, the framework's bars, forms in
+// sub-windows.
+#include "shell/application.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "formbase/record_bar.h"
+#include "formbase/record_bar_host.h"
+#include "platform/message_box.h"
+#include "platform/program_start.h"
+#include "shell/about_box.h"
+#include "shell/app_info.h"
+#include "shell/error_log.h"
+#include "shell/error_log_viewer.h"
+#include "shell/favorites.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
+#include "shell/paths.h"
+#include "shell/quick_start.h"
+#include "shell/run_context.h"
+#include "shell/text.h"
+
+namespace shell {
+namespace {
+
+Application* gInstance = nullptr;
+
+std::string favoritesPath() { return inFolder(run().programFolder(), kFavoritesFile); }
+
+// The text box an Edit bar acts on: the focused line or text box (a combo box's or spin box's
+// line inside it too).
+QWidget* focusedTextBox() {
+  QWidget* w = QApplication::focusWidget();
+  if (!w) return nullptr;
+  if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return w;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+  return w->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+Application::Application(MainWindow* window, InstanceLock lock)
+    : window_(window), lock_(std::move(lock)), io_(window) {
+  setObjectName("app_application");
+  gInstance = this;
+  registerFrameworkActions();
+  registerModuleActions(actions_);
+  connect(window, &MainWindow::closeRequested, this, [this] { exit(); });
+}
+
+Application::~Application() {
+  if (gInstance == this) gInstance = nullptr;
+  if (window_) {
+    window_->closing_ = true;
+    delete window_.data();
+  }
+}
+
+Application* Application::instance() { return gInstance; }
+
+MainWindow* Application::mainWindow() const { return window_; }
+
+void Application::show() {
+  buildMainMenu();
+  buildGoMenu();
+  buildToolbar();
+  window_->showMaximized();
+  openQuickStart();
+}
+
+// --- menus ---
+
+void Application::fillMenu(QMenu* menu, const std::vector<MenuBarItem>& bars) {
+  for (const MenuBarItem& bar : bars) {
+    if (bar.caption == "-") {
+      menu->addSeparator();
+      continue;
+    }
+    if (!bar.submenu.empty()) {
+      QMenu* sub = menu->addMenu(QString::fromStdString(bar.caption));
+      sub->setObjectName(QString::fromStdString(plainCaption(bar.caption)));
+      fillMenu(sub, bar.submenu);
+      continue;
+    }
+    QAction* a = menu->addAction(QString::fromStdString(bar.caption));
+    a->setObjectName(QString::fromStdString(bar.action));
+    if (!bar.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(bar.shortcut)));
+    const std::string id = bar.action;
+    const std::string caption = plainCaption(bar.caption);
+    connect(a, &QAction::triggered, this, [this, id, caption] { runAction(id, caption); });
+  }
+}
+
+void Application::buildMainMenu() {
+  QMenuBar* bar = window_->menuBar();
+  bar->clear();
+  for (const MenuPad& pad : menuTable()) {
+    if (pad.name == "go") continue;  // kbrfv9_go places it
+    QMenu* menu = bar->addMenu(QString::fromStdString(pad.caption));
+    menu->setObjectName(QString::fromStdString(pad.name));
+    fillMenu(menu, pad.bars);
+    if (pad.name == "file") connect(menu, &QMenu::aboutToShow, this, &Application::updateFileMenu);
+    if (pad.name == "edit") connect(menu, &QMenu::aboutToShow, this, &Application::updateEditMenu);
+    if (pad.name == "favorites") {
+      favoritesMenu_ = menu;
+      menu->addSeparator();
+      refreshFavorites();
+    }
+  }
+}
+
+void Application::buildGoMenu() {
+  QMenuBar* bar = window_->menuBar();
+  QAction* before = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->menu() && a->menu()->objectName() == "window") before = a;
+  for (const MenuPad& pad : menuTable()) {
+    if (pad.name != "go") continue;
+    auto* menu = new QMenu(QString::fromStdString(pad.caption), bar);
+    menu->setObjectName("go");
+    fillMenu(menu, pad.bars);
+    connect(menu, &QMenu::aboutToShow, this, &Application::updateGoMenu);
+    bar->insertMenu(before, menu);
+  }
+}
+
+void Application::buildToolbar() {
+  auto* toolbar = window_->addToolBar("Standard");
+  toolbar->setObjectName("app_standardtoolbar");
+  toolbar->setMovable(false);
+  auto* nav = window_->addToolBar("Navigation");
+  nav->setObjectName("app_navtoolbar");
+  nav->setMovable(false);
+  auto add = [this](QToolBar* tb, const char* text, const char* id) {
+    QAction* a = tb->addAction(text);
+    a->setObjectName(QString("toolbar.") + id);
+    const std::string action = id;
+    const std::string caption = text;
+    connect(a, &QAction::triggered, this, [this, action, caption] { runAction(action, caption); });
+  };
+  add(toolbar, "Quick Start", action::kQuickStart);
+  add(toolbar, "Save", action::kSave);
+  add(toolbar, "Revert", action::kRevert);
+  add(toolbar, "Close", action::kClose);
+  add(nav, "Top", action::kGoTop);
+  add(nav, "Previous", action::kGoPrevious);
+  add(nav, "Next", action::kGoNext);
+  add(nav, "Bottom", action::kGoBottom);
+}
+
+void Application::refreshFavorites() {
+  if (!favoritesMenu_) return;
+  for (QAction* a : favoritesMenu_->actions())
+    if (a->objectName() == "favorite") {
+      favoritesMenu_->removeAction(a);
+      a->deleteLater();
+    }
+  for (const Favorite& f : loadFavorites(favoritesPath())) {
+    QAction* a = favoritesMenu_->addAction(QString::fromStdString(f.caption));
+    a->setObjectName("favorite");
+    const std::string id = f.action;
+    const std::string caption = f.caption;
+    connect(a, &QAction::triggered, this, [this, id, caption] { runAction(id, caption); });
+  }
+}
+
+// --- running a bar ---
+
+void Application::runAction(const std::string& id, const std::string& caption) {
+  const Action* action = actions_.find(id);
+  if (!action) {
+    featureNotAvailable();
+    return;
+  }
+  try {
+    (*action)(*this);
+  } catch (const std::exception& e) {
+    errorLog().record(caption, e.what());
+    platform::messageBox(window_, QString::fromStdString(e.what()), QString::fromStdString(caption),
+                         platform::Icon::Stop);
+  }
+}
+
+void Application::featureNotAvailable() {
+  platform::messageBox(window_, "Feature not available.", kCaption);
+}
+
+QMdiSubWindow* Application::openForm(QWidget* form) {
+  if (!form || !window_) return nullptr;
+  return window_->addForm(form);
+}
+
+bool Application::exit() {
+  if (!window_) return true;
+  QMdiArea* mdi = window_->workspace();
+  mdi->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (!mdi->subWindowList().isEmpty()) return false;  // a form would not close
+  window_->closing_ = true;
+  window_->hide();
+  emit finished();
+  return true;
+}
+
+void Application::registerFrameworkActions() {
+  ActionRegistry& r = actions_;
+  r.add(action::kExit, [](Application& a) { a.exit(); });
+  r.add(action::kClose, [](Application& a) { a.window_->workspace()->closeActiveSubWindow(); });
+  r.add(action::kSave, [](Application& a) { a.saveOrRevert(true); });
+  r.add(action::kRevert, [](Application& a) { a.saveOrRevert(false); });
+  r.add(action::kQuickStart, [](Application& a) { a.openQuickStart(); });
+  for (const char* id : {action::kUndo, action::kRedo, action::kCut, action::kCopy, action::kPaste, action::kClear,
+                         action::kSelectAll}) {
+    const std::string s = id;
+    r.add(id, [s](Application& a) { a.editAction(s); });
+  }
+  for (const char* id : {action::kGoTop, action::kGoBottom, action::kGoNext, action::kGoPrevious}) {
+    const std::string s = id;
+    r.add(id, [s](Application& a) { a.goAction(s); });
+  }
+  r.add(action::kCascade, [](Application& a) { a.window_->workspace()->cascadeSubWindows(); });
+  r.add(action::kArrange, [](Application& a) { a.window_->workspace()->tileSubWindows(); });
+  r.add(action::kCycle, [](Application& a) { a.window_->workspace()->activateNextSubWindow(); });
+  r.add(action::kAddFavorite, [](Application& a) { a.addFavorite(); });
+  r.add(action::kClearFavorites, [](Application& a) { a.clearFavorites(); });
+  r.add(action::kErrorLogShow, [](Application& a) { a.showErrorLog(); });
+  r.add(action::kErrorLogExport, [](Application& a) { a.exportErrorLog(); });
+  r.add(action::kErrorLogPurge, [](Application& a) { a.purgeErrorLog(); });
+  r.add(action::kAbout, [](Application& a) { a.showAbout(); });
+  r.add(action::kScan, [](Application& a) { a.startScan(); });
+}
+
+// --- File: save and revert of the active form's record bar ---
+
+namespace {
+formbase::RecordBar* activeBar(MainWindow* w) {
+  QWidget* form = w ? w->activeForm() : nullptr;
+  return form ? form->findChild<formbase::RecordBar*>() : nullptr;
+}
+}  // namespace
+
+void Application::updateFileMenu() {
+  formbase::RecordBar* bar = activeBar(window_);
+  const bool editing = bar && bar->EditMode && bar->table();
+  for (QAction* a : window_->findChildren<QAction*>())
+    if (a->objectName() == action::kSave || a->objectName() == action::kRevert) a->setEnabled(editing);
+}
+
+void Application::saveOrRevert(bool save) {
+  formbase::RecordBar* bar = activeBar(window_);
+  if (!bar || !bar->EditMode) return;
+  // The bar's own buttons: Save is Add's edit-mode face, Revert is Edit's.
+  (save ? bar->cmdAdd : bar->cmdEdit)->click();
+}
+
+// --- Edit ---
+
+void Application::updateEditMenu() {
+  QWidget* box = focusedTextBox();
+  bool editable = false, undo = false, redo = false, selected = false;
+  if (auto* le = qobject_cast<QLineEdit*>(box)) {
+    editable = !le->isReadOnly();
+    undo = le->isUndoAvailable();
+    redo = le->isRedoAvailable();
+    selected = le->hasSelectedText();
+  } else if (auto* te = qobject_cast<QTextEdit*>(box)) {
+    editable = !te->isReadOnly();
+    undo = te->document()->isUndoAvailable();
+    redo = te->document()->isRedoAvailable();
+    selected = te->textCursor().hasSelection();
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(box)) {
+    editable = !pe->isReadOnly();
+    undo = pe->document()->isUndoAvailable();
+    redo = pe->document()->isRedoAvailable();
+    selected = pe->textCursor().hasSelection();
+  }
+  for (QAction* a : window_->findChildren<QAction*>()) {
+    const std::string id = a->objectName().toStdString();
+    if (id == action::kUndo) a->setEnabled(editable && undo);
+    else if (id == action::kRedo) a->setEnabled(editable && redo);
+    else if (id == action::kCut || id == action::kClear) a->setEnabled(editable && selected);
+    else if (id == action::kCopy) a->setEnabled(box && selected);
+    else if (id == action::kPaste) a->setEnabled(editable);
+    else if (id == action::kSelectAll) a->setEnabled(box != nullptr);
+  }
+}
+
+void Application::editAction(const std::string& id) {
+  QWidget* box = focusedTextBox();
+  if (auto* le = qobject_cast<QLineEdit*>(box)) {
+    const bool ro = le->isReadOnly();
+    if (id == action::kUndo && !ro) le->undo();
+    else if (id == action::kRedo && !ro) le->redo();
+    else if (id == action::kCut && !ro) le->cut();
+    else if (id == action::kCopy) le->copy();
+    else if (id == action::kPaste && !ro) le->paste();
+    else if (id == action::kClear && !ro && le->hasSelectedText()) le->del();
+    else if (id == action::kSelectAll) le->selectAll();
+    return;
+  }
+  auto textEdit = [&](auto* te) {
+    const bool ro = te->isReadOnly();
+    if (id == action::kUndo && !ro) te->undo();
+    else if (id == action::kRedo && !ro) te->redo();
+    else if (id == action::kCut && !ro) te->cut();
+    else if (id == action::kCopy) te->copy();
+    else if (id == action::kPaste && !ro) te->paste();
+    else if (id == action::kClear && !ro) te->textCursor().removeSelectedText();
+    else if (id == action::kSelectAll) te->selectAll();
+  };
+  if (auto* te = qobject_cast<QTextEdit*>(box)) textEdit(te);
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(box)) textEdit(pe);
+}
+
+// --- Go: the active form's record bar ---
+
+namespace {
+bool directionOf(const std::string& id, formbase::GoDirection& d) {
+  if (id == action::kGoTop) d = formbase::GoDirection::First;
+  else if (id == action::kGoBottom) d = formbase::GoDirection::Last;
+  else if (id == action::kGoNext) d = formbase::GoDirection::Next;
+  else if (id == action::kGoPrevious) d = formbase::GoDirection::Previous;
+  else return false;
+  return true;
+}
+}  // namespace
+
+void Application::updateGoMenu() {
+  formbase::RecordBarHost* host = formbase::recordBarHostOf(window_->activeForm());
+  for (QAction* a : window_->findChildren<QAction*>()) {
+    formbase::GoDirection d;
+    if (directionOf(a->objectName().toStdString(), d)) a->setEnabled(host && host->canGo(d));
+  }
+}
+
+void Application::goAction(const std::string& id) {
+  formbase::GoDirection d;
+  if (!directionOf(id, d)) return;
+  if (formbase::RecordBarHost* host = formbase::recordBarHostOf(window_->activeForm()); host && host->canGo(d))
+    host->go(d);
+}
+
+// --- Favorites, Quick Start ---
+
+void Application::addFavorite() {
+  const std::vector<ModuleEntry> entries = moduleEntries();
+  QStringList choices;
+  for (const ModuleEntry& e : entries) choices << QString::fromStdString(e.caption + "  (" + e.pad + ")");
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(window_, "Add to Favorites", "Favorite:", choices, 0, false, &ok);
+  if (!ok) return;
+  const auto index = choices.indexOf(chosen);
+  if (index < 0) return;
+  std::vector<Favorite> favorites = loadFavorites(favoritesPath());
+  const ModuleEntry& e = entries[size_t(index)];
+  for (const Favorite& f : favorites)
+    if (f.action == e.action) return;  // there already
+  favorites.push_back({e.action, e.caption});
+  saveFavorites(favoritesPath(), favorites);
+  refreshFavorites();
+}
+
+void Application::clearFavorites() {
+  saveFavorites(favoritesPath(), {});
+  refreshFavorites();
+}
+
+void Application::openQuickStart() {
+  for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
+    if (auto* qs = qobject_cast<QuickStart*>(sub->widget())) {
+      qs->refill();
+      window_->workspace()->setActiveSubWindow(sub);
+      return;
+    }
+  openForm(new QuickStart(favoritesPath(), [this](const std::string& id, const std::string& caption) {
+    runAction(id, caption);
+  }));
+}
+
+// --- Tools > Error Logs ---
+
+void Application::showErrorLog() {
+  for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
+    if (auto* v = qobject_cast<ErrorLogViewer*>(sub->widget())) {
+      v->reload();
+      window_->workspace()->setActiveSubWindow(sub);
+      return;
+    }
+  openForm(new ErrorLogViewer);
+}
+
+void Application::exportErrorLog() {
+  const QString target = QFileDialog::getSaveFileName(window_, "Export Error Log",
+                                                      QDir::current().filePath("errorlog.txt"),
+                                                      "Text files (*.txt);;All files (*)");
+  if (target.isEmpty()) return;
+  errorLog().exportTo(target.toStdString());
+}
+
+void Application::purgeErrorLog() {
+  if (!platform::askYesNo(window_, "Remove every entry from the error log?", "Error Logs")) return;
+  errorLog().purge();
+  for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
+    if (auto* v = qobject_cast<ErrorLogViewer*>(sub->widget())) v->reload();
+}
+
+// --- Help > About, System > Scan and Repair ---
+
+void Application::showAbout() {
+  AboutBox box(fromBytes(trimRight(run().settings.text("cfcompany"))),
+               fromBytes(trimBoth(run().settings.text(kWebSiteSetting))), window_);
+  box.exec();
+}
+
+QString Application::scanProgram() const {
+  return scanProgram_.isEmpty() ? QCoreApplication::applicationDirPath() + "/callward-scan" : scanProgram_;
+}
+
+void Application::startScan() {
+  const std::string data = run().dataFolder();
+  const QString folder = data.empty() ? QDir::currentPath() : QDir::current().absoluteFilePath(fromBytes(data));
+  const platform::StartOutcome r = platform::startDetached(scanProgram(), {folder}, QDir::currentPath());
+  if (!r.started) {
+    errorLog().record("Scan and Repair Data Files", r.error.toStdString());
+    platform::messageBox(window_, "Scan and Repair Data Files could not be started: " + r.error, kCaption,
+                         platform::Icon::Stop);
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,24 @@
+// The error-log viewer `app_errorlogviewer`: the entries of the program's error log, read-only,
+// drawn afresh each time it is shown.
+#pragma once
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace shell {
+
+class ErrorLogViewer : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ErrorLogViewer(QWidget* parent = nullptr);
+  void reload();
+  QPlainTextEdit* view() const { return view_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QPlainTextEdit* view_;
+};
+
+}  // namespace shell

@@ -1,0 +1,76 @@
+// The main window and its dressing.
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QScreen>
+
+#include "shell/app_info.h"
+#include "shell/paths.h"
+#include "shell/splash.h"
+
+namespace shell {
+
+MainWindow::MainWindow() {
+  setObjectName("mainWindow");
+  setWindowTitle(kCaption);
+  setWindowIcon(phoneIcon());
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName("workspace");
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_);
+}
+
+void MainWindow::dress() {
+  // A picture of an earlier call goes first.
+  mdi_->setBackground(palette().brush(QPalette::Dark));
+  picture_ = false;
+  if (markerExists("", "nopic")) {
+    setWindowTitle(kCompany);
+    return;
+  }
+  setWindowTitle(kCaption);
+  const QString file = QDir(QDir::tempPath()).filePath(kBackgroundPicture);
+  if (!QFileInfo::exists(file)) return;
+  QPixmap picture(file);
+  if (picture.isNull()) return;  // not a picture: the window stays plain
+  QSize size(1024, 768);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->geometry().size();
+  // One tile at the top-left corner, as wide and as high as the screen.
+  mdi_->setBackground(QBrush(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  picture_ = true;
+}
+
+QMdiSubWindow* MainWindow::addForm(QWidget* form) {
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  QMdiSubWindow* sub = mdi_->addSubWindow(form);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowIcon(windowIcon());
+  connect(form, &QObject::destroyed, sub, [sub] { sub->close(); });
+  sub->show();
+  form->show();
+  mdi_->setActiveSubWindow(sub);
+  return sub;
+}
+
+QWidget* MainWindow::activeForm() const {
+  QMdiSubWindow* sub = mdi_->activeSubWindow();
+  return sub ? sub->widget() : nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  emit closeRequested();
+}
+
+}  // namespace shell

@@ -1,0 +1,27 @@
+// The Quick Start list `app_favoritepicker`: the favourites, then every bar of the module's
+// pads; Enter or a double click runs the chosen one. Opens when the application is shown and
+// from File > "Quick Start...".
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QListWidget;
+
+namespace shell {
+
+class QuickStart : public QWidget {
+  Q_OBJECT
+ public:
+  using Run = std::function<void(const std::string& action, const std::string& caption)>;
+  QuickStart(const std::string& favoritesPath, Run run, QWidget* parent = nullptr);
+  QListWidget* list() const { return list_; }
+  void refill();
+
+ private:
+  std::string favoritesPath_;
+  Run run_;
+  QListWidget* list_;
+};
+
+}  // namespace shell

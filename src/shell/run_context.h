@@ -1,0 +1,28 @@
+// The run's globals: the settings in memory (the `cf` variables), the module's identity and the
+// folders derived from the settings, as every form and program of the run reads them.
+#pragma once
+#include <string>
+
+#include "data/catalogue.h"
+#include "formbase/form_context.h"
+#include "shell/settings.h"
+
+namespace shell {
+
+struct RunContext {
+  Settings settings;
+  std::string curapp;
+  std::string kbrmodule;
+
+  std::string dataFolder() const;     // `cfsysdrv` + `cfi`
+  std::string programFolder() const;  // `cfsysdrv`; empty: the current folder
+  data::Folders folders() const;
+  formbase::FormContext formContext() const;
+  std::string tablePath(const std::string& fileName) const;
+};
+
+// The one context of the run (tests reset it).
+RunContext& run();
+void resetRun();
+
+}  // namespace shell

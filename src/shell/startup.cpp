@@ -1,0 +1,171 @@
+// kbrfv9_app and getmain.
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <filesystem>
+
+#include "data/demo_data.h"
+#include "formbase/variables.h"
+#include "platform/message_box.h"
+#include "platform/message_window.h"
+#include "platform/quit_key.h"
+#include "shell/app_info.h"
+#include "shell/application.h"
+#include "shell/error_log.h"
+#include "shell/instance_lock.h"
+#include "shell/main_window.h"
+#include "shell/password.h"
+#include "shell/password_dialog.h"
+#include "shell/paths.h"
+#include "shell/run_context.h"
+#include "shell/splash.h"
+#include "shell/text.h"
+#include "xbase/value.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sixteen From/To pairs of the log report and label forms, declared without values.
+void declareRangeVariables() {
+  static const char* const stems[] = {"route", "date",   "datec",    "rdname", "twp",  "wonum", "lname", "phone",
+                                      "opno",  "opcode", "takeby",   "dept",   "who",  "priority", "cname", "due"};
+  formbase::Variables& vars = formbase::Variables::global();
+  for (const char* stem : stems)
+    for (const char* side : {"m", "e"}) {
+      const std::string name = std::string(side) + stem + "5";
+      if (!vars.has(name)) vars.declare(name, xbase::Value::null());
+    }
+}
+
+// A first start in a folder without `control`: the demo data folder beside the program, the
+// program folder's own tables, "pdffiles", and a settings file that names them. The settings
+// file is written last, so a start that failed half-way tries again next time.
+void firstStart(Settings& s) {
+  s.setText("cfsysdrv", "");
+  s.setText("cfsysdir", "");
+  for (const char* name : {"cfi", "cfb", "cfc", "cfs", "cfg", "cfbu", "cff", "cft", "cfm", "cfv", "cfz"})
+    s.setText(name, kDemoDataFolder);
+  s.setText("cfbakdrv", "");
+  s.setText("cfprndev", "");
+  s.setText("cfcompany", "DEMO COUNTY ROAD DEPARTMENT");
+  s.setText("cfaddr1", "100 MAIN STREET");
+  s.setText("cfaddr2", "NORTHFIELD, OH 44001");
+  s.setText("cfphone", "555-100-2000");
+  s.setText("cffax", "555-100-2001");
+  s.setText("cfcity", padTo("NORTHFIELD", 20));
+  s.setText("cfstate", "OH");
+  s.setText("cfzip", padTo("44001", 12));
+  s.setText("cftwp", "NTP");
+  s.setText("cfuser", padTo(padTo("ADAMS", 15) + ",MARY", 30));  // a user of the demo folder
+  s.setText("cfmatp", "Cost Table File");
+  s.setText("cfeqpp", "Cost Table File");
+  try {
+    data::createDemoDataFolder(kDemoDataFolder);
+    data::createProgramFolderTables("");
+    fs::create_directories(data::kPdfFolder);
+  } catch (const std::exception& e) {
+    errorLog().record("Demo data folder", e.what());
+    platform::messageBox(nullptr, QStringLiteral("The demo data folder could not be made: %1").arg(e.what()),
+                         kCaption, platform::Icon::Stop);
+    return;
+  }
+  s.set("cfsysdate", 'D', xbase::Date::today().dtos());
+  try {
+    s.save(kControlFile);
+  } catch (const std::exception& e) {
+    errorLog().record("Settings", e.what());
+    platform::messageBox(nullptr, QString::fromStdString(e.what()), kCaption, platform::Icon::Stop);
+  }
+}
+
+}  // namespace
+
+void loadRunSettings() {
+  RunContext& ctx = run();
+  // 1. the run's variables
+  declareRangeVariables();
+  // 2. the environment: whole-string text equality, hidden deleted records, four-digit years and
+  //    shared opens are how the table engine and the form bases always work.
+  // 3. the settings file
+  Settings::LoadResult loaded = Settings::load(kControlFile);
+  ctx.settings = std::move(loaded.settings);
+  setErrorLogFolder(programFolder(ctx.settings));
+  for (const std::string& p : loaded.problems) errorLog().record("Settings file", p);
+  if (!loaded.found && loaded.problems.empty()) firstStart(ctx.settings);
+  setErrorLogFolder(programFolder(ctx.settings));
+  // 4. folder and device settings without trailing blanks
+  for (const char* name : {"cfb", "cfc", "cfs", "cfg", "cfi", "cfbu", "cff", "cft", "cfm", "cfv", "cfz", "cfsysdir",
+                           "cfsysdrv", "cfbakdrv", "cfprndev"})
+    if (ctx.settings.has(name)) ctx.settings.setText(name, trimRight(ctx.settings.text(name)));
+  // 5. a default user of 30 blanks
+  if (!ctx.settings.has("cfuser")) ctx.settings.setText("cfuser", std::string(30, ' '));
+  // 6. the date of the run
+  ctx.settings.set("cfsysdate", 'D', xbase::Date::today().dtos());
+  // 8. the module
+  ctx.curapp = kCurapp;
+  ctx.kbrmodule = kModule;
+}
+
+std::unique_ptr<Application> startApplication(const StartOptions& options, int& exitCode) {
+  exitCode = 0;
+  loadRunSettings();
+  // 7. ALT+F1 ends the program at once from here on
+  platform::installQuitKey();
+
+  // 9. getmain: the main window's dressing and the single-instance lock
+  auto window = std::make_unique<MainWindow>();
+  window->dress();
+  InstanceLock lock = InstanceLock::acquire("", lockFileName(run().kbrmodule, machineName(), userName()));
+  if (lock.state() == InstanceLock::State::HeldElsewhere) {
+    platform::messageBox(nullptr, "Application is already running", "Title", platform::Icon::Stop);
+    exitCode = 1;
+    return nullptr;
+  }
+  if (lock.state() == InstanceLock::State::Unavailable)
+    errorLog().record("Instance lock", lock.problem());  // the run goes on without a lock
+
+  // 10. the main window, maximized
+  platform::MessageWindow::setAnchor(window.get());
+  window->showMaximized();
+
+  // 11. the password gate
+  if (fs::exists(kPasswordFile)) {
+    const std::string stored = readPasswordFile(kPasswordFile);
+    if (!runPasswordGate(stored, window.get())) {
+      exitCode = 1;
+      return nullptr;
+    }
+  }
+
+  // 12. one application object per process
+  if (Application* existing = Application::instance()) {
+    platform::messageBox(nullptr, "Application already running.", kCaption, platform::Icon::Exclamation);
+    if (MainWindow* w = existing->mainWindow()) {
+      w->raise();
+      w->activateWindow();
+    }
+    return nullptr;
+  }
+
+  // 13-16. the splash while the application object is made
+  Splash splash;
+  splash.start();
+  auto app = std::make_unique<Application>(window.release(), std::move(lock));
+  splash.finish(options.splashMs);
+
+  // 17. show it
+  try {
+    app->show();
+  } catch (const std::exception& e) {
+    errorLog().record("Start-up", e.what());
+    platform::messageBox(nullptr, "Application cannot run.", kCaption, platform::Icon::Stop);
+    exitCode = 1;
+    return nullptr;
+  }
+  return app;
+}
+
+}  // namespace shell

@@ -1,0 +1,233 @@
+// Cursor writes and buffering. Without buffering a change is written at once under the record's
+// lock, applied to the record as it lies on disk then, so another workstation's change to other
+// fields survives. With row or table buffering changes wait in the cursor; commit() hands them to
+// the table's write path, which compares each record with the image the edit started from and
+// refuses (Conflict, nothing written) when another workstation changed it meanwhile.
+#include <cstring>
+
+#include "xbase/cursor_impl.h"
+#include "xbase/error.h"
+
+namespace xbase {
+
+void Cursor::Impl::requireRecord() const {
+  if (eof) throw XbaseError(ErrorCode::Invalid, "There is no current record in " + table->name());
+}
+
+void Cursor::Impl::requireWritable() const {
+  if (table->readOnly()) throw XbaseError(ErrorCode::Invalid, "Table " + table->name() + " is open read-only");
+}
+
+void Cursor::Impl::requireExclusive(const char* what) const {
+  if (!table->exclusive())
+    throw XbaseError(ErrorCode::Invalid, std::string(what) + " needs " + table->name() + " open exclusively");
+}
+
+void Cursor::Impl::requireNoPending(const char* what) const {
+  if (!pending.empty())
+    throw XbaseError(ErrorCode::Invalid, std::string(what) + " of " + table->name() +
+                                             " needs its pending changes saved or reverted first");
+}
+
+void Cursor::Impl::flushRow() {
+  if (buffering == Buffering::Row && !pending.empty()) commitPending();
+}
+
+void Cursor::Impl::modify(const std::function<void(std::string&)>& change, const MemoChange* memo) {
+  requireRecord();
+  requireWritable();
+  if (buffering == Buffering::None) {
+    bool held = table->holdsLock(recno);
+    if (!held && !table->lockRecord(recno))
+      throw XbaseError(ErrorCode::Locked,
+                       "Record " + std::to_string(recno) + " of " + table->name() + " is locked by another workstation");
+    try {
+      std::vector<RecordWrite> w(1);
+      w[0].recno = recno;
+      w[0].after.assign(blank.size(), '\0');
+      table->read(recno, reinterpret_cast<uint8_t*>(w[0].after.data()), Table::Read::Fresh);
+      change(w[0].after);
+      if (memo) w[0].memos.push_back(*memo);
+      table->commit(w);
+      cur = w[0].after;
+    } catch (...) {
+      if (!held) table->unlockRecord(recno);
+      throw;
+    }
+    if (!held) table->unlockRecord(recno);
+    return;
+  }
+  auto it = pending.find(recno);
+  if (it == pending.end()) {
+    if (buffering == Buffering::Row && !pending.empty()) commitPending();
+    it = pending.emplace(recno, Pending{cur, cur, {}}).first;
+  }
+  std::string img = it->second.after;
+  change(img);
+  Pending& p = it->second;
+  p.after = std::move(img);
+  if (memo) {
+    auto m = p.memos.find(memo->field);
+    if (m != p.memos.end()) {
+      m->second.text = memo->text;
+    } else {
+      MemoChange mc = *memo;
+      if (p.before)  // what this edit saw, checked again at commit
+        mc.seenText = table->memo(table->schema().field(size_t(memo->field)),
+                                  reinterpret_cast<const uint8_t*>(p.before->data()));
+      p.memos.emplace(memo->field, std::move(mc));
+    }
+  }
+  cur = p.after;
+}
+
+std::vector<RecordWrite> Cursor::Impl::pendingWrites() {
+  std::vector<RecordWrite> writes;
+  writes.reserve(pending.size());
+  for (auto& [r, p] : pending) {  // provisional numbers ascend, so appends keep their order
+    RecordWrite w;
+    w.recno = p.before ? r : 0;
+    w.before = p.before;
+    w.after = p.after;
+    for (auto& [f, m] : p.memos) w.memos.push_back(m);
+    writes.push_back(std::move(w));
+  }
+  return writes;
+}
+
+void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
+  size_t i = 0;
+  bool moved = false;
+  for (auto& [r, p] : pending) {
+    (void)p;
+    RecordWrite& w = writes[i++];
+    if (r == recno && !eof) {
+      recno = w.finalRecno;  // an appended record takes its final number
+      cur = w.after;
+      moved = true;
+    }
+  }
+  pending.clear();
+  appendCount = 0;
+  appendBase = 0;
+  if (moved) syncWalker();
+}
+
+void Cursor::Impl::commitPending() {
+  if (pending.empty()) return;
+  auto writes = pendingWrites();
+  table->commit(writes);
+  finishCommit(writes);
+}
+
+void Cursor::Impl::revertPending() {
+  bool currentWasNew = !eof && pending.count(recno) && !pending[recno].before;
+  pending.clear();
+  appendCount = 0;
+  appendBase = 0;
+  if (eof) return;
+  if (currentWasNew || recno > table->refreshCount()) {
+    setEof();
+    return;
+  }
+  table->read(recno, reinterpret_cast<uint8_t*>(cur.data()), Table::Read::Fresh);
+  syncWalker();
+}
+
+// ---------------------------------------------------------------- public writes
+
+void Cursor::replace(std::string_view field, const Value& v) {
+  const FieldDef& f = impl_->need(field);
+  if (isMemoType(f.type)) {
+    if (v.kind != ValueKind::Character && !v.isNull())
+      throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " holds text");
+    replaceText(field, v.text);
+    return;
+  }
+  TableVariant var = variant();
+  impl_->modify([&](std::string& img) {
+    if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var))
+      throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + impl_->table->name());
+  });
+}
+
+void Cursor::replaceText(std::string_view field, std::string_view bytes) {
+  const FieldDef& f = impl_->need(field);
+  if (isMemoType(f.type)) {
+    MemoChange m;
+    m.field = impl_->fieldIndex(f.name);
+    m.text = std::string(bytes);
+    impl_->modify([](std::string&) {}, &m);
+    return;
+  }
+  if (f.type != FieldType::Character)
+    throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " is not a text field");
+  impl_->modify([&](std::string& img) {
+    size_t n = std::min<size_t>(bytes.size(), f.length);
+    std::memcpy(img.data() + f.offset, bytes.data(), n);
+    std::memset(img.data() + f.offset + n, ' ', f.length - n);
+  });
+}
+
+void Cursor::appendBlank() {
+  Impl& d = *impl_;
+  d.requireWritable();
+  if (d.buffering == Buffering::None) {
+    std::vector<RecordWrite> w(1);
+    w[0].after = d.blank;
+    d.table->commit(w);
+    d.cur = w[0].after;
+    d.recno = w[0].finalRecno;
+  } else {
+    if (d.buffering == Buffering::Row) d.commitPending();
+    if (d.appendCount == 0) d.appendBase = d.table->refreshCount();
+    uint32_t r = d.appendBase + ++d.appendCount;
+    d.pending.emplace(r, Impl::Pending{std::nullopt, d.blank, {}});
+    d.cur = d.blank;
+    d.recno = r;
+  }
+  d.eof = false;
+  d.bof = false;
+  d.walkerLost = d.walker != nullptr;
+  if (d.walker && d.buffering == Buffering::None) d.syncWalker();
+  d.afterMove();
+}
+
+void Cursor::deleteRecord() {
+  impl_->modify([](std::string& img) { img[0] = '*'; });
+}
+
+void Cursor::recall() {
+  impl_->modify([](std::string& img) { img[0] = ' '; });
+}
+
+void Cursor::setBuffering(Buffering mode) {
+  if (mode != impl_->buffering) impl_->requireNoPending("A change of buffering");
+  impl_->buffering = mode;
+}
+
+Buffering Cursor::buffering() const { return impl_->buffering; }
+bool Cursor::hasPendingChanges() const { return !impl_->pending.empty(); }
+void Cursor::commit() { impl_->commitPending(); }
+void Cursor::revert() { impl_->revertPending(); }
+
+// ---------------------------------------------------------------- locks
+
+bool Cursor::lockRecord() {
+  Impl& d = *impl_;
+  if (d.eof) return false;
+  auto it = d.pending.find(d.recno);
+  if (it != d.pending.end() && !it->second.before) return true;  // not on disk yet
+  if (!d.table->lockRecord(d.recno)) return false;
+  if (it == d.pending.end())  // a lock shows the record as it is now
+    d.table->read(d.recno, reinterpret_cast<uint8_t*>(d.cur.data()), Table::Read::Fresh);
+  return true;
+}
+
+void Cursor::unlockRecord() {
+  if (!impl_->eof) impl_->table->unlockRecord(impl_->recno);
+}
+
+void Cursor::unlockAll() { impl_->table->unlockAll(); }
+
+}  // namespace xbase

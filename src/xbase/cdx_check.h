@@ -1,0 +1,26 @@
+// The index check and repair that the scan program runs: every page of every tag reached once,
+// sibling links consistent, keys in order, each interior key the largest under its child, one
+// key per record (deleted records included until the pack; per record meeting the FOR
+// condition), each key equal to its expression on its record, the free-page list sound.
+// Repair rebuilds the index from its own tag definitions.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xbase/index_api.h"
+
+namespace xbase {
+
+// Problems found in the structural index of the table at dbfPath, in plain words; empty when
+// the index is sound or the table has none. Reads the table's records straight from the file.
+std::vector<std::string> checkIndex(const std::string& dbfPath);
+// Rebuilds the index of the table at dbfPath from the tag definitions it holds (the table must
+// not be in use). Throws Corrupt when the definitions themselves cannot be read.
+void repairIndex(const std::string& dbfPath);
+
+// The same over an index file and records the caller supplies.
+std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp,
+                                        const RecordScan& scan, uint32_t recordCount);
+
+}  // namespace xbase

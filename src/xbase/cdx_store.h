@@ -1,0 +1,117 @@
+// Page access for one open compound index: a bounded cache of decoded pages and tag headers,
+// the change counter that tells this open when another one wrote, the index lock, page
+// allocation with the free-page list, and the staged writes of one update.
+//
+// Reads take no lock while every page they need is cached and the change counter has not moved;
+// the first page they must read from the file takes the shared index lock, and if the counter
+// moved meanwhile the operation starts over (CdxRestart) on a cleared cache. Writers hold the
+// exclusive lock from beginUpdate to endUpdate, write the pages, then bump the counter.
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+
+#include "xbase/cdx_page.h"
+#include "xbase/error.h"
+#include "xbase/file_io.h"
+
+namespace xbase {
+
+constexpr uint64_t kCdxLockByte = 0x7FFFFFFE;
+
+struct CdxRestart {};  // thrown inside a read when the file changed under it
+
+class CdxStore {
+ public:
+  CdxStore(std::unique_ptr<FileHandle> file, bool readOnly, size_t cacheNodes = 4096);
+  ~CdxStore();
+
+  FileHandle& file() { return *file_; }
+  bool readOnly() const { return readOnly_; }
+  const std::string& path() const { return file_->path(); }
+  void setLockWait(std::chrono::milliseconds w) { lockWait_ = w; }
+  // Bumped whenever cached pages were dropped: walkers holding a page re-seek.
+  uint64_t generation() const { return generation_; }
+
+  // --- reads ---
+  void beginRead();
+  void endRead();
+  template <class F>
+  auto read(F&& f) -> decltype(f()) {
+    for (int attempt = 0;; ++attempt) {
+      beginRead();
+      try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+          f();
+          endRead();
+          return;
+        } else {
+          auto r = f();
+          endRead();
+          return r;
+        }
+      } catch (const CdxRestart&) {
+        endRead();
+        if (attempt >= 8) throw XbaseError(ErrorCode::Locked, "The index " + path() + " keeps changing; try again.");
+      } catch (...) {
+        endRead();
+        throw;
+      }
+    }
+  }
+  std::shared_ptr<const CdxNode> node(uint32_t offset, int keyLength, uint8_t pad);
+  const CdxTagHeader& tagHeader(uint32_t offset);
+
+  // --- the write path ---
+  void beginUpdate();  // exclusive lock (bounded wait), fresh view of the file
+  bool updating() const { return updating_; }
+  void stageNode(const CdxNode& n, const uint8_t* page);  // a page encoded by the caller
+  void stageTagHeader(uint32_t offset, const CdxTagHeader& h);
+  uint32_t allocPage();
+  void freePage(uint32_t offset);
+  bool dirty() const { return !pages_.empty() || !headers_.empty(); }
+  void endUpdate();    // writes staged pages, bumps the counter, unlocks
+  void abortUpdate();  // drops staged pages, unlocks
+
+  void dropCache();
+
+ private:
+  void lockOrThrow(LockKind kind);
+  uint32_t readCounter();
+  void checkCounter();  // drops the cache when the counter moved
+  void touch(uint32_t offset);
+
+  std::unique_ptr<FileHandle> file_;
+  bool readOnly_;
+  size_t capacity_;
+  std::chrono::milliseconds lockWait_{5000};
+  uint32_t counter_ = 0;
+  bool counterKnown_ = false;
+  uint64_t generation_ = 0;
+  int readDepth_ = 0;
+  bool readLocked_ = false;
+  bool updating_ = false;
+
+  struct Cached {
+    std::shared_ptr<const CdxNode> node;
+    std::list<uint32_t>::iterator lru;
+  };
+  std::unordered_map<uint32_t, Cached> cache_;
+  std::list<uint32_t> lru_;
+  std::map<uint32_t, CdxTagHeader> headerCache_;
+
+  // Staged writes of the current update.
+  std::map<uint32_t, std::array<uint8_t, kCdxPage>> pages_;
+  std::map<uint32_t, std::shared_ptr<const CdxNode>> stagedNodes_;
+  std::map<uint32_t, CdxTagHeader> headers_;
+  uint32_t freeList_ = 0;
+  uint32_t fileEnd_ = 0;
+  bool freeListChanged_ = false;
+};
+
+}  // namespace xbase

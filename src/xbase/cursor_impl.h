@@ -1,0 +1,80 @@
+// The private state of a Cursor, shared by cursor.cpp (navigation and fields), buffer.cpp
+// (writes, buffering, commit and revert) and table_ops.cpp (create, pack, zap, copy, append).
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "xbase/cursor.h"
+#include "xbase/table.h"
+
+namespace xbase {
+
+struct Cursor::Impl {
+  Cursor* self = nullptr;
+  std::unique_ptr<Table> table;
+  std::string alias;
+  OpenOptions options;
+  Buffering buffering = Buffering::None;
+
+  // Position. At eof recno is 0 and cur is the blank record.
+  uint32_t recno = 0;
+  bool bof = false, eof = true;
+  std::string cur, blank;
+
+  // Buffered changes by record number; appended records take provisional numbers above
+  // appendBase (the table's count when the first of them was added).
+  struct Pending {
+    std::optional<std::string> before;  // nullopt: an appended record
+    std::string after;
+    std::map<int, MemoChange> memos;    // by field index
+  };
+  std::map<uint32_t, Pending> pending;
+  uint32_t appendBase = 0, appendCount = 0;
+
+  std::string order;
+  std::unique_ptr<TagWalker> walker;
+  bool walkerLost = false;  // the current record is not in the tag (a FOR condition)
+  Predicate filter;
+  bool hasFilter = false;
+  bool showDeleted = false;
+
+  struct Relation {
+    Cursor* child = nullptr;
+    std::string expr;
+    int field = -1;  // a plain field of this table, else the compiled expression
+    std::optional<Expression> compiled;
+  };
+  std::vector<Relation> relations;
+
+  // --- helpers (cursor.cpp) ---
+  void attach(std::unique_ptr<Table> t);
+  uint32_t total() const;  // records including provisional appends, without a header read
+  uint32_t totalFresh();
+  bool load(uint32_t r, Table::Read mode);  // image of record r into cur, pending changes applied
+  bool isVisible() const;
+  void setEof();
+  void land();  // re-reads the current record from disk in a shared open (not for pending ones)
+  void afterMove();
+  bool firstVisible();
+  bool lastVisible();
+  bool stepVisible(int dir);  // one visible record forward/back; false at the edge
+  void syncWalker();
+  const FieldDef& need(std::string_view field) const;
+  int fieldIndex(std::string_view field) const;
+
+  // --- buffering (buffer.cpp) ---
+  void requireRecord() const;
+  void requireWritable() const;
+  void flushRow();  // row buffering: moving off a changed record commits it
+  void modify(const std::function<void(std::string&)>& change, const MemoChange* memo = nullptr);
+  void commitPending();
+  void revertPending();
+  std::vector<RecordWrite> pendingWrites();
+  void finishCommit(std::vector<RecordWrite>& writes);
+  void requireExclusive(const char* what) const;
+  void requireNoPending(const char* what) const;
+};
+
+}  // namespace xbase

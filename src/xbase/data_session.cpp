@@ -1,0 +1,88 @@
+#include "xbase/data_session.h"
+
+#include "xbase/error.h"
+#include "xbase/table_files.h"
+
+namespace xbase {
+namespace {
+bool sameAlias(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x + 32);
+    if (y >= 'A' && y <= 'Z') y = char(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+DataSession::~DataSession() { closeAll(); }
+
+Cursor& DataSession::open(const std::string& dbfPath, std::string alias, OpenOptions options) {
+  if (alias.empty()) alias = lowerAscii(stemOf(fileNameOf(dbfPath)));
+  if (has(alias)) throw XbaseError(ErrorCode::Invalid, "Alias " + alias + " is already in use");
+  return adopt(Cursor::open(dbfPath, alias, options));
+}
+
+Cursor& DataSession::adopt(std::unique_ptr<Cursor> cursor) {
+  if (!cursor) throw XbaseError(ErrorCode::Invalid, "No cursor to take over");
+  if (has(cursor->alias())) throw XbaseError(ErrorCode::Invalid, "Alias " + cursor->alias() + " is already in use");
+  cursors_.push_back(std::move(cursor));
+  selected_ = cursors_.back().get();
+  return *selected_;
+}
+
+Cursor* DataSession::find(std::string_view alias) {
+  for (auto& c : cursors_)
+    if (sameAlias(c->alias(), alias)) return c.get();
+  return nullptr;
+}
+
+bool DataSession::has(std::string_view alias) const { return const_cast<DataSession*>(this)->find(alias) != nullptr; }
+
+Cursor& DataSession::cursor(std::string_view alias) {
+  Cursor* c = find(alias);
+  if (!c) throw XbaseError(ErrorCode::NotFound, "Alias " + std::string(alias) + " is not open");
+  return *c;
+}
+
+void DataSession::select(std::string_view alias) { selected_ = &cursor(alias); }
+Cursor* DataSession::selected() { return selected_; }
+
+void DataSession::close(std::string_view alias) {
+  for (auto it = cursors_.begin(); it != cursors_.end(); ++it) {
+    if (!sameAlias((*it)->alias(), alias)) continue;
+    Cursor* gone = it->get();
+    for (auto& c : cursors_) {  // relations into the closed cursor end with it
+      if (c.get() != gone && c->related(alias)) c->clearRelations();
+    }
+    if (selected_ == gone) selected_ = nullptr;
+    cursors_.erase(it);
+    return;
+  }
+}
+
+void DataSession::closeAll() {
+  for (auto& c : cursors_) c->clearRelations();
+  cursors_.clear();
+  selected_ = nullptr;
+}
+
+std::vector<std::string> DataSession::aliases() const {
+  std::vector<std::string> out;
+  for (const auto& c : cursors_) out.push_back(c->alias());
+  return out;
+}
+
+void DataSession::commitAll() {
+  for (auto& c : cursors_)
+    if (c->hasPendingChanges()) c->commit();
+}
+
+void DataSession::revertAll() {
+  for (auto& c : cursors_)
+    if (c->hasPendingChanges()) c->revert();
+}
+
+}  // namespace xbase

@@ -1,0 +1,197 @@
+// Filters as data: a tree of comparisons evaluated against a record. Text compares whole-string
+// (the shorter side padded with blanks), optionally upper-cased by the table's code page.
+#include "xbase/predicate.h"
+
+#include "xbase/error.h"
+
+namespace xbase {
+
+struct Predicate::Node {
+  enum class Kind { True, Compare, Between, StartsWith, Deleted, Expr, All, Any, Not } kind = Kind::True;
+  std::string field;
+  CompareOp op = CompareOp::Eq;
+  Value value, high;
+  bool upper = false;
+  Expression expr;
+  std::vector<Predicate> parts;
+};
+
+namespace {
+
+const FieldDef& fieldOf(const RecordSource& rec, const std::string& name) {
+  const FieldDef* f = rec.schema().find(name);
+  if (!f) throw XbaseError(ErrorCode::NotFound, "Field " + name + " not found for the filter");
+  return *f;
+}
+
+Value fieldValue(const RecordSource& rec, const FieldDef& f) {
+  if (isMemoType(f.type)) return Value::character(rec.memo(f));
+  return decodeField(f, rec.record(), rec.schema().variant());
+}
+
+// <0, 0, >0 as a orders against b.
+int compareValues(const Value& a, const Value& b, bool upper, CodePage cp, const std::string& field) {
+  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) {
+    if (!upper) return textCompare(a.text, b.text);
+    return textCompare(upperBytes(a.text, cp), upperBytes(b.text, cp));
+  }
+  if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric)
+    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+  bool ad = a.kind == ValueKind::Date || a.kind == ValueKind::DateTime;
+  bool bd = b.kind == ValueKind::Date || b.kind == ValueKind::DateTime;
+  if (ad && bd) {
+    if (a.date.julian != b.date.julian) return a.date.julian < b.date.julian ? -1 : 1;
+    int32_t am = a.kind == ValueKind::DateTime ? a.millis : 0, bm = b.kind == ValueKind::DateTime ? b.millis : 0;
+    return am < bm ? -1 : (am > bm ? 1 : 0);
+  }
+  if (a.kind == ValueKind::Logical && b.kind == ValueKind::Logical) return int(a.logical) - int(b.logical);
+  throw XbaseError(ErrorCode::Invalid, "The filter compares field " + field + " with a value of another kind");
+}
+
+bool holds(CompareOp op, int c) {
+  switch (op) {
+    case CompareOp::Eq: return c == 0;
+    case CompareOp::Ne: return c != 0;
+    case CompareOp::Lt: return c < 0;
+    case CompareOp::Le: return c <= 0;
+    case CompareOp::Gt: return c > 0;
+    case CompareOp::Ge: return c >= 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+Predicate::Predicate() = default;
+
+Predicate Predicate::compare(std::string field, CompareOp op, Value value, bool upper) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Compare;
+  n->field = std::move(field);
+  n->op = op;
+  n->value = std::move(value);
+  n->upper = upper;
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+Predicate Predicate::between(std::string field, Value lo, Value hi, bool upper) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Between;
+  n->field = std::move(field);
+  n->value = std::move(lo);
+  n->high = std::move(hi);
+  n->upper = upper;
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+Predicate Predicate::startsWith(std::string field, std::string prefix, bool upper) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::StartsWith;
+  n->field = std::move(field);
+  n->value = Value::character(std::move(prefix));
+  n->upper = upper;
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+Predicate Predicate::isDeleted() {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Deleted;
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+Predicate Predicate::expression(Expression logicalExpr) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Expr;
+  n->expr = std::move(logicalExpr);
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+Predicate Predicate::allOf(std::vector<Predicate> parts) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::All;
+  n->parts = std::move(parts);
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+Predicate Predicate::anyOf(std::vector<Predicate> parts) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Any;
+  n->parts = std::move(parts);
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+Predicate Predicate::negate(Predicate inner) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Not;
+  n->parts.push_back(std::move(inner));
+  Predicate p;
+  p.root_ = std::move(n);
+  return p;
+}
+
+bool Predicate::alwaysTrue() const { return !root_ || root_->kind == Node::Kind::True; }
+
+bool Predicate::test(const RecordSource& rec) const {
+  if (!root_) return true;
+  const Node& n = *root_;
+  switch (n.kind) {
+    case Node::Kind::True:
+      return true;
+    case Node::Kind::Compare: {
+      const FieldDef& f = fieldOf(rec, n.field);
+      return holds(n.op, compareValues(fieldValue(rec, f), n.value, n.upper, rec.codePage(), f.name));
+    }
+    case Node::Kind::Between: {
+      const FieldDef& f = fieldOf(rec, n.field);
+      Value v = fieldValue(rec, f);
+      return compareValues(v, n.value, n.upper, rec.codePage(), f.name) >= 0 &&
+             compareValues(v, n.high, n.upper, rec.codePage(), f.name) <= 0;
+    }
+    case Node::Kind::StartsWith: {
+      const FieldDef& f = fieldOf(rec, n.field);
+      Value v = fieldValue(rec, f);
+      if (v.kind != ValueKind::Character)
+        throw XbaseError(ErrorCode::Invalid, "The filter takes a prefix of field " + f.name + ", which is not text");
+      std::string text = v.text, prefix = n.value.text;
+      if (n.upper) {
+        text = upperBytes(text, rec.codePage());
+        prefix = upperBytes(prefix, rec.codePage());
+      }
+      if (text.size() < prefix.size()) text.resize(prefix.size(), ' ');
+      return text.compare(0, prefix.size(), prefix) == 0;
+    }
+    case Node::Kind::Deleted:
+      return rec.deleted();
+    case Node::Kind::Expr: {
+      Value v = n.expr.evaluate(rec);
+      return v.kind == ValueKind::Logical && v.logical;
+    }
+    case Node::Kind::All:
+      for (const auto& p : n.parts)
+        if (!p.test(rec)) return false;
+      return true;
+    case Node::Kind::Any:
+      for (const auto& p : n.parts)
+        if (p.test(rec)) return true;
+      return false;
+    case Node::Kind::Not:
+      return !n.parts.front().test(rec);
+  }
+  return false;
+}
+
+}  // namespace xbase

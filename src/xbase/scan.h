@@ -1,0 +1,24 @@
+// The data-file scan and repair behind callward-scan: per table it checks the header, the record
+// count against the file size, the end-of-file marker and every memo pointer; with repair it
+// takes the table exclusively, copies its files aside (NAME.dbf.bak, ...), sets the count from
+// the file size, restores the end marker and clears memo pointers past the memo file.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace xbase {
+
+struct TableScan {
+  std::string table;                  // file name, "zlog.dbf"
+  std::vector<std::string> problems;  // plain words, one per problem
+  std::vector<std::string> repairs;   // what the repair did, one per change
+  bool skipped = false;               // in use elsewhere: left alone
+};
+
+TableScan scanTable(const std::string& dbfPath, bool repair);
+// Every table file (*.dbf in any case) of the folder, in name order.
+std::vector<TableScan> scanFolder(const std::string& folder, bool repair);
+// "zlog.dbf: ..." lines of a scan, problems first, then repairs.
+std::vector<std::string> reportLines(const TableScan& scan);
+
+}  // namespace xbase

@@ -1,0 +1,379 @@
+#include "xbase/table.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "xbase/error.h"
+#include "xbase/table_files.h"
+
+namespace xbase {
+
+const TableSchema& ImageRecord::schema() const { return table_.schema(); }
+std::string ImageRecord::memo(const FieldDef& field) const { return table_.memo(field, rec_); }
+CodePage ImageRecord::codePage() const { return table_.codePage(); }
+
+namespace {
+
+int todayKey() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm.tm_year * 400 + tm.tm_yday;
+}
+
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+std::unique_ptr<Table> Table::open(const std::string& dbfPath, const OpenOptions& options) {
+  finishPendingInstall(dbfPath);
+  std::string actual = findFileNoCase(folderOf(dbfPath), fileNameOf(dbfPath));
+  if (actual.empty()) throw XbaseError(ErrorCode::NotFound, "Table " + dbfPath + " not found");
+  OpenOptions opts = options;
+  if (!opts.readOnly && !writable(actual)) {
+    if (opts.exclusive)
+      throw XbaseError(ErrorCode::Io, "Table " + actual + " is read-only and cannot be opened exclusively");
+    opts.readOnly = true;
+  }
+  auto f = openFile(actual, opts.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+  if (!f->tryLock(kOpenLockByte, 1, opts.exclusive ? LockKind::Exclusive : LockKind::Shared)) {
+    throw XbaseError(ErrorCode::InUse, opts.exclusive
+                                           ? "Table " + fileNameOf(actual) + " is in use by another workstation"
+                                           : "Table " + fileNameOf(actual) + " is open exclusively by another workstation");
+  }
+  return adopt(std::move(f), actual, opts);
+}
+
+std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::string& dbfPath,
+                                    const OpenOptions& options) {
+  std::unique_ptr<Table> t(new Table());
+  t->path_ = dbfPath;
+  t->name_ = fileNameOf(dbfPath);
+  t->options_ = options;
+  t->dbf_ = std::move(dbf);
+  t->header_ = readDbfHeader(*t->dbf_, t->name_);
+  uint64_t size = t->dbf_->size();
+  if (t->header_.endOffset() > size) {
+    uint64_t held = (size - t->header_.headerLength) / t->header_.recordLength;
+    throw XbaseError(ErrorCode::Corrupt, t->name_ + " is damaged: the header counts " +
+                                             std::to_string(t->header_.recordCount) + " records but the file holds " +
+                                             std::to_string(held));
+  }
+  t->scheme_ = lockSchemeFor(t->variant(), t->header_.hasStructuralIndex(), t->header_.headerLength,
+                             t->header_.recordLength);
+  t->cache_ = std::make_unique<RecordCache>(t->header_.headerLength, t->header_.recordLength);
+  if (t->schema().hasMemo()) {
+    t->fptPath_ = findCompanion(dbfPath, ".fpt");
+    if (t->fptPath_.empty())
+      throw XbaseError(ErrorCode::NotFound, "The memo file of " + t->name_ + " is missing");
+    bool ro = options.readOnly || !writable(t->fptPath_);
+    if (ro && !options.readOnly) t->options_.readOnly = true;
+    t->fpt_ = FptFile::open(openFile(t->fptPath_, ro ? OpenMode::ReadOnly : OpenMode::ReadWrite),
+                            fileNameOf(t->fptPath_));
+  } else {
+    t->fptPath_ = companionPath(dbfPath, ".fpt");
+  }
+  if (t->header_.hasStructuralIndex()) {
+    std::string cdx = findCompanion(dbfPath, ".cdx");
+    // Without its file the table still opens (the scan reports the missing index); while the
+    // index engine is absent, tables open as tables without an index.
+    if (!cdx.empty()) {
+      try {
+        t->index_ = openIndexFile(cdx, t->schema(), t->codePage(), t->options_.readOnly);
+      } catch (const XbaseError& e) {
+        if (e.code() != ErrorCode::Unsupported) throw;
+      }
+    }
+  }
+  return t;
+}
+
+Table::~Table() { close(); }
+
+void Table::close() {
+  if (!dbf_) return;
+  try {
+    unlockAll();
+  } catch (...) {
+  }
+  index_.reset();
+  fpt_.reset();
+  dbf_.reset();  // closing the description releases its open lock
+}
+
+uint32_t Table::refreshCount() {
+  if (exclusive()) return header_.recordCount;
+  uint32_t n = readDbfRecordCount(*dbf_);
+  if (n < header_.recordCount) cache_->clear();
+  header_.recordCount = n;
+  return n;
+}
+
+bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
+  if (recno == 0 || recno > header_.recordCount) return false;
+  size_t rl = header_.recordLength;
+  if (mode == Read::Random && !exclusive()) mode = Read::Fresh;
+  if (mode == Read::Sequential) {
+    const uint8_t* p = cache_->page(*dbf_, recno, header_.recordCount);
+    if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+    std::memcpy(out, p, rl);
+    return true;
+  }
+  if (mode == Read::Random) {
+    if (const uint8_t* p = cache_->cached(recno)) {
+      std::memcpy(out, p, rl);
+      return true;
+    }
+  }
+  if (dbf_->readAt(header_.recordOffset(recno), out, rl) != rl)
+    throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+  cache_->update(recno, out);
+  return true;
+}
+
+std::string Table::memo(const FieldDef& f, const uint8_t* rec) {
+  if (!isMemoType(f.type)) return {};
+  uint32_t block = readMemoRef(f, rec, variant());
+  if (block == 0) return {};
+  if (!fpt_) throw XbaseError(ErrorCode::Corrupt, "The memo file of " + name_ + " is missing");
+  return fpt_->read(block);
+}
+
+bool Table::lockRecord(uint32_t recno) {
+  if (holdsLock(recno)) return true;
+  if (!exclusive() && !lockWithTimeout(*dbf_, scheme_.recordByte(recno), 1, LockKind::Exclusive, lockWait()))
+    return false;
+  locks_.insert(recno);
+  return true;
+}
+
+void Table::unlockRecord(uint32_t recno) {
+  if (!locks_.erase(recno)) return;
+  if (!exclusive()) dbf_->unlock(scheme_.recordByte(recno), 1);
+}
+
+void Table::unlockAll() {
+  while (!locks_.empty()) unlockRecord(*locks_.begin());
+}
+
+void Table::requireWritable() const {
+  if (readOnly()) throw XbaseError(ErrorCode::Invalid, "Table " + name_ + " is open read-only");
+}
+
+void Table::lockedError(const std::string& what) const {
+  throw XbaseError(ErrorCode::Locked, what + " is locked by another workstation");
+}
+
+void Table::prepare(std::vector<RecordWrite>& writes, CommitState& st) {
+  requireWritable();
+  st = CommitState{};
+  size_t rl = header_.recordLength;
+  try {
+    for (auto& w : writes) {
+      if (w.after.size() != rl) throw XbaseError(ErrorCode::Invalid, "A record of the wrong length for " + name_);
+      if (w.recno == 0) continue;
+      std::string label = "Record " + std::to_string(w.recno) + " of " + name_;
+      if (!holdsLock(w.recno)) {
+        if (!lockRecord(w.recno)) lockedError(label);
+        st.autoLocked.push_back(w.recno);
+      }
+      if (w.recno > header_.recordCount) refreshCount();
+      w.disk.assign(rl, '\0');
+      if (!read(w.recno, reinterpret_cast<uint8_t*>(w.disk.data()), Read::Fresh))
+        throw XbaseError(ErrorCode::NotFound, label + " does not exist");
+      bool changed = w.before && *w.before != w.disk;
+      for (const auto& m : w.memos) {
+        if (changed || !m.seenText) continue;
+        changed = memo(schema().field(size_t(m.field)), reinterpret_cast<const uint8_t*>(w.disk.data())) != *m.seenText;
+      }
+      if (changed)
+        throw XbaseError(ErrorCode::Conflict,
+                         label + " was changed by another workstation; your changes were not saved");
+    }
+  } catch (...) {
+    release(st);
+    throw;
+  }
+  st.prepared = true;
+}
+
+void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
+  if (!st.prepared) throw XbaseError(ErrorCode::Invalid, "A commit of " + name_ + " was not prepared");
+  size_t rl = header_.recordLength;
+  bool appends = false, memos = false;
+  for (const auto& w : writes) {
+    appends |= w.recno == 0;
+    memos |= !w.memos.empty();
+  }
+  if ((memos || appends) && !fpt_ && memos)
+    throw XbaseError(ErrorCode::Invalid, "Table " + name_ + " has no memo file");
+  // Appends and memo allocation both move an end of file: they happen under the header lock.
+  bool headerLock = (appends || memos) && !exclusive();
+  if (headerLock && !lockWithTimeout(*dbf_, scheme_.headerByte(), 1, LockKind::Exclusive, lockWait()))
+    lockedError("Table " + name_);
+  bool indexBegun = false;
+  try {
+    if (index_) {
+      index_->beginUpdate();
+      indexBegun = true;
+    }
+    uint32_t n = appends ? refreshCount() : header_.recordCount;
+    uint32_t next = n;
+    for (auto& w : writes) w.finalRecno = w.recno == 0 ? ++next : w.recno;
+
+    // Order of the writes, so that a writer killed at any point leaves a table that opens with
+    // every committed record whole: (1) memo blocks, each before the memo file's next-free
+    // pointer moves past it; (2) records changed in place, then the appended records with the
+    // end-of-file marker behind them in one write; (3) the header's record count. A kill before
+    // (3) leaves complete records beyond the count, which the next append overwrites and the
+    // scan's repair counts in; it never leaves a count beyond the file, nor a counted record
+    // pointing at memo blocks not yet written. A memo rewritten in its own blocks is one write
+    // of its block header and data.
+    for (auto& w : writes) {
+      for (const auto& m : w.memos) {
+        const FieldDef& f = schema().field(size_t(m.field));
+        uint32_t old = w.recno ? readMemoRef(f, reinterpret_cast<const uint8_t*>(w.disk.data()), variant()) : 0;
+        uint32_t block = fpt_->write(m.text, old);
+        writeMemoRef(f, reinterpret_cast<uint8_t*>(w.after.data()), variant(), block);
+      }
+    }
+    for (auto& w : writes)
+      if (w.recno != 0) dbf_->writeAt(header_.recordOffset(w.recno), w.after.data(), rl);
+    if (appends) {
+      std::string buf;
+      buf.reserve(size_t(next - n) * rl + 1);
+      for (auto& w : writes)
+        if (w.recno == 0) buf += w.after;
+      buf += char(dbf::kEndOfFile);
+      dbf_->writeAt(header_.recordOffset(n + 1), buf.data(), buf.size());
+      header_.recordCount = next;
+      stampToday(header_);
+      writeDbfCounts(*dbf_, header_);
+      stampedDay_ = todayKey();
+      uint64_t end = header_.endOffset() + 1;
+      if (dbf_->size() > end) dbf_->truncate(end);  // leftovers of a writer killed mid-append
+    } else if (stampedDay_ != todayKey()) {
+      stampToday(header_);
+      uint8_t date[3];
+      date[0] = uint8_t(variant() == TableVariant::Legacy ? header_.year - 1900 : header_.year % 100);
+      date[1] = uint8_t(header_.month);
+      date[2] = uint8_t(header_.day);
+      dbf_->writeAt(1, date, 3);
+      stampedDay_ = todayKey();
+    }
+    for (auto& w : writes) cache_->update(w.finalRecno, reinterpret_cast<const uint8_t*>(w.after.data()));
+    if (index_) {
+      for (auto& w : writes) {
+        ImageRecord after(*this, reinterpret_cast<const uint8_t*>(w.after.data()), w.finalRecno);
+        if (w.recno == 0) {
+          index_->recordChanged(w.finalRecno, nullptr, after);
+        } else {
+          ImageRecord before(*this, reinterpret_cast<const uint8_t*>(w.disk.data()), w.recno);
+          index_->recordChanged(w.finalRecno, &before, after);
+        }
+      }
+      indexBegun = false;
+      index_->endUpdate();
+    }
+  } catch (...) {
+    if (indexBegun) {
+      try {
+        index_->endUpdate();
+      } catch (...) {
+      }
+    }
+    if (headerLock) dbf_->unlock(scheme_.headerByte(), 1);
+    throw;
+  }
+  if (headerLock) dbf_->unlock(scheme_.headerByte(), 1);
+}
+
+void Table::release(CommitState& st) {
+  for (uint32_t r : st.autoLocked) unlockRecord(r);
+  st.autoLocked.clear();
+  st.prepared = false;
+}
+
+void Table::commit(std::vector<RecordWrite>& writes) {
+  CommitState st;
+  prepare(writes, st);
+  try {
+    apply(writes, st);
+  } catch (...) {
+    release(st);
+    throw;
+  }
+  release(st);
+}
+
+RecordScan Table::scanAll() {
+  return [this](const RecordVisitor& visit) {
+    std::string buf(header_.recordLength, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(buf.data());
+    for (uint32_t r = 1; r <= header_.recordCount; ++r) {
+      read(r, p, Read::Sequential);
+      ImageRecord rec(*this, p, r);
+      visit(r, rec);
+    }
+  };
+}
+
+void Table::setIndexFlag(bool on) {
+  requireWritable();
+  uint8_t flags = on ? uint8_t(header_.flags | dbf::kFlagStructuralIndex)
+                     : uint8_t(header_.flags & ~dbf::kFlagStructuralIndex);
+  dbf_->writeAt(dbf::kFlagsOffset, &flags, 1);
+  header_.flags = flags;
+  scheme_ = lockSchemeFor(variant(), header_.hasStructuralIndex(), header_.headerLength, header_.recordLength);
+}
+
+std::string Table::cdxPath() const { return companionPath(path_, ".cdx"); }
+
+void Table::zapFiles() {
+  requireWritable();
+  // The count goes to zero before the file shrinks, so a kill in between leaves a table that
+  // opens (empty, with bytes past its end).
+  header_.recordCount = 0;
+  stampToday(header_);
+  writeDbfCounts(*dbf_, header_);
+  dbf_->truncate(header_.headerLength);
+  uint8_t eof = dbf::kEndOfFile;
+  dbf_->writeAt(header_.headerLength, &eof, 1);
+  if (fpt_) fpt_->reset();
+  cache_->clear();
+}
+
+namespace {
+IndexEngine& testEngine() {
+  static IndexEngine e;
+  return e;
+}
+}  // namespace
+
+std::unique_ptr<StructuralIndex> openIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp,
+                                               bool readOnly) {
+  if (testEngine().open) return testEngine().open(cdxPath, schema, cp, readOnly);
+  return openStructuralIndex(cdxPath, schema, cp, readOnly);
+}
+
+std::unique_ptr<StructuralIndex> createIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp) {
+  if (testEngine().create) return testEngine().create(cdxPath, schema, cp);
+  return createStructuralIndex(cdxPath, schema, cp);
+}
+
+void setIndexEngineForTests(IndexEngine engine) { testEngine() = std::move(engine); }
+
+bool tableInUse(const std::string& dbfPath) {
+  std::string actual = findFileNoCase(folderOf(dbfPath), fileNameOf(dbfPath));
+  if (actual.empty()) return false;
+  if (!writable(actual)) {
+    auto f = openFile(actual, OpenMode::ReadOnly);
+    return !f->tryLock(kOpenLockByte, 1, LockKind::Shared);
+  }
+  auto f = openFile(actual, OpenMode::ReadWrite);
+  return !f->tryLock(kOpenLockByte, 1, LockKind::Exclusive);
+}
+
+}  // namespace xbase

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "../table_helpers.h"
+#include "../scripted_io.h"
+#include "../test_folder.h"
+#include "data/forms/dbf26cnv.h"
+#include "data/forms/tblexcel.h"
+#include "data/table_export.h"
+#include "xbase/file_io.h"
+
+using namespace data;
+using testing_io::ScriptedIo;
+using testing_io::TempFolder;
+using th::N;
+using th::S;
+
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "data_ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication a(argc, argv);
+  return a;
+}
+
+std::vector<xbase::FieldDef> fields() {
+  return {xbase::FieldDef::character("name", 10), xbase::FieldDef::numeric("amount", 8, 2), xbase::FieldDef::memo("notes")};
+}
+
+}  // namespace
+
+TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
+  app();
+  TempFolder d("cw_fx");
+  formbase::FormContext ctx;
+  ctx.dataFolder = d.sub("data");
+  ctx.programFolder = d.sub("prog");
+  th::makeCatalogueTable(ctx.dataFolder, "xlsfile", {{{{"filename", S("/old/path.dbf")}}}});
+  std::string table = d.file("calls.dbf");
+  th::makeTable(table, fields(), {{{{"name", S("A")}, {"amount", N(2.5)}, {"notes", S("memo")}}}});
+
+  ScriptedIo io;
+  TblExcelForm form(ctx, io);
+  ASSERT_TRUE(form.load());
+  EXPECT_EQ(form.windowTitle(), "TBLEXCEL");
+  EXPECT_EQ(form.pathBox()->text(), "/old/path.dbf");
+
+  form.chooseTable = [] { return QString(); };  // cancelled: the box is emptied
+  QTest::mouseClick(form.selectButton(), Qt::LeftButton);
+  EXPECT_EQ(form.pathBox()->text(), "");
+
+  form.pathBox()->setText(QString::fromStdString(d.file("nosuch.dbf")));
+  QTest::mouseClick(form.continueButton(), Qt::LeftButton);
+  EXPECT_EQ(io.waited, std::vector<std::string>{"Can not find that table"});
+  EXPECT_EQ(rememberedExportPath({ctx.dataFolder, ctx.programFolder}), "/old/path.dbf");
+
+  std::string opened;
+  form.openWorkbook = [&](const std::string& p) { opened = p; };
+  form.chooseTable = [&] { return QString::fromStdString(table); };
+  QTest::mouseClick(form.selectButton(), Qt::LeftButton);
+  QTest::mouseClick(form.continueButton(), Qt::LeftButton);
+  EXPECT_FALSE(form.lastWorkbook().empty());
+  EXPECT_EQ(opened, form.lastWorkbook());
+  EXPECT_TRUE(xbase::fileExists(form.lastWorkbook()));
+  EXPECT_TRUE(io.saw("Your Excel File is Ready!"));
+  EXPECT_EQ(rememberedExportPath({ctx.dataFolder, ctx.programFolder}), table);
+}
+
+TEST(Dbf26CnvForm, ConfirmConvertsAndAbortCloses) {
+  app();
+  TempFolder d("cw_fc");
+  formbase::FormContext ctx;
+  ctx.dataFolder = d.sub("data");
+  std::string table = d.file("roads.dbf");
+  th::makeTable(table, fields(), {{{{"name", S("ONE")}, {"notes", S("memo")}}}}, xbase::TableVariant::Current);
+  ScriptedIo io;
+  auto* form = dbf26cnv(ctx, io);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), "Change Data File To 2.6 Data File");
+  EXPECT_FALSE(form->isModal());
+  form->chooseTable = [&] { return QString::fromStdString(table); };
+  QTest::mouseClick(form->selectButton(), Qt::LeftButton);
+  QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+  EXPECT_EQ(io.waited, std::vector<std::string>{"File Repaired"});
+  EXPECT_EQ(th::column(table, "name"), std::vector<std::string>{"ONE"});
+  EXPECT_TRUE(form->isVisible());  // stays open for a further conversion
+  QPointer<Dbf26CnvForm> alive(form);
+  QTest::mouseClick(form->abortButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+}

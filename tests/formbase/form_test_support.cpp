@@ -1,0 +1,185 @@
+// Helpers of the form-base tests (see form_test_support.h), and the one QApplication of the
+// test binary.
+#include "form_test_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "formbase/field_spec.h"
+#include "platform/report/output_hooks.h"
+
+namespace fbtest {
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "formbase_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+    report::hooks::setOpenFileHook([](const QString&) {});
+  }
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+  }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+formbase::FormSpec roadSpec(const RoadForm::Options& o) {
+  using namespace formbase;
+  const std::string pick = "Press F10 or RIGHT MOUSE CLICK to select ";
+  FormSpec s;
+  s.name = "kvroadtest";
+  s.caption = "ROADS";
+  s.heading = "Road Test File";
+  TableSpec t;
+  t.alias = "roads";
+  t.lockWait = o.lockWait;
+  s.tables = {t};
+  s.pages = {"Road Section", "Notes"};
+  s.secondPopup = o.secondPopup;
+  s.fields = {
+      //  binding          label                   entry                        width page col place
+      {"roads.route",    "Route:",               upper().picker(pick)},
+      {"roads.roadname", "Road Name:",           text().picker(pick)},
+      {"roads.loccode",  "Road Section:",        upper()},
+      {"roads.twp",      "Township:",            upper().status("Township"),  0,    1,   0,  Place::SameLine},
+      {"roads.sec",      "Section:",             number("999")},
+      {"roads.beglog",   "Beginning Log Point:", number("999.9999")},
+      {"roads.indate",   "Inspection Date:",     date()},
+      {"roads.paved",    "Paved:",               logical()},
+      {"roads.recnum",   "",                     readOnly(),                  0,    1,   1},
+      {"roads.notes",    "Notes:",               memo(),                      0,    2},
+      {"roads.recnum",   "",                     readOnly(),                  0,    2},
+  };
+  return s;
+}
+
+}  // namespace
+
+RoadsFolder::RoadsFolder() {
+  static int n = 0;
+  auto p = std::filesystem::temp_directory_path() /
+           ("fb_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  dir = p.string() + "/";
+  const std::string src = std::string(CALLWARD_FIXTURES) + "/xbase-peer/";
+  for (const char* f : {"roads.dbf", "roads.fpt", "roads.cdx"}) {
+    std::filesystem::copy_file(src + f, dir + f);
+    std::filesystem::permissions(dir + f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+}
+
+RoadsFolder::~RoadsFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+std::string RoadsFolder::bytes(const std::string& name) const {
+  std::ifstream in(dir + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+MessageLog::MessageLog() {
+  formbase::setMessageSink([this](const formbase::FormMessage& m) {
+    seen.push_back(m);
+    return yes;
+  });
+}
+
+MessageLog::~MessageLog() { formbase::setMessageSink({}); }
+
+bool MessageLog::saw(const QString& text) const {
+  for (const auto& m : seen)
+    if (m.text.contains(text)) return true;
+  return false;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(2);
+  }
+  return done();
+}
+
+void pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::string python(const std::string& script) {
+  std::string path = std::filesystem::temp_directory_path() / ("fb_py_" + std::to_string(::getpid()) + ".py");
+  std::ofstream(path) << script;
+  std::string out;
+  if (FILE* p = ::popen(("/usr/bin/python3 " + path + " 2>&1").c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  std::filesystem::remove(path);
+  return out;
+}
+
+namespace {
+formbase::FormContext contextFor(const std::string& folder) {
+  formbase::FormContext c;
+  c.dataFolder = folder;
+  c.programFolder = folder;
+  return c;
+}
+}  // namespace
+
+RoadForm::RoadForm(const std::string& folder, Options options)
+    : KvFrame(roadSpec(options), contextFor(folder)), options_(options) {}
+
+QWidget* RoadForm::box(const char* objectName) const { return findChild<QWidget*>(QString::fromLatin1(objectName)); }
+
+QString RoadForm::shown(const char* objectName) const {
+  auto* e = qobject_cast<QLineEdit*>(box(objectName));
+  return e ? e->text() : QStringLiteral("<no line edit>");
+}
+
+void RoadForm::positioncursor() {
+  ++positioned;
+  KvFrame::positioncursor();
+}
+
+void RoadForm::dispatchPopup(const std::string& binding, formbase::PopupKey key) {
+  if (options_.baseDispatcher) {
+    KvFrame::dispatchPopup(binding, key);
+    return;
+  }
+  popups.emplace_back(binding, key);
+  if (picker) picker(binding);
+}
+
+bool RoadForm::openBrowse() { return browse ? browse() : KvFrame::openBrowse(); }
+
+}  // namespace fbtest

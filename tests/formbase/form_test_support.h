@@ -1,0 +1,75 @@
+// Helpers of the form-base tests: a scratch copy of the peer engine's `roads` table, a record of
+// the messages the bases show, event pumping, and a small entry form over `roads`.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "formbase/form_messages.h"
+#include "formbase/kvframe.h"
+
+class QWidget;
+
+namespace fbtest {
+
+// A temporary folder holding a copy of roads.dbf, roads.fpt and roads.cdx; removed afterwards.
+struct RoadsFolder {
+  std::string dir;  // ends in "/"
+  RoadsFolder();
+  ~RoadsFolder();
+  RoadsFolder(const RoadsFolder&) = delete;
+  RoadsFolder& operator=(const RoadsFolder&) = delete;
+  std::string path(const std::string& name) const { return dir + name; }
+  std::string bytes(const std::string& name) const;  // the whole file
+};
+
+// Every message of the bases while it lives, instead of the screen; Yes/No questions get `yes`.
+struct MessageLog {
+  std::vector<formbase::FormMessage> seen;
+  bool yes = true;
+  MessageLog();
+  ~MessageLog();
+  bool saw(const QString& text) const;  // a message whose text contains `text`
+  const formbase::FormMessage* last() const { return seen.empty() ? nullptr : &seen.back(); }
+};
+
+// Runs the event loop until `done` holds or `ms` have passed; gives `done()` at the end.
+bool pumpUntil(const std::function<bool()>& done, int ms = 2000);
+void pump(int ms = 20);
+
+// Output of `/usr/bin/python3 -c script` (Debian's Python, with dbfread and openpyxl).
+std::string python(const std::string& script);
+
+// The test entry form: two pages over `roads` (alias "roads").
+class RoadForm : public formbase::KvFrame {
+ public:
+  struct Options {
+    bool secondPopup = false;
+    bool baseDispatcher = false;  // keep the base's "not available" dispatcher
+    std::chrono::milliseconds lockWait{200};
+  };
+  RoadForm(const std::string& folder, Options options);
+  explicit RoadForm(const std::string& folder) : RoadForm(folder, Options{}) {}
+
+  std::vector<std::pair<std::string, formbase::PopupKey>> popups;  // what reached the dispatcher
+  int positioned = 0;                                               // positioncursor calls
+  std::function<void(const std::string&)> picker;                   // run by the dispatcher
+  std::function<bool()> browse;                                     // replaces the base browse
+
+  QWidget* box(const char* objectName) const;
+  QString shown(const char* objectName) const;  // the text of a line edit
+
+ protected:
+  void positioncursor() override;
+  void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
+  bool openBrowse() override;
+
+ private:
+  Options options_;
+};
+
+}  // namespace fbtest

@@ -1,0 +1,181 @@
+// The dialog base: the PDF file box and its check, the PDF and spreadsheet outputs, Exit, the
+// variables a dialog declares, and the pop-up keys without the entry forms' gate.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "form_test_support.h"
+#include "formbase/rptform.h"
+#include "formbase/variables.h"
+#include "platform/report/report_runner.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+
+using fbtest::MessageLog;
+using fbtest::RoadsFolder;
+
+namespace {
+
+const char* const kLayout =
+    "layout report\n"
+    "title \"Road List\"\n"
+    "page size=letter orientation=portrait margins=0.5in\n"
+    "band detail height=15pt\n"
+    "  field x=0 y=0 w=1in h=15pt expr=\"route\" heading=\"Route\"\n"
+    "  field x=1in y=0 w=3in h=15pt expr=\"roadname\" heading=\"Road Name\"\n"
+    "end\n";
+
+// A road report selection over its own open of `roads`.
+class RoadReport : public formbase::RptForm {
+ public:
+  RoadReport(const RoadsFolder& f, formbase::FormContext c) : RptForm(spec(), std::move(c)), folder_(f) {}
+  std::vector<std::string> popups;
+  int selections = 0;
+
+  static formbase::DialogSpec spec() {
+    formbase::DialogSpec s;
+    s.name = "rptroads";
+    s.caption = "Road Report";
+    s.heading = "Print Where?";
+    s.variables = {{"mroute5", xbase::Value::character("       ")}};
+    s.fields = {{"mroute5", "From Route:", formbase::upper(), 7}};
+    s.outputs.createFile = true;
+    s.outputs.createXls = true;
+    s.outputs.pdfBox = true;
+    return s;
+  }
+
+ protected:
+  xbase::Cursor* selectData() override {
+    ++selections;
+    if (!session()->has("roads")) session()->open(folder_.path("roads.dbf"), "roads");
+    xbase::Cursor& c = session()->cursor("roads");
+    c.setFilter(xbase::Predicate::compare("twp", xbase::CompareOp::Eq, xbase::Value::character("DEF")));
+    return &c;
+  }
+  std::string layoutName() override { return folder_.path("roadlist.layout"); }
+  void dispatchPopup(const std::string& binding, formbase::PopupKey) override { popups.push_back(binding); }
+
+ private:
+  const RoadsFolder& folder_;
+};
+
+formbase::FormContext contextIn(const RoadsFolder& f) {
+  formbase::FormContext c;
+  c.dataFolder = f.dir;
+  c.programFolder = f.dir;
+  c.company = "Test County Road Office";
+  return c;
+}
+
+std::unique_ptr<RoadReport> openDialog(const RoadsFolder& f) {
+  std::ofstream(f.path("roadlist.layout")) << kLayout;
+  auto d = std::make_unique<RoadReport>(f, contextIn(f));
+  EXPECT_TRUE(d->load());
+  d->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  return d;
+}
+
+}  // namespace
+
+TEST(RptForm, ThePdfBoxProposesTheDialogsNameInPdffilesAndTheVariablesLiveWithTheDialog) {
+  RoadsFolder f;
+  {
+    auto d = openDialog(f);
+    EXPECT_EQ(d->Label1->text(), "Print Where?");
+    ASSERT_NE(d->pdfFileBox(), nullptr);
+    EXPECT_EQ(d->pdfFileBox()->objectName(), "PDFFILENAME1");
+    EXPECT_EQ(d->pdfFileBox()->text().toStdString(), f.dir + "pdffiles/rptroads.pdf");
+    EXPECT_TRUE(formbase::Variables::global().has("pdffilename"));
+    EXPECT_TRUE(formbase::Variables::global().has("mroute5"));
+    for (const char* name : {"cmdPrinter", "cmdScreen", "cmdExit", "cmdCreateFile", "cmdCreateXls", "cmdPdfFile"})
+      EXPECT_NE(d->findChild<QPushButton*>(name), nullptr) << name;
+    EXPECT_EQ(d->findChild<QPushButton*>("cmdExit")->text(), "E&xit");
+  }
+  EXPECT_FALSE(formbase::Variables::global().has("pdffilename"));  // released on unload
+  EXPECT_FALSE(formbase::Variables::global().has("mroute5"));
+}
+
+TEST(RptForm, CreateFileWithoutAValidPdfNameSaysSoAndWritesNothing) {
+  RoadsFolder f;
+  MessageLog log;
+  auto d = openDialog(f);
+  const std::string missingFolder = f.dir + "nofolder/out.pdf";
+  for (const std::string& typed : {std::string(), std::string("   "), missingFolder, f.dir}) {
+    log.seen.clear();
+    d->pdfFileBox()->setText(QString::fromStdString(typed));
+    d->outputButton("PDF")->click();
+    EXPECT_EQ(d->prtwhere, "PDF");
+    ASSERT_EQ(log.seen.size(), 1u) << "[" << typed << "]";
+    EXPECT_EQ(log.seen[0].text, "Please Enter a Valid Name of the PDF to Create");
+    EXPECT_EQ(log.seen[0].icon, formbase::MessageIcon::Information);
+    EXPECT_EQ(log.seen[0].title, " ");
+    EXPECT_EQ(QApplication::focusWidget(), d->pdfFileBox());
+  }
+  EXPECT_FALSE(std::filesystem::exists(f.dir + "nofolder"));
+  EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles"));
+
+  // A valid name: the selection's records in a PDF whose creator is the owner.
+  std::filesystem::create_directories(f.dir + "pdffiles");
+  log.seen.clear();
+  d->pdfFileBox()->setText(QString::fromStdString(f.dir + "pdffiles/rptroads.pdf"));
+  d->outputButton("PDF")->click();
+  EXPECT_TRUE(log.seen.empty()) << (log.last() ? log.last()->text.toStdString() : "");
+  EXPECT_EQ(d->ReportFileName, f.path("roadlist.layout"));
+  ASSERT_TRUE(std::filesystem::exists(f.dir + "pdffiles/rptroads.pdf"));
+  std::string info = fbtest::python("import subprocess\nprint(subprocess.run(['pdfinfo', '" + f.dir +
+                                    "pdffiles/rptroads.pdf'], capture_output=True, text=True).stdout)");
+  EXPECT_NE(info.find("Test County Road Office"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pdf Output"), std::string::npos) << info;
+  EXPECT_TRUE(d->isVisible());  // the PDF output keeps the dialog open
+}
+
+TEST(RptForm, CreateXlsWritesTheDialogsNameIntoPdffilesAndCloses) {
+  RoadsFolder f;
+  MessageLog log;
+  auto d = openDialog(f);
+  d->outputButton("XLS")->click();
+  EXPECT_TRUE(log.seen.empty()) << (log.last() ? log.last()->text.toStdString() : "");
+  EXPECT_EQ(d->prtwhere, "XLS");
+  EXPECT_EQ(d->reportToXls.alias, "Roads");
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  const std::string xlsx = f.dir + "pdffiles/rptroads.xlsx";
+  ASSERT_TRUE(std::filesystem::exists(xlsx));
+  std::string out = fbtest::python("import openpyxl\nwb = openpyxl.load_workbook('" + xlsx +
+                                   "')\nws = wb.active\nprint(ws.title, ws.max_row - 1)\n");
+  // Every road of township DEF, the heading row aside.
+  auto c = xbase::Cursor::open(f.path("roads.dbf"), "count");
+  int def = 0;
+  for (bool ok = c->first(); ok && !c->eof(); ok = c->skip(1))
+    if (xbase::textEquals(c->text("twp"), "DEF")) ++def;
+  EXPECT_EQ(out, "Roads " + std::to_string(def) + "\n");
+}
+
+TEST(RptForm, ExitClosesWithoutOutputAndPopupKeysHaveNoViewModeGate) {
+  RoadsFolder f;
+  MessageLog log;
+  auto d = openDialog(f);
+  QWidget* from = d->findChild<QWidget*>("MROUTE51");
+  ASSERT_NE(from, nullptr);
+  from->setFocus();
+  QTest::keyClicks(from, "ab");
+  QTest::keyClick(from, Qt::Key_F10);
+  fbtest::pump(30);
+  ASSERT_EQ(d->popups.size(), 1u);
+  EXPECT_EQ(d->popups[0], "mroute5");
+  EXPECT_EQ(formbase::Variables::global().get("mroute5")->text, "AB     ");  // stored before the lookup
+
+  d->outputButton("Exit")->click();
+  EXPECT_EQ(d->prtwhere, "Exit");
+  EXPECT_EQ(d->selections, 0);
+  EXPECT_EQ(d->result(), QDialog::Rejected);
+  EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles"));
+}

@@ -1,0 +1,121 @@
+#include "cdx_fixture_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace cdxtest {
+
+using namespace xbase;
+
+RawTable readRawTable(const std::string& dbfPath) {
+  std::ifstream in(dbfPath, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u8 = [&](size_t o) { return uint8_t(bytes.at(o)); };
+  auto le16 = [&](size_t o) { return uint32_t(u8(o) | u8(o + 1) << 8); };
+  auto le32 = [&](size_t o) { return le16(o) | le16(o + 2) << 16; };
+  RawTable t;
+  uint32_t count = le32(4), headerLen = le16(8), recLen = le16(10);
+  TableVariant variant = u8(0) == 0x30 || u8(0) == 0x31 || u8(0) == 0x32 ? TableVariant::Current : TableVariant::Legacy;
+  std::vector<FieldDef> fields;
+  for (size_t o = 32; o + 32 <= headerLen && u8(o) != 0x0D; o += 32) {
+    FieldDef f;
+    f.name = std::string(bytes.data() + o, strnlen(bytes.data() + o, 11));
+    f.type = FieldType(bytes[o + 11]);
+    f.length = u8(o + 16);
+    f.decimals = u8(o + 17);
+    f.flags = u8(o + 18);
+    fields.push_back(f);
+  }
+  t.schema = TableSchema(fields, variant);
+  EXPECT_EQ(t.schema.recordLength(), recLen) << dbfPath;
+  t.cp = codePageFromMark(u8(29));
+  for (uint32_t i = 0; i < count; ++i) t.records.push_back(bytes.substr(headerLen + size_t(i) * recLen, recLen));
+  return t;
+}
+
+RecordScan RawTable::scan() const {
+  return [this](const RecordVisitor& v) {
+    for (uint32_t r = 1; r <= records.size(); ++r) v(r, at(r));
+  };
+}
+
+std::vector<OrderTag> readOrderFile(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<OrderTag> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("tag ", 0) == 0) {
+      OrderTag t;
+      std::string rest = line.substr(4);
+      t.name = rest.substr(0, rest.find(' '));
+      rest = rest.substr(rest.find(" key ") + 5);
+      const std::string desc = " descending";
+      if (rest.size() > desc.size() && rest.compare(rest.size() - desc.size(), desc.size(), desc) == 0) {
+        t.descending = true;
+        rest.resize(rest.size() - desc.size());
+      }
+      size_t f = rest.find(" for ");
+      if (f != std::string::npos) {
+        t.forExpr = rest.substr(f + 5);
+        rest.resize(f);
+      }
+      t.key = rest;
+      out.push_back(t);
+    } else if (line.rfind("end ", 0) == 0 || line.rfind("table ", 0) == 0 || line.empty()) {
+      continue;
+    } else if (!out.empty()) {
+      std::istringstream ss(line);
+      uint32_t r;
+      while (ss >> r) out.back().recnos.push_back(r);
+    }
+  }
+  return out;
+}
+
+std::string fixture(const std::string& name) { return std::string(CALLWARD_FIXTURES) + "/xbase-peer/" + name; }
+
+std::string tempDir() {
+  static std::atomic<int> n{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string leaf = info ? std::string(info->test_suite_name()) + "." + info->name() : "x";
+  for (char& c : leaf)
+    if (c == '/') c = '_';
+  std::string dir = std::string(CALLWARD_BINARY_DIR) + "/test-tmp/cdx-" + std::to_string(getpid()) + "-" + leaf + "-" +
+                    std::to_string(n++);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void copyFile(const std::string& from, const std::string& to) {
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
+std::vector<uint32_t> indexDumpOrder(const std::string& cdxPath, const std::string& tag, bool* available) {
+  std::vector<uint32_t> out;
+  *available = std::filesystem::exists("/usr/bin/index_dump");
+  if (!*available) return out;
+  std::string cmd = "/usr/bin/index_dump -type char '" + cdxPath + "' '" + tag + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) {
+    std::string l(buf);
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    size_t sp = l.find_last_of(' ');
+    if (sp == std::string::npos) continue;
+    out.push_back(uint32_t(std::stoul(l.substr(sp + 1))));
+  }
+  pclose(p);
+  return out;
+}
+
+}  // namespace cdxtest

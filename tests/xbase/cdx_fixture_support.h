@@ -1,0 +1,41 @@
+// Test helpers for the index tests: a plain reader of a table's records (straight from the DBF
+// bytes, independent of the cursor) and the NAME.order files that list each fixture tag's walk.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xbase/codepage.h"
+#include "xbase/expression.h"
+#include "xbase/field.h"
+#include "xbase/index_api.h"
+
+namespace cdxtest {
+
+struct RawTable {
+  xbase::TableSchema schema;
+  xbase::CodePage cp = xbase::CodePage::Cp1252;
+  std::vector<std::string> records;  // record n at [n - 1], deletion byte first
+  xbase::BufferRecord at(uint32_t recno) const {
+    return xbase::BufferRecord(schema, reinterpret_cast<const uint8_t*>(records[recno - 1].data()), cp, recno);
+  }
+  xbase::RecordScan scan() const;
+};
+RawTable readRawTable(const std::string& dbfPath);
+
+struct OrderTag {
+  std::string name, key, forExpr;
+  bool descending = false;
+  std::vector<uint32_t> recnos;
+};
+std::vector<OrderTag> readOrderFile(const std::string& path);
+
+std::string fixture(const std::string& name);  // full path in the xbase-peer folder
+std::string tempDir();                           // a fresh folder for one test
+void copyFile(const std::string& from, const std::string& to);
+
+// The records of a tag in tree order as an independent reader lists them (index_dump), "" when
+// the tool is missing.
+std::vector<uint32_t> indexDumpOrder(const std::string& cdxPath, const std::string& tag, bool* available);
+
+}  // namespace cdxtest

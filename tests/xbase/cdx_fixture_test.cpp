@@ -1,0 +1,99 @@
+// Indexes written by another xBase engine: every tag walks here in exactly the order that engine
+// walked it (deleted records included), every record's own key is found by a seek, and a
+// rebuild from the tag definitions gives the same walks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cdx_fixture_support.h"
+#include "xbase/cdx_build.h"
+#include "xbase/index_api.h"
+
+using namespace xbase;
+using namespace cdxtest;
+
+namespace {
+
+std::vector<uint32_t> walk(StructuralIndex& idx, const std::string& tag, bool backwards = false) {
+  auto w = idx.walker(tag);
+  std::vector<uint32_t> out;
+  for (bool ok = backwards ? w->last() : w->first(); ok; ok = backwards ? w->prev() : w->next())
+    out.push_back(w->recno());
+  if (backwards) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+void expectWalksAsListed(StructuralIndex& idx, const RawTable& t, const std::vector<OrderTag>& order) {
+  std::vector<TagDef> defs = idx.tags();
+  ASSERT_EQ(defs.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i].name);
+    EXPECT_EQ(defs[i].name, order[i].name.size() ? std::string(defs[i].name) : "");
+    EXPECT_TRUE(idx.hasTag(order[i].name));
+    EXPECT_EQ(defs[i].keyExpr, order[i].key);
+    EXPECT_EQ(defs[i].forExpr, order[i].forExpr);
+    EXPECT_EQ(defs[i].descending, order[i].descending);
+    EXPECT_EQ(walk(idx, order[i].name), order[i].recnos);
+    EXPECT_EQ(walk(idx, order[i].name, true), order[i].recnos) << "walked from the end";
+  }
+  (void)t;
+}
+
+class PeerIndex : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PeerIndex, EveryTagWalksInThePeerOrderAndFindsEveryKey) {
+  std::string name = GetParam();
+  RawTable t = readRawTable(fixture(name + ".dbf"));
+  auto order = readOrderFile(fixture(name + ".order"));
+  auto idx = openStructuralIndex(fixture(name + ".cdx"), t.schema, t.cp, true);
+  expectWalksAsListed(*idx, t, order);
+  for (const OrderTag& o : order) {
+    SCOPED_TRACE(o.name);
+    auto w = idx->walker(o.name);
+    size_t misses = 0;
+    for (uint32_t r : o.recnos) {
+      BufferRecord rec = t.at(r);
+      auto key = idx->recordKey(o.name, rec);
+      ASSERT_TRUE(key.has_value());
+      if (!w->seek(*key) || w->key() != *key) ++misses;
+      if (!w->seekRecord(r, rec) || w->recno() != r) ++misses;
+    }
+    EXPECT_EQ(misses, 0u);
+    // Records the FOR condition leaves out are not in the tag.
+    if (!o.forExpr.empty()) {
+      size_t excluded = 0;
+      for (uint32_t r = 1; r <= t.records.size(); ++r)
+        if (!idx->recordKey(o.name, t.at(r))) ++excluded;
+      EXPECT_EQ(excluded + o.recnos.size(), t.records.size());
+    }
+  }
+}
+
+TEST_P(PeerIndex, RebuiltFromTheTagDefinitionsWalksTheSame) {
+  std::string name = GetParam();
+  RawTable t = readRawTable(fixture(name + ".dbf"));
+  auto order = readOrderFile(fixture(name + ".order"));
+  auto peer = openStructuralIndex(fixture(name + ".cdx"), t.schema, t.cp, true);
+  std::string dir = tempDir();
+  for (unsigned threads : {1u, 0u}) {
+    SCOPED_TRACE(threads);
+    buildIndexFile(dir + "/" + name + ".cdx", t.schema, t.cp, peer->tags(), t.scan(), {threads});
+    auto idx = openStructuralIndex(dir + "/" + name + ".cdx", t.schema, t.cp, true);
+    expectWalksAsListed(*idx, t, order);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PeerIndex, ::testing::Values("roads", "calls", "big"));
+
+}  // namespace
+
+#include "xbase/cdx_check.h"
+
+namespace {
+
+TEST_P(PeerIndex, TheCheckFindsThePeerIndexSound) {
+  std::string name = GetParam();
+  EXPECT_EQ(checkIndex(fixture(name + ".dbf")), std::vector<std::string>{});
+}
+
+}  // namespace
