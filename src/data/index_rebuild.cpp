@@ -81,12 +81,19 @@ std::unique_ptr<Cursor> openExclusive(const std::string& path, const std::string
   return nullptr;
 }
 
-uint32_t countDeleted(Cursor& c) {
+// One pass over the table: counts the records marked deleted and repairs the live ones. A
+// repair of a record the pack removes would be lost anyway, so repairing before the pack gives
+// what repairing after it gives, with one pass less over the table.
+uint32_t countDeletedAndRepair(Cursor& c, bool (*repair)(Cursor&)) {
   uint32_t n = 0;
   c.setShowDeleted(true);
   c.setOrder("");
-  for (c.first(); !c.eof(); c.skip(1))
-    if (c.deleted()) ++n;
+  for (c.first(); !c.eof(); c.skip(1)) {
+    if (c.deleted())
+      ++n;
+    else if (repair)
+      repair(c);
+  }
   return n;
 }
 
@@ -136,12 +143,11 @@ void tableStep(const Folders& folders, const Step& step, UserIo& io, RebuildRepo
   io.show(step.progressText ? step.progressText : n);
   if (c->hasIndex()) c->dropAllTags();
   removeIndexFile(path);  // an index file no flag claims (left by the update or the conversion)
-  if (countDeleted(*c) > 0) {
+  bool (*repair)(Cursor&) = def.name == "zlog" ? repairLogRecord : def.name == "moptab" ? repairWorkCodeRecord : nullptr;
+  if (countDeletedAndRepair(*c, repair) > 0) {
     io.show("File Maintenance In Progress - Please Wait");
     c->pack();
   }
-  if (def.name == "zlog") repairLog(*c);
-  if (def.name == "moptab") repairWorkCodes(*c);
   c->createTags(def.tags);
   c->close();
   if (def.name == "rdmast") {

@@ -20,40 +20,28 @@ std::optional<std::string> dashedPhone(std::string_view phone) {
   return p.substr(0, 3) + "-" + p.substr(4, 3) + "-" + p.substr(8, 4);
 }
 
-uint32_t repairLog(xbase::Cursor& zlog) {
-  uint32_t changed = 0;
-  zlog.setOrder("");
-  for (zlog.first(); !zlog.eof(); zlog.skip(1)) {
-    bool touched = false;
-    if (auto fixed = dashedPhone(zlog.text("phone"))) {
-      zlog.replaceText("phone", *fixed);
+bool repairLogRecord(xbase::Cursor& zlog) {
+  bool touched = false;
+  if (auto fixed = dashedPhone(zlog.text("phone"))) {
+    zlog.replaceText("phone", *fixed);
+    touched = true;
+  }
+  if (blank(zlog.text("callinst"))) {
+    std::string notes = zlog.memo("notes");
+    if (!notes.empty()) {
+      zlog.replaceText("callinst", xbase::padRight(notes.substr(0, 60), 60));
       touched = true;
     }
-    if (blank(zlog.text("callinst"))) {
-      std::string notes = zlog.memo("notes");
-      if (!notes.empty()) {
-        zlog.replaceText("callinst", xbase::padRight(notes.substr(0, 60), 60));
-        touched = true;
-      }
-    }
-    if (touched) {
-      commitIfBuffered(zlog);
-      ++changed;
-    }
   }
-  return changed;
+  if (touched) commitIfBuffered(zlog);
+  return touched;
 }
 
-uint32_t repairWorkCodes(xbase::Cursor& moptab) {
-  uint32_t changed = 0;
-  moptab.setOrder("");
-  for (moptab.first(); !moptab.eof(); moptab.skip(1)) {
-    if (!blank(moptab.text("roadcalc"))) continue;
-    moptab.replaceText("roadcalc", xbase::padRight("LENGTH", 25));
-    commitIfBuffered(moptab);
-    ++changed;
-  }
-  return changed;
+bool repairWorkCodeRecord(xbase::Cursor& moptab) {
+  if (!blank(moptab.text("roadcalc"))) return false;
+  moptab.replaceText("roadcalc", xbase::padRight("LENGTH", 25));
+  commitIfBuffered(moptab);
+  return true;
 }
 
 }  // namespace data

@@ -1,6 +1,6 @@
-// The data repairs the index rebuild makes between the pack and the tag build: log phones
-// written with "/", a blank problem text filled from the notes, a blank quantity rule of a work
-// code. Each pass writes only the records it changes.
+// The data repairs the index rebuild makes before the tag build: log phones written with "/",
+// a blank problem text filled from the notes, a blank quantity rule of a work code. Each writes
+// only a record it changes.
 #pragma once
 #include <optional>
 #include <string>
@@ -16,10 +16,10 @@ namespace data {
 // makes the dashed form of characters 1-3, 5-7 and 9-12. Anything else: nullopt (left alone).
 std::optional<std::string> dashedPhone(std::string_view phone);
 
-// `zlog`: phones written with "/" are dashed; a blank `callinst` gets the first 60 characters of
-// `notes`. Returns the count of records changed.
-uint32_t repairLog(xbase::Cursor& zlog);
-// `moptab`: a blank `roadcalc` becomes "LENGTH". Returns the count of records changed.
-uint32_t repairWorkCodes(xbase::Cursor& moptab);
+// `zlog`, on the current record: a phone written with "/" is dashed; a blank `callinst` gets the
+// first 60 characters of `notes`. True when the record was changed (and written).
+bool repairLogRecord(xbase::Cursor& zlog);
+// `moptab`, on the current record: a blank `roadcalc` becomes "LENGTH".
+bool repairWorkCodeRecord(xbase::Cursor& moptab);
 
 }  // namespace data

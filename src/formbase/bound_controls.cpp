@@ -142,9 +142,9 @@ class TextBox : public BoundControl {
     chars = std::min(chars, 60);
     edit_->setMinimumWidth(charsWide(edit_, chars));
     if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars) * 3 / 2);
-    QObject::connect(edit_, &QLineEdit::editingFinished, edit_, [this] {
+    keep(QObject::connect(edit_, &QLineEdit::editingFinished, edit_, [this] {
       if (editable_ && !storing_) store();
-    });
+    }));
   }
 
   QWidget* widget() const override { return edit_; }
@@ -222,9 +222,9 @@ class MemoBox : public BoundControl {
     edit_->setTabChangesFocus(true);
     edit_->setMinimumWidth(charsWide(edit_, spec.width > 0 ? std::min(spec.width, 60) : 40));
     edit_->setMinimumHeight(QFontMetrics(edit_->font()).lineSpacing() * 3 + 12);
-    new FocusWatcher(edit_, nullptr, [this] {
+    keep(new FocusWatcher(edit_, nullptr, [this] {
       if (editable_) store();
-    });
+    }));
   }
   QWidget* widget() const override { return edit_; }
 
@@ -262,9 +262,9 @@ class CheckBox : public BoundControl {
  public:
   CheckBox(const FieldSpec& spec, const DataSource& source, QWidget* parent)
       : BoundControl(spec, EntryKind::Logical, source), box_(new QCheckBox(parent)) {
-    QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
+    keep(QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
       if (editable_) store();
-    });
+    }));
   }
   QWidget* widget() const override { return box_; }
   void load() override {
@@ -297,9 +297,9 @@ class ListBox : public BoundControl {
   ListBox(const FieldSpec& spec, const DataSource& source, QWidget* parent)
       : BoundControl(spec, EntryKind::List, source), box_(new QComboBox(parent)) {
     for (const auto& item : spec.entry.items) box_->addItem(QString::fromStdString(xbase::cp1252ToUtf8(item)));
-    QObject::connect(box_, &QComboBox::activated, box_, [this] {
+    keep(QObject::connect(box_, &QComboBox::activated, box_, [this] {
       if (editable_) store();
-    });
+    }));
   }
   QWidget* widget() const override { return box_; }
   void load() override {
@@ -339,6 +339,11 @@ class ListBox : public BoundControl {
 
 BoundControl::BoundControl(FieldSpec spec, EntryKind kind, DataSource source)
     : spec_(std::move(spec)), binding_(Binding::parse(spec_.binding)), kind_(kind), source_(source) {}
+
+BoundControl::~BoundControl() {
+  for (auto& c : connections_) QObject::disconnect(c);
+  for (auto& h : helpers_) delete h.data();
+}
 
 void BoundControl::setEditable(bool on) {
   editable_ = on && !spec_.entry.readOnly && !spec_.entry.disabled;

@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
+#include <vector>
 
 #include "formbase/binding.h"
 #include "formbase/entry_rules.h"
@@ -23,7 +26,9 @@ inline constexpr const char* kBindingProperty = "binding";
 class BoundControl {
  public:
   BoundControl(FieldSpec spec, EntryKind kind, DataSource source);
-  virtual ~BoundControl() = default;
+  // Cuts the box's links back to this control: a box that loses the focus while it is destroyed
+  // must not write through a control that is gone.
+  virtual ~BoundControl();
   BoundControl(const BoundControl&) = delete;
   BoundControl& operator=(const BoundControl&) = delete;
 
@@ -51,12 +56,19 @@ class BoundControl {
   // Writes through the binding; a refusal is reported and gives false.
   bool writeValue(const xbase::Value& v);
   const xbase::FieldDef* field() const { return source_.field(binding_); }
+  // Links from the box to this control, cut when the control goes.
+  void keep(QMetaObject::Connection c) { connections_.push_back(std::move(c)); }
+  void keep(QObject* helper) { helpers_.emplace_back(helper); }
 
   FieldSpec spec_;
   Binding binding_;
   EntryKind kind_;
   DataSource source_;
   bool editable_ = false;
+
+ private:
+  std::vector<QMetaObject::Connection> connections_;
+  std::vector<QPointer<QObject>> helpers_;
 };
 
 // The entry kind a field really gets: number, date, check box and memo follow the field's type

@@ -50,17 +50,19 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container) {
     }
 
     if (spec.place == Place::SameLine && line) {
-      if (label) line->addWidget(label);
-      line->addWidget(box);
+      // Before the line's closing stretch, if it has one.
+      int at = line->count() > 0 && line->itemAt(line->count() - 1)->spacerItem() ? line->count() - 1 : line->count();
+      if (label) line->insertWidget(at++, label);
+      line->insertWidget(at, box);
     } else {
       int row = rows[static_cast<size_t>(col)]++;
       if (label) grid->addWidget(label, row, col * 2, Qt::AlignRight | Qt::AlignVCenter);
       line = new QHBoxLayout;
       line->setSpacing(6);
       line->addWidget(box);
+      if (control->kind() != EntryKind::Memo) line->addStretch(1);
       grid->addLayout(line, row, col * 2 + 1);
     }
-    if (control->kind() != EntryKind::Memo) line->addStretch(0);
     controls_.push_back(std::move(control));
   }
   // Spare room goes below the fields and to the right of the widest column.

@@ -61,7 +61,7 @@ KvForm::KvForm(FormSpec spec, FormContext context, QWidget* parent)
   keys_ = new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
 }
 
-KvForm::~KvForm() = default;
+KvForm::~KvForm() { delete keys_; }  // no key reaches a half-destroyed form
 
 xbase::Cursor* KvForm::mainTable() const { return session_->find(spec_.mainAlias); }
 
@@ -367,7 +367,6 @@ void KvForm::popupKey(PopupKey key) {
 void KvForm::rightClicked(BoundControl* c) {
   // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.
   QWidget* w = c->widget();
-  fprintf(stderr, "RIGHTCLICK %s\n", w->objectName().toStdString().c_str());
   w->setFocus(Qt::MouseFocusReason);
   platform::stuffKey(w, Qt::Key_F10);
 }

@@ -62,10 +62,11 @@ RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent)
   Variables* vars = context_.variables ? context_.variables : &Variables::global();
   fields_ = std::make_unique<FieldPanel>(DataSource{session_, vars});
   Resizable2 = new Resizable(this);
-  new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
+  keys_ = new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
 }
 
 RptForm::~RptForm() {
+  delete keys_;
   if (!loaded_) return;
   Variables* vars = context_.variables ? context_.variables : &Variables::global();
   for (const auto& v : spec_.variables) vars->release(v.first);

@@ -52,7 +52,7 @@ struct DialogSpec {
   OutputChoices outputs;
   bool popups = true;       // false: the pop-up keys do nothing
   bool textBoxTest = true;  // the pop-up keys want a text box
-  bool normalOnActivate = true;
+  bool normalOnActivate = false;  // report selections: back to normal size when activated
 };
 
 // The report-to-spreadsheet output: given the data's alias (proper case) and the layout's name.
@@ -131,6 +131,7 @@ class RptForm : public QDialog {
   QLineEdit* pdfBox_ = nullptr;
   std::vector<std::pair<std::string, QPushButton*>> buttons_;
   xbase::Cursor* data_ = nullptr;
+  KeyPreview* keys_ = nullptr;
   QString lastMessage_;
   bool loaded_ = false;
   bool shown_ = false;

@@ -280,7 +280,7 @@ void SysVarForm::chooseFolder() {
 void openSysvarf(Application& app) {
   if (MainWindow* w = app.mainWindow())
     for (QMdiSubWindow* sub : w->workspace()->subWindowList())
-      if (qobject_cast<SysVarForm*>(sub->widget())) {
+      if (qobject_cast<SysVarForm*>(sub->widget()) && sub->isVisible()) {
         w->workspace()->setActiveSubWindow(sub);
         return;
       }

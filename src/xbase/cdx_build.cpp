@@ -21,20 +21,33 @@ constexpr size_t kBatch = 32768;      // records whose keys are computed togethe
 struct KeyStore {
   int kl = 0;
   std::vector<std::unique_ptr<uint8_t[]>> blocks;
+  // Record numbers of the keys; left empty when every record has a key, whose record numbers
+  // are then those of the scan (`all`).
+  bool everyRecord = false;
+  const std::vector<uint32_t>* all = nullptr;
   std::vector<uint32_t> recnos;
-  size_t size() const { return recnos.size(); }
+  size_t n = 0;
+  size_t size() const { return n; }
+  uint32_t recno(size_t i) const { return everyRecord ? (*all)[i] : recnos[i]; }
+  void add(uint32_t r) {
+    if (!everyRecord) recnos.push_back(r);
+    ++n;
+  }
   uint8_t* slot() {
-    size_t i = recnos.size();
+    size_t i = n;
     if (i / kBlock >= blocks.size()) blocks.emplace_back(new uint8_t[kBlock * size_t(kl)]);
     return blocks[i / kBlock].get() + (i % kBlock) * size_t(kl);
   }
   const uint8_t* key(size_t i) const { return blocks[i / kBlock].get() + (i % kBlock) * size_t(kl); }
 };
 
+#pragma pack(push, 4)
 struct SortEntry {
   uint64_t prefix;  // the key's first 8 bytes, big-endian, so most comparisons stop here
   uint32_t idx;
 };
+#pragma pack(pop)
+static_assert(sizeof(SortEntry) == 12);
 
 uint64_t prefixOf(const uint8_t* k, int kl) {
   uint64_t v = 0;
@@ -181,7 +194,12 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
 
   // 1. Gather the keys, batch by batch.
   std::vector<KeyStore> stores(nt);
-  for (size_t t = 0; t < nt; ++t) stores[t].kl = builders[t].length();
+  std::vector<uint32_t> scanned;  // every record number of the scan, in its order
+  for (size_t t = 0; t < nt; ++t) {
+    stores[t].kl = builders[t].length();
+    stores[t].everyRecord = !builders[t].hasFor();
+    stores[t].all = &scanned;
+  }
   std::vector<size_t> direct, batched;  // tags that read memo text are keyed on the record source
   for (size_t t = 0; t < nt; ++t) (builders[t].needsSource() ? direct : batched).push_back(t);
   size_t recLen = schema.recordLength();
@@ -202,7 +220,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
           BufferRecord br(schema, batch.data() + i * recLen, cp, batchRecnos[i]);
           if (!kb.includes(br)) continue;
           kb.build(br, ks.slot());
-          ks.recnos.push_back(batchRecnos[i]);
+          ks.add(batchRecnos[i]);
         }
       }
     };
@@ -229,10 +247,11 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
   };
   scan([&](uint32_t recno, const RecordSource& rec) {
     maxRecno = std::max(maxRecno, recno);
+    scanned.push_back(recno);
     for (size_t t : direct) {
       if (!builders[t].includes(rec)) continue;
       builders[t].build(rec, stores[t].slot());
-      stores[t].recnos.push_back(recno);
+      stores[t].add(recno);
     }
     if (batched.empty()) return;
     batch.insert(batch.end(), rec.record(), rec.record() + recLen);
@@ -251,11 +270,16 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     for (size_t t = 0; t < nt; ++t, end += kCdxHeader) headerAt[t] = end;
     std::mutex fileMu;
     std::atomic<size_t> nextTag{0};
+    // The widest keys first: their memory is given back soonest.
+    std::vector<size_t> byWidth(nt);
+    for (size_t t = 0; t < nt; ++t) byWidth[t] = t;
+    std::stable_sort(byWidth.begin(), byWidth.end(), [&](size_t a, size_t b) { return stores[a].kl > stores[b].kl; });
     std::exception_ptr err;
     auto sortAndWrite = [&] {
       for (;;) {
-        size_t t = nextTag++;
-        if (t >= nt) return;
+        size_t pick = nextTag++;
+        if (pick >= nt) return;
+        size_t t = byWidth[pick];
         KeyStore& ks = stores[t];
         int kl = ks.kl;
         std::vector<SortEntry> order(ks.size());
@@ -266,7 +290,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
             int c = std::memcmp(ks.key(a.idx) + 8, ks.key(b.idx) + 8, size_t(kl - 8));
             if (c) return c < 0;
           }
-          return ks.recnos[a.idx] < ks.recnos[b.idx];
+          return ks.recno(a.idx) < ks.recno(b.idx);
         });
         if (tags[t].unique) {  // the first record of each key stays
           size_t w = 0;
@@ -278,7 +302,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
         CdxTreeImage img = buildImage(order.size(), kl, builders[t].pad(), maxRecno,
                                       [&](size_t i, uint8_t* k, uint32_t& r) {
                                         std::memcpy(k, ks.key(order[i].idx), size_t(kl));
-                                        r = ks.recnos[order[i].idx];
+                                        r = ks.recno(order[i].idx);
                                       });
         ks.blocks.clear();
         ks.blocks.shrink_to_fit();
@@ -302,7 +326,8 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
         writeAll(*f, base, img);
       }
     };
-    unsigned workers = unsigned(std::min<size_t>(threads, std::max<size_t>(nt, 1)));
+    // Each sort holds 12 bytes per key besides the keys: eight at once keep the peak bounded.
+    unsigned workers = unsigned(std::min<size_t>({threads, std::max<size_t>(nt, 1), 8}));
     std::vector<std::thread> pool;
     std::mutex errMu;
     for (unsigned w = 0; w < workers; ++w)

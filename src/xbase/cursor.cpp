@@ -358,6 +358,10 @@ bool Cursor::seek(const Value& key, bool nearest) {
 // ---------------------------------------------------------------- filter and relations
 
 void Cursor::setFilter(Predicate p) {
+  // Tried once on the blank record, so an unknown field or a comparison of the wrong kind is
+  // reported here and not in the middle of a walk.
+  BufferRecord blank(schema(), reinterpret_cast<const uint8_t*>(impl_->blank.data()), codePage());
+  p.test(blank);
   impl_->hasFilter = !p.alwaysTrue();
   impl_->filter = std::move(p);
 }

@@ -79,7 +79,7 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
   // Count and size are read under the header lock so an append in progress elsewhere is not
   // mistaken for damage.
   LockScheme scheme = lockSchemeFor(h.variant(), h.hasStructuralIndex(), h.headerLength, h.recordLength);
-  bool headerLocked = repair || lockWithTimeout(*f, scheme.headerByte(), 1, LockKind::Exclusive, std::chrono::seconds(2));
+  bool headerLocked = repair || lockWithTimeout(*f, scheme.headerByte(), 1, LockKind::Shared, std::chrono::seconds(2));
   uint64_t size = f->size();
   h.recordCount = readDbfRecordCount(*f);
   if (headerLocked && !repair) f->unlock(scheme.headerByte(), 1);

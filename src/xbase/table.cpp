@@ -37,7 +37,7 @@ std::unique_ptr<Table> Table::open(const std::string& dbfPath, const OpenOptions
       throw XbaseError(ErrorCode::Io, "Table " + actual + " is read-only and cannot be opened exclusively");
     opts.readOnly = true;
   }
-  auto f = openFile(actual, opts.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+  auto f = openTableFile(actual, opts.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
   if (!f->tryLock(kOpenLockByte, 1, opts.exclusive ? LockKind::Exclusive : LockKind::Shared)) {
     throw XbaseError(ErrorCode::InUse, opts.exclusive
                                            ? "Table " + fileNameOf(actual) + " is in use by another workstation"
@@ -70,7 +70,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
       throw XbaseError(ErrorCode::NotFound, "The memo file of " + t->name_ + " is missing");
     bool ro = options.readOnly || !writable(t->fptPath_);
     if (ro && !options.readOnly) t->options_.readOnly = true;
-    t->fpt_ = FptFile::open(openFile(t->fptPath_, ro ? OpenMode::ReadOnly : OpenMode::ReadWrite),
+    t->fpt_ = FptFile::open(openTableFile(t->fptPath_, ro ? OpenMode::ReadOnly : OpenMode::ReadWrite),
                             fileNameOf(t->fptPath_));
   } else {
     t->fptPath_ = companionPath(dbfPath, ".fpt");
@@ -364,6 +364,19 @@ std::unique_ptr<StructuralIndex> createIndexFile(const std::string& cdxPath, con
 }
 
 void setIndexEngineForTests(IndexEngine engine) { testEngine() = std::move(engine); }
+
+namespace {
+FileOpener& testOpener() {
+  static FileOpener o;
+  return o;
+}
+}  // namespace
+
+std::unique_ptr<FileHandle> openTableFile(const std::string& path, OpenMode mode) {
+  return testOpener() ? testOpener()(path, mode) : openFile(path, mode);
+}
+
+void setFileOpenerForTests(FileOpener opener) { testOpener() = std::move(opener); }
 
 bool tableInUse(const std::string& dbfPath) {
   std::string actual = findFileNoCase(folderOf(dbfPath), fileNameOf(dbfPath));

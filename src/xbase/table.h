@@ -152,4 +152,10 @@ struct IndexEngine {
 };
 void setIndexEngineForTests(IndexEngine engine);  // empty members: the real engine
 
+// Every .dbf and .fpt the engine opens goes through this, so tests can inject faults (a writer
+// that dies at a chosen write). Empty: the real files.
+using FileOpener = std::function<std::unique_ptr<FileHandle>(const std::string& path, OpenMode mode)>;
+std::unique_ptr<FileHandle> openTableFile(const std::string& path, OpenMode mode);
+void setFileOpenerForTests(FileOpener opener);
+
 }  // namespace xbase

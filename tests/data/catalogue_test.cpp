@@ -86,13 +86,13 @@ TEST(Catalogue, TablesFoldersAndOneRecordTables) {
   for (const auto& t : catalogue())
     for (const auto& g : t.tags) EXPECT_EQ(g.descending, t.name == "zlog" && g.name == "datedes") << g.name;
   // filestat: one flag per module and skipit
-  const auto& fs = table("filestat");
+  const auto fs = table("filestat").schema();
   for (const auto& m : familyModules()) {
-    const auto* f = fs.schema().find(m.field);
+    const auto* f = fs.find(m.field);
     ASSERT_NE(f, nullptr) << m.field;
     EXPECT_EQ(f->length, 1);
   }
-  EXPECT_NE(fs.schema().find("skipit"), nullptr);
+  EXPECT_NE(fs.find("skipit"), nullptr);
 }
 
 TEST(Catalogue, EveryKeyCompilesAgainstItsTable) {

@@ -53,6 +53,7 @@ formbase::FormSpec roadSpec(const RoadForm::Options& o) {
   TableSpec t;
   t.alias = "roads";
   t.lockWait = o.lockWait;
+  t.readOnly = o.readOnlyTable;
   s.tables = {t};
   s.pages = {"Road Section", "Notes"};
   s.secondPopup = o.secondPopup;
@@ -62,7 +63,7 @@ formbase::FormSpec roadSpec(const RoadForm::Options& o) {
       {"roads.roadname", "Road Name:",           text().picker(pick)},
       {"roads.loccode",  "Road Section:",        upper()},
       {"roads.twp",      "Township:",            upper().status("Township"),  0,    1,   0,  Place::SameLine},
-      {"roads.sec",      "Section:",             number("999")},
+      {"roads.sec",      "Section:",             number(o.secMask)},
       {"roads.beglog",   "Beginning Log Point:", number("999.9999")},
       {"roads.indate",   "Inspection Date:",     date()},
       {"roads.paved",    "Paved:",               logical()},

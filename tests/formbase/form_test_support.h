@@ -51,6 +51,8 @@ class RoadForm : public formbase::KvFrame {
     bool secondPopup = false;
     bool baseDispatcher = false;  // keep the base's "not available" dispatcher
     std::chrono::milliseconds lockWait{200};
+    bool readOnlyTable = false;    // a view that does not send updates
+    std::string secMask = "999";   // wider than the field lets the engine refuse a value
   };
   RoadForm(const std::string& folder, Options options);
   explicit RoadForm(const std::string& folder) : RoadForm(folder, Options{}) {}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,8 +36,12 @@ void press(QWidget* box, Qt::Key key) {
   fbtest::pump(30);  // mapped and stuffed keys arrive as posted events
 }
 
+// A right click as the window system delivers it: the press, then the context-menu event.
 void rightClick(QWidget* box) {
-  QTest::mouseClick(box, Qt::RightButton, Qt::NoModifier, box->rect().center());
+  QTest::mousePress(box, Qt::RightButton, Qt::NoModifier, box->rect().center());
+  QContextMenuEvent e(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
+  QApplication::sendEvent(box, &e);
+  QTest::mouseRelease(box, Qt::RightButton, Qt::NoModifier, box->rect().center());
   fbtest::pump(30);
 }
 

@@ -1,5 +1,6 @@
 // The record bar over a copy of the `roads` table: Add, Save, Edit, Revert, the moves and their
 // flags, a failed Save, the browse pattern and the Go menu's interface.
+#include <filesystem>
 #include <memory>
 
 #include <QCheckBox>
@@ -264,6 +265,51 @@ TEST(RecordBar, AFailedSaveIsReportedAndTheFormStaysInEditModeWithItsChanges) {
       EXPECT_EQ(form->shown("ROADNAME1"), "THEIRS");
     }
   }
+}
+
+TEST(RecordBar, AValueTheFieldCannotHoldIsRefusedAndSaveKeepsTheFormInEditMode) {
+  RoadsFolder f;
+  MessageLog log;
+  RoadForm::Options o;
+  o.secMask = "99999";  // the field holds 3 digits
+  auto form = openForm(f, o);
+  const std::string before = f.bytes("roads.dbf");
+  form->bar()->cmdEdit->click();
+  typeInto(form->box("SEC1"), "12345");
+  form->box("ROUTE1")->setFocus();  // leaving the box writes it
+  ASSERT_EQ(log.seen.size(), 1u);
+  EXPECT_EQ(form->shown("SEC1"), "12345");  // what was typed stays
+  form->bar()->cmdAdd->click();  // Save
+  EXPECT_EQ(log.seen.size(), 2u);
+  EXPECT_TRUE(form->bar()->EditMode);
+  EXPECT_EQ(form->shown("SEC1"), "12345");
+  form->bar()->cmdEdit->click();  // Revert
+  EXPECT_EQ(form->shown("SEC1"), "29");
+  form.reset();
+  EXPECT_TRUE(f.bytes("roads.dbf") == before);
+}
+
+TEST(RecordBar, EditOnAViewThatDoesNotSendUpdatesIsRefused) {
+  RoadsFolder f;
+  MessageLog log;
+  RoadForm::Options o;
+  o.readOnlyTable = true;
+  auto form = openForm(f, o);
+  form->bar()->cmdEdit->click();
+  EXPECT_FALSE(form->bar()->EditMode);
+  ASSERT_EQ(log.seen.size(), 1u);
+  EXPECT_EQ(log.seen[0].text, "You cannot edit because the view(s) selected does not send updates.");
+}
+
+TEST(RecordBar, AFormWhoseTableIsMissingDoesNotOpen) {
+  RoadsFolder f;
+  std::filesystem::remove(f.path("roads.dbf"));
+  MessageLog log;
+  RoadForm form(f.dir);
+  EXPECT_FALSE(form.load());
+  ASSERT_EQ(log.seen.size(), 1u);
+  EXPECT_TRUE(log.seen[0].text.contains("roads.dbf")) << log.seen[0].text.toStdString();
+  EXPECT_EQ(log.seen[0].icon, formbase::MessageIcon::Stop);
 }
 
 TEST(RecordBar, BrowsePatternReturnsShowsTheChoiceOrStartsANewRecord) {

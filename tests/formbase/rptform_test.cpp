@@ -13,6 +13,7 @@
 #include "form_test_support.h"
 #include "formbase/rptform.h"
 #include "formbase/variables.h"
+#include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -178,4 +179,27 @@ TEST(RptForm, ExitClosesWithoutOutputAndPopupKeysHaveNoViewModeGate) {
   EXPECT_EQ(d->selections, 0);
   EXPECT_EQ(d->result(), QDialog::Rejected);
   EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles"));
+}
+
+TEST(RptForm, PrinterAndScreenRunTheSelectionThroughThePrinterDialogAndThePreview) {
+  RoadsFolder f;
+  MessageLog log;
+  auto d = openDialog(f);
+  int printDialogs = 0, previews = 0;
+  report::hooks::setPrintDialogHook([&](QPrinter&, QWidget*) {
+    ++printDialogs;
+    return false;  // the user closes the printer dialog: nothing printed, nothing to report
+  });
+  report::hooks::setPreviewHook([&](QPrintPreviewDialog&) { ++previews; });
+  d->outputButton("Printer")->click();
+  EXPECT_EQ(d->prtwhere, "Printer");
+  d->outputButton("Screen")->click();
+  EXPECT_EQ(d->prtwhere, "Screen");
+  report::hooks::setPrintDialogHook({});
+  report::hooks::setPreviewHook({});
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(d->selections, 2);
+  EXPECT_TRUE(log.seen.empty()) << (log.last() ? log.last()->text.toStdString() : "");
+  EXPECT_TRUE(d->isVisible());
 }

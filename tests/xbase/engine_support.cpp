@@ -144,7 +144,7 @@ std::string normalised(xbase::Cursor& c, const xbase::FieldDef& f) {
 }
 
 Dump pythonDump(const std::string& reader, const std::string& dbfPath) {
-  auto c = xbase::Cursor::open(dbfPath, {}, xbase::OpenOptions{false, true});
+  auto c = xbase::Cursor::open(dbfPath, {}, readOnlyOpen());
   std::string types = typesOf(c->schema());
   c.reset();
   std::string cmd = "/usr/bin/python3 " + std::string(CALLWARD_SOURCE_DIR) + "/tests/xbase/dbf_dump.py " + reader +
@@ -155,7 +155,7 @@ Dump pythonDump(const std::string& reader, const std::string& dbfPath) {
 }
 
 Dump engineDump(const std::string& dbfPath) {
-  auto c = xbase::Cursor::open(dbfPath, {}, xbase::OpenOptions{false, true});
+  auto c = xbase::Cursor::open(dbfPath, {}, readOnlyOpen());
   c->setShowDeleted(true);
   std::string text;
   for (bool ok = c->first(); ok; ok = c->skip()) {

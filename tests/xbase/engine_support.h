@@ -8,6 +8,28 @@
 
 namespace enginetest {
 
+inline xbase::OpenOptions readOnlyOpen() {
+  xbase::OpenOptions o;
+  o.readOnly = true;
+  return o;
+}
+inline xbase::OpenOptions exclusiveOpen() {
+  xbase::OpenOptions o;
+  o.exclusive = true;
+  return o;
+}
+inline xbase::OpenOptions buffered(xbase::Buffering b) {
+  xbase::OpenOptions o;
+  o.buffering = b;
+  return o;
+}
+inline xbase::CreateOptions createAs(xbase::TableVariant v, xbase::CodePage cp = xbase::CodePage::Cp1252) {
+  xbase::CreateOptions o;
+  o.variant = v;
+  o.codePage = cp;
+  return o;
+}
+
 class ScratchDir {
  public:
   ScratchDir();

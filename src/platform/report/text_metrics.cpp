@@ -21,6 +21,9 @@ QFont makeFont(const FontSpec& spec) {
   f.setUnderline(spec.underline);
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(true);
+  // Any letter spacing turns ligatures off: "fi" in a table name stays two letters that a PDF
+  // reader finds and copies as typed. This much spacing is far below a device pixel.
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
   return f;
 }
 

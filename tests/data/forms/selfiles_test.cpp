@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 
 #include "data/catalogue.h"
@@ -52,6 +55,16 @@ std::vector<std::string> listedNames(const std::string& pdf) {
 
 class SelFilesTest : public ::testing::Test {
  protected:
+  // The binary's one QApplication: another file of it makes its own on first use, so this one is
+  // made only when none exists yet. It is left to the end of the process: destroyed among the
+  // static objects at exit it would outlive Qt's own and crash.
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "data_ui_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
   void SetUp() override {
     root_ = std::filesystem::path(CALLWARD_BINARY_DIR) / "test-scratch" / "selfiles" /
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -137,6 +150,7 @@ TEST_F(SelFilesTest, ModuleChoiceComesFromTheFlagFieldsOfTheTable) {
 TEST_F(SelFilesTest, PdfListsTheRowsInNameOrderWithoutSkippedRowsForAll) {
   SelFiles form(context_);
   ASSERT_TRUE(form.load());
+  form.show();
   const std::string pdf = (root_ / "pdffiles" / "selfiles.pdf").string();
   ASSERT_EQ(form.pdfFileBox()->text().toStdString(), pdf);
   form.outputButton("PDF")->click();
@@ -150,7 +164,7 @@ TEST_F(SelFilesTest, PdfListsTheRowsInNameOrderWithoutSkippedRowsForAll) {
   EXPECT_NE(info.find("Creator:         Hartwell County Road Department"), std::string::npos) << info;
   EXPECT_NE(info.find("Subject:         Pdf Output"), std::string::npos) << info;
   ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_TRUE(form.isVisible() || !form.isHidden()) << "the form stays open after Create File";
+  EXPECT_TRUE(form.isVisible()) << "the form stays open after Create File";
 
   // A module lists its flagged rows, skipped ones included, under the module's heading.
   choose(form, "Signs");
@@ -185,7 +199,9 @@ TEST_F(SelFilesTest, SpreadsheetHasOneRowPerTableAndKeepsTextAsText) {
     ++n;
     EXPECT_EQ(line.rfind(std::to_string(n) + ":n|", 0), 0u) << line;
     names.push_back(line.substr(line.find('|') + 1, line.find(':', line.find('|')) - line.find('|') - 1));
-    if (names.back() == "=1+1") EXPECT_NE(line.find("=1+1:s"), std::string::npos) << "a formula: " << line;
+    if (names.back() == "=1+1") {
+      EXPECT_NE(line.find("=1+1:s"), std::string::npos) << "a formula: " << line;
+    }
   }
   EXPECT_EQ(names, expected(true, ""));
   EXPECT_FALSE(form.isVisible()) << "Create XLS File closes the form";
@@ -195,7 +211,24 @@ TEST_F(SelFilesTest, PrinterAndScreenDropTheFilterAfterwards) {
   SelFiles form(context_);
   ASSERT_TRUE(form.load());
   bool previewed = false;
-  report::hooks::setPreviewHook([&](auto&) { previewed = true; });
+  // The preview as the user sees it, kept as a picture for a person to look at.
+  report::hooks::setPreviewHook([&](QPrintPreviewDialog& dlg) {
+    dlg.resize(900, 1000);
+    dlg.show();
+    if (auto* view = dlg.findChild<QPrintPreviewWidget*>()) {
+      view->setZoomMode(QPrintPreviewWidget::FitInView);
+      view->updatePreview();
+      previewed = view->pageCount() > 0;
+    }
+    QApplication::processEvents();
+    dlg.grab().save(QString::fromStdString((root_ / "preview.png").string()));
+    dlg.close();
+  });
+  form.outputButton("Screen")->click();
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "preview.png"));
+  previewed = false;
+  report::hooks::setPreviewHook([&](QPrintPreviewDialog&) { previewed = true; });
   choose(form, "Signs");
   form.outputButton("Screen")->click();
   report::hooks::setPreviewHook({});

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -196,6 +197,32 @@ TEST_F(Outputs, PrinterPrintsWhatTheDialogChose) {
   r = runReport(request(ReportOutput::Printer, ""), data);
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.cancelled);
+}
+
+TEST_F(Outputs, LandscapePageWithPicturesFromAPathField) {
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(QString::fromStdString((dir_ / "sign.png").string())));
+  std::ofstream(dir_ / "pics.layout") << "layout report\npage size=letter orientation=landscape margins=0.5in\n"
+                                         "band detail height=1in\n"
+                                         "  field x=0 y=0 w=3in h=12pt expr=\"gpspic\"\n"
+                                         "  picture x=4in y=0 w=2in h=1in expr=\"gpspic\"\n"
+                                         "end\n";
+  MemoryData data(xbase::TableSchema({FieldDef::character("GPSPIC", 120)}, xbase::TableVariant::Current));
+  data.append({Value::character((dir_ / "sign.png").string())});
+  data.append({Value::character((dir_ / "missing.png").string())});  // a picture gone: its place stays empty
+  data.append({Value::character("")});
+  ReportRequest req = request(ReportOutput::Pdf, "pics.pdf");
+  req.layout = "pics";
+  ReportResult r = runReport(req, data);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  const auto pdf = dir_ / "pics.pdf";
+  EXPECT_NE(testing::pdfInfo(pdf).find("792 x 612 pts"), std::string::npos) << testing::pdfInfo(pdf);
+  const std::string images = testing::run("pdfimages -list '" + pdf.string() + "'");
+  int count = 0;
+  for (size_t p = images.find("image"); p != std::string::npos; p = images.find("image", p + 1)) ++count;
+  EXPECT_EQ(count, 1) << images;
+  EXPECT_EQ(r.records, 3);
 }
 
 TEST_F(Outputs, PreviewShowsEveryPage) {

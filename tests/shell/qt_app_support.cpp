@@ -1,4 +1,4 @@
-// One QApplication for the data form tests (offscreen platform), made before the first test.
+// One QApplication for the whole test binary, made before the first test (offscreen platform).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +11,7 @@ class QtEnvironment : public testing::Environment {
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
-    static char name[] = "data_ui_tests";
+    static char name[] = "shell_tests";
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
   }

@@ -1,0 +1,73 @@
+// A fresh program folder for each shell test: a temporary folder made the current folder, the
+// run's context reset, the system's temporary folder pointed inside it (for "KBR.bmp"); all put
+// back afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/catalogue.h"
+#include "formbase/variables.h"
+#include "shell/error_log.h"
+#include "shell/run_context.h"
+#include "xbase/cursor.h"
+
+namespace shelltest {
+
+class ProgramFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    old_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    oldTmp_ = qEnvironmentVariable("TMPDIR");
+    QDir().mkpath("tmp");
+    qputenv("TMPDIR", QDir::current().absoluteFilePath("tmp").toUtf8());
+    shell::resetRun();
+    shell::setErrorLogFolder("");
+  }
+  void TearDown() override {
+    QDir::setCurrent(old_);
+    qputenv("TMPDIR", oldTmp_.toUtf8());
+    shell::resetRun();
+  }
+
+  std::string path(const std::string& name) const { return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString(); }
+
+  static void writeFile(const std::string& p, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path().empty() ? "." : std::filesystem::path(p).parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  static std::string readFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // A one-record table of the catalogue (znumber, zlogopt) in `folder`, with the given values.
+  static void makeOneRecordTable(const std::string& folder, const std::string& name,
+                                 const std::vector<std::pair<std::string, std::string>>& values) {
+    std::filesystem::create_directories(folder);
+    const data::TableDef& def = data::table(name);
+    auto c = xbase::Cursor::create(folder + "/" + def.fileName(), def.schema());
+    c->appendBlank();
+    for (const auto& [field, value] : values) c->replaceText(field, value);
+    c->commit();
+    c->close();
+  }
+  static std::string field(const std::string& dbf, const std::string& name) {
+    auto c = xbase::Cursor::open(dbf);
+    c->first();
+    return c->text(name);
+  }
+
+  QTemporaryDir dir_;
+  QString old_;
+  QString oldTmp_;
+};
+
+}  // namespace shelltest

@@ -1,0 +1,186 @@
+// Buffering: optimistic row and table buffering between sessions, conflicts that write nothing,
+// revert of every pending change, and appended records taking their final numbers at commit.
+#include <gtest/gtest.h>
+
+#include "engine_support.h"
+#include "xbase/data_session.h"
+#include "xbase/error.h"
+
+using namespace xbase;
+using namespace enginetest;
+
+namespace {
+
+std::string makeTable(const ScratchDir& dir, int n) {
+  auto c = Cursor::create(dir.file("b.dbf"), TableSchema({FieldDef::character("name", 8), FieldDef::numeric("qty", 5),
+                                                           FieldDef::memo("notes")},
+                                                          TableVariant::Legacy));
+  for (int i = 1; i <= n; ++i) {
+    c->appendBlank();
+    c->replace("name", Value::character("R" + std::to_string(i)));
+    c->replaceText("notes", "memo " + std::to_string(i));
+  }
+  return dir.file("b.dbf");
+}
+
+}  // namespace
+
+class TwoSessions : public ::testing::TestWithParam<Buffering> {};
+
+TEST_P(TwoSessions, SecondCommitReportsTheConflictAndTheFirstValueStands) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 3);
+  DataSession one, two;
+  Cursor& a = one.open(path, "b", buffered(GetParam()));
+  Cursor& b = two.open(path, "b", buffered(GetParam()));
+  ASSERT_TRUE(a.gotoRecord(2));
+  ASSERT_TRUE(b.gotoRecord(2));
+  a.replace("name", Value::character("FIRST"));
+  b.replace("name", Value::character("SECOND"));
+  b.replaceText("notes", "second's memo");
+  one.commitAll();
+  try {
+    two.commitAll();
+    FAIL() << "no conflict reported";
+  } catch (const XbaseError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::Conflict);
+    EXPECT_NE(std::string(e.what()).find("changed by another workstation"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(b.hasPendingChanges());
+  auto check = Cursor::open(path);
+  ASSERT_TRUE(check->gotoRecord(2));
+  EXPECT_EQ(rtrim(check->text("name")), "FIRST");
+  EXPECT_EQ(check->memo("notes"), "memo 2");
+  b.revert();
+  EXPECT_EQ(rtrim(b.text("name")), "FIRST");
+}
+
+TEST_P(TwoSessions, AMemoChangedElsewhereInItsOwnBlocksIsAConflict) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 1);
+  auto a = Cursor::open(path, {}, buffered(GetParam()));
+  auto b = Cursor::open(path, {}, buffered(GetParam()));
+  a->replaceText("notes", "memo A");  // fits the old blocks: the record bytes do not change
+  b->replaceText("notes", "memo B");
+  a->commit();
+  EXPECT_THROW(b->commit(), XbaseError);
+  auto check = Cursor::open(path);
+  EXPECT_EQ(check->memo("notes"), "memo A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TwoSessions, ::testing::Values(Buffering::Row, Buffering::Table),
+                         [](const auto& i) { return i.param == Buffering::Row ? "Row" : "Table"; });
+
+TEST(Buffering, UnbufferedReplaceKeepsAnotherWorkstationsChangeToOtherFields) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 1);
+  auto a = Cursor::open(path), b = Cursor::open(path);
+  b->replace("qty", Value::numeric(7));  // a still shows the old image
+  a->replace("name", Value::character("MINE"));
+  auto check = Cursor::open(path);
+  EXPECT_EQ(rtrim(check->text("name")), "MINE");
+  EXPECT_DOUBLE_EQ(check->number("qty"), 7);
+}
+
+TEST(Buffering, ACommitWithOneConflictWritesNoneOfItsRecords) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 3);
+  auto a = Cursor::open(path, {}, buffered(Buffering::Table));
+  auto other = Cursor::open(path);
+  ASSERT_TRUE(a->gotoRecord(1));
+  a->replace("qty", Value::numeric(1));
+  ASSERT_TRUE(a->gotoRecord(3));
+  a->replace("qty", Value::numeric(3));
+  a->appendBlank();
+  a->replace("name", Value::character("NEW"));
+  ASSERT_TRUE(other->gotoRecord(3));
+  other->deleteRecord();
+  std::string before = readAll(path), memoBefore = readAll(dir.file("b.fpt"));
+  EXPECT_THROW(a->commit(), XbaseError);
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(readAll(dir.file("b.fpt")), memoBefore);
+}
+
+TEST(Buffering, RevertDiscardsEveryChangeAppendedRecordsIncluded) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 2);
+  std::string before = readAll(path);
+  auto a = Cursor::open(path, {}, buffered(Buffering::Table));
+  ASSERT_TRUE(a->gotoRecord(1));
+  a->replace("name", Value::character("EDITED"));
+  a->appendBlank();
+  a->replaceText("notes", "new memo");
+  a->appendBlank();
+  EXPECT_EQ(a->recno(), 4u);
+  EXPECT_EQ(a->recordCount(), 4u);
+  std::vector<std::string> seen;  // the cursor itself sees its pending records
+  for (bool ok = a->first(); ok; ok = a->skip()) seen.push_back(rtrim(a->text("name")));
+  EXPECT_EQ(seen, (std::vector<std::string>{"EDITED", "R2", "", ""}));
+  EXPECT_EQ(readAll(path), before);  // nothing reached the file
+  a->revert();
+  EXPECT_FALSE(a->hasPendingChanges());
+  EXPECT_EQ(a->recordCount(), 2u);
+  ASSERT_TRUE(a->gotoRecord(1));
+  EXPECT_EQ(rtrim(a->text("name")), "R1");
+  EXPECT_EQ(readAll(path), before);
+}
+
+TEST(Buffering, AppendedRecordTakesItsFinalNumberAtCommit) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 3);
+  auto a = Cursor::open(path, {}, buffered(Buffering::Table));
+  a->appendBlank();
+  EXPECT_EQ(a->recno(), 4u);  // provisional
+  a->replace("name", Value::character("MINE"));
+  a->replaceText("notes", "my memo");
+  auto b = Cursor::open(path);
+  b->appendBlank();
+  b->appendBlank();
+  a->commit();
+  EXPECT_EQ(a->recno(), 6u);
+  EXPECT_EQ(a->recordCount(), 6u);
+  auto check = Cursor::open(path);
+  ASSERT_TRUE(check->gotoRecord(6));
+  EXPECT_EQ(rtrim(check->text("name")), "MINE");
+  EXPECT_EQ(check->memo("notes"), "my memo");
+  ASSERT_TRUE(check->gotoRecord(4));
+  EXPECT_EQ(rtrim(check->text("name")), "");
+}
+
+TEST(Buffering, RowBufferCommitsWhenThePointerMoves) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 2);
+  auto a = Cursor::open(path, {}, buffered(Buffering::Row));
+  auto check = Cursor::open(path);
+  ASSERT_TRUE(a->first());
+  a->replace("name", Value::character("MOVED"));
+  ASSERT_TRUE(check->first());
+  EXPECT_EQ(rtrim(check->text("name")), "R1");
+  ASSERT_TRUE(a->skip());
+  EXPECT_FALSE(a->hasPendingChanges());
+  ASSERT_TRUE(check->first());
+  EXPECT_EQ(rtrim(check->text("name")), "MOVED");
+}
+
+TEST(Buffering, RecordLockedElsewhereIsReportedAndNothingWritten) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 1);
+  OpenOptions quick;
+  quick.lockWait = std::chrono::milliseconds(50);
+  quick.buffering = Buffering::Table;
+  auto a = Cursor::open(path, {}, quick);
+  auto holder = Cursor::open(path);
+  ASSERT_TRUE(holder->lockRecord());
+  a->replace("name", Value::character("X"));
+  try {
+    a->commit();
+    FAIL();
+  } catch (const XbaseError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::Locked);
+    EXPECT_NE(std::string(e.what()).find("locked by another workstation"), std::string::npos);
+  }
+  holder->unlockAll();
+  a->commit();
+  ASSERT_TRUE(holder->first());
+  EXPECT_EQ(rtrim(holder->text("name")), "X");
+}

@@ -1,0 +1,139 @@
+// The data-file scan and its repair: each kind of damage is reported in plain words and mended,
+// the files are copied aside first, a table in use elsewhere is left alone; the command's exit
+// status says whether anything was found.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine_support.h"
+#include "xbase/dbf_header.h"
+#include "xbase/error.h"
+#include "xbase/scan.h"
+
+using namespace xbase;
+using namespace enginetest;
+
+namespace {
+
+std::string makeTable(const ScratchDir& dir, int n, TableVariant v = TableVariant::Current) {
+  auto c = Cursor::create(dir.file("s.dbf"), TableSchema({FieldDef::character("name", 8), FieldDef::memo("notes")}, v),
+                          createAs(v));
+  for (int i = 1; i <= n; ++i) {
+    c->appendBlank();
+    c->replace("name", Value::character("R" + std::to_string(i)));
+    c->replaceText("notes", "memo of record " + std::to_string(i));
+  }
+  return dir.file("s.dbf");
+}
+
+void setCount(const std::string& path, uint32_t n) {
+  auto f = openFile(path, OpenMode::ReadWrite);
+  uint8_t b[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+  f->writeAt(4, b, 4);
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(Scan, SoundTablesHaveNoProblems) {
+  ScratchDir dir;
+  makeTable(dir, 5);
+  copyFixture("roads", dir);
+  copyFixture("calls", dir);
+  auto scans = scanFolder(dir.path(), false);
+  ASSERT_EQ(scans.size(), 3u);
+  for (const auto& s : scans) EXPECT_TRUE(s.problems.empty()) << s.table << ": " << s.problems.front();
+}
+
+TEST(Scan, EachDamageIsReportedAndRepaired) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dbf, const DbfHeader& h)> damage;
+    const char* problem;
+    const char* repair;
+    uint32_t countAfter;
+  } cases[] = {
+      {"records past the count", [](const std::string& p, const DbfHeader&) { setCount(p, 3); },
+       "the file holds 5 records but the header counts only 3", "record count set to 5", 5},
+      {"count past the records",
+       [](const std::string& p, const DbfHeader& h) { std::filesystem::resize_file(p, h.recordOffset(4) + 3); },
+       "the header counts 5 records but the file holds only 3", "record count set to 3", 3},
+      {"end marker missing",
+       [](const std::string& p, const DbfHeader& h) { std::filesystem::resize_file(p, h.endOffset()); },
+       "the end-of-file marker is missing", "end-of-file marker restored", 5},
+      {"memo pointer past the end",
+       [](const std::string& p, const DbfHeader& h) {
+         auto f = openFile(p, OpenMode::ReadWrite);
+         uint8_t far[4] = {0x00, 0x00, 0x10, 0x00};
+         f->writeAt(h.recordOffset(2) + h.schema.field(1).offset, far, 4);
+       },
+       "record 2, field NOTES: the memo points past the end of the memo file",
+       "record 2, field NOTES: memo pointer past the memo file cleared", 5},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    std::string path = makeTable(dir, 5);
+    DbfHeader h;
+    {
+      auto f = openFile(path, OpenMode::ReadOnly);
+      h = readDbfHeader(*f, "s.dbf");
+    }
+    c.damage(path, h);
+    std::string damaged = readAll(path);
+    TableScan s = scanTable(path, false);
+    EXPECT_TRUE(contains(s.problems, c.problem)) << c.name << ": " << (s.problems.empty() ? "" : s.problems[0]);
+    EXPECT_EQ(readAll(path), damaged) << c.name << ": a check never writes";
+    s = scanTable(path, true);
+    EXPECT_TRUE(contains(s.repairs, c.repair)) << c.name;
+    EXPECT_EQ(readAll(path + ".bak"), damaged) << c.name;
+    EXPECT_TRUE(scanTable(path, false).problems.empty()) << c.name;
+    auto cur = Cursor::open(path);
+    EXPECT_EQ(cur->recordCount(), c.countAfter) << c.name;
+    for (uint32_t r = 1; r <= c.countAfter; ++r) {
+      ASSERT_TRUE(cur->gotoRecord(r));
+      EXPECT_EQ(rtrim(cur->text("name")), "R" + std::to_string(r)) << c.name;
+      std::string want = std::string(c.name) == "memo pointer past the end" && r == 2 ? "" : "memo of record " + std::to_string(r);
+      EXPECT_EQ(cur->memo("notes"), want) << c.name;
+    }
+  }
+}
+
+TEST(Scan, UnreadableHeaderIsReportedAndATableInUseIsLeftAlone) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 2);
+  writeAll(dir.file("junk.dbf"), std::string(10, 'x'));
+  {
+    auto open = Cursor::open(path);
+    setCount(path, 1);
+    std::string before = readAll(path);
+    TableScan s = scanTable(path, true);
+    EXPECT_TRUE(s.skipped);
+    EXPECT_TRUE(contains(s.problems, "in use by another workstation; left alone"));
+    EXPECT_EQ(readAll(path), before);
+  }
+  TableScan junk = scanTable(dir.file("junk.dbf"), true);
+  EXPECT_TRUE(contains(junk.problems, "the header is damaged"));
+  EXPECT_TRUE(contains(junk.repairs, "cannot be repaired"));
+}
+
+TEST(Scan, CommandPrintsOneLinePerProblemAndExitsNonZero) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 3, TableVariant::Legacy);
+  std::string exe = std::string(CALLWARD_BINARY_DIR) + "/callward-scan";
+  std::string out;
+  EXPECT_EQ(run(exe + " " + dir.path(), &out), 0);
+  EXPECT_NE(out.find("1 tables checked, 0 problems found"), std::string::npos) << out;
+  setCount(path, 2);
+  EXPECT_EQ(run(exe + " " + dir.path(), &out), 1);
+  EXPECT_NE(out.find("s.dbf: the file holds 3 records but the header counts only 2\n"), std::string::npos) << out;
+  EXPECT_EQ(run(exe + " " + dir.path() + " --repair", &out), 1);
+  EXPECT_NE(out.find("s.dbf: repaired: record count set to 3 from the file size"), std::string::npos) << out;
+  EXPECT_EQ(run(exe + " " + dir.path(), &out), 0);
+  EXPECT_EQ(run(exe + " 2>/dev/null", &out), 2);
+}
