@@ -1,7 +1,7 @@
 // Speed of the index rebuild: the whole run of `kbrfidx` over a data folder of every catalogue
 // table with a 1,000,000-record log (about 1% of the calls deleted, 1% with a phone written
-// with "/", 1% with a blank problem text and notes), against the bulk tag build of the same
-// tables alone. CALLWARD_BENCH_RECORDS sets another log size. The folder is made once and
+// with "/", 1% with a blank problem text and notes; and the same log with nothing deleted, so
+// no pack), against the bulk tag build of the same tables alone. CALLWARD_BENCH_RECORDS sets another log size. The folder is made once and
 // copied afresh (untimed) for every run.
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@ std::string pad(long n, int w) {
   return std::string(size_t(std::max(0, w - int(s.size()))), '0') + s;
 }
 
-void fillLog(const std::string& path, int n) {
+void fillLog(const std::string& path, int n, bool withDeleted) {
   const auto& def = data::table("zlog");
   xbase::CreateOptions o;
   o.variant = data::kTableVariant;  // no tags: the rebuild makes them
@@ -83,7 +83,7 @@ void fillLog(const std::string& path, int n) {
     } else {
       c->replace("callinst", Value::character(work[r % 5]));
     }
-    if (i % 100 == 13) c->deleteRecord();
+    if (withDeleted && i % 100 == 13) c->deleteRecord();
     if (i % 10000 == 9999) c->commit();
   }
   c->commit();
@@ -91,9 +91,12 @@ void fillLog(const std::string& path, int n) {
 }
 
 // The prepared folder: demo tables, the big log in place of the demo log, no index on the log.
-const std::string& preparedFolder() {
-  static const std::string folder = [] {
-    fs::path p = fs::temp_directory_path() / ("cw_rebuild_bench_" + std::to_string(records()));
+std::string preparedFolder(bool withDeleted) {
+  static std::string folders[2];
+  std::string& folder = folders[withDeleted];
+  if (folder.empty()) {
+    fs::path p = fs::temp_directory_path() /
+                 ("cw_rebuild_bench_" + std::to_string(records()) + (withDeleted ? "" : "_nodel"));
     std::string data = (p / "data").string() + "/";
     if (!fs::exists(p / "ready")) {
       fs::remove_all(p);
@@ -101,18 +104,18 @@ const std::string& preparedFolder() {
       data::createDemoDataFolder(data);
       data::createProgramFolderTables((p / "prog").string() + "/");
       for (const char* ext : {".dbf", ".fpt", ".cdx"}) fs::remove(p / "data" / (std::string("zlog") + ext));
-      fillLog(data + "zlog.dbf", records());
+      fillLog(data + "zlog.dbf", records(), withDeleted);
       std::ofstream(p / "ready") << "ready";
     }
-    return p.string();
-  }();
+    folder = p.string();
+  }
   return folder;
 }
 
-data::Folders freshCopy() {
+data::Folders freshCopy(bool withDeleted = true) {
   fs::path work = fs::temp_directory_path() / ("cw_rebuild_run_" + std::to_string(::getpid()));
   fs::remove_all(work);
-  fs::copy(preparedFolder(), work, fs::copy_options::recursive);
+  fs::copy(preparedFolder(withDeleted), work, fs::copy_options::recursive);
   return {(work / "data").string() + "/", (work / "prog").string() + "/"};
 }
 
@@ -120,7 +123,7 @@ void BM_RebuildWholeDataFolder(benchmark::State& state) {
   QuietIo io;
   for (auto _ : state) {
     state.PauseTiming();
-    data::Folders f = freshCopy();
+    data::Folders f = freshCopy(state.range(0) != 0);
     state.ResumeTiming();
     auto report = data::kbrfidx(f, io);
     if (!report.failed.empty()) state.SkipWithError(report.failed.front().c_str());
@@ -155,7 +158,8 @@ void BM_TagBuildAlone(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RebuildWholeDataFolder)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// Argument: 1 = about 1% of the calls marked deleted (the pack runs), 0 = none (no pack).
+BENCHMARK(BM_RebuildWholeDataFolder)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_TagBuildAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -5,8 +5,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "platform/key_stuffing.h"
-
 namespace formbase {
 
 std::string& popfield1() {
@@ -25,9 +23,6 @@ bool popupKeyOf(const QKeyEvent& e, PopupKey& key) {
 
 KeyPreview::KeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
     : QObject(form), form_(form), handler_(std::move(handler)) {
-  // F10 and F11 reach the form as F5 and F6, from the first form on for the whole run.
-  platform::mapF10ToF5();
-  platform::mapF11ToF6();
   QCoreApplication::instance()->installEventFilter(this);
 }
 

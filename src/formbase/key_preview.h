@@ -18,7 +18,7 @@ enum class PopupKey { F5, F6 };
 std::string& popfield1();
 
 // The pop-up key a key press is (F5, F6), or none. F10 and F11 arrive as F5 and F6 through the
-// run-wide key mapping, which the first KeyPreview switches on.
+// run-wide key mapping, which the first form on the bases switches on.
 bool popupKeyOf(const QKeyEvent& e, PopupKey& key);
 
 class KeyPreview : public QObject {

@@ -59,6 +59,9 @@ KvForm::KvForm(FormSpec spec, FormContext context, QWidget* parent)
   fields_->onRightClick = [this](BoundControl* c) { rightClicked(c); };
   Resizable2 = new Resizable(this);
   keys_ = new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
+  // F10 and F11 act as F5 and F6 from the first form on the bases for the rest of the run.
+  platform::mapF10ToF5();
+  platform::mapF11ToF6();
 }
 
 KvForm::~KvForm() { delete keys_; }  // no key reaches a half-destroyed form

@@ -1,14 +1,14 @@
 // `kvform`: the base of the one-table entry forms. Built from a FormSpec: the heading label
-// `Label1`, the declared boxes (on the pages of `kvframe1` when the spec has pages), the record
-// bar and the re-layout object `Resizable2`; key preview on, with F10 as F5 and F11 as F6.
+// `Label1`, the declared boxes (on the pages of `kvframe1` when the FormSpec has pages), the
+// record bar and the re-layout object `Resizable2`; key preview on, with F10 as F5 and F11 as F6.
 //
-// A form subclass gives its spec, `positioncursor` and its pop-up dispatcher; it may replace
+// A form subclass gives its FormSpec, `positioncursor` and its pop-up dispatcher; it may replace
 // what the bar's buttons do (cmdAddClick, cmdEditClick, cmdBrowseClick, navigate) and use the
 // bar's steps (add, save, edit, revert, browsePattern) and operations itself.
 //
 //   class TownForm : public formbase::KvForm {
 //    public:
-//     explicit TownForm(formbase::FormContext c) : KvForm(spec(), std::move(c)) {}
+//     explicit TownForm(formbase::FormContext c) : KvForm(declaration(), std::move(c)) {}
 //    protected:
 //     void dispatchPopup(const std::string& binding, formbase::PopupKey) override { poptown(binding); }
 //   };

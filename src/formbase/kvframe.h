@@ -1,6 +1,6 @@
-// `kvframe`: the entry-form base with a page frame `kvframe1` (pages from the spec's captions,
-// fields placed on their page); the record bar stays outside the frame. Forms change a page's
-// caption while its memo or file field is filled (" (ENTERED)", " (DISPLAYED)").
+// `kvframe`: the entry-form base with a page frame `kvframe1` (its pages from the FormSpec's
+// captions, fields placed on their page); the record bar stays outside the frame. Forms change a
+// page's caption while its memo or file field is filled (" (ENTERED)", " (DISPLAYED)").
 #pragma once
 #include "formbase/kvform.h"
 
@@ -9,7 +9,7 @@ namespace formbase {
 class KvFrame : public KvForm {
   Q_OBJECT
  public:
-  // A spec without pages gets one page.
+  // A FormSpec without pages gets one page.
   KvFrame(FormSpec spec, FormContext context, QWidget* parent = nullptr);
 
   QTabWidget* kvframe1() const { return pageFrame(); }

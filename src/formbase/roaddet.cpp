@@ -123,7 +123,9 @@ class RoadDet::Model : public QAbstractTableModel {
         v = xbase::Value::ofDate(*d);
         break;
       }
-      case xbase::FieldType::Logical: v = xbase::Value::boolean(!typed.empty() && std::string("YyTt").find(typed[0]) != std::string::npos); break;
+      case xbase::FieldType::Logical:
+        v = xbase::Value::boolean(!typed.empty() && std::string("YyTt").find(typed[0]) != std::string::npos);
+        break;
       default: {
         auto n = parseNumberText(typed, numberRuleForField(*f));
         if (!n) return false;

@@ -18,6 +18,7 @@
 #include "formbase/resizable.h"
 #include "formbase/variables.h"
 #include "formbase/window_size.h"
+#include "platform/key_stuffing.h"
 #include "platform/report/report_runner.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
@@ -63,6 +64,9 @@ RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent)
   fields_ = std::make_unique<FieldPanel>(DataSource{session_, vars});
   Resizable2 = new Resizable(this);
   keys_ = new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
+  // F10 and F11 act as F5 and F6 from the first form on the bases for the rest of the run.
+  platform::mapF10ToF5();
+  platform::mapF11ToF6();
 }
 
 RptForm::~RptForm() {

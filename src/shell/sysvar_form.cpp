@@ -1,6 +1,7 @@
 // The System Variables form's widgets and key handling.
 #include "shell/sysvar_form.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "data/catalogue.h"
@@ -37,6 +39,16 @@ const char* const kBinding = "binding";
 const char* const kTitle = "System Variables";
 
 QString shown(const std::string& bytes) { return fromBytes(trimRight(bytes)); }
+
+// The entry rule "upper case": every letter typed becomes a capital.
+class UpperCase : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = QString::fromStdString(formbase::upperText(input.toStdString()));
+    return Acceptable;
+  }
+};
 
 }  // namespace
 
@@ -72,10 +84,10 @@ SysVarForm::SysVarForm(RunContext& run, QWidget* parent) : QWidget(parent), logi
   }
   dataLocation_ = addBox(grid, row, "Data Location", "mcfi1", int(kFolderSettingWidth), false);
   dataLocation_->setText(shown(logic_.values.dataLocation));
-  auto* select = new QPushButton("&Select Directory", this);
-  select->setObjectName("selectDirectory");
-  grid->addWidget(select, row++, 2);
-  connect(select, &QPushButton::clicked, this, &SysVarForm::chooseFolder);
+  select_ = new QPushButton("&Select Directory", this);
+  select_->setObjectName("selectDirectory");
+  grid->addWidget(select_, row++, 2);
+  connect(select_, &QPushButton::clicked, this, &SysVarForm::chooseFolder);
 
   auto* heading = new QLabel("Default Values for Callward Entry:", this);
   QFont bold = heading->font();
@@ -147,11 +159,29 @@ SysVarForm::SysVarForm(RunContext& run, QWidget* parent) : QWidget(parent), logi
       popup();
       return true;
     }
+    if (QPushButton* b = accessKeyButton(*e)) {
+      b->animateClick();
+      return true;
+    }
     return false;
   });
+  // The form's access keys come before the menu bar's (ALT+A is also Favorites, ALT+S System).
+  qApp->installEventFilter(this);
 }
 
-SysVarForm::~SysVarForm() = default;
+QPushButton* SysVarForm::accessKeyButton(const QKeyEvent& e) const {
+  if ((e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier) return nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !isAncestorOf(focus)) return nullptr;
+  for (QPushButton* b : {confirm_, abort_, select_})
+    if (b && b->isEnabled() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key(e.key())))
+      return b;
+  return nullptr;
+}
+
+SysVarForm::~SysVarForm() {
+  if (qApp) qApp->removeEventFilter(this);
+}
 
 QLineEdit* SysVarForm::addBox(QGridLayout* grid, int row, const QString& label, const QString& binding, int width,
                               bool upper) {
@@ -164,15 +194,7 @@ QLineEdit* SysVarForm::addBox(QGridLayout* grid, int row, const QString& label, 
     box->setMaxLength(width);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance('M') * std::min(width, 40) * 2 / 3);
   }
-  if (upper)
-    connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-      const QString up = QString::fromStdString(formbase::upperText(text.toStdString()));
-      if (up != text) {
-        const int pos = box->cursorPosition();
-        box->setText(up);
-        box->setCursorPosition(pos);
-      }
-    });
+  if (upper) box->setValidator(new UpperCase(box));
   grid->addWidget(l, row, 0);
   grid->addWidget(box, row, 1);
   return box;
@@ -234,11 +256,19 @@ void SysVarForm::confirm() {
   emit confirmed();
   QWidget* window = this->window();
   if (auto* app = Application::instance(); app && app->mainWindow()) window = app->mainWindow();
-  close();
+  closeForm();
   platform::stuffKey(window, QKeySequence("Alt+S"));
 }
 
-void SysVarForm::abort() { close(); }
+void SysVarForm::abort() { closeForm(); }
+
+void SysVarForm::closeForm() {
+  // The sub-window goes with the form.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
+}
 
 void SysVarForm::popup() {
   // The log-field dispatcher will open the user picker for "mcfuser"; until the pickers exist
@@ -255,6 +285,10 @@ void SysVarForm::refuseLogNumber() {
 }
 
 bool SysVarForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && accessKeyButton(*static_cast<QKeyEvent*>(event))) {
+    event->accept();  // the key comes to the form as a key press, not to the menu bar
+    return true;
+  }
   if (watched == lastLog_ && event->type() == QEvent::FocusOut && lastLog_->isEnabled() && !refusing_) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     // Leaving the box (Tab, a click elsewhere), not another window taking the focus.
@@ -280,7 +314,7 @@ void SysVarForm::chooseFolder() {
 void openSysvarf(Application& app) {
   if (MainWindow* w = app.mainWindow())
     for (QMdiSubWindow* sub : w->workspace()->subWindowList())
-      if (qobject_cast<SysVarForm*>(sub->widget()) && sub->isVisible()) {
+      if (qobject_cast<SysVarForm*>(sub->widget()) && sub->widget()->isVisible()) {
         w->workspace()->setActiveSubWindow(sub);
         return;
       }

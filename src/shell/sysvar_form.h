@@ -10,6 +10,7 @@
 #include "shell/sysvar_logic.h"
 
 class QComboBox;
+class QKeyEvent;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -54,12 +55,15 @@ class SysVarForm : public QWidget {
   void popup();
   void refuseLogNumber();
   void chooseFolder();
+  void closeForm();
+  QPushButton* accessKeyButton(const QKeyEvent& e) const;
 
   SystemVariables logic_;
   QLineEdit* dataLocation_ = nullptr;
   QLineEdit* lastLog_ = nullptr;
   QPushButton* confirm_ = nullptr;
   QPushButton* abort_ = nullptr;
+  QPushButton* select_ = nullptr;
   std::unique_ptr<formbase::KeyPreview> keys_;
   bool refusing_ = false;
 };

@@ -62,10 +62,11 @@ void Cursor::Impl::modify(const std::function<void(std::string&)>& change, const
     if (buffering == Buffering::Row && !pending.empty()) commitPending();
     it = pending.emplace(recno, Pending{cur, cur, {}}).first;
   }
-  std::string img = it->second.after;
-  change(img);
   Pending& p = it->second;
-  p.after = std::move(img);
+  // The changes are all-or-nothing on the image (a value that does not fit is refused before a
+  // byte moves), so they apply to the pending image and the current one in place.
+  change(p.after);
+  change(cur);
   if (memo) {
     auto m = p.memos.find(memo->field);
     if (m != p.memos.end()) {
@@ -78,7 +79,6 @@ void Cursor::Impl::modify(const std::function<void(std::string&)>& change, const
       p.memos.emplace(memo->field, std::move(mc));
     }
   }
-  cur = p.after;
 }
 
 std::vector<RecordWrite> Cursor::Impl::pendingWrites() {

@@ -20,8 +20,8 @@ namespace {
 
 void makeHistory(const std::string& path) {
   using xbase::FieldDef;
-  xbase::TableSchema schema({FieldDef::numeric("RECNUM", 7), FieldDef::date("DATE"), FieldDef::character("INSPECTOR", 5),
-                             FieldDef::character("COMMENTS", 20)},
+  xbase::TableSchema schema({FieldDef::numeric("RECNUM", 7), FieldDef::date("DATE"),
+                             FieldDef::character("INSPECTOR", 5), FieldDef::character("COMMENTS", 20)},
                             xbase::TableVariant::Legacy);
   xbase::CreateOptions o;
   o.variant = xbase::TableVariant::Legacy;

@@ -50,7 +50,9 @@ void verifyTable(const std::string& dbf, const std::string& cdx) {
       bool available = false;
       std::vector<uint32_t> dumped = indexDumpOrder(cdx, d.name, &available);
       if (d.descending) std::reverse(dumped.begin(), dumped.end());
-      if (available) EXPECT_EQ(dumped, want) << "index_dump";
+      if (available) {
+        EXPECT_EQ(dumped, want) << "index_dump";
+      }
     }
   }
   EXPECT_EQ(checkIndex(dbf), std::vector<std::string>{});
@@ -115,7 +117,7 @@ TEST(CdxCursor, FourProcessesWritingAtOnceLeaveOneKeyPerRecordInOrder) {
         for (int i = 0; i < 60; ++i) {
           c->appendBlank();
           c->replace("phone", Value::character("555-" + std::to_string(p) + "-" + std::to_string(i)));
-          c->replace("opno", Value::character("P" + std::to_string(p)));
+          c->replace("opno", Value::character(std::string("P").append(std::to_string(p))));
           c->replace("date", Value::ofDate(Date{int32_t(2459000 + rng() % 500)}));
           c->replace("count", Value::numeric(double(rng() % 100)));
           if (c->gotoRecord(1 + rng() % before) && c->lockRecord()) {

@@ -183,7 +183,7 @@ TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
   RawTable t{s, CodePage::Cp1252, {}};
   for (int i = 0; i < 300; ++i) {
     t.records.push_back(s.blankRecord());
-    setText(t, uint32_t(i + 1), "NAME", "N" + std::to_string(i));
+    setText(t, uint32_t(i + 1), "NAME", std::string("N").append(std::to_string(i)));
     setValue(t, uint32_t(i + 1), "QTY", Value::numeric(i + 1));
   }
   std::string cdx = dir + "/t.cdx";
@@ -204,7 +204,7 @@ TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
   t = RawTable{s, CodePage::Cp1252, {}};
   for (int i = 0; i < 300; ++i) {
     t.records.push_back(s.blankRecord());
-    setText(t, uint32_t(i + 1), "NAME", "N" + std::to_string(i));
+    setText(t, uint32_t(i + 1), "NAME", std::string("N").append(std::to_string(i)));
     setValue(t, uint32_t(i + 1), "QTY", Value::numeric(i + 1));
   }
   EXPECT_EQ(checkIndexFile(cdx, s, t.cp, t.scan(), 300), std::vector<std::string>{});
