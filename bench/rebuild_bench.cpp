@@ -126,6 +126,9 @@ void BM_RebuildWholeDataFolder(benchmark::State& state) {
     data::Folders f = freshCopy(state.range(0) != 0);
     state.ResumeTiming();
     auto report = data::kbrfidx(f, io);
+    state.PauseTiming();
+    fs::remove_all(fs::path(f.data).parent_path().parent_path());
+    state.ResumeTiming();
     if (!report.failed.empty()) state.SkipWithError(report.failed.front().c_str());
   }
   state.counters["records"] = records();
@@ -151,6 +154,7 @@ void BM_TagBuildAlone(benchmark::State& state) {
     for (auto& [c, t] : open) c->createTags(t->tags);
     state.PauseTiming();
     open.clear();
+    fs::remove_all(fs::path(f.data).parent_path().parent_path());
     state.ResumeTiming();
   }
   state.counters["records"] = records();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "xbase/cursor.h"
+#include "xbase/error.h"
 
 using namespace xbase;
 namespace fs = std::filesystem;
@@ -66,7 +67,7 @@ Value sampleValue(const FieldDef& f, uint32_t i) {
       return Value::character(s);
     }
     case FieldType::Numeric:
-      return Value::numeric(f.decimals ? double(i % 9973) / 7.0 : double(i % 999983));
+      return Value::numeric(f.decimals ? double(i % 997) / 10.0 : double(i % 999983));
     case FieldType::Date:
       return Value::ofDate(Date{int32_t(2451545 + i % 9000)});
     default:

@@ -9,6 +9,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALLWARD_SANITIZE=ON -DCALLWARD_GUI=OFF -DCALLWARD_BENCH=OFF
-cmake --build build-asan -j "$jobs" --target xbase_tests
+cmake --build build-asan -j "$jobs" --target xbase_tests callward-scan
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 900)
+  ctest --output-on-failure -j "$jobs" --timeout 900 -E "_NOT_BUILT$")

@@ -15,12 +15,20 @@ namespace platform {
 
 QPointer<QWidget> MessageWindow::anchor_;
 
-MessageWindow& MessageWindow::instance() {
+namespace {
+QPointer<MessageWindow>& theWindow() {
   static QPointer<MessageWindow> window;
+  return window;
+}
+// Run first thing when the application object goes, while widgets may still be deleted.
+void deleteWindow() { delete theWindow().data(); }
+}  // namespace
+
+MessageWindow& MessageWindow::instance() {
+  QPointer<MessageWindow>& window = theWindow();
   if (!window) {
     window = new MessageWindow();
-    // Lives as long as the application; gone with it.
-    QObject::connect(qApp, &QObject::destroyed, [] { delete window.data(); });
+    qAddPostRoutine(deleteWindow);
   }
   return *window;
 }

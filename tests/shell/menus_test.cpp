@@ -131,7 +131,7 @@ TEST_F(Menus, BarWithoutItsFormSaysFeatureNotAvailable) {
 
 TEST_F(Menus, ScanStartsWithoutWaitingOrSaysWhyNot) {
   const std::string script = path("fake-scan");
-  writeFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/scan-arg.tmp\"\n"
+  writeFile(script, "#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/scan-arg.tmp\"\n"
                     "mv \"$(dirname \"$0\")/scan-arg.tmp\" \"$(dirname \"$0\")/scan-arg\"\nsleep 5\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   app_->setScanProgram(QString::fromStdString(script));
