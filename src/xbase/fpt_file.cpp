@@ -40,9 +40,30 @@ void FptFile::reset() {
   file_->truncate(0);
   file_->writeAt(0, h, sizeof h);
   if (uint64_t(first) * blockSize_ > kHeaderSize) file_->truncate(uint64_t(first) * blockSize_);
+  next_ = first;
+  size_ = file_->size();
+  headerDirty_ = false;
 }
 
+void FptFile::setExclusive(bool on) {
+  if (on && !exclusive_) {
+    next_ = nextFree();
+    size_ = file_->size();
+  }
+  if (!on) flush();
+  exclusive_ = on;
+}
+
+void FptFile::flush() {
+  if (!headerDirty_) return;
+  writeNextFree(next_);
+  headerDirty_ = false;
+}
+
+uint64_t FptFile::fileSize() { return exclusive_ ? size_ : file_->size(); }
+
 uint32_t FptFile::nextFree() {
+  if (exclusive_) return next_;
   uint8_t h[4];
   if (file_->readAt(0, h, 4) != 4)
     throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: the memo header is cut short");
@@ -57,7 +78,7 @@ void FptFile::writeNextFree(uint32_t next) {
 
 std::string FptFile::check(uint32_t block) {
   if (block < firstBlock()) return "the memo points into the memo file's header";
-  uint64_t size = file_->size();
+  uint64_t size = fileSize();
   uint64_t at = uint64_t(block) * blockSize_;
   if (at + 8 > size) return "the memo points past the end of the memo file";
   uint8_t h[8];
@@ -96,7 +117,7 @@ uint32_t FptFile::write(std::string_view data, uint32_t oldBlock, uint32_t type)
   uint32_t next = 0;
   if (append) {
     next = nextFree();
-    uint64_t end = (file_->size() + blockSize_ - 1) / blockSize_;
+    uint64_t end = (fileSize() + blockSize_ - 1) / blockSize_;
     // A next-free pointer below the file's end would hand out blocks a memo may still use.
     if (next < firstBlock() || next < end) next = uint32_t(std::max<uint64_t>(end, firstBlock()));
     block = next;
@@ -108,7 +129,15 @@ uint32_t FptFile::write(std::string_view data, uint32_t oldBlock, uint32_t type)
   putBe32(p + 4, uint32_t(data.size()));
   std::memcpy(p + 8, data.data(), data.size());
   file_->writeAt(uint64_t(block) * blockSize_, buf.data(), buf.size());
-  if (append) writeNextFree(next + need);
+  if (append) {
+    if (exclusive_) {
+      next_ = next + need;
+      size_ = std::max<uint64_t>(size_, uint64_t(block) * blockSize_ + buf.size());
+      headerDirty_ = true;
+    } else {
+      writeNextFree(next + need);
+    }
+  }
   return block;
 }
 

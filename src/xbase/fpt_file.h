@@ -38,6 +38,11 @@ class FptFile {
   uint32_t write(std::string_view data, uint32_t oldBlock, uint32_t type = kTypeText);
   // Empties the memo file (zap).
   void reset();
+  // An exclusive open keeps the next free block and the file size in memory and writes the
+  // header's pointer at flush(); allocation never trusts a pointer below the file's end, so a
+  // kill before the flush loses nothing.
+  void setExclusive(bool on);
+  void flush();
   FileHandle& file() { return *file_; }
 
  private:
@@ -46,9 +51,15 @@ class FptFile {
   uint32_t blocksFor(uint64_t length) const { return uint32_t((8 + length + blockSize_ - 1) / blockSize_); }
   void writeNextFree(uint32_t next);
 
+  uint64_t fileSize();
+
   std::unique_ptr<FileHandle> file_;
   std::string name_;
   uint16_t blockSize_;
+  bool exclusive_ = false;
+  uint32_t next_ = 0;        // exclusive: the next free block
+  uint64_t size_ = 0;        // exclusive: the file size
+  bool headerDirty_ = false;
 };
 
 }  // namespace xbase

@@ -19,7 +19,7 @@ TEST(ProgramStart, ArgumentsArriveLiterallyAndTheCallReturnsAtOnce) {
   {
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nexec 2>/dev/null\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+    f.write("#!/bin/sh\nexec >/dev/null 2>&1\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
             "mv \"$0.tmp\" \"$(dirname \"$0\")/args.txt\"\nsleep 3\n");
   }
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
