@@ -92,7 +92,9 @@ const std::string& sqlitePath() {
   return p;
 }
 
-void appendXbase(uint32_t n, bool exclusive) {
+// exclusive: 0 shared with a commit per record, 1 exclusive, 2 shared with a commit per 1,000.
+void appendXbase(uint32_t n, int mode) {
+  bool exclusive = mode == 1;
   auto c = Cursor::create(xbasePath(), TableSchema(zlogFields(), TableVariant::Legacy), [] {
     CreateOptions o;
     o.variant = TableVariant::Legacy;
@@ -101,7 +103,7 @@ void appendXbase(uint32_t n, bool exclusive) {
   if (!exclusive) {
     c.reset();
     OpenOptions o;
-    o.buffering = Buffering::Row;
+    o.buffering = mode == 2 ? Buffering::Table : Buffering::Row;
     c = Cursor::open(xbasePath(), {}, o);
   } else {
     c->setBuffering(Buffering::Row);
@@ -117,7 +119,7 @@ void appendXbase(uint32_t n, bool exclusive) {
       c->replaceText("notes", memoText(i, 0));
       c->replaceText("actions", memoText(i, 1));
     }
-    c->commit();
+    if (mode != 2 || i % 1000 == 0 || i == n) c->commit();
   }
 }
 
@@ -143,7 +145,7 @@ void ensureXbase(uint32_t n) {
     } catch (const XbaseError&) {
     }
   }
-  appendXbase(n, true);
+  appendXbase(n, 1);
 }
 
 // ---------------------------------------------------------------- SQLite
@@ -224,9 +226,9 @@ void ensureSqlite(uint32_t n) {
 // ---------------------------------------------------------------- benchmarks
 
 void BM_XbaseAppend(benchmark::State& state) {
-  bool exclusive = state.range(0) != 0;
+  int mode = int(state.range(0));
   uint32_t n = recordCount();
-  for (auto _ : state) appendXbase(n, exclusive);
+  for (auto _ : state) appendXbase(n, mode);
   state.SetItemsProcessed(int64_t(n));
   state.counters["peak_rss_mb"] = peakMb();
   state.counters["file_mb"] = double(fs::file_size(xbasePath())) / (1 << 20);
@@ -322,11 +324,12 @@ void BM_SqliteRandom(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_XbaseAppend)->Arg(0)->Arg(1)->ArgName("exclusive")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XbaseScan)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XbaseRandomGoto)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteAppend)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteScan)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteRandom)->Iterations(3)->Unit(benchmark::kMillisecond);
+// mode 0: shared, a commit per record; 1: exclusive; 2: shared, a commit per 1,000 records.
+BENCHMARK(BM_XbaseAppend)->Arg(0)->Arg(2)->Arg(1)->ArgName("mode")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XbaseScan)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XbaseRandomGoto)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteAppend)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteScan)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteRandom)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
-// What each bar of the module's pads opens or runs: one line per form or program. A bar whose
-// form is not here yet says "Feature not available.".
+// What each bar of the module's pads opens or runs: one line per form or program, by the bar's
+// action id (menu_table.cpp). A bar whose form is not here yet says "Feature not available.".
+// A form on the bases is added as
+//   r.add("kvtown", [](Application& a) { a.openForm(masters::openKvtown(run().formContext())); });
+// where the opener returns the loaded form (null when it could not load: nothing is opened).
 #include <QMdiArea>
 
 #include "data/index_rebuild.h"

@@ -153,8 +153,6 @@ void Application::buildToolbar() {
     connect(a, &QAction::triggered, this, [this, action, caption] { runAction(action, caption); });
   };
   add(toolbar, "Quick Start", action::kQuickStart);
-  add(toolbar, "Save", action::kSave);
-  add(toolbar, "Revert", action::kRevert);
   add(toolbar, "Close", action::kClose);
   add(nav, "Top", action::kGoTop);
   add(nav, "Previous", action::kGoPrevious);
@@ -386,9 +384,10 @@ void Application::openQuickStart() {
       window_->workspace()->setActiveSubWindow(sub);
       return;
     }
-  openForm(new QuickStart(favoritesPath(), [this](const std::string& id, const std::string& caption) {
+  QMdiSubWindow* sub = openForm(new QuickStart(favoritesPath(), [this](const std::string& id, const std::string& caption) {
     runAction(id, caption);
   }));
+  if (sub) sub->resize(480, 560);
 }
 
 // --- Tools > Error Logs ---

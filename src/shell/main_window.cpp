@@ -55,6 +55,7 @@ QMdiSubWindow* MainWindow::addForm(QWidget* form) {
   connect(form, &QObject::destroyed, sub, [sub] { sub->close(); });
   sub->show();
   form->show();
+  sub->adjustSize();
   mdi_->setActiveSubWindow(sub);
   return sub;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <filesystem>
 
 #include "data/demo_data.h"
@@ -129,6 +130,8 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
 
   // 10. the main window, maximized
   platform::MessageWindow::setAnchor(window.get());
+  // The screen's area first, for desktops whose window manager does not maximize.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();
 
   // 11. the password gate

@@ -187,10 +187,22 @@ bool Cursor::Impl::stepVisible(int dir) {
   return false;
 }
 
-int Cursor::Impl::fieldIndex(std::string_view field) const { return table->schema().indexOf(field); }
+int Cursor::Impl::fieldIndex(std::string_view field) const {
+  const auto& fields = table->schema().fields();
+  for (size_t k : {fieldHint, fieldHint + 1, fieldHint + 2}) {
+    if (k < fields.size() && sameNameNoCase(fields[k].name, field)) {
+      fieldHint = k;
+      return int(k);
+    }
+  }
+  int i = table->schema().indexOf(field);
+  if (i >= 0) fieldHint = size_t(i);
+  return i;
+}
 
 const FieldDef& Cursor::Impl::need(std::string_view field) const {
-  const FieldDef* f = table->schema().find(field);
+  int i = fieldIndex(field);
+  const FieldDef* f = i < 0 ? nullptr : &table->schema().field(size_t(i));
   if (!f) throw XbaseError(ErrorCode::NotFound, "Field " + std::string(field) + " not found in " + table->name());
   return *f;
 }

@@ -47,6 +47,7 @@ struct Cursor::Impl {
     std::optional<Expression> compiled;
   };
   std::vector<Relation> relations;
+  mutable size_t fieldHint = 0;  // where the last lookup by name matched: records fill in order
 
   // --- helpers (cursor.cpp) ---
   void attach(std::unique_ptr<Table> t);

@@ -30,6 +30,34 @@ std::string upperName(std::string n) {
 }
 
 double parseNumber(const uint8_t* p, size_t n) {
+  // Fast path for the usual "  -123.45": up to 15 digits divided by an exact power of ten is
+  // correctly rounded, the same double strtod gives.
+  {
+    static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    while (i < n && p[i] == ' ') ++i;
+    bool negative = i < n && p[i] == '-';
+    if (negative) ++i;
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = -1;
+    bool simple = i < n;
+    for (; i < n && simple; ++i) {
+      uint8_t c = p[i];
+      if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + (c - '0');
+        ++digits;
+        if (decimals >= 0) ++decimals;
+      } else if (c == '.' && decimals < 0) {
+        decimals = 0;
+      } else {
+        simple = false;
+      }
+    }
+    if (simple && digits > 0 && digits <= 15) {
+      double v = double(mantissa) / kPow10[decimals < 0 ? 0 : decimals];
+      return negative ? -v : v;
+    }
+  }
   char buf[64];
   size_t k = 0;
   for (size_t i = 0; i < n && k + 1 < sizeof buf; ++i) {
@@ -150,6 +178,27 @@ void blankField(const FieldDef& f, uint8_t* record, TableVariant variant) {
 std::string formatNumber(double v, int width, int decimals) {
   if (width <= 0) return {};
   if (!std::isfinite(v)) return std::string(size_t(width), '*');
+  // Fast path, the same digits as the printf below: the value rounded to whole units of the
+  // last decimal place, written out as an integer with the point put in.
+  static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals >= 0 && decimals <= 15 && std::fabs(v) * kPow10[decimals] < 1e15) {
+    long long units = std::llround(v * kPow10[decimals]);
+    bool negative = units < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    char digits[40];
+    int n = 0;
+    for (int k = 0; k < decimals; ++k, u /= 10) digits[n++] = char('0' + u % 10);
+    if (decimals > 0) digits[n++] = '.';
+    do {
+      digits[n++] = char('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (negative) digits[n++] = '-';
+    if (n > width) return std::string(size_t(width), '*');
+    std::string out(size_t(width - n), ' ');
+    for (int k = n - 1; k >= 0; --k) out += digits[k];
+    return out;
+  }
   double scale = std::pow(10.0, decimals);
   double r = std::round(v * scale) / scale;
   if (r == 0) r = 0;  // no "-0"

@@ -88,15 +88,24 @@ std::string FptFile::check(uint32_t block) {
 }
 
 std::string FptFile::read(uint32_t block, uint32_t* type) {
-  std::string why = check(block);
-  if (!why.empty()) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: " + why + " (block " +
-                                                            std::to_string(block) + ")");
+  auto damaged = [&](const std::string& why) {
+    return XbaseError(ErrorCode::Corrupt, name_ + " is damaged: " + why + " (block " + std::to_string(block) + ")");
+  };
+  if (block < firstBlock()) throw damaged("the memo points into the memo file's header");
+  // One read takes the block header and, for most memos, all of the data.
   uint64_t at = uint64_t(block) * blockSize_;
-  uint8_t h[8];
-  readExact(*file_, at, h, 8, "A memo block");
+  char first[1024];
+  size_t got = file_->readAt(at, first, sizeof first);
+  if (got < 8) throw damaged("the memo points past the end of the memo file");
+  const auto* h = reinterpret_cast<const uint8_t*>(first);
   if (type) *type = be32(h);
-  std::string data(be32(h + 4), '\0');
-  readExact(*file_, at + 8, data.data(), data.size(), "A memo");
+  uint32_t length = be32(h + 4);
+  if (length <= got - 8) return std::string(first + 8, length);
+  if (uint64_t(length) > fileSize()) throw damaged("the memo runs past the end of the memo file");
+  std::string data(length, '\0');
+  std::memcpy(data.data(), first + 8, got - 8);
+  if (file_->readAt(at + got, data.data() + (got - 8), length - (got - 8)) != length - (got - 8))
+    throw damaged("the memo runs past the end of the memo file");
   return data;
 }
 

@@ -11,7 +11,7 @@ namespace xbase {
 
 class RecordCache {
  public:
-  RecordCache(uint64_t dataOffset, uint32_t recordLength, size_t pageBytes = 64 * 1024, size_t maxPages = 32);
+  RecordCache(uint64_t dataOffset, uint32_t recordLength, size_t pageBytes = 128 * 1024, size_t maxPages = 16);
 
   // The record's bytes from a cached page, reading its page when missing. `count` is the number
   // of records the table holds (a page never reads past it). Null when the file ends first.

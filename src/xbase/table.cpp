@@ -63,6 +63,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
   }
   t->scheme_ = lockSchemeFor(t->variant(), t->header_.hasStructuralIndex(), t->header_.headerLength,
                              t->header_.recordLength);
+  t->flushed_ = t->header_.recordCount;
   t->cache_ = std::make_unique<RecordCache>(t->header_.headerLength, t->header_.recordLength);
   if (t->schema().hasMemo()) {
     t->fptPath_ = findCompanion(dbfPath, ".fpt");
@@ -72,6 +73,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
     if (ro && !options.readOnly) t->options_.readOnly = true;
     t->fpt_ = FptFile::open(openTableFile(t->fptPath_, ro ? OpenMode::ReadOnly : OpenMode::ReadWrite),
                             fileNameOf(t->fptPath_));
+    if (options.exclusive) t->fpt_->setExclusive(true);
   } else {
     t->fptPath_ = companionPath(dbfPath, ".fpt");
   }
@@ -90,17 +92,39 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
   return t;
 }
 
-Table::~Table() { close(); }
+Table::~Table() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+void Table::flush() {
+  if (fpt_ && !readOnly()) fpt_->flush();
+  if (batch_.empty()) return;
+  batch_ += char(dbf::kEndOfFile);
+  dbf_->writeAt(header_.recordOffset(flushed_ + 1), batch_.data(), batch_.size());
+  batch_.clear();
+  flushed_ = header_.recordCount;
+  stampToday(header_);
+  writeDbfCounts(*dbf_, header_);
+}
 
 void Table::close() {
   if (!dbf_) return;
-  try {
-    unlockAll();
-  } catch (...) {
-  }
-  index_.reset();
-  fpt_.reset();
-  dbf_.reset();  // closing the description releases its open lock
+  struct Release {
+    Table* t;
+    ~Release() {
+      try {
+        t->unlockAll();
+      } catch (...) {
+      }
+      t->index_.reset();
+      t->fpt_.reset();
+      t->dbf_.reset();
+    }
+  } release{this};
+  flush();
 }
 
 uint32_t Table::refreshCount() {
@@ -113,6 +137,7 @@ uint32_t Table::refreshCount() {
 
 bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
   if (recno == 0 || recno > header_.recordCount) return false;
+  if (recno > flushed_ && !batch_.empty()) flush();
   size_t rl = header_.recordLength;
   if (mode == Read::Random && !exclusive()) mode = Read::Fresh;
   if (mode == Read::Sequential) {
@@ -230,7 +255,12 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     // (3) leaves complete records beyond the count, which the next append overwrites and the
     // scan's repair counts in; it never leaves a count beyond the file, nor a counted record
     // pointing at memo blocks not yet written. A memo rewritten in its own blocks is one write
-    // of its block header and data.
+    // of its block header and data. An exclusive open of a table without an index holds its
+    // appends back and writes them in batches in the same order (records, then the count), so
+    // a writer killed there loses the batch in hand but never leaves a half-written table.
+    // Under the header lock the memo file is this commit's own: its next-free pointer and size
+    // are read once and the pointer written once, after the blocks.
+    if (memos && !exclusive()) fpt_->setExclusive(true);
     for (auto& w : writes) {
       for (const auto& m : w.memos) {
         const FieldDef& f = schema().field(size_t(m.field));
@@ -239,9 +269,16 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
         writeMemoRef(f, reinterpret_cast<uint8_t*>(w.after.data()), variant(), block);
       }
     }
+    if (memos && !exclusive()) fpt_->setExclusive(false);
     for (auto& w : writes)
       if (w.recno != 0) dbf_->writeAt(header_.recordOffset(w.recno), w.after.data(), rl);
-    if (appends) {
+    if (appends && exclusive() && !index_) {
+      // Held back and written in batches (flush()); the count moves when they are down.
+      for (auto& w : writes)
+        if (w.recno == 0) batch_ += w.after;
+      header_.recordCount = next;
+      if (batch_.size() >= (1u << 20)) flush();
+    } else if (appends) {
       std::string buf;
       buf.reserve(size_t(next - n) * rl + 1);
       for (auto& w : writes)
@@ -278,6 +315,12 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       index_->endUpdate();
     }
   } catch (...) {
+    if (memos && !exclusive() && fpt_) {
+      try {
+        fpt_->setExclusive(false);
+      } catch (...) {
+      }
+    }
     if (indexBegun) {
       try {
         index_->endUpdate();
@@ -309,6 +352,7 @@ void Table::commit(std::vector<RecordWrite>& writes) {
 }
 
 RecordScan Table::scanAll() {
+  flush();
   return [this](const RecordVisitor& visit) {
     std::string buf(header_.recordLength, '\0');
     auto* p = reinterpret_cast<uint8_t*>(buf.data());
@@ -322,6 +366,7 @@ RecordScan Table::scanAll() {
 
 void Table::setIndexFlag(bool on) {
   requireWritable();
+  flush();
   uint8_t flags = on ? uint8_t(header_.flags | dbf::kFlagStructuralIndex)
                      : uint8_t(header_.flags & ~dbf::kFlagStructuralIndex);
   dbf_->writeAt(dbf::kFlagsOffset, &flags, 1);
@@ -335,7 +380,9 @@ void Table::zapFiles() {
   requireWritable();
   // The count goes to zero before the file shrinks, so a kill in between leaves a table that
   // opens (empty, with bytes past its end).
+  batch_.clear();
   header_.recordCount = 0;
+  flushed_ = 0;
   stampToday(header_);
   writeDbfCounts(*dbf_, header_);
   dbf_->truncate(header_.headerLength);

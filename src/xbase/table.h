@@ -119,6 +119,9 @@ class Table {
   std::string cdxPath() const;  // the existing index file, or the name a new one gets
   std::string fptPath() const { return fptPath_; }
   void zapFiles();
+  // Writes what an exclusive open holds back (batched appends, the memo file's next-free
+  // pointer). Every read of a held-back record, every whole-table operation and close() do it.
+  void flush();
   void close();
 
  private:
@@ -136,6 +139,10 @@ class Table {
   std::unique_ptr<RecordCache> cache_;
   std::set<uint32_t> locks_;
   int stampedDay_ = -1;
+  // An exclusive open of a table without an index writes appended records in batches: the
+  // records of batch_ follow record flushed_, and the header's count moves when they are down.
+  std::string batch_;
+  uint32_t flushed_ = 0;
 };
 
 // True when a fresh open cannot take the write lock on the open byte: the in-use test.

@@ -276,6 +276,7 @@ void Cursor::pack() {
   d.requireExclusive("Pack");
   d.requireNoPending("Pack");
   Table& t = *d.table;
+  t.flush();
   std::string target = t.path();
   std::string stemPath = joinFolder(folderOf(target), stemOf(fileNameOf(target)));
   std::string dbfTemp = target + kTempSuffix, fptTemp = stemPath + ".fpt" + kTempSuffix,
@@ -331,6 +332,7 @@ void Cursor::zap() {
   d.requireWritable();
   d.requireExclusive("Zap");
   d.requireNoPending("Zap");
+  d.table->flush();
   d.table->zapFiles();
   if (StructuralIndex* idx = d.table->index()) idx->reindex(d.table->scanAll());
   d.setEof();

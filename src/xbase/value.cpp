@@ -51,9 +51,14 @@ std::string Date::dtos() const {
   if (julian == 0) return std::string(8, ' ');
   int y, m, d;
   toYmd(y, m, d);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y % 10000, m, d);
-  return buf;
+  y %= 10000;
+  std::string out(8, '0');
+  int parts[3] = {y, m, d}, widths[3] = {4, 2, 2}, at = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int k = widths[i] - 1, v = parts[i] < 0 ? 0 : parts[i]; k >= 0; --k, v /= 10) out[size_t(at + k)] = char('0' + v % 10);
+    at += widths[i];
+  }
+  return out;
 }
 
 Date Date::today() {
