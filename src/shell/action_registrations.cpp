@@ -5,10 +5,13 @@
 // where the opener returns the loaded form (null when it could not load: nothing is opened).
 #include <QMdiArea>
 
+#include "data/forms/selfiles.h"
+#include "data/forms/tblexcel.h"
 #include "data/index_rebuild.h"
 #include "data/system_update.h"
 #include "shell/action_registry.h"
 #include "shell/application.h"
+#include "shell/main_window.h"
 #include "shell/run_context.h"
 #include "shell/sysvar_form.h"
 
@@ -19,6 +22,8 @@ void registerModuleActions(ActionRegistry& r) {
   r.add("sysvarf", [](Application& a) { openSysvarf(a); });
   r.add("kbrfidx", [](Application& a) { data::kbrfidx(run().folders(), a.userIo()); });
   r.add("updkbrf", [](Application& a) { data::updkbrf(run().folders(), a.userIo()); });
+  r.add("tblexcel", [](Application& a) { data::tblexcel(run().formContext(), a.userIo(), a.mainWindow()); });
+  r.add("selfiles", [](Application& a) { data::selfiles(run().formContext(), a.mainWindow()); });
 }
 
 }  // namespace shell

@@ -1,5 +1,8 @@
 // Cursor: opening, navigation in record or tag order, filters, relations and field reads.
 // Writes and buffering are in buffer.cpp, whole-table operations in table_ops.cpp.
+// A walk with skip() reads through the open's page cache; first, last, goto, seek and a record
+// lock read the record from the file, so in a shared open a record shown is at most one walk
+// old, and a commit compares with the file under the lock in any case.
 #include <cstring>
 
 #include "xbase/cursor_impl.h"

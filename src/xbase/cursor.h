@@ -148,6 +148,7 @@ class Cursor : public RecordSource {
   void close();
 
  private:
+  friend class DataSession;  // commits several cursors as one (prepare all, then write)
   Cursor();
   struct Impl;
   std::unique_ptr<Impl> impl_;

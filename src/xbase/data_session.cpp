@@ -1,5 +1,7 @@
 #include "xbase/data_session.h"
 
+#include "xbase/cursor_impl.h"
+
 #include "xbase/error.h"
 #include "xbase/table_files.h"
 
@@ -75,9 +77,38 @@ std::vector<std::string> DataSession::aliases() const {
   return out;
 }
 
+// Every cursor's records are locked and compared before any is written, so a conflict or a
+// lock held elsewhere on one table leaves all of them unwritten (the log record and the
+// constituent row of one Save go together).
 void DataSession::commitAll() {
+  struct Part {
+    Cursor::Impl* impl;
+    std::vector<RecordWrite> writes;
+    CommitState state;
+  };
+  std::vector<Part> parts;
   for (auto& c : cursors_)
-    if (c->hasPendingChanges()) c->commit();
+    if (c->hasPendingChanges()) parts.push_back({c->impl_.get(), c->impl_->pendingWrites(), {}});
+  size_t prepared = 0;
+  try {
+    for (; prepared < parts.size(); ++prepared)
+      parts[prepared].impl->table->prepare(parts[prepared].writes, parts[prepared].state);
+  } catch (...) {
+    for (size_t i = 0; i < prepared; ++i) parts[i].impl->table->release(parts[i].state);
+    throw;
+  }
+  size_t applied = 0;
+  try {
+    for (; applied < parts.size(); ++applied) {
+      Part& p = parts[applied];
+      p.impl->table->apply(p.writes, p.state);
+      p.impl->table->release(p.state);
+      p.impl->finishCommit(p.writes);
+    }
+  } catch (...) {
+    for (size_t i = applied; i < parts.size(); ++i) parts[i].impl->table->release(parts[i].state);
+    throw;
+  }
 }
 
 void DataSession::revertAll() {

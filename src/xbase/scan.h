@@ -1,7 +1,8 @@
 // The data-file scan and repair behind callward-scan: per table it checks the header, the record
-// count against the file size, the end-of-file marker and every memo pointer; with repair it
-// takes the table exclusively, copies its files aside (NAME.dbf.bak, ...), sets the count from
-// the file size, restores the end marker and clears memo pointers past the memo file.
+// count against the file size, the end-of-file marker, every memo pointer and the structural
+// index (cdx_check.h); with repair it takes the table exclusively, copies its files aside
+// (NAME.dbf.bak, ...), sets the count from the file size, restores the end marker, clears memo
+// pointers past the memo file and then rebuilds a damaged index from its tag definitions.
 #pragma once
 #include <string>
 #include <vector>

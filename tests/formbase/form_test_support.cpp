@@ -1,5 +1,4 @@
-// Helpers of the form-base tests (see form_test_support.h), and the one QApplication of the
-// test binary.
+// Helpers of the form-base tests (see form_test_support.h).
 #include "form_test_support.h"
 
 #include <unistd.h>
@@ -22,26 +21,13 @@ namespace fbtest {
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
+// No test opens a viewer on the files it writes.
+class NoViewerEnvironment : public testing::Environment {
  public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "formbase_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    report::hooks::setOpenFileHook([](const QString&) {});
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  QApplication* app_ = nullptr;
+  void SetUp() override { report::hooks::setOpenFileHook([](const QString&) {}); }
 };
 
-const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new NoViewerEnvironment);
 
 formbase::FormSpec roadSpec(const RoadForm::Options& o) {
   using namespace formbase;

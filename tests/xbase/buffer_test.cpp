@@ -184,3 +184,31 @@ TEST(Buffering, RecordLockedElsewhereIsReportedAndNothingWritten) {
   ASSERT_TRUE(holder->first());
   EXPECT_EQ(rtrim(holder->text("name")), "X");
 }
+
+TEST(Buffering, ASessionCommitsAllItsCursorsOrNoneOfThem) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 2);
+  auto other = Cursor::create(dir.file("names.dbf"), TableSchema({FieldDef::character("phone", 12)}, TableVariant::Legacy),
+                              createAs(TableVariant::Legacy));
+  other->appendBlank();
+  other.reset();
+  DataSession form;
+  Cursor& log = form.open(path, "zlog", buffered(Buffering::Table));
+  Cursor& names = form.open(dir.file("names.dbf"), "zname", buffered(Buffering::Table));
+  log.appendBlank();
+  log.replace("name", Value::character("CALL"));
+  ASSERT_TRUE(names.first());
+  names.replace("phone", Value::character("555-123-4567"));
+  auto elsewhere = Cursor::open(dir.file("names.dbf"));
+  elsewhere->replace("phone", Value::character("555-000-0000"));
+  std::string logBefore = readAll(path);
+  EXPECT_THROW(form.commitAll(), XbaseError);
+  EXPECT_EQ(readAll(path), logBefore);  // the log record waits with the conflicting row
+  names.revert();
+  names.replace("phone", Value::character("555-123-4567"));
+  form.commitAll();
+  EXPECT_EQ(log.recno(), 3u);
+  auto check = Cursor::open(path);
+  ASSERT_TRUE(check->gotoRecord(3));
+  EXPECT_EQ(rtrim(check->text("name")), "CALL");
+}

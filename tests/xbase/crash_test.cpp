@@ -26,8 +26,10 @@ std::string memoText(uint32_t r, int version) {
 }
 
 // Step i appends record i; every tenth step also rewrites the memo of record i / 2.
-void writer(const std::string& path, int ackFd) {
-  auto c = Cursor::open(path);
+void writer(const std::string& path, int ackFd, bool exclusive) {
+  OpenOptions o;
+  o.exclusive = exclusive;
+  auto c = Cursor::open(path, {}, o);
   for (uint32_t i = 1;; ++i) {
     c->appendBlank();
     c->replace("name", Value::character("N" + std::to_string(i)));
@@ -72,7 +74,10 @@ class DyingFile final : public FileHandle {
 
 TEST(Crash, KilledWriterLeavesCommittedRecordsIntact) {
   std::mt19937 rng(20240601);
-  for (int round = 0; round < 24; ++round) {
+  for (int round = 0; round < 30; ++round) {
+    // The last rounds write through an exclusive open, which writes its appends in batches: a
+    // kill loses the batch in hand, but the table stays whole.
+    bool exclusive = round >= 24;
     ScratchDir dir;
     std::string path = dir.file("crash.dbf");
     {
@@ -97,7 +102,7 @@ TEST(Crash, KilledWriterLeavesCommittedRecordsIntact) {
           return std::unique_ptr<FileHandle>(new DyingFile(openFile(p, m), &writes, dieAt, torn));
         });
       try {
-        writer(path, fds[1]);
+        writer(path, fds[1], exclusive);
       } catch (...) {
       }
       ::_exit(0);
@@ -120,7 +125,9 @@ TEST(Crash, KilledWriterLeavesCommittedRecordsIntact) {
     }
     auto c = Cursor::open(path);
     uint32_t count = c->recordCount();
-    EXPECT_GE(count, acked) << "round " << round;
+    if (!exclusive) {
+      EXPECT_GE(count, acked) << "round " << round;
+    }
     EXPECT_LE(count, acked + 1) << "round " << round;
     for (uint32_t r = 1; r <= count; ++r) {
       ASSERT_TRUE(c->gotoRecord(r));

@@ -80,8 +80,11 @@ TEST(IndexOrder, SeekUsesWholeStringEqualityAndNearestStopsAfter) {
   };
   for (const auto& k : cases) {
     EXPECT_EQ(c->seek(Value::character(k.key), k.nearest), k.found) << k.key;
-    if (k.at) EXPECT_EQ(rtrim(c->text("name")), k.at) << k.key;
-    else EXPECT_TRUE(c->eof()) << k.key;
+    if (k.at) {
+      EXPECT_EQ(rtrim(c->text("name")), k.at) << k.key;
+    } else {
+      EXPECT_TRUE(c->eof()) << k.key;
+    }
   }
   c->setOrder("up");
   ASSERT_TRUE(c->seek(Value::character("A")));

@@ -21,14 +21,6 @@ using th::S;
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "data_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
-
 std::vector<xbase::FieldDef> fields() {
   return {xbase::FieldDef::character("name", 10), xbase::FieldDef::numeric("amount", 8, 2), xbase::FieldDef::memo("notes")};
 }
@@ -36,7 +28,6 @@ std::vector<xbase::FieldDef> fields() {
 }  // namespace
 
 TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
-  app();
   TempFolder d("cw_fx");
   formbase::FormContext ctx;
   ctx.dataFolder = d.sub("data");
@@ -73,7 +64,6 @@ TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
 }
 
 TEST(Dbf26CnvForm, ConfirmConvertsAndAbortCloses) {
-  app();
   TempFolder d("cw_fc");
   formbase::FormContext ctx;
   ctx.dataFolder = d.sub("data");

@@ -55,16 +55,6 @@ std::vector<std::string> listedNames(const std::string& pdf) {
 
 class SelFilesTest : public ::testing::Test {
  protected:
-  // The binary's one QApplication: another file of it makes its own on first use, so this one is
-  // made only when none exists yet. It is left to the end of the process: destroyed among the
-  // static objects at exit it would outlive Qt's own and crash.
-  static void SetUpTestSuite() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "data_ui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
   void SetUp() override {
     root_ = std::filesystem::path(CALLWARD_BINARY_DIR) / "test-scratch" / "selfiles" /
             ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -1,4 +1,5 @@
-// One QApplication for the whole test binary, made before the first test (offscreen platform).
+// The one QApplication of a Qt test binary (offscreen platform), made before the first test and
+// destroyed after the last, while Qt's own statics still live.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,7 @@ class QtEnvironment : public testing::Environment {
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
-    static char name[] = "shell_tests";
+    static char name[] = "callward_tests";
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
   }
