@@ -247,6 +247,23 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     uint32_t n = appends ? refreshCount() : header_.recordCount;
     uint32_t next = n;
     for (auto& w : writes) w.finalRecno = w.recno == 0 ? ++next : w.recno;
+    // Every key of every record is computed before anything is written: a key that cannot be
+    // evaluated must refuse the commit, not leave a record on disk that its index lacks.
+    if (index_) {
+      std::vector<TagDef> tags = index_->tags();
+      for (auto& w : writes) {
+        ImageRecord after(*this, reinterpret_cast<const uint8_t*>(w.after.data()), w.finalRecno);
+        for (const auto& t : tags) {
+          try {
+            (void)index_->recordKey(t.name, after);
+          } catch (const std::exception& e) {
+            throw XbaseError(ErrorCode::Invalid, "The record cannot be saved: its key for the index tag " +
+                                                     t.name + " of " + name_ + " cannot be formed (" +
+                                                     e.what() + ")");
+          }
+        }
+      }
+    }
 
     // Order of the writes, so that a writer killed at any point leaves a table that opens with
     // every committed record whole: (1) memo blocks, each before the memo file's next-free

@@ -165,3 +165,30 @@ TEST(IndexOrder, EveryKindOfWriteLeavesTheIndexSound) {
   }
   sound("zap");
 }
+
+// A key that cannot be formed refuses the whole commit before anything is written, so the table
+// and its index never disagree.
+TEST(IndexOrder, AKeyThatCannotBeFormedRefusesTheCommitAndWritesNothing) {
+  ScratchDir dir;
+  CreateOptions o = createAs(TableVariant::Legacy);
+  o.tags = {{"ratio", "STR(qty/(div+1),10,2)", "", false, false}};
+  auto c = Cursor::create(dir.file("r.dbf"),
+                          TableSchema({FieldDef::numeric("qty", 5), FieldDef::numeric("div", 5)}, TableVariant::Legacy), o);
+  c->appendBlank();
+  c->replace("div", Value::numeric(2));
+  c->replace("qty", Value::numeric(8));
+  c->close();
+
+  auto w = Cursor::open(dir.file("r.dbf"));
+  w->setBuffering(Buffering::Row);
+  ASSERT_TRUE(w->first());
+  w->replace("div", Value::numeric(-1));
+  EXPECT_THROW(w->commit(), XbaseError);
+  w->revert();
+  w->close();
+
+  auto r = Cursor::open(dir.file("r.dbf"));
+  ASSERT_TRUE(r->first());
+  EXPECT_DOUBLE_EQ(r->number("div"), 2);
+  EXPECT_TRUE(checkIndex(dir.file("r.dbf")).empty());
+}
