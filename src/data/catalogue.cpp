@@ -18,14 +18,6 @@ FieldDef M(const char* n) { return FieldDef::memo(n); }
 TagDef T(const char* n, const char* key) { return TagDef{n, key, "", false, false}; }
 TagDef Tdesc(const char* n, const char* key) { return TagDef{n, key, "", true, false}; }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
-
 std::vector<FieldDef> zlogFields() {
   return {
       // caller and call
@@ -181,7 +173,7 @@ xbase::TableSchema TableDef::schema(xbase::TableVariant variant) const { return 
 
 const xbase::TagDef* TableDef::tag(std::string_view tagName) const {
   for (const auto& t : tags)
-    if (sameName(t.name, tagName)) return &t;
+    if (xbase::equalsNoCase(t.name, tagName)) return &t;
   return nullptr;
 }
 
@@ -201,9 +193,9 @@ const std::vector<TableDef>& catalogue() {
 }
 
 const TableDef* findTable(std::string_view name) {
-  if (name.size() > 4 && sameName(name.substr(name.size() - 4), ".dbf")) name.remove_suffix(4);
+  if (name.size() > 4 && xbase::equalsNoCase(name.substr(name.size() - 4), ".dbf")) name.remove_suffix(4);
   for (const auto& t : catalogue())
-    if (sameName(t.name, name)) return &t;
+    if (xbase::equalsNoCase(t.name, name)) return &t;
   return nullptr;
 }
 

@@ -81,6 +81,23 @@ std::unique_ptr<Cursor> openExclusive(const std::string& path, const std::string
   return nullptr;
 }
 
+// openExclusive for a step: a table in use is shown (`inUseText`, else the standard text) and
+// skipped, one that fails is reported; either gives null.
+std::unique_ptr<Cursor> openForStep(const std::string& path, const TableDef& def, const char* inUseText, UserIo& io,
+                                    RebuildReport& report) {
+  bool inUse = false;
+  std::string error;
+  auto c = openExclusive(path, def.name, inUse, error);
+  if (c) return c;
+  if (inUse) {
+    io.show(inUseText ? inUseText : def.indexName + " in Use-Can Not Index");
+    report.skipped.push_back(def.indexName);
+  } else {
+    report.failed.push_back(def.indexName + ": " + error);
+  }
+  return nullptr;
+}
+
 // One pass over the table: counts the records marked deleted and repairs the live ones. A
 // repair of a record the pack removes would be lost anyway, so repairing before the pack gives
 // what repairing after it gives, with one pass less over the table.
@@ -101,18 +118,8 @@ void dfilterStep(const Folders& folders, UserIo& io, RebuildReport& report) {
   const TableDef& def = table("dfilter");
   std::string path = xbase::findFileNoCase(folders.program, def.fileName());
   if (path.empty()) return;
-  bool inUse = false;
-  std::string error;
-  auto c = openExclusive(path, def.name, inUse, error);
-  if (!c) {
-    if (inUse) {
-      io.show(def.indexName + " in Use-Can Not Index");
-      report.skipped.push_back(def.indexName);
-    } else {
-      report.failed.push_back(def.indexName + ": " + error);
-    }
-    return;
-  }
+  auto c = openForStep(path, def, nullptr, io, report);
+  if (!c) return;
   io.show("Indexing " + def.indexName + " -- Please Wait");
   c->setShowDeleted(true);
   if (c->hasIndex()) c->dropAllTags();
@@ -128,18 +135,8 @@ void tableStep(const Folders& folders, const Step& step, UserIo& io, RebuildRepo
   io.show("Indexing " + n + " -- Please Wait");
   std::string path = xbase::findFileNoCase(folders.data, def.fileName());
   if (path.empty()) return;
-  bool inUse = false;
-  std::string error;
-  auto c = openExclusive(path, def.name, inUse, error);
-  if (!c) {
-    if (inUse) {
-      io.show(step.inUseText ? step.inUseText : n + " in Use-Can Not Index");
-      report.skipped.push_back(n);
-    } else {
-      report.failed.push_back(n + ": " + error);
-    }
-    return;
-  }
+  auto c = openForStep(path, def, step.inUseText, io, report);
+  if (!c) return;
   io.show(step.progressText ? step.progressText : n);
   if (c->hasIndex()) c->dropAllTags();
   removeIndexFile(path);  // an index file no flag claims (left by the update or the conversion)

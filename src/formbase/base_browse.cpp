@@ -16,18 +16,6 @@ namespace formbase {
 
 namespace {
 
-QString cellText(const xbase::Cursor& c, const xbase::FieldDef& f) {
-  xbase::Value v = c.get(f.name);
-  switch (v.kind) {
-    case xbase::ValueKind::Character: return screenText(v.text);
-    case xbase::ValueKind::Numeric: return QString::fromStdString(formatNumberText(v.number, numberRuleForField(f)));
-    case xbase::ValueKind::Date:
-    case xbase::ValueKind::DateTime: return QString::fromStdString(formatDateText(v.date));
-    case xbase::ValueKind::Logical: return v.logical ? QStringLiteral("Y") : QStringLiteral("N");
-    default: return {};
-  }
-}
-
 // Rows read as the view asks for them, through a cache.
 class RowsModel : public QAbstractTableModel {
  public:
@@ -48,7 +36,7 @@ class RowsModel : public QAbstractTableModel {
       if (table_.gotoRecord(recnos_[static_cast<size_t>(index.row())])) {
         for (const auto& col : columns_) {
           const xbase::FieldDef* f = table_.schema().find(col.field);
-          row << (f ? cellText(table_, *f) : QString());
+          row << (f ? cellText(table_.get(f->name), *f) : QString());
         }
       }
       if (cache_.size() > 2000) cache_.clear();

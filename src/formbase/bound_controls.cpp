@@ -24,6 +24,17 @@ QString screenText(const std::string& bytes) {
 
 std::string tableBytes(const QString& text) { return xbase::utf8ToCp1252(text.toStdString()); }
 
+QString cellText(const xbase::Value& v, const xbase::FieldDef& f) {
+  switch (v.kind) {
+    case xbase::ValueKind::Character: return screenText(v.text);
+    case xbase::ValueKind::Numeric: return QString::fromStdString(formatNumberText(v.number, numberRuleForField(f)));
+    case xbase::ValueKind::Date:
+    case xbase::ValueKind::DateTime: return QString::fromStdString(formatDateText(v.date));
+    case xbase::ValueKind::Logical: return v.logical ? QStringLiteral("Y") : QStringLiteral("N");
+    default: return {};
+  }
+}
+
 namespace {
 
 // Calls back when the watched widget gains or loses the focus.

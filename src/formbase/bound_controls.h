@@ -82,5 +82,8 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
 // Table bytes (Windows-1252) to screen text, trailing blanks removed, and back.
 QString screenText(const std::string& bytes);
 std::string tableBytes(const QString& text);
+// A value as the grids show it: text as screen text, numbers by the field's picture, dates as
+// MM/DD/YYYY, logicals as Y or N; other kinds empty.
+QString cellText(const xbase::Value& v, const xbase::FieldDef& f);
 
 }  // namespace formbase

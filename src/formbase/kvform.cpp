@@ -13,6 +13,7 @@
 
 #include "formbase/base_browse.h"
 #include "formbase/form_messages.h"
+#include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
 #include "formbase/variables.h"
@@ -92,13 +93,7 @@ bool KvForm::openTables() {
 
 void KvForm::build() {
   auto* box = new QVBoxLayout(this);
-  Label1 = new QLabel(QString::fromStdString(spec_.heading), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  QFont heading = Label1->font();
-  heading.setBold(true);
-  heading.setPointSizeF(heading.pointSizeF() * 1.3);
-  Label1->setFont(heading);
-  Label1->setAlignment(Qt::AlignCenter);
+  Label1 = headingLabel(spec_.heading, this);
   box->addWidget(Label1);
 
   if (spec_.pages.empty()) {

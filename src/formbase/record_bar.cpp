@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "formbase/form_messages.h"
+#include "formbase/form_widgets.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
@@ -15,14 +16,6 @@
 namespace formbase {
 
 namespace {
-
-QPushButton* button(QWidget* parent, QHBoxLayout* row, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  row->addWidget(b);
-  return b;
-}
 
 QString saveFailureText(const xbase::XbaseError& e) {
   QString why = QString::fromStdString(e.what());
@@ -49,14 +42,14 @@ RecordBar::RecordBar(RecordBarClient* client, xbase::DataSession* session, std::
   setObjectName(QStringLiteral("RecordBar1"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  cmdFirst = button(this, row, "cmdFirst", tr("First"));
-  cmdPrev = button(this, row, "cmdPrev", tr("Previous"));
-  cmdNext = button(this, row, "cmdNext", tr("Next"));
-  cmdLast = button(this, row, "cmdLast", tr("Last"));
+  cmdFirst = rowButton(this, row, "cmdFirst", tr("First"));
+  cmdPrev = rowButton(this, row, "cmdPrev", tr("Previous"));
+  cmdNext = rowButton(this, row, "cmdNext", tr("Next"));
+  cmdLast = rowButton(this, row, "cmdLast", tr("Last"));
   row->addSpacing(16);
-  cmdAdd = button(this, row, "cmdAdd", tr("Add"));
-  cmdEdit = button(this, row, "cmdEdit", tr("Edit"));
-  cmdBrowse = button(this, row, "cmdBrowse", tr("Browse"));
+  cmdAdd = rowButton(this, row, "cmdAdd", tr("Add"));
+  cmdEdit = rowButton(this, row, "cmdEdit", tr("Edit"));
+  cmdBrowse = rowButton(this, row, "cmdBrowse", tr("Browse"));
   row->addStretch(1);
 
   connect(cmdAdd, &QPushButton::clicked, this, [this] { client_->cmdAddClick(); });

@@ -27,17 +27,6 @@ bool sameKey(const xbase::Value& a, const xbase::Value& b) {
   }
 }
 
-QString shown(const xbase::Value& v, const xbase::FieldDef& f) {
-  switch (v.kind) {
-    case xbase::ValueKind::Character: return screenText(v.text);
-    case xbase::ValueKind::Numeric: return QString::fromStdString(formatNumberText(v.number, numberRuleForField(f)));
-    case xbase::ValueKind::Date:
-    case xbase::ValueKind::DateTime: return QString::fromStdString(formatDateText(v.date));
-    case xbase::ValueKind::Logical: return v.logical ? QStringLiteral("Y") : QStringLiteral("N");
-    default: return {};
-  }
-}
-
 }  // namespace
 
 class RoadDet::Model : public QAbstractTableModel {
@@ -105,7 +94,7 @@ class RoadDet::Model : public QAbstractTableModel {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const xbase::FieldDef* f = fieldOf(index.column());
     if (!f) return {};
-    return shown(rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], *f);
+    return cellText(rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], *f);
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole || !index.isValid()) return false;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "formbase/form_messages.h"
+#include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/variables.h"
 #include "formbase/window_size.h"
@@ -94,13 +95,7 @@ bool RptForm::load() {
   for (const auto& v : spec_.variables) vars->declare(v.first, v.second);
 
   auto* box = new QVBoxLayout(this);
-  Label1 = new QLabel(QString::fromStdString(spec_.heading), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  QFont heading = Label1->font();
-  heading.setBold(true);
-  heading.setPointSizeF(heading.pointSizeF() * 1.3);
-  Label1->setFont(heading);
-  Label1->setAlignment(Qt::AlignCenter);
+  Label1 = headingLabel(spec_.heading, this);
   box->addWidget(Label1);
 
   FieldTable fields = spec_.fields;
@@ -122,10 +117,7 @@ bool RptForm::load() {
 void RptForm::buildButtons() {
   auto* row = new QHBoxLayout;
   auto add = [&](const char* name, const QString& caption, const std::string& choice) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
+    QPushButton* b = rowButton(this, row, name, caption);
     connect(b, &QPushButton::clicked, this, [this, choice] { pressed(choice); });
     buttons_.emplace_back(choice, b);
   };
@@ -144,10 +136,7 @@ void RptForm::buildButtons() {
   if (o.createFile) add("cmdCreateFile", tr("Create File"), "PDF");
   if (o.createXls) add("cmdCreateXls", tr("Create XLS File"), "XLS");
   if (o.pdfBox) {
-    auto* b = new QPushButton(tr("PDF File to be Created"), this);
-    b->setObjectName(QStringLiteral("cmdPdfFile"));
-    b->setAutoDefault(false);
-    row->addWidget(b);
+    QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("PDF File to be Created"));
     connect(b, &QPushButton::clicked, this, [this] {
       QString chosen = QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), pdfBox_->text(),
                                                     tr("PDF files (*.pdf)"));

@@ -7,22 +7,12 @@
 #include "xbase/cdx_store.h"
 #include "xbase/cdx_tag.h"
 #include "xbase/error.h"
+#include "xbase/field.h"
 #include "xbase/index_api.h"
 #include "xbase/key_encoding.h"
 
 namespace xbase {
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 class CdxIndex final : public StructuralIndex {
  public:
@@ -108,7 +98,7 @@ class CdxIndex final : public StructuralIndex {
 
   const Tag* find(std::string_view name) const {
     for (const Tag& t : tags_)
-      if (sameName(t.def.name, name)) return &t;
+      if (equalsNoCase(t.def.name, name)) return &t;
     return nullptr;
   }
   const Tag& get(std::string_view name) const {

@@ -54,6 +54,35 @@ void CdxStore::endRead() {
   }
 }
 
+void CdxStore::lockForRead() {
+  if (updating_ || readDepth_ == 0 || readLocked_) return;
+  lockOrThrow(LockKind::Shared);
+  readLocked_ = true;
+  uint32_t c = readCounter();
+  if (c != counter_) {
+    dropCache();
+    counter_ = c;
+    throw CdxRestart{};
+  }
+}
+
+void CdxStore::forget(uint32_t offset) {
+  auto it = cache_.find(offset);
+  if (it == cache_.end()) return;
+  lru_.erase(it->second.lru);
+  cache_.erase(it);
+}
+
+void CdxStore::remember(uint32_t offset, std::shared_ptr<const CdxNode> n) {
+  forget(offset);
+  while (cache_.size() >= capacity_) {
+    cache_.erase(lru_.back());
+    lru_.pop_back();
+  }
+  lru_.push_front(offset);
+  cache_[offset] = Cached{std::move(n), lru_.begin()};
+}
+
 void CdxStore::touch(uint32_t offset) {
   auto it = cache_.find(offset);
   if (it != cache_.end()) lru_.splice(lru_.begin(), lru_, it->second.lru);
@@ -70,16 +99,7 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t offset, int keyLength, ui
     lru_.splice(lru_.begin(), lru_, it->second.lru);
     return it->second.node;
   }
-  if (!updating_ && readDepth_ > 0 && !readLocked_) {
-    lockOrThrow(LockKind::Shared);
-    readLocked_ = true;
-    uint32_t c = readCounter();
-    if (c != counter_) {
-      dropCache();
-      counter_ = c;
-      throw CdxRestart{};
-    }
-  }
+  lockForRead();
   if (offset % kCdxPage != 0 || offset < kCdxHeader)
     throw XbaseError(ErrorCode::Corrupt, "The index " + path() + " points to byte " + std::to_string(offset) + ", which is no page.");
   uint8_t buf[kCdxPage];
@@ -87,16 +107,7 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t offset, int keyLength, ui
     throw XbaseError(ErrorCode::Corrupt, "The index " + path() + " points past its end (byte " + std::to_string(offset) + ").");
   auto n = std::make_shared<CdxNode>();
   decodeNode(buf, offset, keyLength, pad, *n);
-  if (it != cache_.end()) {
-    lru_.erase(it->second.lru);
-    cache_.erase(it);
-  }
-  while (cache_.size() >= capacity_) {
-    cache_.erase(lru_.back());
-    lru_.pop_back();
-  }
-  lru_.push_front(offset);
-  cache_[offset] = Cached{n, lru_.begin()};
+  remember(offset, n);
   return n;
 }
 
@@ -107,16 +118,7 @@ const CdxTagHeader& CdxStore::tagHeader(uint32_t offset) {
   }
   auto it = headerCache_.find(offset);
   if (it != headerCache_.end()) return it->second;
-  if (!updating_ && readDepth_ > 0 && !readLocked_) {
-    lockOrThrow(LockKind::Shared);
-    readLocked_ = true;
-    uint32_t c = readCounter();
-    if (c != counter_) {
-      dropCache();
-      counter_ = c;
-      throw CdxRestart{};
-    }
-  }
+  lockForRead();
   uint8_t buf[kCdxHeader];
   readExact(*file_, offset, buf, kCdxHeader, "an index tag header");
   return headerCache_[offset] = decodeTagHeader(buf);
@@ -151,11 +153,7 @@ uint32_t CdxStore::allocPage() {
     else readExact(*file_, off, b, 4, "the index free list");
     freeList_ = getLe32(b);
     freeListChanged_ = true;
-    auto it = cache_.find(off);
-    if (it != cache_.end()) {
-      lru_.erase(it->second.lru);
-      cache_.erase(it);
-    }
+    forget(off);
     return off;
   }
   if (freeList_ != 0 && freeList_ != kCdxNone) {  // a damaged list is dropped, not followed
@@ -172,11 +170,7 @@ void CdxStore::freePage(uint32_t offset) {
   putLe32(page.data(), freeList_);
   pages_[offset] = page;
   stagedNodes_.erase(offset);
-  auto it = cache_.find(offset);
-  if (it != cache_.end()) {
-    lru_.erase(it->second.lru);
-    cache_.erase(it);
-  }
+  forget(offset);
   freeList_ = offset;
   freeListChanged_ = true;
 }
@@ -186,11 +180,7 @@ void CdxStore::stageNode(const CdxNode& n, const uint8_t* page) {
   std::memcpy(p.data(), page, kCdxPage);
   pages_[n.offset] = p;
   stagedNodes_[n.offset] = std::make_shared<const CdxNode>(n);
-  auto it = cache_.find(n.offset);
-  if (it != cache_.end()) {
-    lru_.erase(it->second.lru);
-    cache_.erase(it);
-  }
+  forget(n.offset);
 }
 
 void CdxStore::stageTagHeader(uint32_t offset, const CdxTagHeader& h) {
@@ -215,14 +205,7 @@ void CdxStore::endUpdate() {
       putBe32(head + 4, next);
       file_->writeAt(4, head, 8);
       counter_ = next;
-      for (auto& [off, n] : stagedNodes_) {
-        if (cache_.size() >= capacity_) {
-          cache_.erase(lru_.back());
-          lru_.pop_back();
-        }
-        lru_.push_front(off);
-        cache_[off] = Cached{n, lru_.begin()};
-      }
+      for (auto& [off, n] : stagedNodes_) remember(off, n);
       for (auto& [off, h] : headers_) headerCache_[off] = h;
     }
   } catch (...) {

@@ -84,7 +84,13 @@ class CdxStore {
   void lockOrThrow(LockKind kind);
   uint32_t readCounter();
   void checkCounter();  // drops the cache when the counter moved
+  // Inside a read, the first page taken from the file locks it shared; when the counter moved
+  // since the read began, the cache is dropped and the read restarts (CdxRestart).
+  void lockForRead();
   void touch(uint32_t offset);
+  void forget(uint32_t offset);  // drops the page from the cache
+  // Caches the page as the most recently used, dropping the least recently used when full.
+  void remember(uint32_t offset, std::shared_ptr<const CdxNode> n);
 
   std::unique_ptr<FileHandle> file_;
   bool readOnly_;

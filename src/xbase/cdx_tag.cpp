@@ -82,45 +82,36 @@ CdxTree::Pos CdxTree::lowerBound(std::string_view key, uint32_t recno) {
   return p;
 }
 
-CdxTree::Pos CdxTree::first() {
+std::shared_ptr<const CdxNode> CdxTree::edgeLeaf(bool rightmost) {
   uint32_t off = store_.tagHeader(header_).root;
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
     auto n = load(off);
-    if (n->leaf()) {
-      Pos p{n, 0};
-      if (n->count() == 0) {
-        p.idx = 0;
-        // An emptied first leaf may still be linked; move right past it.
-        while (p.leaf && p.leaf->count() == 0) {
-          if (p.leaf->right == kCdxNone) return {};
-          p.leaf = load(p.leaf->right);
-        }
-      }
-      return p;
-    }
-    if (n->count() == 0) return {};
-    off = n->children[0];
+    if (n->leaf()) return n;
+    if (n->count() == 0) return nullptr;
+    off = rightmost ? n->children.back() : n->children[0];
   }
 }
 
-CdxTree::Pos CdxTree::last() {
-  uint32_t off = store_.tagHeader(header_).root;
-  for (int depth = 0;; ++depth) {
-    if (depth > kMaxDepth) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
-    auto n = load(off);
-    if (n->leaf()) {
-      Pos p{n, 0};
-      while (p.leaf->count() == 0) {
-        if (p.leaf->left == kCdxNone) return {};
-        p.leaf = load(p.leaf->left);
-      }
-      p.idx = p.leaf->count() - 1;
-      return p;
-    }
-    if (n->count() == 0) return {};
-    off = n->children.back();
+CdxTree::Pos CdxTree::first() {
+  Pos p{edgeLeaf(false), 0};
+  // An emptied first leaf may still be linked; move right past it.
+  while (p.leaf && p.leaf->count() == 0) {
+    if (p.leaf->right == kCdxNone) return {};
+    p.leaf = load(p.leaf->right);
   }
+  return p;
+}
+
+CdxTree::Pos CdxTree::last() {
+  Pos p{edgeLeaf(true), 0};
+  if (!p.leaf) return {};
+  while (p.leaf->count() == 0) {
+    if (p.leaf->left == kCdxNone) return {};
+    p.leaf = load(p.leaf->left);
+  }
+  p.idx = p.leaf->count() - 1;
+  return p;
 }
 
 bool CdxTree::next(Pos& p) {
@@ -252,36 +243,10 @@ void CdxTree::fixParent(std::vector<Step>& path, size_t level, std::string_view 
     if (lastTouched && level > 0) fixParent(path, level - 1, p.key(p.count() - 1), p.recnos.back(), {});
     return;
   }
-  bool wasRoot = p.root();
-  std::vector<CdxNode> pieces = splitNode(p);
-  stage(p);
-  std::vector<NewChild> up;
-  for (CdxNode& q : pieces) {
-    stage(q);
-    up.push_back({std::string(q.key(q.count() - 1)), q.recnos.back(), q.offset});
-  }
-  if (wasRoot) {
-    CdxNode root;
-    root.keyLength = keyLength_;
-    root.attr = kAttrRoot;
-    root.offset = store_.allocPage();
-    insertEntry(root, 0, p.key(p.count() - 1), p.recnos.back(), p.offset);
-    for (size_t k = 0; k < up.size(); ++k) insertEntry(root, k + 1, up[k].key, up[k].recno, up[k].offset);
-    stage(root);
-    setRoot(root.offset);
-    return;
-  }
-  fixParent(path, level - 1, p.key(p.count() - 1), p.recnos.back(), std::move(up));
+  splitUp(path, level, p);
 }
 
-void CdxTree::placeLeaf(std::vector<Step>& path, CdxNode& n, bool maxChanged) {
-  LeafLayout l = chooseLeafLayout(keyLength_, maxRecno(n));
-  if (leafBytes(n, pad_, l) <= kLeafPool) {
-    stage(n);
-    if (maxChanged && n.count() > 0 && path.size() > 1)
-      fixParent(path, path.size() - 2, n.key(n.count() - 1), n.recnos.back(), {});
-    return;
-  }
+void CdxTree::splitUp(std::vector<Step>& path, size_t level, CdxNode& n) {
   bool wasRoot = n.root();
   std::vector<CdxNode> pieces = splitNode(n);
   stage(n);
@@ -301,7 +266,18 @@ void CdxTree::placeLeaf(std::vector<Step>& path, CdxNode& n, bool maxChanged) {
     setRoot(root.offset);
     return;
   }
-  fixParent(path, path.size() - 2, n.key(n.count() - 1), n.recnos.back(), std::move(up));
+  fixParent(path, level - 1, n.key(n.count() - 1), n.recnos.back(), std::move(up));
+}
+
+void CdxTree::placeLeaf(std::vector<Step>& path, CdxNode& n, bool maxChanged) {
+  LeafLayout l = chooseLeafLayout(keyLength_, maxRecno(n));
+  if (leafBytes(n, pad_, l) <= kLeafPool) {
+    stage(n);
+    if (maxChanged && n.count() > 0 && path.size() > 1)
+      fixParent(path, path.size() - 2, n.key(n.count() - 1), n.recnos.back(), {});
+    return;
+  }
+  splitUp(path, path.size() - 1, n);
 }
 
 void CdxTree::insert(std::string_view key, uint32_t recno) {

@@ -48,6 +48,8 @@ class CdxTree {
   };
   std::shared_ptr<const CdxNode> load(uint32_t offset) { return store_.node(offset, keyLength_, pad_); }
   std::vector<Step> descend(std::string_view key, uint32_t recno);
+  // The leftmost or rightmost leaf under the root; null when an interior page on the way is empty.
+  std::shared_ptr<const CdxNode> edgeLeaf(bool rightmost);
   int compare(const CdxNode& n, size_t i, std::string_view key, uint32_t recno) const;
   size_t search(const CdxNode& n, std::string_view key, uint32_t recno) const;
   void stage(CdxNode& n);
@@ -65,6 +67,9 @@ class CdxTree {
   // Writes a changed leaf, splitting it when it no longer fits.
   void placeLeaf(std::vector<Step>& path, CdxNode& n, bool maxChanged);
   std::vector<CdxNode> splitNode(CdxNode& n);  // n keeps the first piece; returns the others
+  // Splits the overfull node n at path[level] and gives the pieces to its parent, or to a new
+  // root above it when n was the root.
+  void splitUp(std::vector<Step>& path, size_t level, CdxNode& n);
 
   std::shared_ptr<CdxStore> keep_;
   CdxStore& store_;

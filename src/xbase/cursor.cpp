@@ -11,19 +11,6 @@
 
 namespace xbase {
 
-namespace {
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-}  // namespace
-
 // ---------------------------------------------------------------- helpers
 
 void Cursor::Impl::attach(std::unique_ptr<Table> t) {
@@ -193,7 +180,7 @@ bool Cursor::Impl::stepVisible(int dir) {
 int Cursor::Impl::fieldIndex(std::string_view field) const {
   const auto& fields = table->schema().fields();
   for (size_t k : {fieldHint, fieldHint + 1, fieldHint + 2}) {
-    if (k < fields.size() && sameNameNoCase(fields[k].name, field)) {
+    if (k < fields.size() && equalsNoCase(fields[k].name, field)) {
       fieldHint = k;
       return int(k);
     }
@@ -461,7 +448,7 @@ bool Cursor::logical(std::string_view field) const {
 // Expressions over this cursor reach its related cursors by alias ("rdmast.roadname").
 const RecordSource* Cursor::related(std::string_view alias) const {
   for (const auto& r : impl_->relations)
-    if (sameNameNoCase(r.child->alias(), alias)) return r.child;
+    if (equalsNoCase(r.child->alias(), alias)) return r.child;
   return nullptr;
 }
 

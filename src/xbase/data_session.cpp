@@ -6,19 +6,6 @@
 #include "xbase/table_files.h"
 
 namespace xbase {
-namespace {
-bool sameAlias(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x + 32);
-    if (y >= 'A' && y <= 'Z') y = char(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-}  // namespace
-
 DataSession::~DataSession() { closeAll(); }
 
 Cursor& DataSession::open(const std::string& dbfPath, std::string alias, OpenOptions options) {
@@ -37,7 +24,7 @@ Cursor& DataSession::adopt(std::unique_ptr<Cursor> cursor) {
 
 Cursor* DataSession::find(std::string_view alias) {
   for (auto& c : cursors_)
-    if (sameAlias(c->alias(), alias)) return c.get();
+    if (equalsNoCase(c->alias(), alias)) return c.get();
   return nullptr;
 }
 
@@ -54,7 +41,7 @@ Cursor* DataSession::selected() { return selected_; }
 
 void DataSession::close(std::string_view alias) {
   for (auto it = cursors_.begin(); it != cursors_.end(); ++it) {
-    if (!sameAlias((*it)->alias(), alias)) continue;
+    if (!equalsNoCase((*it)->alias(), alias)) continue;
     Cursor* gone = it->get();
     for (auto& c : cursors_) {  // relations into the closed cursor end with it
       if (c.get() != gone && c->related(alias)) c->clearRelations();

@@ -16,13 +16,6 @@ void putLe32(uint8_t* p, uint32_t v) {
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  return true;
-}
-
 std::string upperName(std::string n) {
   for (char& c : n) c = upperAscii(c);
   if (n.size() > 10) n.resize(10);
@@ -75,6 +68,13 @@ double parseNumber(const uint8_t* p, size_t n) {
 }
 
 }  // namespace
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+  return true;
+}
 
 bool isKnownFieldType(char c) {
   switch (c) {

@@ -31,6 +31,9 @@ enum class FieldType : char {
   Picture = 'P',
 };
 
+// Names of fields, tags and aliases: equal when they differ only in ASCII letter case.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
 bool isKnownFieldType(char c);
 bool isMemoType(FieldType t);  // M, G, P: the record holds a pointer into the memo file
 // Types the older 2.6 level can hold.

@@ -152,6 +152,18 @@ std::string findFileNoCase(const std::string& folder, const std::string& name) {
   return found;
 }
 
+void copyFileContents(const std::string& from, const std::string& to, bool durable) {
+  auto src = openFile(from, OpenMode::ReadOnly);
+  auto dst = openFile(to, OpenMode::CreateReadWrite);
+  std::string chunk(1 << 20, '\0');
+  for (uint64_t off = 0;; off += chunk.size()) {
+    size_t n = src->readAt(off, chunk.data(), chunk.size());
+    if (n) dst->writeAt(off, chunk.data(), n);
+    if (n < chunk.size()) break;
+  }
+  if (durable) dst->sync();
+}
+
 void atomicReplace(const std::string& tempPath, const std::string& targetPath) {
   if (::rename(tempPath.c_str(), targetPath.c_str()) != 0)
     throw XbaseError(ErrorCode::Io, sysError("Cannot replace", targetPath));

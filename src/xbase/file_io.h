@@ -42,6 +42,8 @@ bool fileExists(const std::string& path);
 // Finds `name` in `folder` regardless of letter case (a folder copied from Windows holds
 // ZLOG.DBF). Returns the full path of the existing file, or "" when there is none.
 std::string findFileNoCase(const std::string& folder, const std::string& name);
+// Copies the bytes of `from` into `to` (created or truncated); `durable`: synced before returning.
+void copyFileContents(const std::string& from, const std::string& to, bool durable);
 // Writes via a temporary beside the target, fsyncs and renames, so the target is never half-written.
 void atomicReplace(const std::string& tempPath, const std::string& targetPath);
 

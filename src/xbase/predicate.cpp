@@ -63,6 +63,7 @@ bool holds(CompareOp op, int c) {
 }  // namespace
 
 Predicate::Predicate() = default;
+Predicate::Predicate(std::shared_ptr<const Node> root) : root_(std::move(root)) {}
 
 Predicate Predicate::compare(std::string field, CompareOp op, Value value, bool upper) {
   auto n = std::make_shared<Node>();
@@ -71,9 +72,7 @@ Predicate Predicate::compare(std::string field, CompareOp op, Value value, bool 
   n->op = op;
   n->value = std::move(value);
   n->upper = upper;
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 Predicate Predicate::between(std::string field, Value lo, Value hi, bool upper) {
@@ -83,9 +82,7 @@ Predicate Predicate::between(std::string field, Value lo, Value hi, bool upper) 
   n->value = std::move(lo);
   n->high = std::move(hi);
   n->upper = upper;
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 Predicate Predicate::startsWith(std::string field, std::string prefix, bool upper) {
@@ -94,53 +91,41 @@ Predicate Predicate::startsWith(std::string field, std::string prefix, bool uppe
   n->field = std::move(field);
   n->value = Value::character(std::move(prefix));
   n->upper = upper;
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 Predicate Predicate::isDeleted() {
   auto n = std::make_shared<Node>();
   n->kind = Node::Kind::Deleted;
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 Predicate Predicate::expression(Expression logicalExpr) {
   auto n = std::make_shared<Node>();
   n->kind = Node::Kind::Expr;
   n->expr = std::move(logicalExpr);
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 Predicate Predicate::allOf(std::vector<Predicate> parts) {
   auto n = std::make_shared<Node>();
   n->kind = Node::Kind::All;
   n->parts = std::move(parts);
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 Predicate Predicate::anyOf(std::vector<Predicate> parts) {
   auto n = std::make_shared<Node>();
   n->kind = Node::Kind::Any;
   n->parts = std::move(parts);
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 Predicate Predicate::negate(Predicate inner) {
   auto n = std::make_shared<Node>();
   n->kind = Node::Kind::Not;
   n->parts.push_back(std::move(inner));
-  Predicate p;
-  p.root_ = std::move(n);
-  return p;
+  return Predicate(std::move(n));
 }
 
 bool Predicate::alwaysTrue() const { return !root_ || root_->kind == Node::Kind::True; }

@@ -38,6 +38,7 @@ class Predicate {
   struct Node;
 
  private:
+  explicit Predicate(std::shared_ptr<const Node> root);
   std::shared_ptr<const Node> root_;
 };
 

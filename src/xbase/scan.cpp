@@ -20,18 +20,6 @@ bool endsWithNoCase(const std::string& s, const std::string& suffix) {
   return lowerAscii(s.substr(s.size() - suffix.size())) == suffix;
 }
 
-void copyFile(const std::string& from, const std::string& to) {
-  auto src = openFile(from, OpenMode::ReadOnly);
-  auto dst = openFile(to, OpenMode::CreateReadWrite);
-  std::string chunk(1 << 20, '\0');
-  for (uint64_t off = 0;; off += chunk.size()) {
-    size_t n = src->readAt(off, chunk.data(), chunk.size());
-    if (n) dst->writeAt(off, chunk.data(), n);
-    if (n < chunk.size()) break;
-  }
-  dst->sync();
-}
-
 struct MemoFault {
   uint32_t recno;
   const FieldDef* field;
@@ -147,7 +135,7 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
   try {
     for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
       std::string p = std::string(ext) == ".dbf" ? dbfPath : findCompanion(dbfPath, ext);
-      if (!p.empty() && fileExists(p)) copyFile(p, p + ".bak");
+      if (!p.empty() && fileExists(p)) copyFileContents(p, p + ".bak", true);
     }
     out.repairs.push_back("copied its files aside (" + out.table + ".bak)");
     if (countWrong) {

@@ -298,16 +298,7 @@ void Cursor::pack() {
   if (t.index()) {
     // Rebuilt from its own tag definitions over the packed records, beside the new files.
     std::string cdx = t.cdxPath();
-    {
-      auto src = openFile(cdx, OpenMode::ReadOnly);
-      auto dst = openFile(cdxTemp, OpenMode::CreateReadWrite);
-      std::string chunk(1 << 20, '\0');
-      for (uint64_t off = 0;; off += chunk.size()) {
-        size_t n = src->readAt(off, chunk.data(), chunk.size());
-        if (n) dst->writeAt(off, chunk.data(), n);
-        if (n < chunk.size()) break;
-      }
-    }
+    copyFileContents(cdx, cdxTemp, false);
     auto idx = openIndexFile(cdxTemp, w.schema(), t.codePage(), false);
     idx->reindex(w.scan());
     indexed = true;

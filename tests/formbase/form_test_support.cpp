@@ -169,4 +169,15 @@ void RoadForm::dispatchPopup(const std::string& binding, formbase::PopupKey key)
 
 bool RoadForm::openBrowse() { return browse ? browse() : KvFrame::openBrowse(); }
 
+std::unique_ptr<RoadForm> openRoadForm(const RoadsFolder& f, RoadForm::Options o, QSize size) {
+  auto form = std::make_unique<RoadForm>(f.dir, o);
+  EXPECT_TRUE(form->load());
+  if (size.isValid()) form->resize(size);
+  form->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  return form;
+}
+
 }  // namespace fbtest

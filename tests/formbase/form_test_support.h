@@ -3,10 +3,12 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QSize>
 #include <QString>
 
 #include "formbase/form_messages.h"
@@ -73,5 +75,8 @@ class RoadForm : public formbase::KvFrame {
  private:
   Options options_;
 };
+
+// A loaded RoadForm over the folder, shown (at `size` when given) and the active window.
+std::unique_ptr<RoadForm> openRoadForm(const RoadsFolder& f, RoadForm::Options o = {}, QSize size = {});
 
 }  // namespace fbtest

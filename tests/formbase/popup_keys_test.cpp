@@ -14,21 +14,12 @@
 #include "xbase/cursor.h"
 
 using fbtest::MessageLog;
+using fbtest::openRoadForm;
 using fbtest::RoadForm;
 using fbtest::RoadsFolder;
 using formbase::PopupKey;
 
 namespace {
-
-std::unique_ptr<RoadForm> openForm(const RoadsFolder& f, RoadForm::Options o = {}) {
-  auto form = std::make_unique<RoadForm>(f.dir, o);
-  EXPECT_TRUE(form->load());
-  form->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  form->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  return form;
-}
 
 void press(QWidget* box, Qt::Key key) {
   box->setFocus();
@@ -50,7 +41,7 @@ void rightClick(QWidget* box) {
 TEST(PopupKeys, InViewModeTheKeysDoNothingAndAfterEditF10ReachesTheHandlerAsF5) {
   RoadsFolder f;
   MessageLog log;
-  auto form = openForm(f);
+  auto form = openRoadForm(f);
   QWidget* route = form->box("ROUTE1");
   for (Qt::Key k : {Qt::Key_F10, Qt::Key_F5, Qt::Key_F11, Qt::Key_F6}) press(route, k);
   rightClick(route);
@@ -84,7 +75,7 @@ TEST(PopupKeys, F11ReachesTheSecondLookupAsF6WhereTheFormHasOne) {
   MessageLog log;
   RoadForm::Options o;
   o.secondPopup = true;
-  auto form = openForm(f, o);
+  auto form = openRoadForm(f, o);
   form->bar()->cmdEdit->click();
   press(form->box("TWP1"), Qt::Key_F11);
   press(form->box("TWP1"), Qt::Key_F6);
@@ -98,7 +89,7 @@ TEST(PopupKeys, F11ReachesTheSecondLookupAsF6WhereTheFormHasOne) {
 TEST(PopupKeys, OutsideATextBoxTheKeySaysPlaceCursorInTextboxFirst) {
   RoadsFolder f;
   MessageLog log;
-  auto form = openForm(f);
+  auto form = openRoadForm(f);
   form->bar()->cmdEdit->click();
   form->setActivePage(2);
   press(form->box("NOTES1"), Qt::Key_F10);  // a memo box
@@ -117,7 +108,7 @@ TEST(PopupKeys, AFieldWithoutAPickerGetsTheBaseDispatchersMessage) {
   MessageLog log;
   RoadForm::Options o;
   o.baseDispatcher = true;
-  auto form = openForm(f, o);
+  auto form = openRoadForm(f, o);
   form->bar()->cmdEdit->click();
   press(form->box("LOCCODE1"), Qt::Key_F5);
   ASSERT_EQ(log.seen.size(), 1u);
@@ -127,7 +118,7 @@ TEST(PopupKeys, AFieldWithoutAPickerGetsTheBaseDispatchersMessage) {
 TEST(PopupKeys, WhatAPickerWritesWaitsInTheBufferUntilSaveOrRevert) {
   RoadsFolder f;
   MessageLog log;
-  auto form = openForm(f);
+  auto form = openRoadForm(f);
   const std::string before = f.bytes("roads.dbf");
   form->picker = [&](const std::string& binding) {
     // A road-name picker: the value and a companion field, into the caller's current record.

@@ -24,14 +24,7 @@ using fbtest::RoadsFolder;
 namespace {
 
 std::unique_ptr<RoadForm> openForm(const RoadsFolder& f, RoadForm::Options o = {}) {
-  auto form = std::make_unique<RoadForm>(f.dir, o);
-  EXPECT_TRUE(form->load());
-  form->resize(900, 600);
-  form->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  form->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  return form;
+  return fbtest::openRoadForm(f, o, QSize(900, 600));
 }
 
 // The route of a record as another workstation reads it.

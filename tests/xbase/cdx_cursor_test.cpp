@@ -21,20 +21,6 @@ using namespace cdxtest;
 
 namespace {
 
-std::vector<uint32_t> expected(const RawTable& t, const TagDef& d) {
-  KeyBuilder kb(d.keyExpr, d.forExpr, t.schema);
-  std::vector<std::pair<std::string, uint32_t>> keys;
-  for (uint32_t r = 1; r <= t.records.size(); ++r) {
-    BufferRecord rec = t.at(r);
-    if (kb.includes(rec)) keys.emplace_back(kb.key(rec), r);
-  }
-  std::sort(keys.begin(), keys.end());
-  std::vector<uint32_t> out;
-  for (auto& k : keys) out.push_back(k.second);
-  if (d.descending) std::reverse(out.begin(), out.end());
-  return out;
-}
-
 // Every tag of the table's index against its records, the check, and index_dump.
 void verifyTable(const std::string& dbf, const std::string& cdx) {
   RawTable t = readRawTable(dbf);
@@ -44,15 +30,10 @@ void verifyTable(const std::string& dbf, const std::string& cdx) {
     auto w = idx->walker(d.name);
     std::vector<uint32_t> got;
     for (bool ok = w->first(); ok; ok = w->next()) got.push_back(w->recno());
-    std::vector<uint32_t> want = expected(t, d);
+    std::vector<uint32_t> want = expectedOrder(t, d);
     EXPECT_EQ(got, want);
-    if (KeyBuilder(d.keyExpr, d.forExpr, t.schema).kind() == KeyKind::Character) {
-      bool available = false;
-      std::vector<uint32_t> dumped = indexDumpOrder(cdx, d.name, &available);
-      if (d.descending) std::reverse(dumped.begin(), dumped.end());
-      if (available) {
-        EXPECT_EQ(dumped, want) << "index_dump";
-      }
+    if (auto dumped = dumpedWalk(cdx, d, t.schema)) {
+      EXPECT_EQ(*dumped, want) << "index_dump";
     }
   }
   EXPECT_EQ(checkIndex(dbf), std::vector<std::string>{});

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "xbase/key_encoding.h"
 
 namespace cdxtest {
 
@@ -115,6 +118,29 @@ std::vector<uint32_t> indexDumpOrder(const std::string& cdxPath, const std::stri
     out.push_back(uint32_t(std::stoul(l.substr(sp + 1))));
   }
   pclose(p);
+  return out;
+}
+
+std::optional<std::vector<uint32_t>> dumpedWalk(const std::string& cdxPath, const TagDef& tag, const TableSchema& schema) {
+  if (KeyBuilder(tag.keyExpr, tag.forExpr, schema).kind() != KeyKind::Character) return std::nullopt;
+  bool available = false;
+  std::vector<uint32_t> dumped = indexDumpOrder(cdxPath, tag.name, &available);
+  if (!available) return std::nullopt;
+  if (tag.descending) std::reverse(dumped.begin(), dumped.end());
+  return dumped;
+}
+
+std::vector<uint32_t> expectedOrder(const RawTable& t, const TagDef& d) {
+  KeyBuilder kb(d.keyExpr, d.forExpr, t.schema);
+  std::vector<std::pair<std::string, uint32_t>> keys;
+  for (uint32_t r = 1; r <= t.records.size(); ++r) {
+    BufferRecord rec = t.at(r);
+    if (kb.includes(rec)) keys.emplace_back(kb.key(rec), r);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<uint32_t> out;
+  for (auto& k : keys) out.push_back(k.second);
+  if (d.descending) std::reverse(out.begin(), out.end());
   return out;
 }
 

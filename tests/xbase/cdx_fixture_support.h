@@ -2,6 +2,7 @@
 // bytes, independent of the cursor) and the NAME.order files that list each fixture tag's walk.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,12 @@ void copyFile(const std::string& from, const std::string& to);
 // The records of a tag in tree order as an independent reader lists them (index_dump), "" when
 // the tool is missing.
 std::vector<uint32_t> indexDumpOrder(const std::string& cdxPath, const std::string& tag, bool* available);
+// The same for a character tag, a descending tag's list reversed into walk order; none for other
+// tags or when the tool is missing.
+std::optional<std::vector<uint32_t>> dumpedWalk(const std::string& cdxPath, const xbase::TagDef& tag,
+                                                const xbase::TableSchema& schema);
+
+// The order a tag must have: included records by (key, recno), reversed for a descending tag.
+std::vector<uint32_t> expectedOrder(const RawTable& t, const xbase::TagDef& d);
 
 }  // namespace cdxtest

@@ -29,34 +29,14 @@ std::vector<uint32_t> walk(StructuralIndex& idx, const std::string& tag) {
   return out;
 }
 
-// The order a tag must have: included records by (key, recno), reversed for a descending tag.
-std::vector<uint32_t> expected(const RawTable& t, const TagDef& d) {
-  KeyBuilder kb(d.keyExpr, d.forExpr, t.schema);
-  std::vector<std::pair<std::string, uint32_t>> keys;
-  for (uint32_t r = 1; r <= t.records.size(); ++r) {
-    BufferRecord rec = t.at(r);
-    if (kb.includes(rec)) keys.emplace_back(kb.key(rec), r);
-  }
-  std::sort(keys.begin(), keys.end());
-  std::vector<uint32_t> out;
-  for (auto& k : keys) out.push_back(k.second);
-  if (d.descending) std::reverse(out.begin(), out.end());
-  return out;
-}
-
 void verify(StructuralIndex& idx, const RawTable& t, const std::string& cdx, bool withDump) {
   for (const TagDef& d : idx.tags()) {
     SCOPED_TRACE(d.name);
-    std::vector<uint32_t> want = expected(t, d);
+    std::vector<uint32_t> want = expectedOrder(t, d);
     ASSERT_EQ(walk(idx, d.name), want);
-    KeyBuilder kb(d.keyExpr, d.forExpr, t.schema);
-    if (withDump && kb.kind() == KeyKind::Character) {
-      bool available = false;
-      std::vector<uint32_t> dumped = indexDumpOrder(cdx, d.name, &available);
-      if (available) {
-        if (d.descending) std::reverse(dumped.begin(), dumped.end());
-        EXPECT_EQ(dumped, want) << "index_dump";
-      }
+    if (!withDump) continue;
+    if (auto dumped = dumpedWalk(cdx, d, t.schema)) {
+      EXPECT_EQ(*dumped, want) << "index_dump";
     }
   }
   EXPECT_EQ(checkIndexFile(cdx, t.schema, t.cp, t.scan(), uint32_t(t.records.size())), std::vector<std::string>{});

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/table_conversion.h"
+#include "formbase/form_widgets.h"
 
 namespace data {
 namespace {
@@ -44,16 +45,9 @@ bool Dbf26CnvForm::load() {
   box->insertWidget(1, label);
   box->insertWidget(2, path_);
   auto* row = new QHBoxLayout;
-  auto add = [&](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
-  };
-  select_ = add("cmdSelect", tr("Select File"));
-  confirm_ = add("cmdConfirm", tr("&Confirm"));
-  abort_ = add("cmdAbort", tr("&Abort"));
+  select_ = formbase::rowButton(this, row, "cmdSelect", tr("Select File"));
+  confirm_ = formbase::rowButton(this, row, "cmdConfirm", tr("&Confirm"));
+  abort_ = formbase::rowButton(this, row, "cmdAbort", tr("&Abort"));
   row->addStretch(1);
   box->insertLayout(3, row);
   connect(select_, &QPushButton::clicked, this, [this] { path_->setText(chooseTable ? chooseTable() : QString()); });

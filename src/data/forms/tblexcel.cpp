@@ -13,6 +13,7 @@
 
 #include "data/catalogue.h"
 #include "data/table_export.h"
+#include "formbase/form_widgets.h"
 #include "xbase/codepage.h"
 #include "xbase/error.h"
 
@@ -66,16 +67,9 @@ bool TblExcelForm::load() {
   box->insertWidget(1, path_);
 
   auto* row = new QHBoxLayout;
-  auto add = [&](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
-  };
-  select_ = add("cmdSelect", tr("&Select Table to Export"));
-  continue_ = add("cmdContinue", tr("Continue"));
-  exit_ = add("cmdExit", tr("Exit"));
+  select_ = formbase::rowButton(this, row, "cmdSelect", tr("&Select Table to Export"));
+  continue_ = formbase::rowButton(this, row, "cmdContinue", tr("Continue"));
+  exit_ = formbase::rowButton(this, row, "cmdExit", tr("Exit"));
   row->addStretch(1);
   box->insertLayout(2, row);
   connect(select_, &QPushButton::clicked, this, [this] { path_->setText(chooseTable ? chooseTable() : QString()); });

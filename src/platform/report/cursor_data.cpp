@@ -1,20 +1,12 @@
 // The report data of a table cursor: its order, filter and relations as the caller set them.
 // Kept apart from the engine so that programs not reporting on cursors do not pull them in.
-#include <cctype>
-
 #include "platform/report/report_runner.h"
 #include "xbase/cursor.h"
+#include "xbase/field.h"
 
 namespace report {
 
 namespace {
-
-bool sameAlias(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 class CursorData : public ReportData {
  public:
@@ -28,7 +20,7 @@ class CursorData : public ReportData {
   const xbase::RecordSource* related(std::string_view alias) const override {
     for (size_t i = 0; i < children_.size(); ++i) {
       xbase::Cursor* child = children_[i];
-      if (!child || !sameAlias(child->alias(), alias)) continue;
+      if (!child || !xbase::equalsNoCase(child->alias(), alias)) continue;
       if (!child->eof()) return child;
       // No related record (a township id not in the township table): its fields print blank.
       blank_ = std::make_unique<xbase::BufferRecord>(child->schema(),

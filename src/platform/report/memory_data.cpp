@@ -1,7 +1,6 @@
 // In-memory report data.
 #include "platform/report/memory_data.h"
 
-#include <cctype>
 #include <stdexcept>
 
 namespace report {
@@ -19,13 +18,6 @@ class IndexedRecord : public xbase::RecordSource {
   const xbase::TableSchema& s_;
   const std::string& bytes_;
 };
-
-bool sameAlias(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -75,7 +67,7 @@ std::string MemoryData::Record::memo(const xbase::FieldDef& field) const {
 
 const xbase::RecordSource* MemoryData::related(std::string_view alias) const {
   for (const Relation& r : relations_) {
-    if (!sameAlias(r.alias, alias)) continue;
+    if (!xbase::equalsNoCase(r.alias, alias)) continue;
     if (eof()) return nullptr;
     int i = r.pick(*this);
     // No matching child: a blank record, as a relation at its end gives.

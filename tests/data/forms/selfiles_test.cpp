@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -21,6 +19,7 @@
 #include "data/forms/selfiles.h"
 #include "formbase/form_messages.h"
 #include "formbase/variables.h"
+#include "../../platform/report/report_test_support.h"
 #include "platform/report/output_hooks.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -28,16 +27,7 @@
 namespace data {
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-  pclose(f);
-  return out;
-}
+using report::testing::run;
 
 // Table names in the order the PDF lists them (the second column of each detail line).
 std::vector<std::string> listedNames(const std::string& pdf) {
