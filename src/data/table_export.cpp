@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -133,8 +134,11 @@ void writeWorkbook(xbase::Cursor& c, const std::string& book, UserIo& io, const 
     check(worksheet_repeat_rows(ws, 0, 1), "Print titles");
     if (!fields.empty())
       check(worksheet_print_area(ws, 0, 0, lxw_row_t(records + 2), lxw_col_t(fields.size() - 1)), "Print area");
+    // The header names the workbook by its full path, whatever folder prefix the settings hold.
     // A header holds at most 255 characters: a longer path keeps its end.
-    std::string left = "&L" + headerText(book);
+    std::error_code absErr;
+    std::filesystem::path full = std::filesystem::absolute(book, absErr);
+    std::string left = "&L" + headerText(absErr ? book : full.lexically_normal().string());
     if (left.size() > 255) left = "&L..." + left.substr(left.size() - 250);
     check(worksheet_set_header(ws, left.c_str()), "Header");
     std::tm now = options.now ? *options.now : localNow();
