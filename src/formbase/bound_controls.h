@@ -15,7 +15,7 @@
 
 #include "formbase/binding.h"
 #include "formbase/entry_rules.h"
-#include "formbase/field_spec.h"
+#include "formbase/form_fields.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "formbase/bound_controls.h"
-#include "formbase/field_spec.h"
+#include "formbase/form_fields.h"
 
 class QWidget;
 

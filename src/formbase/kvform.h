@@ -21,7 +21,7 @@
 #include <QWidget>
 
 #include "formbase/field_panel.h"
-#include "formbase/field_spec.h"
+#include "formbase/form_fields.h"
 #include "formbase/form_context.h"
 #include "formbase/key_preview.h"
 #include "formbase/record_bar.h"

@@ -16,7 +16,7 @@
 #include <QDialog>
 
 #include "formbase/field_panel.h"
-#include "formbase/field_spec.h"
+#include "formbase/form_fields.h"
 #include "formbase/form_context.h"
 #include "formbase/key_preview.h"
 #include "xbase/value.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "formbase/field_spec.h"
+#include "formbase/form_fields.h"
 #include "platform/report/output_hooks.h"
 
 namespace fbtest {
