@@ -6,10 +6,10 @@
 #include "data/data_cleanup.h"
 #include "data/rebuild_repairs.h"
 #include "data/road_numbering.h"
-#include "data/work_table.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/table_files.h"
 
 namespace data {
 namespace {
@@ -40,9 +40,7 @@ const Step& stepOf(const std::string& name) {
 bool inUseError(const XbaseError& e) { return e.code() == ErrorCode::InUse || e.code() == ErrorCode::Locked; }
 
 void removeIndexFile(const std::string& dbfPath) {
-  size_t slash = dbfPath.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : dbfPath.substr(0, slash + 1);
-  std::string cdx = xbase::findFileNoCase(folder, withoutExtension(dbfPath).substr(folder.size()) + ".cdx");
+  std::string cdx = xbase::findCompanion(dbfPath, ".cdx");
   if (!cdx.empty()) std::remove(cdx.c_str());
 }
 

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "data/data_cleanup.h"
-#include "data/work_table.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
 #include "xbase/lock_scheme.h"
+#include "xbase/table_files.h"
 
 namespace data {
 
@@ -26,9 +26,7 @@ int RemCdx(const std::string& path) {
     return -1;
   }
   // Still holding the lock: nobody opens the table between the flag and the file.
-  size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string cdx = xbase::findFileNoCase(folder, withoutExtension(path).substr(folder.size()) + ".cdx");
+  std::string cdx = xbase::findCompanion(path, ".cdx");
   if (!cdx.empty()) std::remove(cdx.c_str());
   return 0;
 }

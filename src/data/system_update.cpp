@@ -8,6 +8,7 @@
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/table_files.h"
 
 namespace data {
 namespace {
@@ -87,16 +88,9 @@ std::unique_ptr<Cursor> openReadOnly(const std::string& path) {
   return Cursor::open(path, {}, ro);
 }
 
-void removeIndexOf(const std::string& dbfPath) {
-  std::string folder = folderOf(dbfPath);
-  std::string cdx = xbase::findFileNoCase(folder, withoutExtension(dbfPath).substr(folder.size()) + ".cdx");
-  if (!cdx.empty()) std::remove(cdx.c_str());
-}
-
-void removeMemoOf(const std::string& dbfPath) {
-  std::string folder = folderOf(dbfPath);
-  std::string fpt = xbase::findFileNoCase(folder, withoutExtension(dbfPath).substr(folder.size()) + ".fpt");
-  if (!fpt.empty()) std::remove(fpt.c_str());
+void removeCompanion(const std::string& dbfPath, const char* ext) {
+  std::string file = xbase::findCompanion(dbfPath, ext);
+  if (!file.empty()) std::remove(file.c_str());
 }
 
 // A work copy in the target's folder, in the older format and without an index, checked for
@@ -123,7 +117,7 @@ void installCopy(Cursor& source, const std::string& targetPath) {
   std::string work = workCopy(source, targetPath, expected);
   // The new table claims no index; the old one's index goes only once the old table is gone.
   renameTableOver(work, targetPath);
-  removeIndexOf(targetPath);
+  removeCompanion(targetPath, ".cdx");
 }
 
 void appendBlankRecord(const std::string& path) {
@@ -209,8 +203,8 @@ class Updater {
     saved->close();
     fresh->close();
     renameTableOver(work, target);  // a memo file of the new table replaces the old one
-    removeIndexOf(target);
-    if (deleteOldMemo && !newHasMemo) removeMemoOf(target);
+    removeCompanion(target, ".cdx");
+    if (deleteOldMemo && !newHasMemo) removeCompanion(target, ".fpt");
     old->close();
   }
 

@@ -7,6 +7,7 @@
 
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/table_files.h"
 
 namespace data {
 namespace {
@@ -80,18 +81,15 @@ bool deleteTableFiles(const std::string& dbfPath) {
 
 void renameTableOver(const std::string& sourceDbf, const std::string& targetPath) {
   // A target written in other letter case is replaced, never doubled.
-  std::string targetDbf = targetPath;
-  size_t slash = targetPath.find_last_of('/');
-  std::string existing =
-      xbase::findFileNoCase(folderOf(targetPath), slash == std::string::npos ? targetPath : targetPath.substr(slash + 1));
-  if (!existing.empty()) targetDbf = existing;
-  std::string srcMemo = xbase::findFileNoCase(folderOf(sourceDbf), baseOf(sourceDbf) + ".fpt");
-  if (!srcMemo.empty()) {
-    std::string targetMemo = xbase::findFileNoCase(folderOf(targetDbf), baseOf(targetDbf) + ".fpt");
-    if (targetMemo.empty()) targetMemo = folderOf(targetDbf) + baseOf(targetDbf) + ".fpt";
-    xbase::atomicReplace(srcMemo, targetMemo);
-  }
-  xbase::atomicReplace(sourceDbf, targetDbf);
+  std::string targetDbf = xbase::findFileNoCase(folderOf(targetPath), xbase::fileNameOf(targetPath));
+  if (targetDbf.empty()) targetDbf = targetPath;
+  // Both files in one installation: a stop between the two renames never pairs a table with
+  // another table's memo file.
+  std::vector<xbase::FileSwap> swaps;
+  std::string srcMemo = xbase::findCompanion(sourceDbf, ".fpt");
+  if (!srcMemo.empty()) swaps.push_back({srcMemo, xbase::companionPath(targetDbf, ".fpt")});
+  swaps.push_back({sourceDbf, targetDbf});
+  xbase::installFiles(targetDbf, swaps);
 }
 
 }  // namespace data

@@ -24,8 +24,8 @@ std::string withoutExtension(const std::string& path);
 bool deleteTableFiles(const std::string& dbfPath);
 
 // Renames a table written under another name (a finished copy) over `targetDbf`, memo file with
-// it; an old memo file of the target is replaced or, when the copy has none, removed. The index
-// file of the target is left alone.
+// it, as one installation. An old memo file of the target is replaced; when the copy has none it
+// stays, as does the index file of the target: the caller removes what it no longer wants.
 void renameTableOver(const std::string& sourceDbf, const std::string& targetDbf);
 
 }  // namespace data

@@ -1,6 +1,6 @@
 // WidgetUserIo over the message window, message boxes and key stuffing. The data programs'
 // texts are the table's bytes in code page 1252 where they quote data; messages of their own are
-// ASCII, so Latin-1 decoding shows both.
+// ASCII, which code page 1252 holds as it is.
 #include "platform/widget_user_io.h"
 
 #include <QKeySequence>
@@ -8,18 +8,19 @@
 #include "platform/key_stuffing.h"
 #include "platform/message_box.h"
 #include "platform/message_window.h"
+#include "xbase/codepage.h"
 
 namespace platform {
 namespace {
 
-QString fromBytes(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+QString fromBytes(const std::string& s) { return QString::fromStdString(xbase::cp1252ToUtf8(s)); }
 
 }  // namespace
 
 void WidgetUserIo::show(const std::string& text) { MessageWindow::instance().show(fromBytes(text)); }
 
 std::string WidgetUserIo::showAndWait(const std::string& text) {
-  return MessageWindow::instance().showAndWait(fromBytes(text)).toLatin1().toStdString();
+  return xbase::utf8ToCp1252(MessageWindow::instance().showAndWait(fromBytes(text)).toStdString());
 }
 
 void WidgetUserIo::message(const std::string& text, const std::string& title, data::Icon icon) {

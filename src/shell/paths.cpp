@@ -3,12 +3,10 @@
 
 #include <sys/stat.h>
 
+#include "data/catalogue.h"
 #include "shell/settings.h"
 
 namespace shell {
-namespace {
-constexpr const char* kMarkerExtension = ".mrk";  // shared with the catalogue's markers
-}
 
 std::string folderPrefix(std::string_view stored) {
   std::string p = trimRight(stored);
@@ -36,7 +34,7 @@ std::string tablePath(const Settings& settings, std::string_view fileName) {
 }
 
 std::string markerPath(std::string_view folder, std::string_view marker) {
-  return inFolder(folder, std::string(marker) + kMarkerExtension);
+  return inFolder(folder, data::markerFileName(marker));
 }
 
 bool markerExists(std::string_view folder, std::string_view marker) {

@@ -95,8 +95,8 @@ void loadRunSettings() {
   ctx.settings = std::move(loaded.settings);
   setErrorLogFolder(programFolder(ctx.settings));
   for (const std::string& p : loaded.problems) errorLog().record("Settings file", p);
+  // A first start keeps the program folder the log already uses (the current one).
   if (!loaded.found && loaded.problems.empty()) firstStart(ctx.settings);
-  setErrorLogFolder(programFolder(ctx.settings));
   // 4. folder and device settings without trailing blanks
   for (const char* name : {"cfb", "cfc", "cfs", "cfg", "cfi", "cfbu", "cff", "cft", "cfm", "cfv", "cfz", "cfsysdir",
                            "cfsysdrv", "cfbakdrv", "cfprndev"})

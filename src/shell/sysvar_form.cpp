@@ -110,7 +110,6 @@ SysVarForm::SysVarForm(RunContext& run, QWidget* parent) : QWidget(parent), logi
   lastLog_ = addBox(grid, row++, "Last Log Number", "znumber.logno", 10, true);
   wonum->setText(shown(v.lastWorkOrder));
   lastLog_->setText(shown(v.lastLog));
-  lastLog_->installEventFilter(this);
   if (!logic_.countersOpen()) {
     wonum->setEnabled(false);
     lastLog_->setEnabled(false);

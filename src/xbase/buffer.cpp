@@ -58,26 +58,32 @@ void Cursor::Impl::modify(const std::function<void(std::string&)>& change, const
     return;
   }
   auto it = pending.find(recno);
-  if (it == pending.end()) {
+  bool fresh = it == pending.end();
+  if (fresh) {
     if (buffering == Buffering::Row && !pending.empty()) commitPending();
     it = pending.emplace(recno, Pending{cur, cur, {}}).first;
   }
   Pending& p = it->second;
-  // The changes are all-or-nothing on the image (a value that does not fit is refused before a
-  // byte moves), so they apply to the pending image and the current one in place.
-  change(p.after);
-  change(cur);
-  if (memo) {
-    auto m = p.memos.find(memo->field);
-    if (m != p.memos.end()) {
-      m->second.text = memo->text;
-    } else {
-      MemoChange mc = *memo;
-      if (p.before)  // what this edit saw, checked again at commit
-        mc.seenText = table->memo(table->schema().field(size_t(memo->field)),
-                                  reinterpret_cast<const uint8_t*>(p.before->data()));
-      p.memos.emplace(memo->field, std::move(mc));
+  try {
+    // The changes are all-or-nothing on the image (a value that does not fit is refused before
+    // a byte moves), so they apply to the pending image and the current one in place.
+    change(p.after);
+    change(cur);
+    if (memo) {
+      auto m = p.memos.find(memo->field);
+      if (m != p.memos.end()) {
+        m->second.text = memo->text;
+      } else {
+        MemoChange mc = *memo;
+        if (p.before)  // what this edit saw, checked again at commit
+          mc.seenText = table->memo(table->schema().field(size_t(memo->field)),
+                                    reinterpret_cast<const uint8_t*>(p.before->data()));
+        p.memos.emplace(memo->field, std::move(mc));
+      }
     }
+  } catch (...) {
+    if (fresh) pending.erase(it);  // a refused first change leaves nothing pending
+    throw;
   }
 }
 

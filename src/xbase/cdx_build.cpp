@@ -82,8 +82,6 @@ CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, Get ge
   };
   if (n == 0) {
     img.pages.emplace_back();
-    CdxNode empty;
-    empty.keyLength = kl;
     packLeaf(nullptr, nullptr, 0, kl, pad, layout, kAttrLeaf | kAttrRoot, img.pages.back().data());
     img.root = 0;
     return img;
@@ -110,7 +108,6 @@ CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, Get ge
     size_t pages = (count + cap - 1) / cap;
     std::string nk;
     std::vector<uint32_t> nr, nc;
-    size_t firstNew = img.pages.size();
     for (size_t p = 0; p < pages; ++p) {
       size_t b = count * p / pages, e = count * (p + 1) / pages;
       CdxNode node;
@@ -128,7 +125,6 @@ CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, Get ge
       nr.push_back(node.recnos.back());
       nc.push_back(self);
     }
-    (void)firstNew;
     upKeys.swap(nk);
     upRecs.swap(nr);
     upChildren.swap(nc);

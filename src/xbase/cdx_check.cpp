@@ -62,7 +62,6 @@ class Checker {
   void report(const std::string& what) {
     if (reports_++ < kMaxReports) out_.push_back(label_ + ": " + what + ".");
   }
-  bool seen(uint32_t off) const { return visited_.count(off) != 0; }
   bool markPage(uint32_t off) { return visited_.insert(off).second; }
 
  private:
@@ -169,9 +168,9 @@ struct DirectTable {
   }
 };
 
-DirectTable openDirect(const std::string& dbfPath, bool write) {
+DirectTable openDirect(const std::string& dbfPath) {
   DirectTable t;
-  t.f = openFile(dbfPath, write ? OpenMode::ReadWrite : OpenMode::ReadOnly);
+  t.f = openFile(dbfPath, OpenMode::ReadOnly);
   t.h = readDbfHeader(*t.f, std::filesystem::path(dbfPath).filename().string());
   uint64_t size = t.f->size();
   uint64_t fit = size > t.h.headerLength ? (size - t.h.headerLength) / std::max<uint16_t>(t.h.recordLength, 1) : 0;
@@ -312,7 +311,7 @@ std::vector<std::string> checkIndex(const std::string& dbfPath) {
   std::string name = std::filesystem::path(dbfPath).filename().string();
   DirectTable t;
   try {
-    t = openDirect(dbfPath, false);
+    t = openDirect(dbfPath);
   } catch (const XbaseError& e) {
     return {name + ": " + e.what()};
   }
@@ -326,7 +325,7 @@ std::vector<std::string> checkIndex(const std::string& dbfPath) {
 }
 
 void repairIndex(const std::string& dbfPath) {
-  DirectTable t = openDirect(dbfPath, false);
+  DirectTable t = openDirect(dbfPath);
   std::string cdx = cdxPathFor(dbfPath);
   if (cdx.empty())
     throw XbaseError(ErrorCode::NotFound, "The index of " + dbfPath + " is missing; its tags are unknown. Run the index rebuild.");

@@ -135,7 +135,9 @@ void decodeNode(const uint8_t* page, uint32_t offset, int keyLength, uint8_t pad
   uint32_t dupMask = page[18], trailMask = page[19];
   int recBits = page[20], dupBits = page[21];
   int bpe = page[23];
-  if (bpe < 1 || bpe > 8 || recBits + dupBits + page[22] > bpe * 8 || recBits > 32) corrupt(offset, "entry widths");
+  // The count fields must start inside the entry's 64 bits, or the shifts below are undefined.
+  if (bpe < 1 || bpe > 8 || recBits + dupBits + page[22] > bpe * 8 || recBits > 32 || recBits + dupBits >= 64)
+    corrupt(offset, "entry widths");
   if (24 + size_t(n) * size_t(bpe) > kCdxPage) corrupt(offset, "too many keys");
   size_t end = kCdxPage;
   size_t floor = 24 + size_t(n) * size_t(bpe);

@@ -205,6 +205,7 @@ void CdxStore::endUpdate() {
       putBe32(head + 4, next);
       file_->writeAt(4, head, 8);
       counter_ = next;
+      ++generation_;  // pages walkers may hold have changed
       for (auto& [off, n] : stagedNodes_) remember(off, n);
       for (auto& [off, h] : headers_) headerCache_[off] = h;
     }

@@ -35,7 +35,7 @@ class CdxStore {
   bool readOnly() const { return readOnly_; }
   const std::string& path() const { return file_->path(); }
   void setLockWait(std::chrono::milliseconds w) { lockWait_ = w; }
-  // Bumped whenever cached pages were dropped: walkers holding a page re-seek.
+  // Bumped whenever cached pages were dropped or rewritten: walkers holding a page re-seek.
   uint64_t generation() const { return generation_; }
 
   // --- reads ---

@@ -43,9 +43,8 @@ void DataSession::close(std::string_view alias) {
   for (auto it = cursors_.begin(); it != cursors_.end(); ++it) {
     if (!equalsNoCase((*it)->alias(), alias)) continue;
     Cursor* gone = it->get();
-    for (auto& c : cursors_) {  // relations into the closed cursor end with it
-      if (c.get() != gone && c->related(alias)) c->clearRelations();
-    }
+    for (auto& c : cursors_)  // relations into the closed cursor end with it, the others stand
+      std::erase_if(c->impl_->relations, [gone](const Cursor::Impl::Relation& r) { return r.child == gone; });
     if (selected_ == gone) selected_ = nullptr;
     cursors_.erase(it);
     return;
@@ -68,12 +67,12 @@ std::vector<std::string> DataSession::aliases() const {
 // lock held elsewhere on one table leaves all of them unwritten (the log record and the
 // constituent row of one Save go together).
 void DataSession::commitAll() {
-  struct Part {
+  struct Staged {
     Cursor::Impl* impl;
     std::vector<RecordWrite> writes;
     CommitState state;
   };
-  std::vector<Part> parts;
+  std::vector<Staged> parts;
   for (auto& c : cursors_)
     if (c->hasPendingChanges()) parts.push_back({c->impl_.get(), c->impl_->pendingWrites(), {}});
   size_t prepared = 0;
@@ -87,7 +86,7 @@ void DataSession::commitAll() {
   size_t applied = 0;
   try {
     for (; applied < parts.size(); ++applied) {
-      Part& p = parts[applied];
+      Staged& p = parts[applied];
       p.impl->table->apply(p.writes, p.state);
       p.impl->table->release(p.state);
       p.impl->finishCommit(p.writes);

@@ -43,7 +43,7 @@ DbfHeader readDbfHeader(FileHandle& f, const std::string& name) {
   h.type = fixed[0];
   if (!isCurrentType(h.type) && !isLegacyType(h.type)) {
     if (h.type == 0x83 || h.type == 0x8B || h.type == 0x04)
-      throw XbaseError(ErrorCode::Unsupported, name + " is a dBASE table of a kind this program does not read");
+      throw XbaseError(ErrorCode::Unsupported, name + " is a table of a kind this program does not read");
     corrupt(name, "it does not begin like a table file");
   }
   TableVariant variant = isCurrentType(h.type) ? TableVariant::Current : TableVariant::Legacy;
@@ -171,6 +171,12 @@ void writeDbfCounts(FileHandle& f, const DbfHeader& h) {
   encodeDate(h, b);
   put32(b + 3, h.recordCount);
   f.writeAt(1, b, 7);
+}
+
+void writeDbfDate(FileHandle& f, const DbfHeader& h) {
+  uint8_t b[3];
+  encodeDate(h, b);
+  f.writeAt(1, b, 3);
 }
 
 uint32_t readDbfRecordCount(FileHandle& f) {

@@ -47,6 +47,8 @@ DbfHeader newDbfHeader(const TableSchema& schema, uint8_t codePageMark, bool str
 std::string encodeDbfHeader(const DbfHeader& h);
 // Rewrites the last-update date and the record count (bytes 1..7) in one write.
 void writeDbfCounts(FileHandle& f, const DbfHeader& h);
+// Rewrites the last-update date alone (bytes 1..3), leaving a count another writer may move.
+void writeDbfDate(FileHandle& f, const DbfHeader& h);
 // Sets the last-update date fields to today.
 void stampToday(DbfHeader& h);
 // Reads the record count at bytes 4..7.

@@ -368,6 +368,7 @@ std::string transformNumber(double v, std::string_view pic) {
   if (!std::isfinite(v)) return stars;
   double scale = std::pow(10.0, decs);
   double r = std::round(std::fabs(v) * scale) / scale;
+  if (!std::isfinite(r)) return stars;  // more decimals than a double carries
   bool neg = v < 0 && r != 0;
   char buf[400];
   int len = std::snprintf(buf, sizeof buf, "%.*f", decs, r);

@@ -1,7 +1,8 @@
 #include "xbase/field.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "xbase/error.h"
@@ -202,10 +203,12 @@ std::string formatNumber(double v, int width, int decimals) {
   double scale = std::pow(10.0, decimals);
   double r = std::round(v * scale) / scale;
   if (r == 0) r = 0;  // no "-0"
-  char buf[128];
-  int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
-  if (n < 0 || n > width) return std::string(size_t(width), '*');
-  return std::string(buf, size_t(n));
+  // Written into exactly `width` bytes: widths run to 255 and huge values to hundreds of digits.
+  std::string digits(size_t(width), ' ');
+  auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), r, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return std::string(size_t(width), '*');
+  size_t n = size_t(end - digits.data());
+  return std::string(size_t(width) - n, ' ') + digits.substr(0, n);
 }
 
 Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant) {

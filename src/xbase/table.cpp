@@ -141,7 +141,10 @@ bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
   size_t rl = header_.recordLength;
   if (mode == Read::Random && !exclusive()) mode = Read::Fresh;
   if (mode == Read::Sequential) {
-    const uint8_t* p = cache_->page(*dbf_, recno, header_.recordCount);
+    // A page stops at the records on disk: held-back appends are not there yet, and the bytes
+    // past them may be a killed writer's leftovers.
+    uint32_t onDisk = batch_.empty() ? header_.recordCount : flushed_;
+    const uint8_t* p = cache_->page(*dbf_, recno, onDisk);
     if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
     std::memcpy(out, p, rl);
     return true;
@@ -232,7 +235,7 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     appends |= w.recno == 0;
     memos |= !w.memos.empty();
   }
-  if ((memos || appends) && !fpt_ && memos)
+  if (memos && !fpt_)
     throw XbaseError(ErrorCode::Invalid, "Table " + name_ + " has no memo file");
   // Appends and memo allocation both move an end of file: they happen under the header lock.
   bool headerLock = (appends || memos) && !exclusive();
@@ -310,11 +313,7 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       if (dbf_->size() > end) dbf_->truncate(end);  // leftovers of a writer killed mid-append
     } else if (stampedDay_ != todayKey()) {
       stampToday(header_);
-      uint8_t date[3];
-      date[0] = uint8_t(variant() == TableVariant::Legacy ? header_.year - 1900 : header_.year % 100);
-      date[1] = uint8_t(header_.month);
-      date[2] = uint8_t(header_.day);
-      dbf_->writeAt(1, date, 3);
+      writeDbfDate(*dbf_, header_);
       stampedDay_ = todayKey();
     }
     for (auto& w : writes) cache_->update(w.finalRecno, reinterpret_cast<const uint8_t*>(w.after.data()));

@@ -125,6 +125,19 @@ TEST(Buffering, RevertDiscardsEveryChangeAppendedRecordsIncluded) {
   EXPECT_EQ(readAll(path), before);
 }
 
+TEST(Buffering, ARefusedFirstChangeLeavesNothingPending) {
+  ScratchDir dir;
+  std::string path = makeTable(dir, 1);
+  auto a = Cursor::open(path, {}, buffered(Buffering::Table));
+  ASSERT_TRUE(a->gotoRecord(1));
+  EXPECT_THROW(a->replace("qty", Value::numeric(1e9)), XbaseError);
+  EXPECT_FALSE(a->hasPendingChanges());
+  auto b = Cursor::open(path);
+  ASSERT_TRUE(b->gotoRecord(1));
+  b->replace("name", Value::character("OTHER"));
+  EXPECT_NO_THROW(a->commit());  // no edit of ours, so no conflict with theirs
+}
+
 TEST(Buffering, AppendedRecordTakesItsFinalNumberAtCommit) {
   ScratchDir dir;
   std::string path = makeTable(dir, 3);

@@ -212,6 +212,24 @@ TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(cdx + ".tmp"));
 }
 
+TEST(CdxWrite, AWalkerStandingInATagSeesWritesMadeThroughTheSameOpen) {
+  std::string dir = tempDir();
+  TableSchema s({FieldDef::character("name", 8)}, TableVariant::Current);
+  RawTable t{s, CodePage::Cp1252, {s.blankRecord()}};
+  setText(t, 1, "NAME", "A");
+  std::string cdx = dir + "/t.cdx";
+  buildIndexFile(cdx, s, t.cp, {{"name", "name", "", false, false}}, t.scan());
+  auto idx = openStructuralIndex(cdx, s, t.cp, false);
+  Writer w(t, *idx);
+  auto held = idx->walker("name");
+  ASSERT_TRUE(held->first());
+  // Enough keys after the one the walker stands on to split its page.
+  for (int i = 0; i < 200; ++i) w.change(0, 1, [&](uint32_t r) { setText(t, r, "NAME", "B" + std::to_string(i)); });
+  std::vector<uint32_t> got{held->recno()};
+  while (held->next()) got.push_back(held->recno());
+  EXPECT_EQ(got, expectedOrder(t, idx->tags()[0]));
+}
+
 TEST(CdxPage, LeafEntriesRoundTripInEveryWidth) {
   struct Case { int keyLength; uint32_t maxRecno; int bytes; } cases[] = {
       {10, 338, 3}, {7, 338, 3}, {47, 338, 3}, {41, 5109, 4}, {10, 70359, 4}, {18, 70359, 4},

@@ -143,3 +143,33 @@ TEST(Crash, KilledWriterLeavesCommittedRecordsIntact) {
     }
   }
 }
+
+// Complete records a killed writer left past the count must never be read as the records an
+// exclusive open appends over them, not even when a walk reads their page before the appends
+// reach the file.
+TEST(Crash, LeftoversPastTheCountNeverShowThroughHeldBackAppends) {
+  ScratchDir dir;
+  std::string path = dir.file("wide.dbf");
+  std::vector<FieldDef> fields;
+  for (const char* n : {"a", "b", "c", "d"}) fields.push_back(FieldDef::character(n, 250));
+  {
+    auto c = Cursor::create(path, TableSchema(fields, TableVariant::Current));
+    for (int i = 0; i < 131; ++i) c->appendBlank();  // one more than a cache page holds
+  }
+  std::string bytes = readAll(path);
+  size_t headerLength = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+  bytes.resize(headerLength + 131 * 1001);
+  bytes += ' ' + std::string(1000, 'Z') + char(0x1A);  // record 132, never counted
+  writeAll(path, bytes);
+
+  auto c = Cursor::open(path, {}, exclusiveOpen());
+  c->appendBlank();  // record 132, held back in memory
+  ASSERT_TRUE(c->first());
+  ASSERT_TRUE(c->skip(130));
+  ASSERT_TRUE(c->skip());
+  EXPECT_EQ(c->recno(), 132u);
+  EXPECT_EQ(rtrim(c->text("a")), "");
+  c->pack();
+  ASSERT_TRUE(c->gotoRecord(132));
+  EXPECT_EQ(rtrim(c->text("a")), "");
+}

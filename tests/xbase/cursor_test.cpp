@@ -199,3 +199,27 @@ TEST(Cursor, RelationWithoutOrderMovesTheChildByRecordNumber) {
   ASSERT_TRUE(parent->skip());
   EXPECT_TRUE(kid->eof());
 }
+
+TEST(DataSession, ClosingARelatedCursorLeavesTheParentsOtherRelations) {
+  ScratchDir dir;
+  std::string child = makeTable(dir, 3, {}, "child.dbf");
+  std::string parentPath = dir.file("parent.dbf");
+  {
+    auto p = Cursor::create(parentPath, TableSchema({FieldDef::numeric("link", 3)}, TableVariant::Legacy));
+    for (int v : {3, 1}) {
+      p->appendBlank();
+      p->replace("link", Value::numeric(v));
+    }
+  }
+  DataSession s;
+  Cursor& parent = s.open(parentPath);
+  Cursor& one = s.open(child, "one");
+  Cursor& two = s.open(child, "two");
+  parent.setRelation(&one, "link");
+  parent.setRelation(&two, "link");
+  s.close("one");
+  ASSERT_TRUE(parent.first());
+  EXPECT_EQ(two.recno(), 3u);
+  ASSERT_TRUE(parent.skip());
+  EXPECT_EQ(two.recno(), 1u);
+}

@@ -133,6 +133,11 @@ TEST(Expression, EvaluatesKeysConditionsAndReportFunctions) {
   }
   r.bytes()[0] = '*';
   EXPECT_TRUE(Expression::compile("deleted()", s).evaluate(r).logical);
+  // More decimals than a number can carry: stars, as for any value the picture cannot show.
+  for (const std::string& pic : {"999." + std::string(320, '9'), "9999999999." + std::string(300, '9')}) {
+    Expression e = Expression::compile("TRANSFORM(1000000000 / 3, '" + pic + "')", s);
+    EXPECT_EQ(e.evaluate(r).text, std::string(pic.size(), '*')) << pic.size();
+  }
 }
 
 TEST(Expression, KeyWidthsComeFromTheBlankRecord) {

@@ -33,6 +33,10 @@ TEST(Field, NumbersAreRightAlignedAndOverflowIsRefused) {
   EXPECT_EQ(formatNumber(12.3456, 8, 3), "  12.346");
   EXPECT_EQ(formatNumber(-0.0001, 6, 2), "  0.00");
   EXPECT_EQ(formatNumber(123456, 5, 0), "*****");
+  // Wide results that the short fast path does not take are written out whole.
+  std::string wide = formatNumber(1e20, 200, 0);
+  EXPECT_EQ(wide, std::string(179, ' ') + "100000000000000000000");
+  EXPECT_EQ(formatNumber(1.5, 40, 20), std::string(18, ' ') + "1.50000000000000000000");
   TableSchema s({FieldDef::numeric("qty", 5, 2), FieldDef::character("name", 4)}, TableVariant::Legacy);
   std::string rec = s.blankRecord();
   auto* p = reinterpret_cast<uint8_t*>(rec.data());

@@ -90,8 +90,9 @@ ReportResult toPrinter(const ReportRequest& req, const Document& doc, RunProgres
   const Document* out = &doc;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     chosen = doc;
-    const int from = std::max(1, printer.fromPage());
-    const int to = std::min(static_cast<int>(doc.pages.size()), printer.toPage() > 0 ? printer.toPage() : from);
+    const int count = static_cast<int>(doc.pages.size());
+    const int from = std::min(std::max(1, printer.fromPage()), count + 1);  // past the end: nothing
+    const int to = std::min(count, printer.toPage() > 0 ? printer.toPage() : from);
     chosen.pages.assign(doc.pages.begin() + (from - 1), doc.pages.begin() + std::max(from - 1, to));
     out = &chosen;
   }

@@ -62,9 +62,17 @@ lxw_datetime toLxw(const xbase::Value& v) {
   return dt;
 }
 
-struct WorkbookCloser {
-  void operator()(lxw_workbook* wb) const {
-    if (wb) workbook_close(wb);
+// A workbook given up on is freed without being written.
+struct WorkbookFree {
+  void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
+};
+
+// The work file goes on every way out: after the rename it is no longer there.
+struct RemoveOnExit {
+  std::filesystem::path path;
+  ~RemoveOnExit() {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
   }
 };
 
@@ -90,8 +98,8 @@ XlsxResult writeXlsx(const Layout& layout, ReportData& data, const std::string& 
 
   const std::filesystem::path target(path);
   const std::filesystem::path temp = target.parent_path() / ("." + target.filename().string() + ".part");
-  std::error_code ec;
-  std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(temp.c_str()));
+  const RemoveOnExit tempGoes{temp};
+  std::unique_ptr<lxw_workbook, WorkbookFree> wb(workbook_new(temp.c_str()));
   if (!wb) {
     r.message = QStringLiteral("The spreadsheet could not be created: %1").arg(QString::fromStdString(path));
     return r;
@@ -150,8 +158,6 @@ XlsxResult writeXlsx(const Layout& layout, ReportData& data, const std::string& 
     }
     ++row;
     if (progress && row % 500 == 0 && !progress(static_cast<int>(row - 1), 0)) {
-      wb.reset();
-      std::filesystem::remove(temp, ec);
       r.cancelled = true;
       r.message = QStringLiteral("The report was cancelled.");
       return r;
@@ -161,14 +167,13 @@ XlsxResult writeXlsx(const Layout& layout, ReportData& data, const std::string& 
   }
   lxw_error err = workbook_close(wb.release());
   if (err != LXW_NO_ERROR) {
-    std::filesystem::remove(temp, ec);
     r.message = QStringLiteral("The spreadsheet could not be written: %1 (%2)")
                     .arg(QString::fromStdString(path), QString::fromUtf8(lxw_strerror(err)));
     return r;
   }
+  std::error_code ec;
   std::filesystem::rename(temp, target, ec);
   if (ec) {
-    std::filesystem::remove(temp, ec);
     r.message = QStringLiteral("The spreadsheet could not be written: %1").arg(QString::fromStdString(path));
     return r;
   }

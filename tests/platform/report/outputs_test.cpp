@@ -179,6 +179,20 @@ TEST_F(Outputs, SpreadsheetHasTheDetailFieldsAsTypedColumns) {
   ASSERT_EQ(opened_.size(), 1u);
 }
 
+TEST_F(Outputs, SpreadsheetThatFailsOnARecordLeavesNoFileBehind) {
+  std::ofstream(dir_ / "badrow.layout")
+      << "layout report\nband detail height=14pt\n field x=0 y=0 w=1in h=14pt expr=\"gone.name\"\nend\n";
+  MemoryData data = roads(3);
+  ReportRequest req = request(ReportOutput::Xlsx, "Bad.xlsx");
+  req.layout = "badrow";
+  ReportResult r = runReport(req, data);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message.toStdString().rfind("badrow.layout:3: ", 0), 0u) << r.message.toStdString();
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(e.path().extension().string(), ".layout") << e.path();
+  EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(Outputs, PrinterPrintsWhatTheDialogChose) {
   MemoryData data = roads(120);
   const auto printed = dir_ / "printed.pdf";
