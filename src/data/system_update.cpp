@@ -60,16 +60,7 @@ struct Stop {
   std::string reason;
 };
 
-std::string folderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
-uint32_t liveCount(Cursor& c) {
-  uint32_t n = 0;
-  for (c.first(); !c.eof(); c.skip(1)) ++n;
-  return n;
-}
 
 std::unique_ptr<Cursor> openExclusive(const std::string& path) {
   xbase::OpenOptions ex;
@@ -96,7 +87,7 @@ void removeCompanion(const std::string& dbfPath, const char* ext) {
 // A work copy in the target's folder, in the older format and without an index, checked for
 // its record count; the caller renames it into place.
 std::string workCopy(Cursor& source, const std::string& targetPath, uint32_t expected) {
-  std::string folder = folderOf(targetPath);
+  std::string folder = folderPrefixOf(targetPath);
   std::string work = joinPath(folder, freshWorkTableName(folder) + ".dbf");
   try {
     source.copyTo(work, xbase::TableVariant::Legacy);

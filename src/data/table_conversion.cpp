@@ -10,21 +10,12 @@
 namespace data {
 namespace {
 
-std::string folderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
-uint32_t liveCount(xbase::Cursor& c) {
-  uint32_t n = 0;
-  for (c.first(); !c.eof(); c.skip(1)) ++n;
-  return n;
-}
 
 // Copies `source` in the older format to a work table in `folder`, checks its record count and
 // renames it over `target`.
 void checkedCopy(xbase::Cursor& source, const std::string& target, uint32_t expected) {
-  std::string folder = folderOf(target);
+  std::string folder = folderPrefixOf(target);
   std::string work = joinPath(folder, freshWorkTableName(folder) + ".dbf");
   try {
     source.copyTo(work, xbase::TableVariant::Legacy);

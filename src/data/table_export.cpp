@@ -19,10 +19,6 @@
 namespace data {
 namespace {
 
-std::string folderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 void check(lxw_error err, const char* what) {
   if (err != LXW_NO_ERROR) throw std::runtime_error(std::string(what) + ": " + lxw_strerror(err));
@@ -168,7 +164,7 @@ std::string tblexcel(xbase::Cursor* selected, UserIo& io, const ExportOptions& o
     io.message("A table must be open in the currently selected work area\nin order for this program to work.");
     return {};
   }
-  std::string folder = folderOf(selected->path());
+  std::string folder = folderPrefixOf(selected->path());
   std::string alias = selected->alias();
   std::string book = folder + alias + ".xlsx";
   if (xbase::fileExists(book)) {

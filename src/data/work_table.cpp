@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
 #include "xbase/table_files.h"
@@ -12,10 +13,6 @@
 namespace data {
 namespace {
 
-std::string folderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 std::string baseOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -51,6 +48,17 @@ bool removeIfPresent(const std::string& path) {
 
 }  // namespace
 
+std::string folderPrefixOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+uint32_t liveCount(xbase::Cursor& c) {
+  uint32_t n = 0;
+  for (c.first(); !c.eof(); c.skip(1)) ++n;
+  return n;
+}
+
 std::string freshWorkTableName(const std::string& folder) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   return freshName(folder, kChars, sizeof kChars - 1, 8, "_");
@@ -70,10 +78,10 @@ bool isLeftoverTableFile(std::string_view fileName) {
   return dbf && (c == '_' || (c >= '0' && c <= '9'));
 }
 
-std::string withoutExtension(const std::string& path) { return folderOf(path) + baseOf(path); }
+std::string withoutExtension(const std::string& path) { return folderPrefixOf(path) + baseOf(path); }
 
 bool deleteTableFiles(const std::string& dbfPath) {
-  std::string folder = folderOf(dbfPath), base = baseOf(dbfPath);
+  std::string folder = folderPrefixOf(dbfPath), base = baseOf(dbfPath);
   bool ok = removeIfPresent(dbfPath);
   for (const char* ext : {".fpt", ".cdx", ".idx"}) ok = removeIfPresent(xbase::findFileNoCase(folder, base + ext)) && ok;
   return ok;
@@ -81,7 +89,7 @@ bool deleteTableFiles(const std::string& dbfPath) {
 
 void renameTableOver(const std::string& sourceDbf, const std::string& targetPath) {
   // A target written in other letter case is replaced, never doubled.
-  std::string targetDbf = xbase::findFileNoCase(folderOf(targetPath), xbase::fileNameOf(targetPath));
+  std::string targetDbf = xbase::findFileNoCase(folderPrefixOf(targetPath), xbase::fileNameOf(targetPath));
   if (targetDbf.empty()) targetDbf = targetPath;
   // Both files in one installation: a stop between the two renames never pairs a table with
   // another table's memo file.

@@ -2,10 +2,20 @@
 // the removal of a table with its memo and index files. Used by the export, the reports, the
 // import, the system update and the index rebuild's clean-up.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+namespace xbase {
+class Cursor;
+}
+
 namespace data {
+
+// The folder part of a path with its trailing "/": "/d/zlog.dbf" -> "/d/", "zlog.dbf" -> "".
+std::string folderPrefixOf(const std::string& path);
+// The records a cursor shows (deleted ones hidden), counted by walking it from the first.
+uint32_t liveCount(xbase::Cursor& c);
 
 // "_" and seven letters or digits, unused in the folder by any table, memo, index or workbook.
 std::string freshWorkTableName(const std::string& folder);

@@ -51,7 +51,8 @@ std::string stemOf(const std::string& fileName) {
   return p == std::string::npos || p == 0 ? fileName : fileName.substr(0, p);
 }
 
-std::string lowerAscii(std::string s) {
+std::string lowerAscii(std::string_view text) {
+  std::string s(text);
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
   return s;

@@ -5,6 +5,7 @@
 // next open of the table finishes, so a reader never sees a new .dbf beside an old .fpt.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xbase {
@@ -12,7 +13,7 @@ namespace xbase {
 std::string folderOf(const std::string& path);    // "" for a bare name
 std::string fileNameOf(const std::string& path);
 std::string stemOf(const std::string& fileName);  // without the last extension
-std::string lowerAscii(std::string s);
+std::string lowerAscii(std::string_view s);
 std::string joinFolder(const std::string& folder, const std::string& name);
 
 // The existing companion of a table file with this extension (".fpt", ".cdx"), found without

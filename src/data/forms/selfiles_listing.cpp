@@ -5,24 +5,20 @@
 
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
+#include "xbase/table_files.h"
 
 namespace data {
 
 namespace {
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string properCase(const std::string& s) {
-  std::string out = lower(s);
+  std::string out = xbase::lowerAscii(s);
   if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
 }
 
 bool isFlag(const xbase::FieldDef& f) {
-  const std::string n = lower(f.name);
+  const std::string n = xbase::lowerAscii(f.name);
   if (n == "tablename" || n == "descript" || n == "skipit") return false;
   return (f.type == xbase::FieldType::Character && f.length == 1) || f.type == xbase::FieldType::Logical;
 }
@@ -33,9 +29,9 @@ std::vector<ListingModule> listingModules(const xbase::TableSchema& filestat) {
   std::vector<ListingModule> out{{"All", ""}};
   for (const xbase::FieldDef& f : filestat.fields()) {
     if (!isFlag(f)) continue;
-    ListingModule m{properCase(f.name), lower(f.name)};
+    ListingModule m{properCase(f.name), xbase::lowerAscii(f.name)};
     for (const FamilyModule& known : familyModules())
-      if (lower(known.field) == m.field) m.caption = known.caption;
+      if (xbase::lowerAscii(known.field) == m.field) m.caption = known.caption;
     out.push_back(std::move(m));
   }
   return out;

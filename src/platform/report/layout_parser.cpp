@@ -9,6 +9,9 @@
 #include <map>
 #include <sstream>
 
+#include "xbase/field.h"
+#include "xbase/table_files.h"
+
 namespace report {
 
 double PageSpec::width() const {
@@ -25,12 +28,6 @@ double PageSpec::height() const {
 }
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct Token {
   std::string key;    // empty for a bare word or string
@@ -52,11 +49,11 @@ class Parser {
     while (i < lines_.size()) {
       auto& [no, toks] = lines_[i];
       line_ = no;
-      const std::string head = lower(toks[0].value);
+      const std::string head = xbase::lowerAscii(toks[0].value);
       if (toks[0].quoted || !toks[0].key.empty()) fail("a statement must begin with a word");
       if (head == "layout") {
         expectArgs(toks, 2);
-        std::string k = lower(toks[1].value);
+        std::string k = xbase::lowerAscii(toks[1].value);
         if (k == "report") layout_.kind = LayoutKind::Report;
         else if (k == "labels") layout_.kind = LayoutKind::Labels;
         else fail("layout must be 'report' or 'labels', not '" + toks[1].value + "'");
@@ -80,7 +77,7 @@ class Parser {
         ++i;
       } else if (head == "band") {
         if (toks.size() < 2 || toks[1].quoted || !toks[1].key.empty()) fail("band needs a kind");
-        std::string k = lower(toks[1].value);
+        std::string k = xbase::lowerAscii(toks[1].value);
         Band* b = nullptr;
         BandKind kind{};
         if (k == "reportheader") { b = &layout_.reportHeader; kind = BandKind::ReportHeader; }
@@ -153,7 +150,7 @@ class Parser {
         while (i < ln.size() && ln[i] != ' ' && ln[i] != '\t' && ln[i] != '\r' && ln[i] != '=' && ln[i] != '"') word += ln[i++];
         if (i < ln.size() && ln[i] == '=') {
           ++i;
-          t.key = lower(word);
+          t.key = xbase::lowerAscii(word);
           if (t.key.empty()) fail("'=' without a name before it");
           if (i < ln.size() && ln[i] == '"') {
             readQuoted(t.value);
@@ -176,7 +173,7 @@ class Parser {
   }
 
   double length(const std::string& v, const std::string& what) {
-    std::string s = lower(v);
+    std::string s = xbase::lowerAscii(v);
     double factor = 1;
     auto ends = [&](std::string_view suf) {
       if (s.size() > suf.size() && s.compare(s.size() - suf.size(), suf.size(), suf) == 0) {
@@ -206,7 +203,7 @@ class Parser {
   }
 
   bool yesNo(const std::string& v, const std::string& what) {
-    std::string s = lower(v);
+    std::string s = xbase::lowerAscii(v);
     if (s == "yes" || s == "true" || s == "y") return true;
     if (s == "no" || s == "false" || s == "n") return false;
     fail(what + " must be yes or no");
@@ -215,7 +212,7 @@ class Parser {
   void parsePage(const std::vector<Token>& toks) {
     for (size_t k = 1; k < toks.size(); ++k) {
       const Token& t = toks[k];
-      std::string v = lower(t.value);
+      std::string v = xbase::lowerAscii(t.value);
       if (t.key == "size") {
         if (v != "letter" && v != "legal" && v != "a4") fail("page size must be letter, legal or a4");
         layout_.page.size = v;
@@ -258,7 +255,7 @@ class Parser {
       f.size = d;
     } else if (t.key == "style") {
       f.bold = f.italic = f.underline = false;
-      std::stringstream ss(lower(t.value));
+      std::stringstream ss(xbase::lowerAscii(t.value));
       std::string part;
       while (std::getline(ss, part, ',')) {
         if (part == "bold") f.bold = true;
@@ -283,7 +280,7 @@ class Parser {
       else if (t.key == "hgap") l.hgap = length(t.value, "hgap");
       else if (t.key == "vgap") l.vgap = length(t.value, "vgap");
       else if (t.key == "fill") {
-        std::string v = lower(t.value);
+        std::string v = xbase::lowerAscii(t.value);
         if (v == "across") l.fill = FillOrder::Across;
         else if (v == "down") l.fill = FillOrder::Down;
         else fail("fill must be across or down");
@@ -301,7 +298,7 @@ class Parser {
     bool kind = false;
     for (size_t k = 2; k < toks.size(); ++k) {
       const Token& tk = toks[k];
-      std::string v = lower(tk.value);
+      std::string v = xbase::lowerAscii(tk.value);
       if (tk.key == "kind") {
         static const std::map<std::string, TotalKind> kinds = {
             {"sum", TotalKind::Sum}, {"count", TotalKind::Count}, {"avg", TotalKind::Avg},
@@ -324,7 +321,7 @@ class Parser {
     if (!kind) fail("total " + t.name + " needs kind=");
     if (t.expr.empty() && t.kind != TotalKind::Count) fail("total " + t.name + " needs expr=");
     for (const Total& o : layout_.totals)
-      if (lower(o.name) == lower(t.name)) fail("total " + t.name + " is defined twice");
+      if (xbase::equalsNoCase(o.name, t.name)) fail("total " + t.name + " is defined twice");
     layout_.totals.push_back(std::move(t));
   }
 
@@ -344,7 +341,7 @@ class Parser {
     for (++i; i < lines_.size(); ++i) {
       line_ = lines_[i].first;
       const auto& el = lines_[i].second;
-      std::string head = lower(el[0].value);
+      std::string head = xbase::lowerAscii(el[0].value);
       if (head == "end" && el[0].key.empty() && !el[0].quoted) {
         if (el.size() != 1) fail("'end' takes nothing after it");
         return i + 1;
@@ -358,7 +355,7 @@ class Parser {
     Element e;
     e.line = line_;
     e.font = layout_.font;
-    std::string head = lower(toks[0].value);
+    std::string head = xbase::lowerAscii(toks[0].value);
     if (toks[0].quoted || !toks[0].key.empty()) fail("an element must begin with its kind");
     if (head == "text") e.kind = ElementKind::Text;
     else if (head == "field") e.kind = ElementKind::Field;
@@ -392,7 +389,7 @@ class Parser {
           fail("fill must be a colour like #e0e0e0");
         e.fill = t.value;
       } else if (t.key == "align" && (e.kind == ElementKind::Text || e.kind == ElementKind::Field)) {
-        std::string v = lower(t.value);
+        std::string v = xbase::lowerAscii(t.value);
         if (v == "left") e.align = HAlign::Left;
         else if (v == "center" || v == "centre") e.align = HAlign::Center;
         else if (v == "right") e.align = HAlign::Right;
@@ -422,11 +419,11 @@ class Parser {
     }
     if (g.key.empty()) fail("group " + g.name + " needs key=");
     for (const Group& o : layout_.groups)
-      if (lower(o.name) == lower(g.name)) fail("group " + g.name + " is defined twice");
+      if (xbase::equalsNoCase(o.name, g.name)) fail("group " + g.name + " is defined twice");
     for (++i; i < lines_.size();) {
       line_ = lines_[i].first;
       const auto& el = lines_[i].second;
-      std::string head = lower(el[0].value);
+      std::string head = xbase::lowerAscii(el[0].value);
       if (head == "end" && el.size() == 1) {
         layout_.groups.push_back(std::move(g));
         return i + 1;
@@ -448,7 +445,7 @@ class Parser {
     for (const Total& t : layout_.totals) {
       if (t.reset != ResetScope::Group) continue;
       bool found = std::any_of(layout_.groups.begin(), layout_.groups.end(),
-                               [&](const Group& g) { return lower(g.name) == lower(t.group); });
+                               [&](const Group& g) { return xbase::equalsNoCase(g.name, t.group); });
       if (!found) {
         line_ = t.line;
         fail("total " + t.name + " resets by group '" + t.group + "', which the layout does not define");

@@ -197,7 +197,7 @@ void ReportContext::resetPageTotals() {
 
 void ReportContext::resetGroupTotals(const std::string& group) {
   for (size_t i = 0; i < totals_.size(); ++i)
-    if (layout_.totals[i].reset == ResetScope::Group && upper(layout_.totals[i].group) == upper(group))
+    if (layout_.totals[i].reset == ResetScope::Group && xbase::equalsNoCase(layout_.totals[i].group, group))
       totals_[i] = {};
 }
 
@@ -232,7 +232,7 @@ std::optional<xbase::Value> ReportContext::variable(std::string_view name) const
   }
   if (n == "_RUNTIME") return xbase::Value::character(runTime_.time().toString("hh:mm:ss").toStdString());
   for (size_t i = 0; i < totals_.size(); ++i)
-    if (upper(layout_.totals[i].name) == n) return totalValue(i);
+    if (xbase::equalsNoCase(layout_.totals[i].name, n)) return totalValue(i);
   auto it = variables_.find(n);
   if (it != variables_.end()) return it->second;
   return std::nullopt;

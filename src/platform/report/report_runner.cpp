@@ -2,7 +2,6 @@
 #include "platform/report/report_runner.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -18,6 +17,7 @@
 #include "platform/report/pdf_output.h"
 #include "platform/report/run_progress.h"
 #include "platform/report/xlsx_output.h"
+#include "xbase/table_files.h"
 
 namespace report {
 
@@ -46,11 +46,6 @@ std::string trim(const std::string& s) {
   if (b == std::string::npos) return {};
   size_t e = s.find_last_not_of(" \t");
   return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 void openFile(const QString& path) {
@@ -178,13 +173,13 @@ std::filesystem::path findLayout(const std::string& name) {
     std::filesystem::path p(n);
     return std::filesystem::is_regular_file(p, ec) ? p : std::filesystem::path();
   }
-  std::string wanted = lower(n);
+  std::string wanted = xbase::lowerAscii(n);
   if (wanted.size() < 7 || wanted.compare(wanted.size() - 7, 7, ".layout") != 0) wanted += ".layout";
   for (const auto& folder : layoutFolders()) {
     std::filesystem::directory_iterator it(folder, ec);
     if (ec) continue;
     for (const auto& entry : it)
-      if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == wanted) return entry.path();
+      if (entry.is_regular_file(ec) && xbase::lowerAscii(entry.path().filename().string()) == wanted) return entry.path();
   }
   return {};
 }
