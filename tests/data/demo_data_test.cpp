@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "test_folder.h"
+#include "support/temp_folder.h"
 #include "table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;
-using testing_io::TempFolder;
+using testsupport::TempFolder;
 
 TEST(DemoData, EveryTableWithItsIndexAndPositiveCounters) {
   TempFolder root("cw_demo");

@@ -6,12 +6,12 @@
 
 #include "data/demo_data.h"
 #include "scripted_io.h"
-#include "test_folder.h"
+#include "support/temp_folder.h"
 #include "table_helpers.h"
 
 using namespace data;
 using testing_io::ScriptedIo;
-using testing_io::TempFolder;
+using testsupport::TempFolder;
 using th::N;
 using th::S;
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "test_folder.h"
+#include "support/temp_folder.h"
 #include "table_helpers.h"
 
 using namespace data;
-using testing_io::TempFolder;
+using testsupport::TempFolder;
 using th::N;
 using th::S;
 

@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "scripted_io.h"
-#include "test_folder.h"
+#include "support/temp_folder.h"
 #include "table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;
 using testing_io::ScriptedIo;
-using testing_io::TempFolder;
+using testsupport::TempFolder;
 using th::N;
 using th::S;
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "scripted_io.h"
-#include "test_folder.h"
+#include "support/temp_folder.h"
 #include "data/work_table.h"
 #include "data/xlsx_layout.h"
 #include "table_helpers.h"
@@ -14,7 +14,7 @@
 
 using namespace data;
 using testing_io::ScriptedIo;
-using testing_io::TempFolder;
+using testsupport::TempFolder;
 using th::N;
 using th::S;
 

@@ -7,14 +7,14 @@
 #include <set>
 
 #include "data/data_cleanup.h"
-#include "test_folder.h"
+#include "support/temp_folder.h"
 #include "xbase/file_io.h"
 #include "xbase/lock_scheme.h"
 
 using namespace data;
 namespace fs = std::filesystem;
 
-using testing_io::TempFolder;
+using testsupport::TempFolder;
 
 TEST(WorkTable, FreshNamesFollowTheRuleAndAvoidTakenOnes) {
   TempFolder d;
@@ -61,7 +61,7 @@ TEST(WorkTable, RenameOverReplacesTargetInItsOwnLetterCase) {
   renameTableOver(d.str() + "_new1234.dbf", d.str() + "roads.dbf");
   EXPECT_FALSE(d.has("roads.dbf"));
   EXPECT_FALSE(d.has("_new1234.dbf"));
-  std::ifstream dbf(d.path / "ROADS.DBF"), fpt(d.path / "ROADS.FPT");
+  std::ifstream dbf(d.fs() / "ROADS.DBF"), fpt(d.fs() / "ROADS.FPT");
   std::string a, b;
   dbf >> a;
   fpt >> b;
@@ -87,10 +87,10 @@ uint8_t flagsOf(const fs::path& p) {
 
 TEST(RemCdx, ClearsTheFlagThenRemovesTheIndex) {
   TempFolder d;
-  writeHeader(d.path / "zlog.dbf", 0x07);
+  writeHeader(d.fs() / "zlog.dbf", 0x07);
   d.touch("ZLOG.CDX");
   EXPECT_EQ(RemCdx(d.str() + "zlog.dbf"), 0);
-  EXPECT_EQ(flagsOf(d.path / "zlog.dbf"), 0x06);  // only the index bit goes
+  EXPECT_EQ(flagsOf(d.fs() / "zlog.dbf"), 0x06);  // only the index bit goes
   EXPECT_FALSE(d.has("ZLOG.CDX"));
 }
 
@@ -101,12 +101,12 @@ TEST(RemCdx, MissingOrOpenTableIsLeftAlone) {
   EXPECT_TRUE(d.has("gone.cdx"));
 
   // Another workstation holds the table open: its shared open lock blocks the rewrite.
-  writeHeader(d.path / "zuser.dbf", 0x01);
+  writeHeader(d.fs() / "zuser.dbf", 0x01);
   d.touch("zuser.cdx");
   auto other = xbase::openFile(d.str() + "zuser.dbf", xbase::OpenMode::ReadOnly);
   ASSERT_TRUE(other->tryLock(xbase::kOpenLockByte, 1, xbase::LockKind::Shared));
   EXPECT_EQ(RemCdx(d.str() + "zuser.dbf"), -1);
-  EXPECT_EQ(flagsOf(d.path / "zuser.dbf"), 0x01);
+  EXPECT_EQ(flagsOf(d.fs() / "zuser.dbf"), 0x01);
   EXPECT_TRUE(d.has("zuser.cdx"));
   other.reset();
   EXPECT_EQ(RemCdx(d.str() + "zuser.dbf"), 0);

@@ -8,10 +8,11 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
-std::string makeTable(const ScratchDir& dir, int n) {
+std::string makeTable(const TempFolder& dir, int n) {
   auto c = Cursor::create(dir.file("b.dbf"), TableSchema({FieldDef::character("name", 8), FieldDef::numeric("qty", 5),
                                                            FieldDef::memo("notes")},
                                                           TableVariant::Legacy));
@@ -28,7 +29,7 @@ std::string makeTable(const ScratchDir& dir, int n) {
 class TwoSessions : public ::testing::TestWithParam<Buffering> {};
 
 TEST_P(TwoSessions, SecondCommitReportsTheConflictAndTheFirstValueStands) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 3);
   DataSession one, two;
   Cursor& a = one.open(path, "b", buffered(GetParam()));
@@ -56,7 +57,7 @@ TEST_P(TwoSessions, SecondCommitReportsTheConflictAndTheFirstValueStands) {
 }
 
 TEST_P(TwoSessions, AMemoChangedElsewhereInItsOwnBlocksIsAConflict) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 1);
   auto a = Cursor::open(path, {}, buffered(GetParam()));
   auto b = Cursor::open(path, {}, buffered(GetParam()));
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, TwoSessions, ::testing::Values(Buffering::Row, B
                          [](const auto& i) { return i.param == Buffering::Row ? "Row" : "Table"; });
 
 TEST(Buffering, UnbufferedReplaceKeepsAnotherWorkstationsChangeToOtherFields) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 1);
   auto a = Cursor::open(path), b = Cursor::open(path);
   b->replace("qty", Value::numeric(7));  // a still shows the old image
@@ -83,7 +84,7 @@ TEST(Buffering, UnbufferedReplaceKeepsAnotherWorkstationsChangeToOtherFields) {
 }
 
 TEST(Buffering, ACommitWithOneConflictWritesNoneOfItsRecords) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 3);
   auto a = Cursor::open(path, {}, buffered(Buffering::Table));
   auto other = Cursor::open(path);
@@ -102,7 +103,7 @@ TEST(Buffering, ACommitWithOneConflictWritesNoneOfItsRecords) {
 }
 
 TEST(Buffering, RevertDiscardsEveryChangeAppendedRecordsIncluded) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 2);
   std::string before = readAll(path);
   auto a = Cursor::open(path, {}, buffered(Buffering::Table));
@@ -126,7 +127,7 @@ TEST(Buffering, RevertDiscardsEveryChangeAppendedRecordsIncluded) {
 }
 
 TEST(Buffering, ARefusedFirstChangeLeavesNothingPending) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 1);
   auto a = Cursor::open(path, {}, buffered(Buffering::Table));
   ASSERT_TRUE(a->gotoRecord(1));
@@ -139,7 +140,7 @@ TEST(Buffering, ARefusedFirstChangeLeavesNothingPending) {
 }
 
 TEST(Buffering, AppendedRecordTakesItsFinalNumberAtCommit) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 3);
   auto a = Cursor::open(path, {}, buffered(Buffering::Table));
   a->appendBlank();
@@ -161,7 +162,7 @@ TEST(Buffering, AppendedRecordTakesItsFinalNumberAtCommit) {
 }
 
 TEST(Buffering, RowBufferCommitsWhenThePointerMoves) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 2);
   auto a = Cursor::open(path, {}, buffered(Buffering::Row));
   auto check = Cursor::open(path);
@@ -176,7 +177,7 @@ TEST(Buffering, RowBufferCommitsWhenThePointerMoves) {
 }
 
 TEST(Buffering, RecordLockedElsewhereIsReportedAndNothingWritten) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 1);
   OpenOptions quick;
   quick.lockWait = std::chrono::milliseconds(50);
@@ -199,7 +200,7 @@ TEST(Buffering, RecordLockedElsewhereIsReportedAndNothingWritten) {
 }
 
 TEST(Buffering, ASessionCommitsAllItsCursorsOrNoneOfThem) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 2);
   auto other = Cursor::create(dir.file("names.dbf"), TableSchema({FieldDef::character("phone", 12)}, TableVariant::Legacy),
                               createAs(TableVariant::Legacy));

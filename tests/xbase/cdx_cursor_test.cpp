@@ -18,6 +18,7 @@
 
 using namespace xbase;
 using namespace cdxtest;
+using namespace testsupport;
 
 namespace {
 
@@ -39,14 +40,10 @@ void verifyTable(const std::string& dbf, const std::string& cdx) {
   EXPECT_EQ(checkIndex(dbf), std::vector<std::string>{});
 }
 
-std::string copyTable(const std::string& dir, const std::string& name) {
-  for (const char* ext : {".dbf", ".fpt", ".cdx"}) copyFile(fixture(name + ext), dir + "/" + name + ext);
-  return dir + "/" + name + ".dbf";
-}
-
 TEST(CdxCursor, WritesAndThePackKeepEveryTagCurrent) {
-  std::string dir = tempDir();
-  std::string dbf = copyTable(dir, "roads");
+  TempFolder tmp;
+  const std::string dir = tmp.path();
+  std::string dbf = copyPeerTable("roads", dir);
   {
     auto c = Cursor::open(dbf);
     ASSERT_TRUE(c->hasIndex());
@@ -84,8 +81,9 @@ TEST(CdxCursor, WritesAndThePackKeepEveryTagCurrent) {
 }
 
 TEST(CdxCursor, FourProcessesWritingAtOnceLeaveOneKeyPerRecordInOrder) {
-  std::string dir = tempDir();
-  std::string dbf = copyTable(dir, "calls");
+  TempFolder tmp;
+  const std::string dir = tmp.path();
+  std::string dbf = copyPeerTable("calls", dir);
   uint32_t before = uint32_t(readRawTable(dbf).records.size());
   std::vector<pid_t> kids;
   for (int p = 0; p < 4; ++p) {
@@ -125,8 +123,9 @@ TEST(CdxCursor, FourProcessesWritingAtOnceLeaveOneKeyPerRecordInOrder) {
 }
 
 TEST(CdxCheck, DamageIsFoundAndTheRepairRebuildsFromTheTagDefinitions) {
-  std::string dir = tempDir();
-  std::string dbf = copyTable(dir, "roads");
+  TempFolder tmp;
+  const std::string dir = tmp.path();
+  std::string dbf = copyPeerTable("roads", dir);
   std::string cdx = dir + "/roads.cdx";
   RawTable t = readRawTable(dbf);
   // Damage that the check must name: a changed key byte in a leaf, a record that lost its key
@@ -161,7 +160,7 @@ TEST(CdxCheck, DamageIsFoundAndTheRepairRebuildsFromTheTagDefinitions) {
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
-    copyTable(dir, "roads");
+    copyPeerTable("roads", dir);
     EXPECT_EQ(checkIndex(dbf), std::vector<std::string>{});
     d.apply();
     EXPECT_FALSE(checkIndex(dbf).empty());
@@ -169,7 +168,7 @@ TEST(CdxCheck, DamageIsFoundAndTheRepairRebuildsFromTheTagDefinitions) {
     EXPECT_EQ(checkIndex(dbf), std::vector<std::string>{});
   }
   // A file that is not an index at all cannot be repaired from itself.
-  copyTable(dir, "roads");
+  copyPeerTable("roads", dir);
   auto f = openFile(cdx, OpenMode::ReadWrite);
   std::string junk(2048, 'x');
   f->writeAt(0, junk.data(), junk.size());

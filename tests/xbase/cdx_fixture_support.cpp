@@ -81,27 +81,6 @@ std::vector<OrderTag> readOrderFile(const std::string& path) {
   return out;
 }
 
-std::string fixture(const std::string& name) { return std::string(CALLWARD_FIXTURES) + "/xbase-peer/" + name; }
-
-std::string tempDir() {
-  static std::atomic<int> n{0};
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string leaf = info ? std::string(info->test_suite_name()) + "." + info->name() : "x";
-  for (char& c : leaf)
-    if (c == '/') c = '_';
-  std::string dir = std::string(CALLWARD_BINARY_DIR) + "/test-tmp/cdx-" + std::to_string(getpid()) + "-" + leaf + "-" +
-                    std::to_string(n++);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-void copyFile(const std::string& from, const std::string& to) {
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::permissions(to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add);
-}
-
 std::vector<uint32_t> indexDumpOrder(const std::string& cdxPath, const std::string& tag, bool* available) {
   std::vector<uint32_t> out;
   *available = std::filesystem::exists("/usr/bin/index_dump");

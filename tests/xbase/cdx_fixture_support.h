@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
 #include "xbase/codepage.h"
 #include "xbase/expression.h"
 #include "xbase/field.h"
@@ -30,10 +33,6 @@ struct OrderTag {
   std::vector<uint32_t> recnos;
 };
 std::vector<OrderTag> readOrderFile(const std::string& path);
-
-std::string fixture(const std::string& name);  // full path in the xbase-peer folder
-std::string tempDir();                           // a fresh folder for one test
-void copyFile(const std::string& from, const std::string& to);
 
 // The records of a tag in tree order as an independent reader lists them (index_dump), "" when
 // the tool is missing.

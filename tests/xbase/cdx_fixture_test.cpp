@@ -11,6 +11,7 @@
 
 using namespace xbase;
 using namespace cdxtest;
+using namespace testsupport;
 
 namespace {
 
@@ -43,9 +44,9 @@ class PeerIndex : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PeerIndex, EveryTagWalksInThePeerOrderAndFindsEveryKey) {
   std::string name = GetParam();
-  RawTable t = readRawTable(fixture(name + ".dbf"));
-  auto order = readOrderFile(fixture(name + ".order"));
-  auto idx = openStructuralIndex(fixture(name + ".cdx"), t.schema, t.cp, true);
+  RawTable t = readRawTable(peerFixture(name + ".dbf"));
+  auto order = readOrderFile(peerFixture(name + ".order"));
+  auto idx = openStructuralIndex(peerFixture(name + ".cdx"), t.schema, t.cp, true);
   expectWalksAsListed(*idx, t, order);
   for (const OrderTag& o : order) {
     SCOPED_TRACE(o.name);
@@ -71,10 +72,11 @@ TEST_P(PeerIndex, EveryTagWalksInThePeerOrderAndFindsEveryKey) {
 
 TEST_P(PeerIndex, RebuiltFromTheTagDefinitionsWalksTheSame) {
   std::string name = GetParam();
-  RawTable t = readRawTable(fixture(name + ".dbf"));
-  auto order = readOrderFile(fixture(name + ".order"));
-  auto peer = openStructuralIndex(fixture(name + ".cdx"), t.schema, t.cp, true);
-  std::string dir = tempDir();
+  RawTable t = readRawTable(peerFixture(name + ".dbf"));
+  auto order = readOrderFile(peerFixture(name + ".order"));
+  auto peer = openStructuralIndex(peerFixture(name + ".cdx"), t.schema, t.cp, true);
+  TempFolder tmp;
+  const std::string dir = tmp.path();
   for (unsigned threads : {1u, 0u}) {
     SCOPED_TRACE(threads);
     buildIndexFile(dir + "/" + name + ".cdx", t.schema, t.cp, peer->tags(), t.scan(), {threads});
@@ -93,7 +95,7 @@ namespace {
 
 TEST_P(PeerIndex, TheCheckFindsThePeerIndexSound) {
   std::string name = GetParam();
-  EXPECT_EQ(checkIndex(fixture(name + ".dbf")), std::vector<std::string>{});
+  EXPECT_EQ(checkIndex(peerFixture(name + ".dbf")), std::vector<std::string>{});
 }
 
 }  // namespace

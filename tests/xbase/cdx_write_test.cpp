@@ -19,6 +19,7 @@
 
 using namespace xbase;
 using namespace cdxtest;
+using namespace testsupport;
 
 namespace {
 
@@ -94,10 +95,11 @@ std::string randomWord(std::mt19937& rng, size_t maxLen) {
 }
 
 TEST(CdxWrite, RandomWritesKeepEveryTagInOrderAndReadableByAnotherReader) {
-  std::string dir = tempDir();
+  TempFolder tmp;
+  const std::string dir = tmp.path();
   std::string dbf = dir + "/roads.dbf", cdx = dir + "/roads.cdx";
-  copyFile(fixture("roads.dbf"), dbf);
-  copyFile(fixture("roads.cdx"), cdx);
+  copyFile(peerFixture("roads.dbf"), dbf);
+  copyFile(peerFixture("roads.cdx"), cdx);
   RawTable t = readRawTable(dbf);
   auto idx = openStructuralIndex(cdx, t.schema, t.cp, false);
   Writer w(t, *idx);
@@ -158,7 +160,8 @@ TEST(CdxWrite, RandomWritesKeepEveryTagInOrderAndReadableByAnotherReader) {
 }
 
 TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
-  std::string dir = tempDir();
+  TempFolder tmp;
+  const std::string dir = tmp.path();
   TableSchema s({FieldDef::character("name", 8), FieldDef::numeric("qty", 5)}, TableVariant::Current);
   RawTable t{s, CodePage::Cp1252, {}};
   for (int i = 0; i < 300; ++i) {
@@ -213,7 +216,8 @@ TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
 }
 
 TEST(CdxWrite, AWalkerStandingInATagSeesWritesMadeThroughTheSameOpen) {
-  std::string dir = tempDir();
+  TempFolder tmp;
+  const std::string dir = tmp.path();
   TableSchema s({FieldDef::character("name", 8)}, TableVariant::Current);
   RawTable t{s, CodePage::Cp1252, {s.blankRecord()}};
   setText(t, 1, "NAME", "A");

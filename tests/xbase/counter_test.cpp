@@ -11,10 +11,11 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
-std::string makeCounter(const ScratchDir& dir, TableVariant v) {
+std::string makeCounter(const TempFolder& dir, TableVariant v) {
   auto c = Cursor::create(dir.file("znumber.dbf"),
                           TableSchema({FieldDef::character("logno", 10), FieldDef::numeric("last", 10)}, v), createAs(v));
   c->appendBlank();
@@ -29,7 +30,7 @@ std::optional<Value> plusOne(const Value& v) { return Value::numeric(v.number + 
 class CounterProcesses : public ::testing::TestWithParam<TableVariant> {};
 
 TEST_P(CounterProcesses, FourProcessesTakeTenThousandDistinctNumbers) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeCounter(dir, GetParam());
   constexpr int kProcesses = 4, kEach = 2500;
   int fds[2];
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, CounterProcesses, ::testing::Values(TableVari
                          [](const auto& i) { return i.param == TableVariant::Current ? "Current" : "Legacy"; });
 
 TEST(Counter, LockHeldElsewhereIsReportedAndNothingIsGiven) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeCounter(dir, TableVariant::Legacy);
   auto holder = Cursor::open(path);
   ASSERT_TRUE(holder->lockRecord());
@@ -98,7 +99,7 @@ TEST(Counter, LockHeldElsewhereIsReportedAndNothingIsGiven) {
 }
 
 TEST(Counter, NoValueFromTheStepWritesNothingAndTextCountersWork) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeCounter(dir, TableVariant::Current);
   std::string before = readAll(path);
   CounterStep s = advanceCounter(path, "logno", [](const Value&) { return std::nullopt; });

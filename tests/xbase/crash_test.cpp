@@ -15,6 +15,7 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(Crash, KilledWriterLeavesCommittedRecordsIntact) {
     // The last rounds write through an exclusive open, which writes its appends in batches: a
     // kill loses the batch in hand, but the table stays whole.
     bool exclusive = round >= 24;
-    ScratchDir dir;
+    TempFolder dir;
     std::string path = dir.file("crash.dbf");
     {
       auto c = Cursor::create(path, TableSchema({FieldDef::character("name", 10), FieldDef::numeric("qty", 7),
@@ -148,7 +149,7 @@ TEST(Crash, KilledWriterLeavesCommittedRecordsIntact) {
 // exclusive open appends over them, not even when a walk reads their page before the appends
 // reach the file.
 TEST(Crash, LeftoversPastTheCountNeverShowThroughHeldBackAppends) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = dir.file("wide.dbf");
   std::vector<FieldDef> fields;
   for (const char* n : {"a", "b", "c", "d"}) fields.push_back(FieldDef::character(n, 250));

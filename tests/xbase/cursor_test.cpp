@@ -10,6 +10,7 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -18,7 +19,7 @@ TableSchema smallSchema(TableVariant v = TableVariant::Current) {
 }
 
 // Records 1..n named R1..Rn with qty = number; the listed ones deleted.
-std::string makeTable(const ScratchDir& dir, int n, std::vector<int> deleted, const std::string& file = "t.dbf") {
+std::string makeTable(const TempFolder& dir, int n, std::vector<int> deleted, const std::string& file = "t.dbf") {
   auto c = Cursor::create(dir.file(file), smallSchema());
   for (int i = 1; i <= n; ++i) {
     c->appendBlank();
@@ -33,7 +34,7 @@ std::string makeTable(const ScratchDir& dir, int n, std::vector<int> deleted, co
 }  // namespace
 
 TEST(Cursor, NavigationHidesDeletedRecordsAndReportsBofAndEof) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::open(makeTable(dir, 6, {2, 5}));
   struct Step { const char* op; bool result; uint32_t recno; bool bof, eof; } steps[] = {
       {"first", true, 1, false, false}, {"skip", true, 3, false, false},  {"skip", true, 4, false, false},
@@ -59,7 +60,7 @@ TEST(Cursor, NavigationHidesDeletedRecordsAndReportsBofAndEof) {
 }
 
 TEST(Cursor, GotoIsPhysicalAndEmptyViewsAreBofAndEof) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::open(makeTable(dir, 3, {2}));
   ASSERT_TRUE(c->gotoRecord(2));
   EXPECT_TRUE(c->deleted());
@@ -69,7 +70,7 @@ TEST(Cursor, GotoIsPhysicalAndEmptyViewsAreBofAndEof) {
   EXPECT_EQ(c->recno(), 2u);  // a refused goto leaves the pointer alone
   EXPECT_EQ(c->text("name"), "R2    ");
 
-  ScratchDir dir2;
+  TempFolder dir2;
   for (auto deleted : {std::vector<int>{}, std::vector<int>{1, 2}}) {
     auto e = Cursor::open(makeTable(dir2, deleted.empty() ? 0 : 2, deleted, "e.dbf"));
     EXPECT_FALSE(e->first());
@@ -83,7 +84,7 @@ TEST(Cursor, GotoIsPhysicalAndEmptyViewsAreBofAndEof) {
 }
 
 TEST(Cursor, FiltersUseWholeStringEqualityAndUpperCase) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::create(dir.file("f.dbf"), smallSchema());
   for (const char* n : {"A", "AB", "a", "ABC", "B"}) {
     c->appendBlank();
@@ -116,7 +117,7 @@ TEST(Cursor, FiltersUseWholeStringEqualityAndUpperCase) {
 }
 
 TEST(Cursor, FieldsByNameAndValuesThatDoNotFit) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::open(makeTable(dir, 1, {}));
   ASSERT_TRUE(c->first());
   c->replace("QtY", Value::numeric(42));
@@ -133,7 +134,7 @@ TEST(Cursor, FieldsByNameAndValuesThatDoNotFit) {
 }
 
 TEST(Cursor, SeveralCursorsOnOneTableHaveTheirOwnPointers) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 4, {});
   auto a = Cursor::open(path), b = Cursor::open(path);
   ASSERT_TRUE(a->gotoRecord(2));
@@ -150,7 +151,7 @@ TEST(Cursor, SeveralCursorsOnOneTableHaveTheirOwnPointers) {
 }
 
 TEST(Cursor, FilesAreFoundRegardlessOfCaseAndCreatedLowerCase) {
-  ScratchDir dir;
+  TempFolder dir;
   { Cursor::create(dir.file("ZLog.DBF"), smallSchema())->appendBlank(); }
   EXPECT_TRUE(std::filesystem::exists(dir.file("zlog.dbf")));
   EXPECT_TRUE(std::filesystem::exists(dir.file("zlog.fpt")));
@@ -165,7 +166,7 @@ TEST(Cursor, FilesAreFoundRegardlessOfCaseAndCreatedLowerCase) {
 }
 
 TEST(DataSession, AliasesAreCaseInsensitive) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 2, {});
   DataSession s;
   Cursor& t = s.open(path);
@@ -182,7 +183,7 @@ TEST(DataSession, AliasesAreCaseInsensitive) {
 }
 
 TEST(Cursor, RelationWithoutOrderMovesTheChildByRecordNumber) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string child = makeTable(dir, 3, {}, "child.dbf");
   auto parent = Cursor::create(dir.file("parent.dbf"), TableSchema({FieldDef::numeric("link", 3)}, TableVariant::Legacy));
   for (int v : {3, 1, 9}) {
@@ -201,7 +202,7 @@ TEST(Cursor, RelationWithoutOrderMovesTheChildByRecordNumber) {
 }
 
 TEST(DataSession, ClosingARelatedCursorLeavesTheParentsOtherRelations) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string child = makeTable(dir, 3, {}, "child.dbf");
   std::string parentPath = dir.file("parent.dbf");
   {

@@ -11,6 +11,7 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -35,8 +36,8 @@ void readEverything(const std::string& path) {
 }  // namespace
 
 TEST(DamagedFiles, EachDamageGivesAClearError) {
-  ScratchDir dir;
-  std::string good = readAll(copyFixture("roads", dir));
+  TempFolder dir;
+  std::string good = readAll(copyPeerTable("roads", dir.path()));
   uint16_t hlen = uint16_t(uint8_t(good[8]) | uint8_t(good[9]) << 8);
   struct Case { const char* name; std::function<std::string()> bytes; const char* message; } cases[] = {
       {"empty file", [] { return std::string(); }, "header is cut short"},
@@ -69,8 +70,8 @@ TEST(DamagedFiles, EachDamageGivesAClearError) {
 }
 
 TEST(DamagedFiles, MemoDamageIsReportedWhenTheMemoIsRead) {
-  ScratchDir dir;
-  std::string path = copyFixture("calls", dir);
+  TempFolder dir;
+  std::string path = copyPeerTable("calls", dir.path());
   std::string dbf = readAll(path);
   put32(dbf, 712 + 1 * 128 + 120, 0x00FFFFFF);  // record 2, NOTES: far past the memo file
   writeAll(path, dbf);
@@ -97,13 +98,13 @@ TEST(DamagedFiles, MemoDamageIsReportedWhenTheMemoIsRead) {
 }
 
 TEST(DamagedFiles, RandomMutationsNeverCrashTheReaders) {
-  ScratchDir dir;
+  TempFolder dir;
   // Small seeds: roads whole, the first 40 records of calls and big (their counts cut to fit).
   struct Seed { std::string name, dbf, fpt; };
   std::vector<Seed> seeds;
   for (const char* t : {"roads", "calls", "big"}) {
-    Seed s{t, readAll(fixturePath(std::string(t) + ".dbf")), {}};
-    if (std::string(t) != "big") s.fpt = readAll(fixturePath(std::string(t) + ".fpt"));
+    Seed s{t, readAll(peerFixture(std::string(t) + ".dbf")), {}};
+    if (std::string(t) != "big") s.fpt = readAll(peerFixture(std::string(t) + ".fpt"));
     if (std::string(t) != "roads") {
       uint16_t hl = uint16_t(uint8_t(s.dbf[8]) | uint8_t(s.dbf[9]) << 8);
       uint16_t rl = uint16_t(uint8_t(s.dbf[10]) | uint8_t(s.dbf[11]) << 8);

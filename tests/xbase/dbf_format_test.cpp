@@ -8,6 +8,7 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -24,7 +25,7 @@ void expectSameDump(const Dump& ours, const Dump& theirs, const std::string& wha
 class PeerFixture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PeerFixture, ReadsAsTheIndependentReadersSeeIt) {
-  std::string path = fixturePath(std::string(GetParam()) + ".dbf");
+  std::string path = peerFixture(std::string(GetParam()) + ".dbf");
   Dump ours = engineDump(path);
   auto c = Cursor::open(path, {}, readOnlyOpen());
   EXPECT_EQ(ours.live.size() + ours.deleted.size(), c->recordCount());
@@ -141,7 +142,7 @@ void writeRows(Cursor& c, TableVariant v) {
 class WrittenTable : public ::testing::TestWithParam<TableVariant> {};
 
 TEST_P(WrittenTable, OpensInTheIndependentReadersWithTheSameValues) {
-  ScratchDir dir;
+  TempFolder dir;
   TableVariant v = GetParam();
   std::string path = dir.file("Written.dbf");
   {
@@ -157,7 +158,7 @@ TEST_P(WrittenTable, OpensInTheIndependentReadersWithTheSameValues) {
 }
 
 TEST_P(WrittenTable, HeaderCarriesTypeLengthsFlagsCodePageAndEndMarker) {
-  ScratchDir dir;
+  TempFolder dir;
   TableVariant v = GetParam();
   std::string path = dir.file("t.dbf");
   {
@@ -187,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, WrittenTable, ::testing::Values(TableVariant:
                          [](const auto& i) { return i.param == TableVariant::Current ? "Current" : "Legacy"; });
 
 TEST(DbfFormat, CodePageMarkIsKeptAndAMissingMarkReadsAs1252) {
-  ScratchDir dir;
-  std::string path = copyFixture("roads", dir);
+  TempFolder dir;
+  std::string path = copyPeerTable("roads", dir.path());
   {
     auto c = Cursor::open(path);
     EXPECT_EQ(c->codePage(), CodePage::Cp1252);
@@ -205,7 +206,7 @@ TEST(DbfFormat, CodePageMarkIsKeptAndAMissingMarkReadsAs1252) {
 
 TEST(DbfFormat, OlderLevelOffsetsComeFromFieldLengths) {
   // roads.dbf stores 0 as every field offset; values land right only if offsets are computed.
-  auto c = Cursor::open(fixturePath("roads.dbf"), {}, readOnlyOpen());
+  auto c = Cursor::open(peerFixture("roads.dbf"), {}, readOnlyOpen());
   ASSERT_TRUE(c->first());
   EXPECT_EQ(rtrim(c->text("roadname")), "RD ELM LAKE");
   EXPECT_DOUBLE_EQ(c->number("beglog"), 44.0876);

@@ -17,55 +17,7 @@ namespace fs = std::filesystem;
 
 namespace enginetest {
 
-ScratchDir::ScratchDir() {
-  std::string base = (fs::temp_directory_path() / "xbase-test-XXXXXX").string();
-  std::vector<char> buf(base.begin(), base.end());
-  buf.push_back('\0');
-  if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = buf.data();
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::string fixturePath(const std::string& name) { return std::string(CALLWARD_FIXTURES) + "/xbase-peer/" + name; }
-
-std::string copyFixture(const std::string& table, const ScratchDir& dir) {
-  for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-    std::string from = fixturePath(table + ext);
-    if (!fs::exists(from)) continue;
-    std::string to = dir.file(table + ext);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-  }
-  return dir.file(table + ".dbf");
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-int run(const std::string& command, std::string* out) {
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int status = ::pclose(p);
-  if (out) *out = std::move(text);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::run;
 
 namespace {
 

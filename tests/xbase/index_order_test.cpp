@@ -9,6 +9,7 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -18,7 +19,7 @@ std::vector<TagDef> tags() {
 }
 
 // name / qty: B 2, a 5, AB 3 (deleted), A 1, C 4
-std::string makeIndexed(const ScratchDir& dir, TableVariant v = TableVariant::Legacy) {
+std::string makeIndexed(const TempFolder& dir, TableVariant v = TableVariant::Legacy) {
   CreateOptions o = createAs(v);
   o.tags = tags();
   auto c = Cursor::create(dir.file("o.dbf"), TableSchema({FieldDef::character("name", 4), FieldDef::numeric("qty", 3)}, v), o);
@@ -42,7 +43,7 @@ std::string walk(Cursor& c, bool backwards = false) {
 }  // namespace
 
 TEST(IndexOrder, WalksSkipDeletedAndFilteredRecordsInBothDirections) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::open(makeIndexed(dir));
   ASSERT_TRUE(c->hasIndex());
   c->setOrder("name");
@@ -70,7 +71,7 @@ TEST(IndexOrder, WalksSkipDeletedAndFilteredRecordsInBothDirections) {
 }
 
 TEST(IndexOrder, SeekUsesWholeStringEqualityAndNearestStopsAfter) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::open(makeIndexed(dir));
   c->setOrder("name");
   struct Case { const char* key; bool nearest; bool found; const char* at; } cases[] = {
@@ -99,7 +100,7 @@ TEST(IndexOrder, SeekUsesWholeStringEqualityAndNearestStopsAfter) {
 }
 
 TEST(IndexOrder, RelationSeeksTheChildInItsOrder) {
-  ScratchDir dir;
+  TempFolder dir;
   auto child = Cursor::open(makeIndexed(dir), "kid");
   child->setOrder("name");
   auto parent = Cursor::create(dir.file("p.dbf"), TableSchema({FieldDef::character("code", 4)}, TableVariant::Legacy),
@@ -118,7 +119,7 @@ TEST(IndexOrder, RelationSeeksTheChildInItsOrder) {
 }
 
 TEST(IndexOrder, EveryKindOfWriteLeavesTheIndexSound) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeIndexed(dir, TableVariant::Current);
   auto sound = [&](const char* step) { EXPECT_EQ(checkIndex(path), std::vector<std::string>{}) << step; };
   sound("create");
@@ -140,7 +141,7 @@ TEST(IndexOrder, EveryKindOfWriteLeavesTheIndexSound) {
   sound("buffered commit");
   {
     auto src = Cursor::open(path, "src", readOnlyOpen());
-    ScratchDir other;
+    TempFolder other;
     src->copyTo(other.file("copy.dbf"), TableVariant::Legacy, nullptr, {}, tags());
     auto copy = Cursor::open(other.file("copy.dbf"));
     EXPECT_TRUE(copy->hasIndex());
@@ -169,7 +170,7 @@ TEST(IndexOrder, EveryKindOfWriteLeavesTheIndexSound) {
 // A key that cannot be formed refuses the whole commit before anything is written, so the table
 // and its index never disagree.
 TEST(IndexOrder, AKeyThatCannotBeFormedRefusesTheCommitAndWritesNothing) {
-  ScratchDir dir;
+  TempFolder dir;
   CreateOptions o = createAs(TableVariant::Legacy);
   o.tags = {{"ratio", "STR(qty/(div+1),10,2)", "", false, false}};
   auto c = Cursor::create(dir.file("r.dbf"),

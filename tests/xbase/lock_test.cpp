@@ -12,10 +12,11 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
-std::string makeTable(const ScratchDir& dir, TableVariant v, int n = 3) {
+std::string makeTable(const TempFolder& dir, TableVariant v, int n = 3) {
   auto c = Cursor::create(dir.file("l.dbf"), TableSchema({FieldDef::character("name", 8)}, v), createAs(v));
   for (int i = 0; i < n; ++i) c->appendBlank();
   return dir.file("l.dbf");
@@ -46,7 +47,7 @@ TEST(LockScheme, BytesOfBothSchemes) {
 }
 
 TEST(Locks, SharedAndExclusiveOpensConflictBetweenOpensOfOneProcess) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, TableVariant::Current);
   EXPECT_FALSE(Cursor::inUse(path));
   {
@@ -71,7 +72,7 @@ TEST(Locks, SharedAndExclusiveOpensConflictBetweenOpensOfOneProcess) {
 class RecordLocks : public ::testing::TestWithParam<TableVariant> {};
 
 TEST_P(RecordLocks, LieOnTheSchemesBytesAndHoldBetweenCursors) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, GetParam());
   OpenOptions quick;
   quick.lockWait = std::chrono::milliseconds(50);
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, RecordLocks, ::testing::Values(TableVariant::
                          [](const auto& i) { return i.param == TableVariant::Current ? "Current" : "Legacy"; });
 
 TEST(Locks, AProcessThatDiesLeavesNoLock) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, TableVariant::Legacy);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);

@@ -7,9 +7,10 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 TEST(FptFile, RewriteThatFitsStaysAndGrowthMovesToTheEnd) {
-  ScratchDir dir;
+  TempFolder dir;
   auto f = FptFile::create(openFile(dir.file("m.fpt"), OpenMode::CreateReadWrite), "m.fpt", 64);
   EXPECT_EQ(f->nextFree(), 8u);  // 512 / 64: the first block after the header
   uint32_t a = f->write(std::string(10, 'a'), 0);
@@ -35,7 +36,7 @@ TEST(FptFile, RewriteThatFitsStaysAndGrowthMovesToTheEnd) {
 }
 
 TEST(FptFile, BlockSizeOtherThan64) {
-  ScratchDir dir;
+  TempFolder dir;
   auto f = FptFile::create(openFile(dir.file("m.fpt"), OpenMode::CreateReadWrite), "m.fpt", 32);
   EXPECT_EQ(f->write("hello", 0), 16u);
   auto g = FptFile::open(openFile(dir.file("m.fpt"), OpenMode::ReadOnly), "m.fpt");
@@ -44,7 +45,7 @@ TEST(FptFile, BlockSizeOtherThan64) {
 }
 
 TEST(FptFile, PointersPastTheEndAreRefused) {
-  ScratchDir dir;
+  TempFolder dir;
   auto f = FptFile::create(openFile(dir.file("m.fpt"), OpenMode::CreateReadWrite), "m.fpt", 64);
   uint32_t b = f->write("abc", 0);
   EXPECT_FALSE(f->check(b + 1).empty());
@@ -53,7 +54,7 @@ TEST(FptFile, PointersPastTheEndAreRefused) {
 }
 
 TEST(Memo, CursorRewritesKeepOrMoveBlocksAndOtherRecordsStayIntact) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::create(dir.file("t.dbf"), TableSchema({FieldDef::character("k", 2), FieldDef::memo("notes")},
                                                           TableVariant::Current));
   auto ref = [&] { return readMemoRef(c->schema().field(1), c->record(), c->variant()); };

@@ -13,10 +13,11 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
-std::string makeTable(const ScratchDir& dir, int n, TableVariant v = TableVariant::Current) {
+std::string makeTable(const TempFolder& dir, int n, TableVariant v = TableVariant::Current) {
   auto c = Cursor::create(dir.file("s.dbf"), TableSchema({FieldDef::character("name", 8), FieldDef::memo("notes")}, v),
                           createAs(v));
   for (int i = 1; i <= n; ++i) {
@@ -42,10 +43,10 @@ bool contains(const std::vector<std::string>& lines, const std::string& part) {
 }  // namespace
 
 TEST(Scan, SoundTablesHaveNoProblems) {
-  ScratchDir dir;
+  TempFolder dir;
   makeTable(dir, 5);
-  copyFixture("roads", dir);
-  copyFixture("calls", dir);
+  copyPeerTable("roads", dir.path());
+  copyPeerTable("calls", dir.path());
   auto scans = scanFolder(dir.path(), false);
   ASSERT_EQ(scans.size(), 3u);
   for (const auto& s : scans) EXPECT_TRUE(s.problems.empty()) << s.table << ": " << s.problems.front();
@@ -77,7 +78,7 @@ TEST(Scan, EachDamageIsReportedAndRepaired) {
        "record 2, field NOTES: memo pointer past the memo file cleared", 5},
   };
   for (const auto& c : cases) {
-    ScratchDir dir;
+    TempFolder dir;
     std::string path = makeTable(dir, 5);
     DbfHeader h;
     {
@@ -105,7 +106,7 @@ TEST(Scan, EachDamageIsReportedAndRepaired) {
 }
 
 TEST(Scan, UnreadableHeaderIsReportedAndATableInUseIsLeftAlone) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 2);
   writeAll(dir.file("junk.dbf"), std::string(10, 'x'));
   {
@@ -123,7 +124,7 @@ TEST(Scan, UnreadableHeaderIsReportedAndATableInUseIsLeftAlone) {
 }
 
 TEST(Scan, CommandPrintsOneLinePerProblemAndExitsNonZero) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeTable(dir, 3, TableVariant::Legacy);
   std::string exe = std::string(CALLWARD_BINARY_DIR) + "/callward-scan";
   std::string out;

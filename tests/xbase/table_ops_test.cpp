@@ -11,6 +11,7 @@
 
 using namespace xbase;
 using namespace enginetest;
+using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,7 +22,7 @@ TableSchema logSchema() {
                      TableVariant::Current);
 }
 
-std::string makeLog(const ScratchDir& dir, int n, std::vector<int> deleted) {
+std::string makeLog(const TempFolder& dir, int n, std::vector<int> deleted) {
   auto c = Cursor::create(dir.file("log.dbf"), logSchema());
   for (int i = 1; i <= n; ++i) {
     c->appendBlank();
@@ -41,7 +42,7 @@ std::vector<std::string> names(Cursor& c) {
   return out;
 }
 
-bool onlyTableFiles(const ScratchDir& dir) {
+bool onlyTableFiles(const TempFolder& dir) {
   for (const auto& e : fs::directory_iterator(dir.path())) {
     std::string n = e.path().filename().string();
     if (n.find('~') != std::string::npos || n.find(".swap") != std::string::npos) return false;
@@ -52,7 +53,7 @@ bool onlyTableFiles(const ScratchDir& dir) {
 }  // namespace
 
 TEST(TableOps, PackRemovesDeletedRecordsAndKeepsEveryOtherRecordAndMemo) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeLog(dir, 6, {2, 5});
   {
     auto shared = Cursor::open(path);
@@ -78,7 +79,7 @@ TEST(TableOps, PackRemovesDeletedRecordsAndKeepsEveryOtherRecordAndMemo) {
 }
 
 TEST(TableOps, ZapEmptiesTableAndMemoFile) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeLog(dir, 3, {});
   auto c = Cursor::open(path, {}, exclusiveOpen());
   c->zap();
@@ -95,7 +96,7 @@ TEST(TableOps, ZapEmptiesTableAndMemoFile) {
 }
 
 TEST(TableOps, CopyToTheOlderFormatRefusesTypesItCannotHoldNamingTheField) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::open(makeLog(dir, 2, {}));
   try {
     c->copyTo(dir.file("old.dbf"), TableVariant::Legacy);
@@ -108,7 +109,7 @@ TEST(TableOps, CopyToTheOlderFormatRefusesTypesItCannotHoldNamingTheField) {
 }
 
 TEST(TableOps, CopyToEitherVariantTakesVisibleRecordsChosenFieldsAndMemos) {
-  ScratchDir dir;
+  TempFolder dir;
   auto c = Cursor::open(makeLog(dir, 5, {4}));
   ASSERT_TRUE(c->gotoRecord(2));
   Predicate notThree = Predicate::compare("name", CompareOp::Ne, Value::character("R3"));
@@ -134,7 +135,7 @@ TEST(TableOps, CopyToEitherVariantTakesVisibleRecordsChosenFieldsAndMemos) {
 }
 
 TEST(TableOps, AppendFromTakesFieldsByNameAndRefusesValuesThatDoNotFit) {
-  ScratchDir dir;
+  TempFolder dir;
   auto src = Cursor::open(makeLog(dir, 3, {2}));
   auto dst = Cursor::create(dir.file("dst.dbf"),
                             TableSchema({FieldDef::numeric("qty", 6, 1), FieldDef::character("name", 2),
@@ -166,7 +167,7 @@ TEST(TableOps, AppendFromTakesFieldsByNameAndRefusesValuesThatDoNotFit) {
 }
 
 TEST(TableOps, AnInterruptedInstallationIsFinishedByTheNextOpenOrIgnoredBeforeItsMarker) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeLog(dir, 2, {});
   {
     auto c = Cursor::open(path);
@@ -196,7 +197,7 @@ TEST(TableOps, AnInterruptedInstallationIsFinishedByTheNextOpenOrIgnoredBeforeIt
 }
 
 TEST(TableOps, CreateRefusesToReplaceATableInUse) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string path = makeLog(dir, 1, {});
   auto open = Cursor::open(path);
   EXPECT_THROW(Cursor::create(dir.file("LOG.dbf"), logSchema()), XbaseError);

@@ -7,7 +7,7 @@
 
 #include "../table_helpers.h"
 #include "../scripted_io.h"
-#include "../test_folder.h"
+#include "support/temp_folder.h"
 #include "data/forms/dbf26cnv.h"
 #include "data/forms/tblexcel.h"
 #include "data/table_export.h"
@@ -15,7 +15,7 @@
 
 using namespace data;
 using testing_io::ScriptedIo;
-using testing_io::TempFolder;
+using testsupport::TempFolder;
 using th::N;
 using th::S;
 

@@ -20,6 +20,8 @@
 #include "formbase/form_messages.h"
 #include "formbase/variables.h"
 #include "../../platform/report/report_test_support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "platform/report/output_hooks.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -27,12 +29,12 @@
 namespace data {
 namespace {
 
-using report::testing::run;
+using testsupport::outputOf;
 
 // Table names in the order the PDF lists them (the second column of each detail line).
 std::vector<std::string> listedNames(const std::string& pdf) {
   std::vector<std::string> names;
-  std::istringstream in(run("pdftotext -layout '" + pdf + "' -"));
+  std::istringstream in(outputOf("pdftotext -layout '" + pdf + "' -"));
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
@@ -46,9 +48,6 @@ std::vector<std::string> listedNames(const std::string& pdf) {
 class SelFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::path(CALLWARD_BINARY_DIR) / "test-scratch" / "selfiles" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "data");
     std::filesystem::create_directories(root_ / "pdffiles");
     createDemoDataFolder((root_ / "data").string() + "/");
@@ -98,7 +97,8 @@ class SelFilesTest : public ::testing::Test {
     box->setCurrentText(QString::fromStdString(caption));
     ASSERT_EQ(box->currentText().toStdString(), caption);
   }
-  std::filesystem::path root_;
+  testsupport::TempFolder folder_;
+  std::filesystem::path root_ = folder_.fs();
   formbase::FormContext context_;
   std::vector<std::string> opened_, messages_;
 };
@@ -140,7 +140,7 @@ TEST_F(SelFilesTest, PdfListsTheRowsInNameOrderWithoutSkippedRowsForAll) {
   EXPECT_EQ(std::find(all.begin(), all.end(), "signlog"), all.end());
   EXPECT_EQ(std::find(all.begin(), all.end(), "gpsport"), all.end());
   EXPECT_NE(std::find(all.begin(), all.end(), "=1+1"), all.end());
-  const std::string info = run("pdfinfo '" + pdf + "'");
+  const std::string info = outputOf("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Creator:         Hartwell County Road Department"), std::string::npos) << info;
   EXPECT_NE(info.find("Subject:         Pdf Output"), std::string::npos) << info;
   ASSERT_EQ(opened_.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(SelFilesTest, PdfListsTheRowsInNameOrderWithoutSkippedRowsForAll) {
   const std::vector<std::string> signs = expected(false, "signs");
   EXPECT_EQ(listedNames(pdf), signs);
   EXPECT_NE(std::find(signs.begin(), signs.end(), "signlog"), signs.end());
-  EXPECT_NE(run("pdftotext '" + pdf + "' -").find("Module: Signs"), std::string::npos);
+  EXPECT_NE(outputOf("pdftotext '" + pdf + "' -").find("Module: Signs"), std::string::npos);
 }
 
 TEST_F(SelFilesTest, SpreadsheetHasOneRowPerTableAndKeepsTextAsText) {
@@ -162,7 +162,7 @@ TEST_F(SelFilesTest, SpreadsheetHasOneRowPerTableAndKeepsTextAsText) {
   form.outputButton("XLS")->click();
   ASSERT_TRUE(messages_.empty()) << messages_.front();
   const std::string xlsx = (root_ / "pdffiles" / "selfiles.xlsx").string();
-  const std::string out = run("/usr/bin/python3 -c \"import openpyxl,sys\n"
+  const std::string out = outputOf("/usr/bin/python3 -c \"import openpyxl,sys\n"
                               "ws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
                               "print(ws.title)\n"
                               "for r in ws.iter_rows(): print('|'.join(str(c.value)+':'+c.data_type for c in r))\" '" +

@@ -11,12 +11,12 @@
 #include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
 #include "report_test_support.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
 #include "xbase/cursor.h"
 
 namespace report {
 namespace {
-
-const std::string kFixtures = std::string(CALLWARD_FIXTURES) + "/xbase-peer/";
 
 const char* kCallsLayout = R"L(layout report
 title "Calls by Work Code"
@@ -74,8 +74,9 @@ std::string fixed3(double v) {
 }
 
 TEST(CursorReports, TwoGroupLevelsOverTheCallsTableGiveTheRightTotalsOnTheRightPages) {
-  const auto dir = testing::scratchFolder("CursorGroups");
-  for (const char* f : {"calls.dbf", "calls.fpt", "calls.cdx"}) std::filesystem::copy_file(kFixtures + f, dir / f);
+  const testsupport::TempFolder folder;
+  const auto dir = folder.fs();
+  testsupport::copyPeerTable("calls", folder.path());
   std::ofstream(dir / "calls.layout") << kCallsLayout;
   setLayoutFolderOverride(dir);
   auto cursor = xbase::Cursor::open((dir / "calls.dbf").string(), "calls", {.readOnly = true});

@@ -6,6 +6,8 @@
 #include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
 #include "report_test_support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace report {
 namespace {
@@ -29,7 +31,8 @@ MemoryData catalogueRows(int n) {
 }
 
 TEST(ListingLayouts, FullListingToPdfAndPicture) {
-  const auto dir = testing::scratchFolder("ListingLayouts");
+  const testsupport::TempFolder folder;
+  const auto dir = folder.fs();
   MemoryData data = catalogueRows(70);
   ReportRequest req;
   req.layout = "filestat";
@@ -49,12 +52,13 @@ TEST(ListingLayouts, FullListingToPdfAndPicture) {
   EXPECT_NE(p2.find("Tables listed:"), std::string::npos);
   EXPECT_NE(p2.find("70"), std::string::npos);
   // The picture of page 1 for the person's check.
-  testing::run("pdftoppm -r 80 -f 1 -l 1 -png '" + (dir / "SELFILES.pdf").string() + "' '" + (dir / "listing").string() + "'");
+  testsupport::outputOf("pdftoppm -r 80 -f 1 -l 1 -png '" + (dir / "SELFILES.pdf").string() + "' '" + (dir / "listing").string() + "'");
   EXPECT_TRUE(std::filesystem::exists(dir / "listing-1.png"));
 }
 
 TEST(ListingLayouts, ModuleListingNamesTheModuleAndSpreadsheetKeepsText) {
-  const auto dir = testing::scratchFolder("ListingModule");
+  const testsupport::TempFolder folder;
+  const auto dir = folder.fs();
   MemoryData data = catalogueRows(3);
   ReportRequest req;
   req.layout = "filest1";

@@ -13,6 +13,8 @@
 #include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
 #include "report_test_support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace report {
 namespace {
@@ -44,7 +46,6 @@ end
 class Outputs : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::ofstream(dir_ / "roadlist.layout") << kListLayout;
     setLayoutFolderOverride(dir_);
     hooks::setOpenFileHook([this](const QString& p) { opened_.push_back(p); });
@@ -73,7 +74,8 @@ class Outputs : public ::testing::Test {
     r.showProgress = false;
     return r;
   }
-  std::filesystem::path dir_;
+  testsupport::TempFolder folder_;
+  std::filesystem::path dir_ = folder_.fs();
   std::vector<QString> opened_;
 };
 
@@ -232,7 +234,7 @@ TEST_F(Outputs, LandscapePageWithPicturesFromAPathField) {
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   const auto pdf = dir_ / "pics.pdf";
   EXPECT_NE(testing::pdfInfo(pdf).find("792 x 612 pts"), std::string::npos) << testing::pdfInfo(pdf);
-  const std::string images = testing::run("pdfimages -list '" + pdf.string() + "'");
+  const std::string images = testsupport::outputOf("pdfimages -list '" + pdf.string() + "'");
   int count = 0;
   for (size_t p = images.find("image"); p != std::string::npos; p = images.find("image", p + 1)) ++count;
   EXPECT_EQ(count, 1) << images;

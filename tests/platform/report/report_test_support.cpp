@@ -6,33 +6,15 @@
 #include <sstream>
 
 #include "platform/report/layout_parser.h"
+#include "support/files.h"
 
 namespace report::testing {
 
 Layout layoutFromText(const std::string& text, const std::string& name) { return parseLayout(text, name); }
 
-std::filesystem::path scratchFolder(const std::string& name) {
-  std::filesystem::path p = std::filesystem::path(CALLWARD_BINARY_DIR) / "test-scratch" / "report" / name;
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p;
-}
-
-std::string run(const std::string& command, int* status) {
-  std::string out;
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-  int st = pclose(f);
-  if (status) *status = st;
-  return out;
-}
-
 std::string pdfText(const std::filesystem::path& pdf, int page) {
   std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
-  return run("pdftotext -layout" + range + " '" + pdf.string() + "' - 2>/dev/null");
+  return testsupport::outputOf("pdftotext -layout" + range + " '" + pdf.string() + "' - 2>/dev/null");
 }
 
 int pdfPages(const std::filesystem::path& pdf) {
@@ -41,7 +23,7 @@ int pdfPages(const std::filesystem::path& pdf) {
   return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
 }
 
-std::string pdfInfo(const std::filesystem::path& pdf) { return run("pdfinfo '" + pdf.string() + "' 2>&1"); }
+std::string pdfInfo(const std::filesystem::path& pdf) { return testsupport::outputOf("pdfinfo '" + pdf.string() + "' 2>&1"); }
 
 std::vector<std::vector<std::string>> xlsxRows(const std::filesystem::path& xlsx) {
   // One line a row, cells separated by a unit separator.
@@ -56,7 +38,7 @@ std::vector<std::vector<std::string>> xlsxRows(const std::filesystem::path& xlsx
   FILE* f = fopen(py.c_str(), "w");
   fputs(script.c_str(), f);
   fclose(f);
-  std::string out = run("/usr/bin/python3 '" + py.string() + "' '" + xlsx.string() + "' 2>&1");
+  std::string out = testsupport::outputOf("/usr/bin/python3 '" + py.string() + "' '" + xlsx.string() + "' 2>&1");
   std::vector<std::vector<std::string>> rows;
   std::istringstream in(out);
   std::string line;

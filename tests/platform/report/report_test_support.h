@@ -1,4 +1,4 @@
-// Helpers of the report tests: layouts from text, a scratch folder, and the independent readers
+// Helpers of the report tests: layouts from text and the independent readers
 // (pdftotext, pdfinfo, openpyxl) run as programs.
 #pragma once
 #include <filesystem>
@@ -10,10 +10,6 @@
 namespace report::testing {
 
 Layout layoutFromText(const std::string& text, const std::string& name = "test.layout");
-// A fresh empty folder under the build tree for this test.
-std::filesystem::path scratchFolder(const std::string& name);
-// Runs a shell command; its standard output. `status` gets the exit status.
-std::string run(const std::string& command, int* status = nullptr);
 std::string pdfText(const std::filesystem::path& pdf, int page = 0);  // page 0: all pages
 int pdfPages(const std::filesystem::path& pdf);
 std::string pdfInfo(const std::filesystem::path& pdf);
