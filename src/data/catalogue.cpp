@@ -4,6 +4,7 @@
 #include "data/catalogue.h"
 
 #include "xbase/error.h"
+#include "xbase/file_io.h"
 
 namespace data {
 namespace {
@@ -234,6 +235,21 @@ std::string sortTagForLabel(const std::vector<SortOrder>& orders, std::string_vi
   for (const auto& o : orders)
     if (o.label == label) return o.tag;
   return "logno";
+}
+
+std::vector<std::string> missingDataTables(std::string_view dataFolder) {
+  const std::string folder(dataFolder);
+  std::vector<std::string> missing;
+  bool anyThere = false;
+  for (const auto& t : catalogue()) {
+    if (t.folder != Folder::Data) continue;
+    if (xbase::findFileNoCase(folder, t.fileName()).empty())
+      missing.push_back(t.fileName());
+    else
+      anyThere = true;
+  }
+  if (!anyThere) missing.clear();
+  return missing;
 }
 
 std::string tablePath(const Folders& folders, const TableDef& table) {

@@ -74,6 +74,11 @@ struct Folders {
   std::string data;     // `cfsysdrv` + `cfi`
   std::string program;  // the program folder (`cfsysdrv`)
 };
+// The file names of the data folder's catalogue tables that are not in `dataFolder` (a name in
+// any case counts), in catalogue order; none for a folder that holds no catalogue table at all,
+// which is not a data folder of this system.
+std::vector<std::string> missingDataTables(std::string_view dataFolder);
+
 // Where a catalogue table lives: its folder's prefix and its file name.
 std::string tablePath(const Folders& folders, const TableDef& table);
 

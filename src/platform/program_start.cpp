@@ -6,18 +6,18 @@
 
 namespace platform {
 
+QString cannotStart(const QString& program) {
+  const QFileInfo info(program);
+  if (!info.exists()) return QStringLiteral("%1 was not found").arg(program);
+  if (!info.isFile() || !info.isExecutable()) return QStringLiteral("%1 is not a program that can be run").arg(program);
+  return {};
+}
+
 StartOutcome startDetached(const QString& program, const QStringList& arguments,
                            const QString& workingFolder) {
   StartOutcome out;
-  const QFileInfo info(program);
-  if (!info.exists()) {
-    out.error = QStringLiteral("%1 was not found").arg(program);
-    return out;
-  }
-  if (!info.isFile() || !info.isExecutable()) {
-    out.error = QStringLiteral("%1 is not a program that can be run").arg(program);
-    return out;
-  }
+  out.error = cannotStart(program);
+  if (!out.error.isEmpty()) return out;
   QProcess process;
   process.setProgram(program);
   process.setArguments(arguments);

@@ -12,6 +12,9 @@ struct StartOutcome {
   QString error;  // why it did not start, in plain words
 };
 
+// Why `program` cannot be started (not there, or not a program that may be run); empty when it can.
+QString cannotStart(const QString& program);
+
 StartOutcome startDetached(const QString& program, const QStringList& arguments,
                            const QString& workingFolder = {});
 

@@ -21,7 +21,6 @@
 #include "formbase/record_bar.h"
 #include "formbase/record_bar_host.h"
 #include "platform/message_box.h"
-#include "platform/program_start.h"
 #include "shell/about_box.h"
 #include "shell/app_info.h"
 #include "shell/error_log.h"
@@ -32,6 +31,7 @@
 #include "shell/paths.h"
 #include "shell/quick_start.h"
 #include "shell/run_context.h"
+#include "shell/scan_report.h"
 #include "shell/text.h"
 
 namespace shell {
@@ -432,12 +432,18 @@ QString Application::scanProgram() const {
 void Application::startScan() {
   const std::string data = run().dataFolder();
   const QString folder = data.empty() ? QDir::currentPath() : QDir::current().absoluteFilePath(fromBytes(data));
-  const platform::StartOutcome r = platform::startDetached(scanProgram(), {folder}, QDir::currentPath());
-  if (!r.started) {
-    errorLog().record("Scan and Repair Data Files", r.error.toStdString());
-    platform::messageBox(window_, "Scan and Repair Data Files could not be started: " + r.error, kCaption,
+  // Hidden until the scan ends; then its report comes up as a window of the program.
+  auto* report = new ScanReport(scanProgram(), folder, window_);
+  report->hide();
+  QString error;
+  if (!report->start(false, &error)) {
+    delete report;
+    errorLog().record("Scan and Repair Data Files", error.toStdString());
+    platform::messageBox(window_, "Scan and Repair Data Files could not be started: " + error, kCaption,
                          platform::Icon::Stop);
+    return;
   }
+  connect(report, &ScanReport::finished, this, [this, report] { openForm(report); }, Qt::SingleShotConnection);
 }
 
 }  // namespace shell

@@ -1,13 +1,23 @@
 // callward-scan DATA_FOLDER [--repair]: checks every table of a data folder (header, record
 // count against the file size, end-of-file marker, memo pointers) and prints one line per
-// problem; --repair mends what it can, each table taken exclusively and its files copied aside
+// problem; in a data folder of this system it also names the catalogue's tables that are not
+// there. --repair mends what it can, each table taken exclusively and its files copied aside
 // first. Exit status: 0 when every table is sound, 1 when a problem was found, 2 on bad usage.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "data/catalogue.h"
 #include "xbase/error.h"
 #include "xbase/scan.h"
+
+namespace {
+
+std::string counted(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string folder;
@@ -28,7 +38,12 @@ int main(int argc, char** argv) {
       problems += s.problems.size();
       for (const auto& line : xbase::reportLines(s)) std::printf("%s\n", line.c_str());
     }
-    std::printf("%zu tables checked, %zu problems found\n", scans.size(), problems);
+    for (const auto& name : data::missingDataTables(folder)) {
+      ++problems;
+      std::printf("%s: missing from the data folder\n", name.c_str());
+    }
+    std::printf("%s checked, %s found\n", counted(scans.size(), "table", "tables").c_str(),
+                problems ? counted(problems, "problem", "problems").c_str() : "no problems");
     return problems ? 1 : 0;
   } catch (const xbase::XbaseError& e) {
     std::fprintf(stderr, "%s\n", e.what());

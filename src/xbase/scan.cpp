@@ -20,6 +20,8 @@ bool endsWithNoCase(const std::string& s, const std::string& suffix) {
   return lowerAscii(s.substr(s.size() - suffix.size())) == suffix;
 }
 
+std::string records(uint64_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
+
 struct MemoFault {
   uint32_t recno;
   const FieldDef* field;
@@ -60,7 +62,7 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
     std::string what = e.what();
     std::string prefix = out.table + " is damaged: ";
     out.problems.push_back(what.rfind(prefix, 0) == 0 ? "the header is damaged: " + what.substr(prefix.size()) : what);
-    if (repair) out.repairs.push_back("cannot be repaired: its header cannot be read");
+    if (repair) out.unrepaired.push_back("cannot be repaired: its header cannot be read");
     return out;
   }
 
@@ -75,10 +77,10 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
   uint32_t held = uint32_t(std::min<uint64_t>(data / h.recordLength, 0xFFFFFFFFu));
   bool countWrong = held != h.recordCount;
   if (held < h.recordCount)
-    out.problems.push_back("the header counts " + std::to_string(h.recordCount) + " records but the file holds only " +
+    out.problems.push_back("the header counts " + records(h.recordCount) + " but the file holds only " +
                            std::to_string(held));
   else if (held > h.recordCount)
-    out.problems.push_back("the file holds " + std::to_string(held) + " records but the header counts only " +
+    out.problems.push_back("the file holds " + records(held) + " but the header counts only " +
                            std::to_string(h.recordCount));
   uint32_t count = std::min(held, h.recordCount);
   bool markerMissing = false;
@@ -161,7 +163,7 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
     }
     f->sync();
   } catch (const XbaseError& e) {
-    out.repairs.push_back(std::string("repair stopped: ") + e.what());
+    out.unrepaired.push_back(std::string("the repair stopped: ") + e.what());
     return out;
   }
   if (indexBad) {  // after the records are mended, so the rebuilt index holds all of them
@@ -169,7 +171,7 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
       repairIndex(dbfPath);
       out.repairs.push_back("index rebuilt from its tag definitions");
     } catch (const XbaseError& e) {
-      out.repairs.push_back(std::string("the index cannot be repaired: ") + e.what());
+      out.unrepaired.push_back(std::string("the index cannot be repaired: ") + e.what());
     }
   }
   return out;
@@ -196,6 +198,7 @@ std::vector<std::string> reportLines(const TableScan& scan) {
   std::vector<std::string> lines;
   for (const auto& p : scan.problems) lines.push_back(scan.table + ": " + p);
   for (const auto& r : scan.repairs) lines.push_back(scan.table + ": repaired: " + r);
+  for (const auto& r : scan.unrepaired) lines.push_back(scan.table + ": " + r);
   return lines;
 }
 

@@ -13,13 +13,14 @@ struct TableScan {
   std::string table;                  // file name, "zlog.dbf"
   std::vector<std::string> problems;  // plain words, one per problem
   std::vector<std::string> repairs;   // what the repair did, one per change
+  std::vector<std::string> unrepaired;  // what the repair could not mend, and why
   bool skipped = false;               // in use elsewhere: left alone
 };
 
 TableScan scanTable(const std::string& dbfPath, bool repair);
 // Every table file (*.dbf in any case) of the folder, in name order.
 std::vector<TableScan> scanFolder(const std::string& folder, bool repair);
-// "zlog.dbf: ..." lines of a scan, problems first, then repairs.
+// "zlog.dbf: ..." lines of a scan: problems, then "repaired: ..." lines, then what was not mended.
 std::vector<std::string> reportLines(const TableScan& scan);
 
 }  // namespace xbase

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <set>
 
+#include "data/demo_data.h"
+#include "support/temp_folder.h"
 #include "xbase/error.h"
 #include "xbase/expression.h"
 
@@ -169,4 +172,18 @@ TEST(Catalogue, PathsJoinWithOneSeparator) {
       {"data\\", "data/zlog.dbf"}};
   for (const auto& c : cases) EXPECT_EQ(joinPath(c.folder, "zlog.dbf"), c.expect) << c.folder;
   EXPECT_EQ(markerFileName("maxk"), std::string("maxk") + kMarkerExtension);
+}
+
+TEST(Catalogue, MissingTablesOfADataFolderInAnyCase) {
+  testsupport::TempFolder f;
+  createDemoDataFolder(f.str());
+  EXPECT_TRUE(missingDataTables(f.str()).empty());
+  std::filesystem::remove(f.file("znumber.dbf"));
+  std::filesystem::remove(f.file("zlog.dbf"));
+  std::filesystem::rename(f.file("zuser.dbf"), f.file("ZUSER.DBF"));
+  EXPECT_EQ(missingDataTables(f.str()), (std::vector<std::string>{"zlog.dbf", "znumber.dbf"}));
+  // A folder holding none of the catalogue's tables is not a data folder of this system.
+  testsupport::TempFolder other;
+  other.touch("roads.dbf");
+  EXPECT_TRUE(missingDataTables(other.str()).empty());
 }

@@ -120,7 +120,10 @@ TEST(Scan, UnreadableHeaderIsReportedAndATableInUseIsLeftAlone) {
   }
   TableScan junk = scanTable(dir.file("junk.dbf"), true);
   EXPECT_TRUE(contains(junk.problems, "the header is damaged"));
-  EXPECT_TRUE(contains(junk.repairs, "cannot be repaired"));
+  EXPECT_TRUE(junk.repairs.empty());
+  const auto lines = reportLines(junk);
+  EXPECT_TRUE(contains(lines, "junk.dbf: cannot be repaired: its header cannot be read"));
+  EXPECT_FALSE(contains(lines, "repaired: cannot"));
 }
 
 TEST(Scan, CommandPrintsOneLinePerProblemAndExitsNonZero) {
@@ -129,10 +132,11 @@ TEST(Scan, CommandPrintsOneLinePerProblemAndExitsNonZero) {
   std::string exe = std::string(CALLWARD_BINARY_DIR) + "/callward-scan";
   std::string out;
   EXPECT_EQ(run(exe + " " + dir.path(), &out), 0);
-  EXPECT_NE(out.find("1 tables checked, 0 problems found"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 table checked, no problems found"), std::string::npos) << out;
   setCount(path, 2);
   EXPECT_EQ(run(exe + " " + dir.path(), &out), 1);
   EXPECT_NE(out.find("s.dbf: the file holds 3 records but the header counts only 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 table checked, 1 problem found"), std::string::npos) << out;
   EXPECT_EQ(run(exe + " " + dir.path() + " --repair", &out), 1);
   EXPECT_NE(out.find("s.dbf: repaired: record count set to 3 from the file size"), std::string::npos) << out;
   EXPECT_EQ(run(exe + " " + dir.path(), &out), 0);

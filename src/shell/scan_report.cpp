@@ -1,0 +1,115 @@
+#include "shell/scan_report.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/program_start.h"
+#include "shell/error_log.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kTitle = "Scan and Repair Data Files";
+
+}  // namespace
+
+ScanReport::ScanReport(QString program, QString dataFolder, QWidget* parent)
+    : QWidget(parent), program_(std::move(program)), dataFolder_(std::move(dataFolder)) {
+  setObjectName("scanReport");
+  setWindowTitle(kTitle);
+  process_ = new QProcess(this);
+  process_->setProcessChannelMode(QProcess::MergedChannels);
+  process_->setStandardInputFile(QProcess::nullDevice());
+  connect(process_, &QProcess::finished, this,
+          [this](int code, QProcess::ExitStatus status) { ended(code, status == QProcess::CrashExit); });
+
+  auto* layout = new QVBoxLayout(this);
+  heading_ = new QLabel(this);
+  heading_->setWordWrap(true);
+  layout->addWidget(heading_);
+  view_ = new QPlainTextEdit(this);
+  view_->setObjectName("scanReportText");
+  view_->setReadOnly(true);
+  view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(view_);
+  auto* buttons = new QDialogButtonBox(this);
+  repair_ = buttons->addButton("&Repair", QDialogButtonBox::ActionRole);
+  repair_->setToolTip("Mends what it can; each table's files are copied aside first");
+  repair_->setEnabled(false);
+  close_ = buttons->addButton("&Close", QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  connect(repair_, &QPushButton::clicked, this, [this] {
+    QString error;
+    if (!start(true, &error)) heading_->setText("The repair could not be started: " + error);
+  });
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  resize(720, 420);
+}
+
+ScanReport::~ScanReport() { stop(); }
+
+bool ScanReport::start(bool repair, QString* error) {
+  *error = platform::cannotStart(program_);
+  if (!error->isEmpty()) return false;
+  QStringList arguments{dataFolder_};
+  if (repair) arguments << "--repair";
+  process_->start(program_, arguments);
+  if (!process_->waitForStarted()) {
+    *error = process_->errorString();
+    return false;
+  }
+  repairing_ = repair;
+  repair_->setEnabled(false);
+  close_->setEnabled(!repair);  // a repair runs to its end
+  heading_->setText((repair ? "Repairing the data files in " : "Scanning the data files in ") + dataFolder_ + " ...");
+  view_->clear();
+  return true;
+}
+
+bool ScanReport::running() const { return process_->state() != QProcess::NotRunning; }
+
+QString ScanReport::heading() const { return heading_->text(); }
+QString ScanReport::report() const { return view_->toPlainText(); }
+
+void ScanReport::ended(int exitCode, bool crashed) {
+  const QString output = QString::fromLocal8Bit(process_->readAll()).trimmed();
+  view_->setPlainText(output);
+  close_->setEnabled(true);
+  const QString what = repairing_ ? "repair" : "scan";
+  if (crashed || exitCode > 1) {
+    heading_->setText("The " + what + " of " + dataFolder_ + " could not be completed.");
+    errorLog().record(kTitle, (heading_->text() + "\n" + output).toStdString());
+  } else if (exitCode == 1 && !repairing_) {
+    heading_->setText("The scan of " + dataFolder_ +
+                      " found problems. Repair mends what it can and copies each table's files aside first.");
+    repair_->setEnabled(true);
+  } else {
+    heading_->setText("Report of the " + what + " of " + dataFolder_ + ":");
+  }
+  emit finished();
+}
+
+void ScanReport::closeEvent(QCloseEvent* event) {
+  if (repairing_ && running()) {
+    event->ignore();  // stopping a repair half-way would leave tables half-mended
+    return;
+  }
+  stop();
+  QWidget::closeEvent(event);
+}
+
+void ScanReport::stop() {
+  if (!running()) return;
+  process_->disconnect(this);
+  process_->kill();
+  process_->waitForFinished();
+}
+
+}  // namespace shell

@@ -1,0 +1,49 @@
+// The report window of "Scan and Repair Data Files": runs the scan program on the data folder
+// while the user goes on working, shows what it found when it ends, and from there runs the
+// repair, whose own report takes the scan's place.
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QProcess;
+class QPushButton;
+
+namespace shell {
+
+class ScanReport : public QWidget {
+  Q_OBJECT
+ public:
+  ScanReport(QString program, QString dataFolder, QWidget* parent = nullptr);
+  ~ScanReport() override;
+
+  // Starts the scan, or the repair; false with the reason in `error` when the program cannot be
+  // started. The report is shown when the program ends.
+  bool start(bool repair, QString* error);
+  bool running() const;
+
+  QString heading() const;
+  QString report() const;
+  QPushButton* repairButton() const { return repair_; }
+
+ signals:
+  void finished();  // a run has ended and its report is shown
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ended(int exitCode, bool crashed);
+  void stop();  // ends a scan that is still running, without a report
+
+  QString program_, dataFolder_;
+  bool repairing_ = false;
+  QProcess* process_;
+  QLabel* heading_;
+  QPlainTextEdit* view_;
+  QPushButton* repair_;
+  QPushButton* close_;
+};
+
+}  // namespace shell
