@@ -37,7 +37,6 @@ ScanReport::ScanReport(QString program, QString dataFolder, QWidget* parent)
   view_->setObjectName("scanReportText");
   view_->setReadOnly(true);
   view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  view_->setLineWrapMode(QPlainTextEdit::NoWrap);
   layout->addWidget(view_);
   auto* buttons = new QDialogButtonBox(this);
   repair_ = buttons->addButton("&Repair", QDialogButtonBox::ActionRole);
@@ -50,8 +49,9 @@ ScanReport::ScanReport(QString program, QString dataFolder, QWidget* parent)
     if (!start(true, &error)) heading_->setText("The repair could not be started: " + error);
   });
   connect(close_, &QPushButton::clicked, this, &QWidget::close);
-  resize(720, 420);
 }
+
+QSize ScanReport::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(760, 440)); }
 
 ScanReport::~ScanReport() { stop(); }
 

@@ -26,6 +26,7 @@ class ScanReport : public QWidget {
   QString heading() const;
   QString report() const;
   QPushButton* repairButton() const { return repair_; }
+  QSize sizeHint() const override;  // room for a report's lines as the workspace opens it
 
  signals:
   void finished();  // a run has ended and its report is shown

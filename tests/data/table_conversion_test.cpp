@@ -3,26 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #include "scripted_io.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 #include "table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;
 using testing_io::ScriptedIo;
+using testsupport::readAll;
 using testsupport::TempFolder;
 using th::N;
 using th::S;
 
 namespace {
-
-std::string bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<xbase::FieldDef> fields() {
   using xbase::FieldDef;
@@ -45,7 +41,7 @@ TEST(TableConversion, RewritesInTheOlderFormatAndKeepsNewfile) {
   ScriptedIo io;
   ASSERT_TRUE(convertToLegacy(path, f, io));
   EXPECT_EQ(io.waited, std::vector<std::string>{"File Repaired"});
-  EXPECT_EQ(uint8_t(bytes(path)[0]), 0xF5);
+  EXPECT_EQ(uint8_t(readAll(path)[0]), 0xF5);
   EXPECT_EQ(th::column(path, "name"), (std::vector<std::string>{"ONE", "TWO"}));
   EXPECT_EQ(th::column(f.data + "newfile.dbf", "name"), (std::vector<std::string>{"ONE", "TWO"}));
   EXPECT_FALSE(th::openRead(path)->hasIndex());
@@ -69,12 +65,12 @@ TEST(TableConversion, RefusalsLeaveTheTableAsItWas) {
   auto withInteger = fields();
   withInteger.push_back(xbase::FieldDef::integer("count"));
   th::makeTable(wide, withInteger, {{{{"name", S("KEEP")}}}}, xbase::TableVariant::Current);
-  std::string before = bytes(wide);
+  std::string before = readAll(wide);
   ScriptedIo io;
   EXPECT_FALSE(convertToLegacy(wide, f, io));
   ASSERT_EQ(io.waited.size(), 1u);
   EXPECT_NE(io.waited[0].find("COUNT"), std::string::npos);
-  EXPECT_EQ(bytes(wide), before);
+  EXPECT_EQ(readAll(wide), before);
 
   ScriptedIo missing;
   EXPECT_FALSE(convertToLegacy("", f, missing));
@@ -83,11 +79,11 @@ TEST(TableConversion, RefusalsLeaveTheTableAsItWas) {
 
   std::string busy = d.file("busy.dbf");
   th::makeTable(busy, fields(), {{{{"name", S("BUSY")}}}}, xbase::TableVariant::Current);
-  std::string busyBefore = bytes(busy);
+  std::string busyBefore = readAll(busy);
   th::HeldElsewhere held(busy);
   ASSERT_TRUE(held.opened());
   ScriptedIo inUse;
   EXPECT_FALSE(convertToLegacy(busy, f, inUse));
-  EXPECT_EQ(bytes(busy), busyBefore);
+  EXPECT_EQ(readAll(busy), busyBefore);
   EXPECT_FALSE(inUse.saw("File Repaired"));
 }

@@ -1,11 +1,9 @@
 #include "cdx_fixture_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,8 +15,7 @@ namespace cdxtest {
 using namespace xbase;
 
 RawTable readRawTable(const std::string& dbfPath) {
-  std::ifstream in(dbfPath, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = testsupport::readAll(dbfPath);
   auto u8 = [&](size_t o) { return uint8_t(bytes.at(o)); };
   auto le16 = [&](size_t o) { return uint32_t(u8(o) | u8(o + 1) << 8); };
   auto le32 = [&](size_t o) { return le16(o) | le16(o + 2) << 16; };
@@ -86,17 +83,15 @@ std::vector<uint32_t> indexDumpOrder(const std::string& cdxPath, const std::stri
   *available = std::filesystem::exists("/usr/bin/index_dump");
   if (!*available) return out;
   std::string cmd = "/usr/bin/index_dump -type char '" + cdxPath + "' '" + tag + "' 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) {
-    std::string l(buf);
-    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+  std::string text;
+  testsupport::run(cmd, &text);
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
     size_t sp = l.find_last_of(' ');
     if (sp == std::string::npos) continue;
     out.push_back(uint32_t(std::stoul(l.substr(sp + 1))));
   }
-  pclose(p);
   return out;
 }
 
