@@ -99,6 +99,8 @@ void ScanReport::ended(int exitCode, bool crashed) {
 void ScanReport::closeEvent(QCloseEvent* event) {
   if (repairing_ && running()) {
     event->ignore();  // stopping a repair half-way would leave tables half-mended
+    heading_->setText("Repairing the data files in " + dataFolder_ +
+                      " ... This window can be closed when the repair has ended.");
     return;
   }
   stop();

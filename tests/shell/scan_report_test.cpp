@@ -87,6 +87,8 @@ TEST_F(ScanFromMenu, ShowsWhatTheScanFoundAndTheRepairsReportInTurn) {
   ASSERT_TRUE(report->repairButton()->isEnabled());
   report->repairButton()->click();
   EXPECT_FALSE(report->repairButton()->isEnabled());
+  EXPECT_FALSE(report->close());  // a repair is not stopped half-way
+  EXPECT_TRUE(report->heading().contains("can be closed when the repair has ended"));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !report->running(); }, 20000));
   EXPECT_TRUE(report->heading().startsWith("Report of the repair of")) << report->heading().toStdString();
   EXPECT_TRUE(report->report().contains("rdmast.dbf: repaired: record count set to")) << report->report().toStdString();
@@ -105,7 +107,8 @@ TEST_F(ScanFromMenu, ShowsWhatTheScanFoundAndTheRepairsReportInTurn) {
 TEST_F(ScanFromMenu, ASoundFolderSaysSoAndAScanThatFailsGoesToTheErrorLog) {
   chooseScan();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return shownReport() != nullptr; }, 20000));
-  EXPECT_TRUE(shownReport()->report().endsWith("tables checked, no problems found")) << shownReport()->report().toStdString();
+  EXPECT_TRUE(shownReport()->report().endsWith("tables checked, no problems found"))
+      << shownReport()->report().toStdString();
   EXPECT_FALSE(shownReport()->repairButton()->isEnabled());
   shownReport()->close();
   testsupport::pumpUntil([&] { return shownReport() == nullptr; });
