@@ -44,6 +44,13 @@ void TempFolder::touch(const std::string& name, const std::string& content) cons
   std::ofstream(fs::path(path_) / name, std::ios::binary) << content;
 }
 
+std::string picturePath(const std::string& name) {
+  const fs::path folder = fs::path(CALLWARD_BINARY_DIR) / "test-pictures";
+  fs::create_directories(folder);
+  fs::remove(folder / name);
+  return (folder / name).string();
+}
+
 bool TempFolder::has(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
 
 }  // namespace testsupport

@@ -27,4 +27,8 @@ class TempFolder {
   std::string path_;
 };
 
+// Where a test leaves a picture for a person to look at, kept after the run:
+// BUILD/test-pictures/NAME (the folder is made, a picture of an earlier run removed).
+std::string picturePath(const std::string& name);
+
 }  // namespace testsupport

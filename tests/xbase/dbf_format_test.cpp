@@ -39,6 +39,17 @@ TEST_P(PeerFixture, ReadsAsTheIndependentReadersSeeIt) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, PeerFixture, ::testing::Values("roads", "calls", "big"));
 
+// A fixture that is not there fails its test with the file's name, never with a crash.
+TEST(PeerFixtures, AMissingOneIsNamed) {
+  TempFolder dir;
+  try {
+    copyPeerTable("nosuch", dir.path());
+    FAIL() << "no error for a missing fixture";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("xbase-peer/nosuch.dbf is missing"), std::string::npos) << e.what();
+  }
+}
+
 namespace {
 
 struct Row {

@@ -192,6 +192,7 @@ TEST_F(SelFilesTest, PrinterAndScreenDropTheFilterAfterwards) {
   ASSERT_TRUE(form.load());
   bool previewed = false;
   // The preview as the user sees it, kept as a picture for a person to look at.
+  const std::string picture = testsupport::picturePath("selfiles-preview.png");
   report::hooks::setPreviewHook([&](QPrintPreviewDialog& dlg) {
     dlg.resize(900, 1000);
     dlg.show();
@@ -201,12 +202,12 @@ TEST_F(SelFilesTest, PrinterAndScreenDropTheFilterAfterwards) {
       previewed = view->pageCount() > 0;
     }
     QApplication::processEvents();
-    dlg.grab().save(QString::fromStdString((root_ / "preview.png").string()));
+    dlg.grab().save(QString::fromStdString(picture));
     dlg.close();
   });
   form.outputButton("Screen")->click();
   EXPECT_TRUE(previewed);
-  EXPECT_TRUE(std::filesystem::exists(root_ / "preview.png"));
+  EXPECT_TRUE(std::filesystem::exists(picture));
   previewed = false;
   report::hooks::setPreviewHook([&](QPrintPreviewDialog&) { previewed = true; });
   choose(form, "Signs");

@@ -52,8 +52,10 @@ TEST(ListingLayouts, FullListingToPdfAndPicture) {
   EXPECT_NE(p2.find("Tables listed:"), std::string::npos);
   EXPECT_NE(p2.find("70"), std::string::npos);
   // The picture of page 1 for the person's check.
-  testsupport::outputOf("pdftoppm -r 80 -f 1 -l 1 -png '" + (dir / "SELFILES.pdf").string() + "' '" + (dir / "listing").string() + "'");
-  EXPECT_TRUE(std::filesystem::exists(dir / "listing-1.png"));
+  const std::string picture = testsupport::picturePath("listing-1.png");  // pdftoppm adds "-1.png"
+  testsupport::outputOf("pdftoppm -r 80 -f 1 -l 1 -png '" + (dir / "SELFILES.pdf").string() + "' '" +
+                        picture.substr(0, picture.size() - 6) + "'");
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 TEST(ListingLayouts, ModuleListingNamesTheModuleAndSpreadsheetKeepsText) {

@@ -244,19 +244,20 @@ TEST_F(Outputs, LandscapePageWithPicturesFromAPathField) {
 TEST_F(Outputs, PreviewShowsEveryPage) {
   MemoryData data = roads(120);
   int pagesShown = -1;
+  const std::string picture = testsupport::picturePath("report-preview.png");
   hooks::setPreviewHook([&](QPrintPreviewDialog& dlg) {
     dlg.show();
     auto* view = dlg.findChild<QPrintPreviewWidget*>();
     ASSERT_NE(view, nullptr);
     view->updatePreview();
     pagesShown = view->pageCount();
-    dlg.grab().save(QString::fromStdString((dir_ / "preview.png").string()));
+    dlg.grab().save(QString::fromStdString(picture));
     dlg.close();
   });
   ReportResult r = runReport(request(ReportOutput::Screen, ""), data);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_EQ(pagesShown, r.pages);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "preview.png"));
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 }  // namespace
