@@ -1,0 +1,21 @@
+// Small builders the families' definition files share.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lookups/picker_def.h"
+
+namespace lookups {
+
+// Columns from (field, heading) pairs; the picker's labels are their headings.
+std::vector<Column> columns(std::initializer_list<std::pair<const char*, const char*>> list);
+std::vector<std::string> headingsOf(const std::vector<Column>& c);
+// Rules that store the key into the bound variable.
+std::vector<KeyRule> storeRules(std::vector<NameTest> tests, const std::string& source = {});
+// Copies from "target" or "target<-source" texts: a field named alone comes from the field of
+// the same name.
+std::vector<Copy> copies(std::initializer_list<const char*> list);
+
+}  // namespace lookups
