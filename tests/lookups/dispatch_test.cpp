@@ -23,13 +23,21 @@ struct Case {
 // Every lookup table present: each case shows which picker its row opens.
 class DispatchTest : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
+    tables = new LookupFixture;
     for (const char* t : {"rdmast", "zname", "moptab", "town", "zdept", "zprior", "zuser", "zlog", "mail", "rdclass",
                           "rdtype", "culvert", "sign", "guard"})
-      f.table(t);
+      tables->table(t);
   }
+  static void TearDownTestSuite() {
+    delete tables;
+    tables = nullptr;
+  }
+  void SetUp() override { f.ctx.dataFolder = tables->folder.str(); }
+  static LookupFixture* tables;
   LookupFixture f;
 };
+LookupFixture* DispatchTest::tables = nullptr;
 
 TEST_P(DispatchTest, OpensTheRowsPickerOrSaysWhy) {
   const Case& c = GetParam();

@@ -76,7 +76,9 @@ TEST_F(WorkCodePickers, RangeBoundsStoreBothPartsIntoTheirPair) {
     EXPECT_EQ(f.value(c.second).number, 10.5) << c.binding;
     EXPECT_EQ(f.value(c.second).kind, xbase::ValueKind::Numeric) << c.binding;
     // "dflt..." writes its two variables, never the bound one
-    if (std::string(c.binding) == "dfltanything") EXPECT_EQ(f.text(c.binding), "");
+    if (std::string(c.binding) == "dfltanything") {
+      EXPECT_EQ(f.text(c.binding), "");
+    }
   }
 }
 
