@@ -7,15 +7,7 @@ namespace {
 
 PickerDef codePicker(const char* name, const char* caption, const char* heading, const char* table, const char* tag,
                      const char* key) {
-  PickerDef d;
-  d.name = name;
-  d.caption = caption;
-  d.heading = heading;
-  d.table = table;
-  d.alias = table;
-  d.tag = tag;
-  d.key = key;
-  return d;
+  return picker(name, caption, heading, table, table, tag, key);
 }
 
 // The road section's and the project's own field take the code; a bound beginning with the

@@ -9,14 +9,7 @@ namespace {
 
 PickerDef constituentPicker(const char* name, const char* heading, const char* tag, const char* key,
                             std::vector<Column> cols) {
-  PickerDef d;
-  d.name = name;
-  d.caption = "Select Constituent";
-  d.heading = heading;
-  d.table = "zname";
-  d.alias = "znames";
-  d.tag = tag;
-  d.key = key;
+  PickerDef d = picker(name, "Select Constituent", heading, "zname", "znames", tag, key);
   d.columns = std::move(cols);
   d.labels = headingsOf(d.columns);
   return d;

@@ -7,15 +7,7 @@ namespace lookups {
 namespace {
 
 PickerDef logPicker(const char* name, const char* heading, const char* tag, const char* key) {
-  PickerDef d;
-  d.name = name;
-  d.caption = "Select Callward Records";
-  d.heading = heading;
-  d.table = "zlog";
-  d.alias = "zlogsel";
-  d.tag = tag;
-  d.key = key;
-  return d;
+  return picker(name, "Select Callward Records", heading, "zlog", "zlogsel", tag, key);
 }
 
 std::vector<SortButton> sortButtons() {

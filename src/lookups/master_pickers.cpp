@@ -8,15 +8,7 @@ namespace lookups {
 namespace {
 
 PickerDef masterPicker(const char* name, const char* caption, const char* table, const char* tag, const char* key) {
-  PickerDef d;
-  d.name = name;
-  d.caption = caption;
-  d.heading = caption;
-  d.table = table;
-  d.alias = table;
-  d.tag = tag;
-  d.key = key;
-  return d;
+  return picker(name, caption, caption, table, table, tag, key);
 }
 
 KeyRule replaceWith(NameTest t, const char* field) { return {std::move(t), Target::Field, field, {}}; }

@@ -3,6 +3,19 @@
 
 namespace lookups {
 
+PickerDef picker(const char* name, const char* caption, const char* heading, const char* table, const char* alias,
+                 const char* tag, const char* key) {
+  PickerDef d;
+  d.name = name;
+  d.caption = caption;
+  d.heading = heading;
+  d.table = table;
+  d.alias = alias;
+  d.tag = tag;
+  d.key = key;
+  return d;
+}
+
 std::vector<Column> columns(std::initializer_list<std::pair<const char*, const char*>> list) {
   std::vector<Column> c;
   for (auto [f, h] : list) c.push_back({f, h, {}});

@@ -9,6 +9,9 @@
 
 namespace lookups {
 
+// A picker's frame: what it is called, over what table and alias, in what order, picking what.
+PickerDef picker(const char* name, const char* caption, const char* heading, const char* table, const char* alias,
+                 const char* tag, const char* key);
 // Columns from (field, heading) pairs; the picker's labels are their headings.
 std::vector<Column> columns(std::initializer_list<std::pair<const char*, const char*>> list);
 std::vector<std::string> headingsOf(const std::vector<Column>& c);

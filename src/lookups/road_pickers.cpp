@@ -128,15 +128,7 @@ std::vector<CompanionCase> companions(By by, const Targets& t) {
 }
 
 PickerDef sectionPicker(const char* name, const char* heading, const char* tag, const char* key) {
-  PickerDef d;
-  d.name = name;
-  d.caption = "Select Road Section";
-  d.heading = heading;
-  d.table = "rdmast";
-  d.alias = "rdmasts";
-  d.tag = tag;
-  d.key = key;
-  return d;
+  return picker(name, "Select Road Section", heading, "rdmast", "rdmasts", tag, key);
 }
 
 // A section code picked into "bloccodei" brings the section's township into `brtwp` while that

@@ -69,18 +69,12 @@ std::vector<CompanionCase> recordCases() {
 
 PickerDef workCodePicker(const char* name, const char* tag, const char* key, std::vector<Column> cols,
                          std::vector<SortButton> buttons) {
-  PickerDef d;
-  d.name = name;
-  d.caption = "Select Work Code";
-  d.heading = "Select Work Code";
-  d.table = "moptab";
-  d.alias = "moptab";  // the picker's own cursor: the caller's `moptab` stays as it is
-  d.tag = tag;
+  // Under the table's own name, yet a cursor of its own: the caller's `moptab` stays as it is.
+  PickerDef d = picker(name, "Select Work Code", "Select Work Code", "moptab", "moptab", tag, key);
   d.filter = usableHere;
   d.columns = std::move(cols);
   d.labels = headingsOf(d.columns);
   d.buttons = std::move(buttons);
-  d.key = key;
   d.rules = rangeRules();
   d.fallbackReplace = false;
   d.companions = recordCases();

@@ -112,7 +112,7 @@ TEST_F(ConstituentPickers, VendorAndEmployeeNumbersListInCompanyOrder) {
   for (const char* picker : {"getzvndn", "getzemp"}) {
     std::vector<std::string> listed;
     f.pick(picker, "bemp", [&](lookups::PickerSession& p) {
-      for (p.cursor().first(); !p.cursor().eof(); p.cursor().skip(1)) listed.push_back(xbase::rtrim(p.cursor().text("supnam")));
+      listed = lkt::listed(p, "supnam");
       return lookups::PickerResult::cancelled();
     });
     EXPECT_EQ(listed, (std::vector<std::string>{"ACME PAVING", "ZENITH SUPPLY"})) << picker;

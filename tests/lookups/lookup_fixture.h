@@ -47,7 +47,9 @@ class ScriptedHost : public lookups::PickerHost {
 PickerAction pickWhere(std::string field, std::string value);
 PickerAction pickFirst();
 PickerAction escape();
-PickerAction pressButton(size_t index);  // a twin button ends the picker; a re-order one keeps it: then Esc
+PickerAction pressButton(size_t index);
+// The trimmed texts of a field over the picker's list, top to bottom; the list is back at its top.
+std::vector<std::string> listed(lookups::PickerSession& p, const std::string& field);  // a twin button ends the picker; a re-order one keeps it: then Esc
 
 struct LookupFixture {
   testing_io::TempFolder folder{"lk"};

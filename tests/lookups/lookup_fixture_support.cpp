@@ -49,6 +49,14 @@ PickerAction pressButton(size_t index) {
   };
 }
 
+std::vector<std::string> listed(lookups::PickerSession& p, const std::string& field) {
+  std::vector<std::string> out;
+  xbase::Cursor& c = p.cursor();
+  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text(field)));
+  c.first();
+  return out;
+}
+
 LookupFixture::LookupFixture() {
   ctx.session = &session;
   ctx.variables = &vars;

@@ -91,8 +91,7 @@ TEST_F(MasterPickers, UsersListInTheOrderTheyWereAddedAndFillTheSystemVariables)
   std::vector<std::string> ids;
   f.declare("mcfuser", S(std::string(30, ' ')));
   f.run("kbrfpop", "mcfuser", [&](lookups::PickerSession& p) {
-    for (p.cursor().first(); !p.cursor().eof(); p.cursor().skip(1)) ids.push_back(xbase::rtrim(p.cursor().text("lastname")));
-    p.cursor().first();
+    ids = lkt::listed(p, "lastname");
     return lookups::PickerResult::picked();
   });
   EXPECT_EQ(ids, (std::vector<std::string>{"WHITE", "ADAMS"}));

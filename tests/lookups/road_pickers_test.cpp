@@ -263,8 +263,7 @@ TEST_F(RoadPickers, SnowRoutesAreTheSectionsThatHeadTheirOwnRoute) {
   std::vector<std::string> listed;
   f.declare("srouteb2");
   f.run("poproadr", "srouteb2", [&](lookups::PickerSession& p) {
-    for (p.cursor().first(); !p.cursor().eof(); p.cursor().skip(1)) listed.push_back(xbase::rtrim(p.columnText(0)));
-    p.cursor().first();
+    listed = lkt::listed(p, p.def().columns[0].field);
     return lookups::PickerResult::picked();
   });
   EXPECT_EQ(listed, (std::vector<std::string>{"A", "C"}));

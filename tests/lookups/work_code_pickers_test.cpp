@@ -22,7 +22,7 @@ class WorkCodePickers : public ::testing::Test {
   std::vector<std::string> listed(const char* picker) {
     std::vector<std::string> out;
     f.pick(picker, "zlog.opno", [&](lookups::PickerSession& p) {
-      for (p.cursor().first(); !p.cursor().eof(); p.cursor().skip(1)) out.push_back(xbase::rtrim(p.cursor().text("opno")));
+      out = lkt::listed(p, "opno");
       return lookups::PickerResult::cancelled();
     });
     return out;
