@@ -3,7 +3,7 @@
 // definition of its table, every order is a tag, and every family table can be made and opened.
 #include <gtest/gtest.h>
 
-#include "data/family_tables.h"
+#include "data/catalogue_family.h"
 #include "lookup_fixture.h"
 #include "lookups/dispatch.h"
 #include "lookups/picker_def.h"

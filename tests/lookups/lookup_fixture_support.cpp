@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/family_tables.h"
+#include "data/catalogue_family.h"
 #include "formbase/binding.h"
 #include "lookups/dispatch.h"
 #include "xbase/cursor.h"

@@ -1,7 +1,7 @@
-// The family's tables as data (see family_tables.h). Widths the owning modules fix are kept;
+// The family's tables as data (see catalogue_family.h). Widths the owning modules fix are kept;
 // where they are open, a field is as wide as the value the lookups write into it (a route 7, a
 // road name 32, a location 30, a road section 15, a structure number 20, a work order 16).
-#include "data/family_tables.h"
+#include "data/catalogue_family.h"
 
 #include "xbase/field.h"
 
@@ -112,6 +112,9 @@ std::vector<TableDef> build() {
     }
     t.push_back(target("rm3time", std::move(time)));
   }
+  t.push_back(target("rm3code", join({{C("special", 20), C("desc", 40), D("date"), C("project", 16), C("roadsec", 15),
+                                       C("twp", 3)},
+                                      structures()})));
   t.push_back(target("rm3day", join({{D("date"), C("emp1", 5)}, workCode()})));
   t.push_back(target("workfile", join({lineLocation(), {C("special", 20)}, workCode(),
                                        {C("paytype", 10), C("supname", 40), N("supnum", 7), C("phone", 12)},
