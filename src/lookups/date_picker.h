@@ -1,7 +1,8 @@
 // The calendar pickers: `getdate` (modal) replaces a field, `getdate2` (modeless, on top) stores
 // a variable. Both start at today and write once, when the calendar closes. The target is the
 // binding name `popfield1` held when the picker opened: a modeless picker that stays open while
-// other lookups change `popfield1` still writes where it was asked to.
+// other lookups change `popfield1` still writes where it was asked to. The lookup context it was
+// opened with must outlive a modeless picker.
 #pragma once
 #include <string>
 #include <string_view>

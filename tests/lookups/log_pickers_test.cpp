@@ -95,6 +95,20 @@ TEST_F(LogPickers, AWorkSheetLineByLogNumber) {
   EXPECT_EQ(f.text("rsal.roadname"), "ADAMS ROAD");
 }
 
+TEST_F(LogPickers, TheListShowsDatesAndNumbersAsTheBoxesDo) {
+  f.pick("getzlgm2", "mlogno9", [](lookups::PickerSession& p) {
+    p.cursor().last();
+    EXPECT_EQ(p.columnText(0), "0000000002");
+    EXPECT_EQ(p.columnText(1), "03/01/2026");
+    return lookups::PickerResult::cancelled();
+  });
+  f.table("moptab", {{{{"opno", S("BRM")}, {"opcode", N(10.5)}}}});
+  f.pick("getopcod", "mopcode5", [](lookups::PickerSession& p) {
+    EXPECT_EQ(p.columnText(0), "  10.500");
+    return lookups::PickerResult::cancelled();
+  });
+}
+
 TEST_F(LogPickers, SortButtonsReorderInPlaceFromTheFirstRecord) {
   f.pick("getzlogm", "mwonum9", [](lookups::PickerSession& p) {
     EXPECT_EQ(xbase::rtrim(p.cursor().text("logno")), "0000000001");  // a blank work order first

@@ -113,6 +113,17 @@ TEST_F(WorkCodePickers, TwinButtonsOpenTheOtherPickerOverTheSameBindingName) {
   EXPECT_EQ(f.text("zlog.opdesc"), "ZONE PATCH");
 }
 
+TEST_F(WorkCodePickers, EscInATwinWritesNothing) {
+  f.caller("zlog", {{"opno", S("OLD")}});
+  f.host.actions.push_back(lkt::pressButton(1));  // getopno "Operation Code-2"
+  f.host.actions.push_back(lkt::escape());
+  lookups::openPicker("getopno", "zlog.opno", f.ctx);
+  ASSERT_EQ(f.host.shown.size(), 2u);
+  EXPECT_EQ(f.host.shown[1].picker, "getopcod");
+  EXPECT_EQ(f.text("zlog.opno"), "OLD");
+  EXPECT_EQ(f.text("zlog.opcode"), "0");
+}
+
 TEST_F(WorkCodePickers, TheOwnOrderButtonGoesBackToTheFirstRow) {
   const lookups::PickerDef* def = lookups::findPicker("getopno");
   ASSERT_NE(def, nullptr);
