@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "data/catalogue.h"
 #include "data/demo_data.h"
 #include "data/index_rebuild.h"
@@ -32,15 +33,8 @@ class QuietIo : public data::UserIo {
   void stuffKey(const std::string&) override {}
 };
 
-int records() {
-  const char* e = std::getenv("CALLWARD_BENCH_RECORDS");
-  return e ? std::max(1, std::atoi(e)) : 1000000;
-}
-
-std::string pad(long n, int w) {
-  std::string s = std::to_string(n);
-  return std::string(size_t(std::max(0, w - int(s.size()))), '0') + s;
-}
+using bench::pad;
+using bench::records;
 
 void fillLog(const std::string& path, int n, bool withDeleted) {
   const auto& def = data::table("zlog");

@@ -1,0 +1,183 @@
+// The family's tables as data (see catalogue_family.h). Widths the owning modules fix are kept;
+// where they are open, a field is as wide as the value the lookups write into it (a route 7, a
+// road name 32, a location 30, a road section 15, a structure number 20, a work order 16).
+#include "data/catalogue_family.h"
+
+#include "xbase/field.h"
+
+namespace data {
+namespace {
+
+using xbase::FieldDef;
+
+FieldDef C(const char* n, int w) { return FieldDef::character(n, w); }
+FieldDef N(const char* n, int w, int d = 0) { return FieldDef::numeric(n, w, d); }
+FieldDef D(const char* n) { return FieldDef::date(n); }
+
+using Fields = std::vector<FieldDef>;
+
+Fields join(std::initializer_list<Fields> parts) {
+  Fields out;
+  for (const Fields& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// The four structure numbers that work records and projects carry.
+Fields structures() { return {C("culv_no", 20), C("bridge", 20), C("guard_no", 20), C("sign_no", 20)}; }
+Fields workCode() { return {C("opno", 3), N("workcode", 8, 3)}; }
+Fields address() { return {C("ad1", 30), C("ad2", 30), C("city", 25), C("state", 2), C("zip", 10)}; }
+// The road location of a work-sheet line, a time entry and a work file.
+Fields lineLocation() {
+  return {C("route", 7),  C("rdname", 32),   C("loccode", 15), C("bloc", 30), C("eloc", 30), N("blog", 8, 4),
+          N("elog", 8, 4), C("distrct", 1), N("sec", 3),      C("twp", 3),  N("length", 12, 2)};
+}
+Fields labour() {
+  return {C("emp1", 5), N("emp1rate", 8, 2), N("emp1otr", 8, 2), C("paytype", 10), C("regact", 18), C("otact", 18)};
+}
+
+TableDef target(const char* name, Fields fields) { return TableDef{name, Folder::Data, "", std::move(fields), {}, false}; }
+
+std::vector<TableDef> build() {
+  std::vector<TableDef> t;
+  // --- signs, culverts, guardrails, addresses, crash reports ---
+  t.push_back(target(
+      "sign", {C("sign_id", 20),    C("sign_no", 20),    C("legend", 12),     C("mutcd2", 12),   C("mutcd3", 12),
+               C("desc", 60),       C("desc2", 60),      C("desc3", 60),      C("type", 30),     C("route_no", 7),
+               C("road_name", 32),  C("unit", 3),        C("loccode", 15),    C("fromloc", 30),  N("log_point", 8, 4),
+               N("log_feet", 7),    C("inter_rout", 7),  C("inter_road", 32), C("subdiv", 40),   C("lot", 15),
+               C("tourrt", 7),      C("beginpt", 30),    C("break", 1),       C("size", 10),     C("side", 1),
+               C("dirface", 2),     C("roaddir", 2),     C("activity", 1),    C("manuf", 40),    C("support", 40),
+               D("dateer"),         C("owner", 40),      C("comments", 49),   N("numpost", 3),   N("numsign", 3),
+               C("height", 5),      C("offset", 5),      C("sign_class", 40), C("back_color", 15), C("leg_color", 15),
+               C("mattype", 40),    C("adddesc", 30),    N("cost", 10, 2),    D("date"),         D("mantdate"),
+               C("cond", 15),       N("latitude", 20, 8), N("longitude", 20, 8)}));
+  t.push_back(target("signpic", {C("sign_id", 20), C("road_name", 32), C("route_no", 7), C("roaddir", 2),
+                                 C("loccode", 15), C("fromloc", 30), C("subdiv", 40)}));
+  t.push_back(target("culvert", {C("culv_no", 20), C("typestr", 10), C("inactive", 1), C("route_no", 7),
+                                 C("road_name", 32), N("log_point", 8, 4), C("loccode", 15), C("fromloc", 30),
+                                 C("toloc", 30), C("unit", 3), N("length", 10, 2), N("diameter_n", 8, 2),
+                                 C("subdiv", 30), C("material", 18)}));
+  t.push_back(target("guard", {C("guard_no", 20), C("route_no", 7), C("road_name", 32), N("log_point", 8, 4),
+                               N("endlog", 8, 4), C("loccode", 15), C("fromloc", 30), C("toloc", 30), C("unit", 3),
+                               N("begfeet", 8), N("endfeet", 8), N("btrans", 8), N("etrans", 8), C("material", 18)}));
+  t.push_back(target("hinv", join({{C("roadname", 32), C("route", 7), C("twp", 3), C("subdiv", 30), N("factor", 4, 1),
+                                    C("mail", 20)},
+                                   {C("city", 25), C("state", 2), C("zip", 10)}})));
+  t.push_back(target("oh1", {C("unit", 3), C("city", 40), C("roadname", 32), C("route", 7)}));
+  {
+    Fields cr86;
+    for (const char* n : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+                          "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen"})
+      cr86.push_back(C(n, 10));
+    for (int i = 1; i <= 6; ++i) {
+      cr86.push_back(FieldDef::character("opno" + std::to_string(i), 3));
+      cr86.push_back(FieldDef::numeric("opcode" + std::to_string(i), 8, 3));
+    }
+    t.push_back(target("cr86", std::move(cr86)));
+  }
+  t.push_back(target("permits", join({{C("roadname", 32), C("route", 7), C("twp", 3), C("subdiv", 30), C("lname", 15),
+                                       C("fname", 15)},
+                                      address(),
+                                      {C("wphone", 12), C("hphone", 12), C("email", 30), C("contractor", 40),
+                                       C("cad1", 30), C("cad2", 30), C("ccity", 25), C("cstate", 2), C("czip", 10),
+                                       C("chphone", 12), C("cwphone", 12), C("ccphone", 12), C("cemail", 30)}})));
+
+  // --- work sheets, work files, projects ---
+  t.push_back(target("rm3head", join({{N("recnum", 7), D("date"), C("project", 16), N("estnum", 7), C("special", 20)},
+                                      workCode(),
+                                      {C("rtno", 7), C("rdname", 32), C("roadsec", 15), C("bloc", 30), C("eloc", 30),
+                                       N("log_point", 8, 4), N("elog", 8, 4), C("distrct", 1), N("sec", 3),
+                                       C("twp", 3), N("length", 12, 2)},
+                                      structures(),
+                                      {C("selemp", 5), C("foreman", 5), C("takeby", 5), N("vendorno", 7),
+                                       C("vendnam", 40), C("fname", 15), C("lname", 15), C("phone", 12)},
+                                      address(),
+                                      {C("cityb", 25), C("account", 18), C("invoice", 15), C("logno", 10),
+                                       C("com2", 60), D("complete")}})));
+  t.push_back(target("rm3det", join({{D("date"), C("project", 16), N("estnum", 7), C("special", 20), C("logno", 10)},
+                                     workCode(), lineLocation(), structures(), labour(),
+                                     {C("eq1", 10), N("eq1cost", 10, 2), N("eq1cpm", 10, 3), C("mat1", 18),
+                                      C("mat1loc", 10), N("mat1cost", 10, 3), C("fuelpart", 18), C("fuelploc", 10),
+                                      N("fuelqty", 10, 2), N("fuelunit", 10, 3), N("fuel", 10, 2), C("vemcode", 6),
+                                      N("vendorno", 7), C("vendnam", 40)}})));
+  {
+    Fields time = join({labour(), {C("special", 20)}, workCode(), lineLocation(), structures(),
+                        {C("eq1", 10), N("eq1cost", 10, 2), N("eq1cpm", 10, 3), C("spreader", 10), N("scost", 10, 2),
+                         N("scpm", 10, 3), C("fuelpart", 18), N("fuelunit", 10, 3), N("fuel", 10, 2)}});
+    for (int i = 1; i <= 5; ++i) {
+      const std::string n = std::to_string(i);
+      time.push_back(FieldDef::character("mat" + n, 18));
+      time.push_back(FieldDef::character("mat" + n + "loc", 10));
+      time.push_back(FieldDef::numeric("mat" + n + "cost", 10, 3));
+    }
+    t.push_back(target("rm3time", std::move(time)));
+  }
+  t.push_back(target("rm3code", join({{C("special", 20), C("desc", 40), D("date"), C("project", 16), C("roadsec", 15),
+                                       C("twp", 3)},
+                                      structures()})));
+  t.push_back(target("rm3day", join({{D("date"), C("emp1", 5)}, workCode()})));
+  t.push_back(target("workfile", join({lineLocation(), {C("special", 20)}, workCode(),
+                                       {C("paytype", 10), C("supname", 40), N("supnum", 7), C("phone", 12)},
+                                       structures()})));
+  t.push_back(target("project", join({{C("workord", 16), N("recnum", 7), C("pdesc", 60), D("wodate"),
+                                       N("replacev", 12, 2)},
+                                      workCode(),
+                                      {C("route", 7), C("roadname", 32), C("loccode", 15), C("fromloc", 30),
+                                       C("toloc", 30), N("beglog", 8, 4), N("endlog", 8, 4), C("distrct", 1),
+                                       N("sec", 3), C("twp", 3), N("length", 12, 2), N("width", 12, 2)},
+                                      structures(),
+                                      {D("indate"), C("type", 15), C("class", 20), C("cond", 1), C("surfmat", 1),
+                                       N("priority", 5, 1), N("adt", 6), N("truckpct", 3), C("inspector", 5)}})));
+  t.push_back(target("wodetail", join({{C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2), C("mat1", 18),
+                                        C("mat1loc", 10), N("mat1cost", 10, 3), C("unittype", 10)},
+                                       workCode()})));
+  t.push_back(target("hvtfmast", join({{C("initial01", 5), C("emp01", 10), C("name01", 30), C("ss01", 11),
+                                        C("class01", 10), N("rate01", 8, 2), N("otrate", 8, 2), C("paytype", 10),
+                                        N("payreg", 8, 2), N("payot", 8, 2), C("regact", 18), C("otact", 18),
+                                        C("inactive", 1), C("crew", 10), C("vehicle", 10), C("spreader", 10),
+                                        C("material", 18), C("location", 10), C("snroute", 7)},
+                                       workCode()})));
+  t.push_back(target("ditchreq", {C("opno", 3), N("opcode", 8, 3)}));
+  t.push_back(target("ditchwrk", join({workCode(), {C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2),
+                                                    N("mat1cost", 10, 3)}})));
+
+  // --- parts inventory, vehicles, receivables ---
+  t.push_back(target("rsal", {C("tagnum", 18), C("loc", 10), N("cost", 10, 3), C("units", 5), N("supnum", 7),
+                              C("desc1", 60), C("maint_id", 20), C("project", 16), C("signnum", 20), C("route_no", 7),
+                              C("roadname", 32), C("culvertnum", 20), C("bridgenum", 20), C("guardnum", 20)}));
+  t.push_back(target("rinvloc", join({{C("loc", 10), C("cname", 30)}, {C("city", 25), C("state", 2), C("zip", 10)}})));
+  t.push_back(target("vemdept", {C("city", 25), C("state", 2), C("zipcode", 10)}));
+  t.push_back(target("vjob", {C("city", 25), C("state", 2), C("zip", 10), C("mechanic", 5), N("rate", 8, 2),
+                              C("invnbr", 16)}));
+  t.push_back(target("vjobout", {C("city", 25), C("state", 2), C("zip", 10), N("vendorno", 7), C("odepart", 30),
+                                 C("oaddress1", 30), C("oaddress2", 30), C("ocity", 25), C("ostate", 2),
+                                 C("ozip", 10)}));
+  t.push_back(target("ttranpay", join({{C("lname", 15), C("fname", 15), C("phone", 12)}, address(),
+                                       {C("company", 40), C("invoice", 16)}})));
+  t.push_back(target("townr", join({{C("unit", 3), C("tname", 40), N("balance", 12, 2)}, address(),
+                                    {C("phone", 12), C("fax", 12), C("email", 30), C("mcode", 1), C("fedid", 12)}})));
+
+  // --- department fields of the inventory and accounting records ---
+  t.push_back(target("inv", {C("dept", 3)}));
+  t.push_back(target("invsub", {C("dept", 30)}));
+  t.push_back(target("buappadj", {C("dept", 3)}));
+  t.push_back(target("buexp", {C("code", 18), C("desc", 40), C("fund", 10), C("type", 10), N("unencumber", 12, 2),
+                               C("incola", 1), C("incol", 1), C("acode", 1), C("dept", 3)}));
+  for (const char* n : {"burec", "butran", "bu2", "buinv"}) t.push_back(target(n, {C("dept", 3)}));
+  return t;
+}
+
+}  // namespace
+
+const std::vector<TableDef>& familyTables() {
+  static const std::vector<TableDef> all = build();
+  return all;
+}
+
+const TableDef* findFamilyTable(std::string_view name) {
+  for (const TableDef& t : familyTables())
+    if (xbase::equalsNoCase(t.name, name)) return &t;
+  return nullptr;
+}
+
+}  // namespace data

@@ -1,0 +1,39 @@
+// Dispatchers as ordered tables of cases. A case holds on an exact binding name or a keyword at a
+// position; the first case that holds is carried out: a picker opened, a number program run, or,
+// for a case guarded by a table of the family, the table's file tested first and its message said
+// when it is missing. No case: "Popup selection is not available for this field". The caller's
+// selected work area is selected again before the dispatcher returns.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lookups/name_test.h"
+
+namespace lookups {
+
+struct LookupContext;
+
+struct DispatchCase {
+  NameTest test;
+  std::string picker;   // the picker opened
+  std::string program;  // or the number program run
+  std::string guardTable;    // when set, the table whose file must be in the data folder
+  std::string guardMessage;  // said when it is not
+};
+
+struct Dispatcher {
+  std::string name;
+  std::vector<DispatchCase> cases;
+};
+
+// The case that takes `binding`; null when none does.
+const DispatchCase* findCase(const Dispatcher& d, std::string_view binding);
+void dispatch(const Dispatcher& d, const std::string& popfield, LookupContext& ctx);
+
+// This subsystem's dispatchers by name (`kbrfpop`, `poproad`, ...); null for another name.
+const Dispatcher* findDispatcher(std::string_view name);
+// Runs a dispatcher by name; an unknown dispatcher says "Feature not available.".
+void dispatch(std::string_view dispatcher, const std::string& popfield, LookupContext& ctx);
+
+}  // namespace lookups

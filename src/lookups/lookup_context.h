@@ -1,0 +1,70 @@
+// What one lookup works with: the caller's open tables and the run's variables (where write-backs
+// land), the data folder (where pickers open their lookup tables), the settings the pickers read,
+// the user's messages, and the host that shows a picker. The Qt program fills one per form from
+// the run's settings; tests fill one over a fixture folder and script the host.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/user_io.h"
+
+namespace xbase {
+class DataSession;
+}
+namespace formbase {
+class Variables;
+}
+
+namespace lookups {
+
+class PickerSession;
+class DatePicker;
+
+// How a shown picker ended.
+struct PickerResult {
+  enum class Kind { Cancelled, Picked, Twin };
+  Kind kind = Kind::Cancelled;
+  std::string twin;  // Kind::Twin: the picker to open in its place
+
+  static PickerResult cancelled() { return {}; }
+  static PickerResult picked() { return {Kind::Picked, {}}; }
+  static PickerResult twinOf(std::string name) { return {Kind::Twin, std::move(name)}; }
+};
+
+// The windows over the core. `run` shows a list picker modally and returns when it closes; on
+// Picked the lookup cursor stands on the chosen row. `showCalendar` shows a date picker: a modal
+// one has closed when it returns, a modeless one stays with the host, which calls closeUp later.
+class PickerHost {
+ public:
+  virtual ~PickerHost() = default;
+  virtual PickerResult run(PickerSession& picker) = 0;
+  virtual void showCalendar(std::shared_ptr<DatePicker> picker) = 0;
+};
+
+// A number program a dispatcher case runs instead of a picker (`wonumass`).
+using LookupProgram = std::function<void(const std::string& binding)>;
+
+struct LookupContext {
+  xbase::DataSession* session = nullptr;   // the caller's open tables
+  formbase::Variables* variables = nullptr;  // null: formbase::Variables::global()
+  std::string dataFolder;  // `cfsysdrv` + `cfi` as a prefix; empty: the current folder
+  std::string company;     // `cfcompany`
+  std::string curapp = "F";
+  std::string* popfield1 = nullptr;  // the key handlers' last binding name (the calendar pickers' target)
+  data::UserIo* io = nullptr;
+  PickerHost* host = nullptr;
+  std::map<std::string, LookupProgram, std::less<>> programs;
+
+  formbase::Variables& vars() const;
+  std::string tablePath(const std::string& table) const;  // data folder + "<table>.dbf"
+  bool tableExists(const std::string& table) const;
+  void show(const std::string& text) const;     // transient message
+  void message(const std::string& text) const;  // message box
+};
+
+inline constexpr const char* kNotAvailable = "Popup selection is not available for this field";
+inline constexpr const char* kFeatureNotAvailable = "Feature not available.";
+
+}  // namespace lookups

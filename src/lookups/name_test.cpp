@@ -1,0 +1,19 @@
+// Binding-name tests (see name_test.h).
+#include "lookups/name_test.h"
+
+namespace lookups {
+
+std::string_view trimmedName(std::string_view binding) {
+  while (!binding.empty() && binding.back() == ' ') binding.remove_suffix(1);
+  return binding;
+}
+
+bool NameTest::matches(std::string_view binding) const {
+  binding = trimmedName(binding);
+  if (kind == Kind::Exact) return binding == trimmedName(text);
+  const size_t from = size_t(position - 1);
+  if (binding.size() < from + text.size()) return false;
+  return binding.substr(from, text.size()) == text;
+}
+
+}  // namespace lookups

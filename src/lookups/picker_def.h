@@ -1,0 +1,123 @@
+// A picker as data: its lookup table and alias, order, filter, list columns, sort buttons, the
+// rules that write the picked value to the binding name, and the companion cases that copy more
+// of the chosen row into the same record. One engine (write_back.h) carries out every definition;
+// a hook is code only where data cannot say what a case does.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lookups/name_test.h"
+#include "xbase/predicate.h"
+
+namespace xbase {
+class Cursor;
+}
+
+namespace lookups {
+
+struct LookupContext;
+
+struct Column {
+  std::string field;    // the lookup cursor's field shown
+  std::string heading;  // its heading in a grid; empty: none of its own
+  // A column made of several fields; when set, `field` only names it.
+  std::function<std::string(const xbase::Cursor&)> text;
+};
+
+struct SortButton {
+  std::string caption;
+  std::string tag;   // a re-order button: the tag set in place
+  std::string twin;  // a twin button: the picker opened in this one's place
+};
+
+// Where a rule's value goes.
+enum class Target {
+  Variable,  // stored into the variable the binding name names (a dotted name stores nothing)
+  Field,     // replaced into the field the binding name names
+  None,      // the bound name receives nothing (the rule only stores fixed variables)
+};
+
+struct FixedStore {
+  std::string variable;  // a variable the picker names
+  std::string source;    // the lookup field stored into it
+};
+
+// One test of the main write-back: the first rule whose test holds acts alone.
+struct KeyRule {
+  NameTest test;
+  Target target = Target::Variable;
+  std::string source;  // empty: the picker's key field
+  std::vector<FixedStore> fixed;
+};
+
+enum class Mark {
+  Always,
+  WhenSet,     // only a source text above blanks, a number above zero
+  WhenEmpty,   // only into a blank text, a zero number
+  UnlessVarno, // not when the owner's name `cfcompany` begins with "Varno"
+};
+
+struct Copy {
+  std::string target;  // field of the record the binding name's alias names
+  std::string source;  // field of the chosen row
+  Mark mark = Mark::Always;
+};
+
+// For binding names equal to one of `names`, the copies go into that alias's current record.
+struct CompanionCase {
+  std::vector<std::string> names;
+  std::vector<Copy> copies;
+};
+
+// What a hook may use: the lookup cursor on the chosen row and the lookup's surroundings.
+struct PickScope {
+  const xbase::Cursor& row;
+  LookupContext& ctx;
+  std::string_view binding;
+};
+
+// Code for a case that the tables above cannot say; runs after the main write-back and the
+// companions when its test holds.
+struct PickHook {
+  NameTest test;
+  std::function<void(const PickScope&)> run;
+};
+
+struct PickerDef {
+  std::string name;     // `getroad`
+  std::string caption;  // "Select Road Section"
+  std::string heading;
+  std::string table;    // lookup table of the data folder
+  std::string alias;    // the picker's own work area
+  std::string tag;      // initial order; empty: record order
+  // The listed records; empty: every record not marked deleted.
+  std::function<std::optional<xbase::Predicate>(const LookupContext&, const xbase::TableSchema&)> filter;
+  std::vector<Column> columns;
+  std::vector<std::string> labels;  // the heading labels above the list, left to right
+  std::vector<SortButton> buttons;  // beside "Sort by:"
+  std::string key;                  // the value picked
+  std::vector<KeyRule> rules;
+  bool fallbackReplace = true;  // no rule held: the key replaces the bound field
+  std::vector<CompanionCase> companions;
+  std::vector<PickHook> hooks;
+};
+
+// The pickers of this subsystem, by name; null for a name that is not one (yet).
+const PickerDef* findPicker(std::string_view name);
+const std::vector<PickerDef>& pickerDefinitions();
+
+// The families' definitions, one file each.
+void addRoadPickers(std::vector<PickerDef>& out);
+void addConstituentPickers(std::vector<PickerDef>& out);
+void addWorkCodePickers(std::vector<PickerDef>& out);
+void addMasterPickers(std::vector<PickerDef>& out);  // township, department, priority, user
+void addLogPickers(std::vector<PickerDef>& out);
+void addCodeTablePickers(std::vector<PickerDef>& out);  // city, road class, surface type
+
+// The message when a picker's lookup table is missing or cannot be opened.
+std::string missingTableMessage(std::string_view table);
+
+}  // namespace lookups

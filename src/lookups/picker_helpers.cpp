@@ -1,0 +1,50 @@
+// Builders for the definitions (see picker_helpers.h).
+#include "lookups/picker_helpers.h"
+
+namespace lookups {
+
+PickerDef picker(const char* name, const char* caption, const char* heading, const char* table, const char* alias,
+                 const char* tag, const char* key) {
+  PickerDef d;
+  d.name = name;
+  d.caption = caption;
+  d.heading = heading;
+  d.table = table;
+  d.alias = alias;
+  d.tag = tag;
+  d.key = key;
+  return d;
+}
+
+std::vector<Column> columns(std::initializer_list<std::pair<const char*, const char*>> list) {
+  std::vector<Column> c;
+  for (auto [f, h] : list) c.push_back({f, h, {}});
+  return c;
+}
+
+std::vector<std::string> headingsOf(const std::vector<Column>& c) {
+  std::vector<std::string> h;
+  for (const Column& col : c)
+    if (!col.heading.empty()) h.push_back(col.heading);
+  return h;
+}
+
+std::vector<KeyRule> storeRules(std::vector<NameTest> tests, const std::string& source) {
+  std::vector<KeyRule> r;
+  for (NameTest& t : tests) r.push_back({std::move(t), Target::Variable, source, {}});
+  return r;
+}
+
+std::vector<Copy> copies(std::initializer_list<const char*> list) {
+  std::vector<Copy> out;
+  for (std::string s : list) {
+    const size_t arrow = s.find("<-");
+    if (arrow == std::string::npos)
+      out.push_back({s, s, Mark::Always});
+    else
+      out.push_back({s.substr(0, arrow), s.substr(arrow + 2), Mark::Always});
+  }
+  return out;
+}
+
+}  // namespace lookups

@@ -1,0 +1,24 @@
+// Small builders the families' definition files share.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lookups/picker_def.h"
+
+namespace lookups {
+
+// A picker's frame: what it is called, over what table and alias, in what order, picking what.
+PickerDef picker(const char* name, const char* caption, const char* heading, const char* table, const char* alias,
+                 const char* tag, const char* key);
+// Columns from (field, heading) pairs; the picker's labels are their headings.
+std::vector<Column> columns(std::initializer_list<std::pair<const char*, const char*>> list);
+std::vector<std::string> headingsOf(const std::vector<Column>& c);
+// Rules that store the key into the bound variable.
+std::vector<KeyRule> storeRules(std::vector<NameTest> tests, const std::string& source = {});
+// Copies from "target" or "target<-source" texts: a field named alone comes from the field of
+// the same name.
+std::vector<Copy> copies(std::initializer_list<const char*> list);
+
+}  // namespace lookups

@@ -1,0 +1,54 @@
+// An open picker: its own cursor over the lookup table (never one of the caller's work areas, so
+// the caller's opening of the same table keeps its record, order, filter and buffer), the binding
+// name it was opened for, and what its list, sort buttons and double click do. The picker window
+// is a view over it: its list reads this cursor as it stands, in its order and filter.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lookups/picker_def.h"
+
+namespace xbase {
+class Cursor;
+}
+
+namespace lookups {
+
+struct LookupContext;
+
+class PickerSession {
+ public:
+  PickerSession(const PickerDef& def, LookupContext& ctx, std::string binding);
+  ~PickerSession();
+
+  // Opens the lookup table shared and read-only at the data folder, with the order and filter,
+  // on the first record. False, with the message said, when the table is missing or unreadable.
+  bool open();
+  const PickerDef& def() const { return def_; }
+  const std::string& binding() const { return binding_; }
+  xbase::Cursor& cursor() { return *cursor_; }
+  const LookupContext& context() const { return ctx_; }
+
+  // The text of a list column for the current record.
+  std::string columnText(size_t column) const;
+  // A row to pick: false for an empty list.
+  bool hasRow() const;
+  // A sort button: a re-order button sets its tag and goes to the first record (nullopt); a twin
+  // button answers the twin to open in this picker's place.
+  std::optional<std::string> press(size_t button);
+  // The double click on the current row: the write-back. False (nothing written) without a row.
+  bool pick();
+
+ private:
+  const PickerDef& def_;
+  LookupContext& ctx_;
+  std::string binding_;
+  std::unique_ptr<xbase::Cursor> cursor_;
+};
+
+// Opens a picker by name for `binding` and waits until it closes: a twin replaces it under the
+// same binding name; a name that is not a picker yet says "Feature not available.".
+void openPicker(std::string name, const std::string& binding, LookupContext& ctx);
+
+}  // namespace lookups
