@@ -10,7 +10,7 @@
 
 #include "../data/scripted_io.h"
 #include "../data/table_helpers.h"
-#include "../data/test_folder.h"
+#include "support/temp_folder.h"
 #include "formbase/variables.h"
 #include "lookups/date_picker.h"
 #include "lookups/lookup_context.h"
@@ -52,7 +52,7 @@ PickerAction pressButton(size_t index);
 std::vector<std::string> listed(lookups::PickerSession& p, const std::string& field);  // a twin button ends the picker; a re-order one keeps it: then Esc
 
 struct LookupFixture {
-  testing_io::TempFolder folder{"lk"};
+  testsupport::TempFolder folder{"lk"};
   xbase::DataSession session;
   formbase::Variables vars;
   std::string popfield1;
