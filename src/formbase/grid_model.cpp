@@ -25,16 +25,21 @@ int clampRows(uint64_t n) { return n > uint64_t(INT_MAX) ? INT_MAX : int(n); }
 GridModel::GridModel(xbase::Cursor& caller, std::vector<BrowseColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), caller_(caller), columns_(std::move(columns)) {
   for (const BrowseColumn& c : columns_) fields_.push_back(caller.schema().find(c.field));
-  try {
-    twin_ = caller.twin();
-  } catch (const xbase::XbaseError& e) {
-    error_ = QString::fromStdString(e.what());  // no rows; the browse tells why
-    return;
-  }
-  generation_ = twin_->indexGeneration();
-  records_ = twin_->recordCount();
+  openTwin();
   lastLook_ = std::chrono::steady_clock::now();
   rows_ = measure();
+}
+
+void GridModel::openTwin() {
+  try {
+    twin_ = caller_.twin();
+    error_.clear();
+    generation_ = twin_->indexGeneration();
+    records_ = twin_->recordCount();
+  } catch (const xbase::XbaseError& e) {
+    twin_.reset();
+    error_ = QString::fromStdString(e.what());  // no rows; the browse tells why
+  }
 }
 
 GridModel::~GridModel() = default;
@@ -51,6 +56,14 @@ void GridModel::clearScope() {
   beginResetModel();
   bounds_.reset();
   pages_.clear();
+  rows_ = measure();
+  endResetModel();
+}
+
+void GridModel::follow() {
+  beginResetModel();
+  pages_.clear();
+  openTwin();
   rows_ = measure();
   endResetModel();
 }

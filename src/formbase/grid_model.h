@@ -6,7 +6,8 @@
 // estimate with them, corrected when the reading reaches the end.
 //
 // Edits go through the caller's cursor (it moves to the edited record, into its buffer) and the
-// row is read again from there.
+// row is read again from there. Other rows show what is committed: a record the caller appended
+// or changed in its buffer without the grid shows once it is committed.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -46,6 +47,9 @@ class GridModel : public QAbstractTableModel {
   // Cursor::keyScope). Without a scope every entry of the order.
   void setScope(const xbase::Value& from, const xbase::Value& to, int keyBytes = 0);
   void clearScope();
+  // Takes the caller's present order, filter and deleted rule again (a "Sort by" button, a new
+  // filter); the scope stays.
+  void follow();
   void setEditable(bool editable);
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -78,6 +82,7 @@ class GridModel : public QAbstractTableModel {
     bool atEnd = false;    // the reading ran into the end of the scope
     bool chained = false;  // read on from page 0 without a gap: its rows are where they belong
   };
+  void openTwin();
   const Row* row(int r) const;
   Page& page(int p) const;
   Page readForward(int p, uint64_t from) const;

@@ -93,13 +93,18 @@ TEST(GridModel, RowsAreTheRecordsOfTheOrderAndFilterWithTheCountCorrectedAtTheEn
     EXPECT_EQ(m.rowCount(), int(want.size())) << k.what;
     EXPECT_EQ(m.rowOf(want[want.size() / 2]), int(want.size() / 2)) << k.what;
   }
-  // Without a filter and with every record live the count is exact from the start; a key scope
-  // narrows the rows to its bounds.
+  // Without a filter and with every record live the count is exact from the start; the grid
+  // follows the caller into another order; a key scope narrows the rows to its bounds.
   c->clearFilter();
   c->setShowDeleted(true);
   GridModel all(*c, columns());
   EXPECT_TRUE(all.rowCountExact());
   EXPECT_EQ(all.rowCount(), kRecords);
+  c->setOrder("city");
+  all.follow();
+  EXPECT_EQ(all.recnoAt(kRecords - 1), walk(*c).back());
+  c->setOrder("name1");
+  all.follow();
   all.setScope(Value::character("NAME0100"), Value::character("NAME0199"), 15);
   std::set<std::string> names;
   for (int r = 0; r < all.rowCount(); ++r) names.insert(all.data(all.index(r, 0), Qt::DisplayRole).toString().toStdString());
