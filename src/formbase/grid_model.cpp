@@ -72,6 +72,16 @@ void GridModel::setEditable(bool editable) { editable_ = editable; }
 
 int GridModel::measure() {
   if (!twin_) return 0;
+  try {
+    return measureScope();
+  } catch (const xbase::XbaseError& e) {
+    pages_.clear();
+    error_ = QString::fromStdString(e.what());  // a damaged index: no rows, and why
+    return 0;
+  }
+}
+
+int GridModel::measureScope() {
   scope_ = bounds_ ? twin_->keyScope(bounds_->from, bounds_->to, bounds_->keyBytes)
                    : xbase::Cursor::KeyScope{0, twin_->keyCount()};
   exact_ = true;
@@ -182,9 +192,13 @@ GridModel::Page& GridModel::page(int p) const {
 
 const GridModel::Row* GridModel::row(int r) const {
   if (r < 0 || r >= rows_) return nullptr;
-  const Page& pg = page(r / kPageRows);
-  size_t i = size_t(r % kPageRows);
-  return i < pg.rows.size() ? &pg.rows[i] : nullptr;
+  try {
+    const Page& pg = page(r / kPageRows);
+    size_t i = size_t(r % kPageRows);
+    return i < pg.rows.size() ? &pg.rows[i] : nullptr;
+  } catch (const xbase::XbaseError&) {
+    return nullptr;  // a damaged page shows blank; the next look reads it again
+  }
 }
 
 void GridModel::recountLater(int n) const {
@@ -221,13 +235,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     auto* self = const_cast<GridModel*>(this);
     QMetaObject::invokeMethod(self, [self] { self->refreshIfChanged(); }, Qt::QueuedConnection);
   }
-  try {
-    const Row* r = row(index.row());
-    if (!r || index.column() >= r->cells.size()) return {};
-    return r->cells[index.column()];
-  } catch (const xbase::XbaseError&) {
-    return {};  // a damaged page shows blank; the next look reads it again
-  }
+  const Row* r = row(index.row());
+  if (!r || index.column() >= r->cells.size()) return {};
+  return r->cells[index.column()];
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
@@ -272,25 +282,35 @@ uint32_t GridModel::recnoAt(int r) const {
 }
 
 int GridModel::rowOf(uint32_t recno) const {
-  if (!twin_ || !recno || !twin_->gotoRecord(recno)) return -1;
-  uint64_t at = twin_->ordinal();
-  if (at < scope_.begin || at >= scope_.end) return -1;
-  int guess = std::min(rows_ - 1, int(double(at - scope_.begin) / entriesPerRow_));
-  for (int p : {guess / kPageRows, guess / kPageRows - 1, guess / kPageRows + 1}) {
-    if (p < 0 || p * kPageRows >= rows_) continue;
-    const Page& pg = page(p);
-    for (size_t i = 0; i < pg.rows.size(); ++i)
-      if (pg.rows[i].recno == recno) return p * kPageRows + int(i);
+  try {
+    if (!twin_ || !recno || !twin_->gotoRecord(recno)) return -1;
+    uint64_t at = twin_->ordinal();
+    if (at < scope_.begin || at >= scope_.end) return -1;
+    int guess = std::min(rows_ - 1, int(double(at - scope_.begin) / entriesPerRow_));
+    for (int p : {guess / kPageRows, guess / kPageRows - 1, guess / kPageRows + 1}) {
+      if (p < 0 || p * kPageRows >= rows_) continue;
+      const Page& pg = page(p);
+      for (size_t i = 0; i < pg.rows.size(); ++i)
+        if (pg.rows[i].recno == recno) return p * kPageRows + int(i);
+    }
+    return guess;
+  } catch (const xbase::XbaseError&) {
+    return -1;
   }
-  return guess;
 }
 
 bool GridModel::refreshIfChanged() {
   lookQueued_ = false;
   lastLook_ = std::chrono::steady_clock::now();
   if (!twin_) return false;
-  uint64_t gen = twin_->indexGeneration();
-  uint32_t records = twin_->recordCount();
+  uint64_t gen;
+  uint32_t records;
+  try {
+    gen = twin_->indexGeneration();
+    records = twin_->recordCount();
+  } catch (const xbase::XbaseError&) {
+    return false;  // locked or damaged for the moment: the next look tries again
+  }
   if (gen == generation_ && records == records_) return false;
   generation_ = gen;
   records_ = records;

@@ -89,6 +89,7 @@ class GridModel : public QAbstractTableModel {
   Page readBackward(int p, int rows) const;
   Row rowHere(const xbase::Cursor& c) const;
   int measure();  // the scope, page 0, how many entries a row takes; returns the row count
+  int measureScope();
   void recount(int newCount);
   void recountLater(int newCount) const;
 

@@ -71,6 +71,9 @@ const LeafDirectory& CdxTree::leafDirectory() {
       if (n->leaf()) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a tree of uneven depth.");
       below.insert(below.end(), n->children.begin(), n->children.end());
     }
+    // A damaged tree whose children point back up would list pages without end.
+    if (below.size() > store_.file().size() / kCdxPage)
+      throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
     level = std::move(below);
     if (level.empty()) break;
     uint8_t head[2];

@@ -159,12 +159,14 @@ class Cursor : public RecordSource {
   uint64_t ordinal();               // of the current record; keyCount() at eof
   bool gotoOrdinal(uint64_t n);     // that entry, visible or not; false (eof) past the end
   // The entries whose key lies within From and To, both inclusive (texts blank-padded and
-  // compared whole, as every range is): [begin, end) in the present order.
+  // compared whole, as every range is): [begin, end) in the present order. `keyBytes` > 0
+  // bounds only the key's first bytes (a field at the start of a compound key, "lname" of
+  // "lname+fname"), whatever follows them.
   struct KeyScope {
     uint64_t begin = 0, end = 0;
     uint64_t size() const { return end > begin ? end - begin : 0; }
   };
-  KeyScope keyScope(const Value& from, const Value& to);
+  KeyScope keyScope(const Value& from, const Value& to, int keyBytes = 0);
   // Moves whenever the index file's change counter has moved (another open wrote a key) since
   // this cursor last looked; 0 in record order.
   uint64_t indexGeneration();

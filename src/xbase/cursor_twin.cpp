@@ -49,7 +49,7 @@ bool Cursor::gotoOrdinal(uint64_t n) {
   return ok;
 }
 
-Cursor::KeyScope Cursor::keyScope(const Value& from, const Value& to) {
+Cursor::KeyScope Cursor::keyScope(const Value& from, const Value& to, int keyBytes) {
   KeyScope s;
   if (!impl_->walker) {
     s.end = impl_->totalFresh();
@@ -57,6 +57,7 @@ Cursor::KeyScope Cursor::keyScope(const Value& from, const Value& to) {
   }
   StructuralIndex* idx = impl_->table->index();
   std::string lo = idx->searchKey(impl_->order, from), hi = idx->searchKey(impl_->order, to);
+  if (keyBytes > 0 && size_t(keyBytes) < hi.size()) hi.replace(size_t(keyBytes), std::string::npos, hi.size() - size_t(keyBytes), '\xFF');
   uint64_t below = impl_->walker->keyRank(lo, false), upTo = impl_->walker->keyRank(hi, true);
   bool descending = false;
   for (const TagDef& t : idx->tags())

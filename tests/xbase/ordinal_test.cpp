@@ -129,3 +129,31 @@ TEST(Ordinals, ATwinMovesAloneAndCountsAgainAfterAnotherOpenWrites) {
   ASSERT_TRUE(twin->gotoOrdinal(0));
   EXPECT_EQ(twin->text("lname"), "AAA FIRST      ");
 }
+
+TEST(Ordinals, ADamagedIndexGivesAnErrorNeverACrash) {
+  enginetest::ScratchDir dir;
+  std::string dbf = makeNames(dir);
+  std::string cdx = dir.file("names.cdx");
+  std::string good = enginetest::readAll(cdx);
+  std::mt19937 rng(99);
+  for (int round = 0; round < 150; ++round) {
+    std::string bad = good;
+    for (int k = 0; k < 1 + int(rng() % 6); ++k) {
+      // Page heads and interior child pointers are what the directory reads.
+      size_t page = 1024 + 512 * (rng() % ((bad.size() - 1024) / 512));
+      size_t at = page + (rng() % 2 ? rng() % 12 : rng() % 512);
+      bad[at] = char(rng());
+    }
+    enginetest::writeAll(cdx, bad);
+    try {
+      auto c = Cursor::open(dbf);
+      c->setOrder(round % 2 ? "lname" : "ndesc");
+      uint64_t n = c->keyCount();
+      for (uint64_t at : {uint64_t(0), n / 2, n ? n - 1 : 0, n + 5}) {
+        if (c->gotoOrdinal(at)) (void)c->ordinal();
+      }
+      (void)c->keyScope(Value::character("NAME 1"), Value::character("NAME 3"));
+    } catch (const XbaseError&) {
+    }
+  }
+}
