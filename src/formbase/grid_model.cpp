@@ -44,28 +44,24 @@ void GridModel::openTwin() {
 
 GridModel::~GridModel() = default;
 
-void GridModel::setScope(const xbase::Value& from, const xbase::Value& to, int keyBytes) {
+void GridModel::rebuild(const std::function<void()>& change) {
   beginResetModel();
-  bounds_ = Bounds{from, to, keyBytes};
   pages_.clear();
+  change();
   rows_ = measure();
   endResetModel();
+}
+
+void GridModel::setScope(const xbase::Value& from, const xbase::Value& to, int keyBytes) {
+  rebuild([&] { bounds_ = Bounds{from, to, keyBytes}; });
 }
 
 void GridModel::clearScope() {
-  beginResetModel();
-  bounds_.reset();
-  pages_.clear();
-  rows_ = measure();
-  endResetModel();
+  rebuild([&] { bounds_.reset(); });
 }
 
 void GridModel::follow() {
-  beginResetModel();
-  pages_.clear();
-  openTwin();
-  rows_ = measure();
-  endResetModel();
+  rebuild([&] { openTwin(); });
 }
 
 void GridModel::setEditable(bool editable) { editable_ = editable; }

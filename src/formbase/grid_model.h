@@ -83,6 +83,7 @@ class GridModel : public QAbstractTableModel {
     bool chained = false;  // read on from page 0 without a gap: its rows are where they belong
   };
   void openTwin();
+  void rebuild(const std::function<void()>& change);  // the change, then every row anew
   const Row* row(int r) const;
   Page& page(int p) const;
   Page readForward(int p, uint64_t from) const;
