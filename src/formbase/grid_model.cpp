@@ -308,9 +308,8 @@ bool GridModel::refreshIfChanged() {
     return false;  // locked or damaged for the moment: the next look tries again
   }
   if (gen == generation_ && records == records_) return false;
-  generation_ = gen;
-  records_ = records;
   pages_.clear();
+  openTwin();  // a fresh open: no record page of the old state stays cached
   recount(measure());
   if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
   return true;
