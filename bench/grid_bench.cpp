@@ -1,7 +1,7 @@
 // The browse grid over a 1,000,000-record call log in `name1` order (CALLWARD_BENCH_RECORDS to
 // change the size, CALLWARD_BENCH_DIR the folder): the first screen (the model made, its twin
 // opened and the first 40 rows of every column read), a page down, and a jump to the last row
-// and back to the first. The table and its index are written once, in a child process, and kept
+// and back to the first; the first screen and the last under a range filter. The table and its index are written once, in a child process, and kept
 // while their size matches, so the peak memory reported is the grid's own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -188,6 +188,22 @@ void BM_JumpToLastRowAndBack(benchmark::State& state) {
   state.counters["peak_MB"] = peakMb();
 }
 BENCHMARK(BM_JumpToLastRowAndBack)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The log browse's case: a From/To range on a field that is not the order's, so the count is an
+// estimate and the end is read backwards.
+void BM_FirstScreenAndLastUnderARange(benchmark::State& state) {
+  Caller caller;
+  caller.log->setFilter(Predicate::between("city", Value::character("TOWN 1"), Value::character("TOWN 3"), true));
+  auto columns = everyColumn(*caller.log);
+  for (auto _ : state) {
+    formbase::GridModel m(*caller.log, columns);
+    benchmark::DoNotOptimize(paint(m, 0));
+    benchmark::DoNotOptimize(paint(m, m.rowCount() - kScreenRows));
+    state.counters["rows_estimated"] = m.rowCount();
+  }
+  state.counters["peak_MB"] = peakMb();
+}
+BENCHMARK(BM_FirstScreenAndLastUnderARange)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
 
