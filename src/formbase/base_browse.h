@@ -2,6 +2,7 @@
 // main table's records in its present order and filter, with chosen columns. Ctrl+W, Enter or
 // a double click choose the current row (the table is left on that record); Esc chooses none
 // (the table is left where it stood). With no records, a choice leaves the table at its end.
+// The grid reads through a GridModel, so the table does not move until the browse closes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,18 +10,11 @@
 
 #include <QDialog>
 
+#include "formbase/grid_model.h"
+
 class QTableView;
 
-namespace xbase {
-class Cursor;
-}
-
 namespace formbase {
-
-struct BrowseColumn {
-  std::string field;    // field of the table
-  std::string heading;  // column heading
-};
 
 class BaseBrowse : public QDialog {
   Q_OBJECT
@@ -29,14 +23,15 @@ class BaseBrowse : public QDialog {
   // True when a choice was made (Ctrl+W, Enter, double click); false for Esc.
   bool run();
   QTableView* grid() const { return grid_; }
-  int rowCount() const { return static_cast<int>(recnos_.size()); }
+  int rowCount() const { return model_->rowCount(); }
+  GridModel* model() const { return model_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   xbase::Cursor& table_;
-  std::vector<uint32_t> recnos_;
+  GridModel* model_;
   uint32_t startRec_ = 0;
   QTableView* grid_;
 };

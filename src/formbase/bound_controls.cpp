@@ -35,6 +35,26 @@ QString cellText(const xbase::Value& v, const xbase::FieldDef& f) {
   }
 }
 
+std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDef& f) {
+  std::string t = typed.toStdString();
+  switch (f.type) {
+    case xbase::FieldType::Character:
+    case xbase::FieldType::Memo: return xbase::Value::character(tableBytes(typed));
+    case xbase::FieldType::Date: {
+      auto d = parseDateText(t);
+      if (!d) return std::nullopt;
+      return xbase::Value::ofDate(*d);
+    }
+    case xbase::FieldType::Logical:
+      return xbase::Value::boolean(!t.empty() && std::string("YyTt").find(t[0]) != std::string::npos);
+    default: {
+      auto n = parseNumberText(t, numberRuleForField(f));
+      if (!n) return std::nullopt;
+      return xbase::Value::numeric(*n);
+    }
+  }
+}
+
 namespace {
 
 // Calls back when the watched widget gains or loses the focus.

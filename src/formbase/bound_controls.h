@@ -85,5 +85,7 @@ std::string tableBytes(const QString& text);
 // A value as the grids show it: text as screen text, numbers by the field's picture, dates as
 // MM/DD/YYYY, logicals as Y or N; other kinds empty.
 QString cellText(const xbase::Value& v, const xbase::FieldDef& f);
+// Text typed into a grid cell as a value of the field; nullopt when it is no value of the field.
+std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDef& f);
 
 }  // namespace formbase

@@ -101,26 +101,9 @@ class RoadDet::Model : public QAbstractTableModel {
     xbase::Cursor* c = child();
     const xbase::FieldDef* f = fieldOf(index.column());
     if (!c || !f) return false;
-    std::string typed = value.toString().toStdString();
-    xbase::Value v;
-    switch (f->type) {
-      case xbase::FieldType::Character:
-      case xbase::FieldType::Memo: v = xbase::Value::character(tableBytes(value.toString())); break;
-      case xbase::FieldType::Date: {
-        auto d = parseDateText(typed);
-        if (!d) return false;
-        v = xbase::Value::ofDate(*d);
-        break;
-      }
-      case xbase::FieldType::Logical:
-        v = xbase::Value::boolean(!typed.empty() && std::string("YyTt").find(typed[0]) != std::string::npos);
-        break;
-      default: {
-        auto n = parseNumberText(typed, numberRuleForField(*f));
-        if (!n) return false;
-        v = xbase::Value::numeric(*n);
-      }
-    }
+    std::optional<xbase::Value> typed = cellValue(value.toString(), *f);
+    if (!typed) return false;
+    const xbase::Value& v = *typed;
     try {
       c->gotoRecord(recnos_[static_cast<size_t>(index.row())]);
       if (f->type == xbase::FieldType::Character || f->type == xbase::FieldType::Memo) c->replaceText(f->name, v.text);

@@ -166,8 +166,7 @@ void RptForm::outputStep() {
   lastMessage_.clear();
   if (prtwhere == "Exit") return;
   if (!fields_->storeAll()) return;
-  data_ = selectData();
-  if (!data_) return;
+  if (!selectAny()) return;
   if (prtwhere == "Printer") {
     report(static_cast<int>(report::ReportOutput::Printer), {});
   } else if (prtwhere == "Screen") {
@@ -177,10 +176,17 @@ void RptForm::outputStep() {
     if (spec_.outputs.labels) MakeLPDF();
     else MakePDF();
   } else if (prtwhere == "XLS") {
-    reportToXls.alias = properCase(data_->alias());
+    reportToXls.alias = properCase(data_ ? data_->alias() : resultAlias());
     reportToXls.layout = layoutName();
     MakeXls();
   }
+}
+
+bool RptForm::selectAny() {
+  resultData_ = nullptr;
+  data_ = selectData();
+  if (!data_) resultData_ = selectResult();
+  return data_ || resultData_;
 }
 
 void RptForm::MakePDF() { runPdf(false); }
@@ -198,14 +204,12 @@ void RptForm::runPdf(bool) {
     if (pdfBox_) pdfBox_->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (!data_) data_ = selectData();
-  if (!data_) return;
+  if (!data_ && !resultData_ && !selectAny()) return;
   report(static_cast<int>(report::ReportOutput::Pdf), path);
 }
 
 void RptForm::MakeXls() {
-  if (!data_) data_ = selectData();
-  if (!data_) return;
+  if (!data_ && !resultData_ && !selectAny()) return;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(xlsPath()).parent_path(), ec);
   report(static_cast<int>(report::ReportOutput::Xlsx), xlsPath());
@@ -222,7 +226,7 @@ bool RptForm::report(int output, const std::string& file) {
   req.parent = this;
   req.sheetName = reportToXls.alias;
   req.variables = reportVariables();
-  report::ReportResult r = report::runReport(req, *data_);
+  report::ReportResult r = data_ ? report::runReport(req, *data_) : report::runReport(req, *resultData_);
   if (!r.ok && !r.cancelled) {
     lastMessage_ = r.message;
     messageBox(this, r.message, QStringLiteral(" "), MessageIcon::Exclamation);

@@ -30,6 +30,10 @@ class Cursor;
 class DataSession;
 }  // namespace xbase
 
+namespace report {
+class ReportData;
+}
+
 namespace formbase {
 
 class Resizable;
@@ -103,6 +107,11 @@ class RptForm : public QDialog {
   virtual void outputStep();
   // The dialog selects and orders its data; null abandons the output (the dialog told why).
   virtual xbase::Cursor* selectData() { return nullptr; }
+  // Asked when selectData() gives null: data that is no cursor of the session (a sorted result
+  // in memory, the walk of a work table); null abandons the output.
+  virtual report::ReportData* selectResult() { return nullptr; }
+  // The name of that data for the spreadsheet output.
+  virtual std::string resultAlias() { return spec_.name; }
   // The layout of the selection; the base gives ReportFileName.
   virtual std::string layoutName() { return ReportFileName; }
   // Values the layout reads by name (the selection's bounds for headings).
@@ -131,6 +140,8 @@ class RptForm : public QDialog {
   QLineEdit* pdfBox_ = nullptr;
   std::vector<std::pair<std::string, QPushButton*>> buttons_;
   xbase::Cursor* data_ = nullptr;
+  report::ReportData* resultData_ = nullptr;  // selectResult(), when selectData() gave none
+  bool selectAny();
   KeyPreview* keys_ = nullptr;
   QString lastMessage_;
   bool loaded_ = false;

@@ -15,6 +15,8 @@
 
 namespace xbase {
 
+struct LeafDirectory;
+
 class CdxTree {
  public:
   CdxTree(std::shared_ptr<CdxStore> store, uint32_t headerOffset, int keyLength, uint8_t pad)
@@ -36,6 +38,10 @@ class CdxTree {
   Pos last();
   bool next(Pos& p);  // false (p invalid) past the end
   bool prev(Pos& p);
+
+  // The leaves in order with their entry counts (cdx_ordinal.cpp); rebuilt when the file
+  // changed. Inside store().read().
+  const LeafDirectory& leafDirectory();
 
   // Inside an update.
   void insert(std::string_view key, uint32_t recno);
@@ -72,6 +78,7 @@ class CdxTree {
   void splitUp(std::vector<Step>& path, size_t level, CdxNode& n);
 
   std::shared_ptr<CdxStore> keep_;
+  std::shared_ptr<const LeafDirectory> leaves_;
   CdxStore& store_;
   uint32_t header_;
   int keyLength_;
@@ -93,6 +100,13 @@ class CdxWalker final : public TagWalker {
   bool valid() const override { return valid_; }
   uint32_t recno() const override { return valid_ ? recno_ : 0; }
   std::string key() const override { return valid_ ? key_ : std::string(); }
+  // Ordinal positions over the tree's leaf directory (cdx_ordinal.cpp).
+  bool countsEntries() const override { return true; }
+  uint64_t keyCount() override;
+  uint64_t ordinal() override;
+  bool seekOrdinal(uint64_t n) override;
+  uint64_t keyRank(std::string_view key, bool after) override;
+  uint64_t generation() override;
 
  private:
   bool edge(bool atStart);  // first in tree order (true) or last

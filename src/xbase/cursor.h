@@ -147,6 +147,30 @@ class Cursor : public RecordSource {
 
   void close();
 
+  // --- for grids and lists over a cursor (cursor_twin.cpp) ---
+  // A second open of the same table, read-only, with this cursor's order, filter and deleted
+  // rule, at its first record: it moves without moving this cursor. Throws InUse for a table
+  // this cursor holds exclusively.
+  std::unique_ptr<Cursor> twin() const;
+  const Predicate* filter() const;  // null when there is none
+  // Entries are numbered 0.. in the present order (deleted and filtered records included; in
+  // record order the record number less one).
+  uint64_t keyCount();
+  uint64_t ordinal();               // of the current record; keyCount() at eof
+  bool gotoOrdinal(uint64_t n);     // that entry, visible or not; false (eof) past the end
+  // The entries whose key lies within From and To, both inclusive (texts blank-padded and
+  // compared whole, as every range is): [begin, end) in the present order. `keyBytes` > 0
+  // bounds only the key's first bytes (a field at the start of a compound key, "lname" of
+  // "lname+fname"), whatever follows them.
+  struct KeyScope {
+    uint64_t begin = 0, end = 0;
+    uint64_t size() const { return end > begin ? end - begin : 0; }
+  };
+  KeyScope keyScope(const Value& from, const Value& to, int keyBytes = 0);
+  // Moves whenever the index file's change counter has moved (another open wrote a key) since
+  // this cursor last looked; 0 in record order.
+  uint64_t indexGeneration();
+
  private:
   friend class DataSession;  // commits several cursors as one (prepare all, then write)
   Cursor();

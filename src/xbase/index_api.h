@@ -42,6 +42,18 @@ class TagWalker {
   virtual bool valid() const = 0;
   virtual uint32_t recno() const = 0;
   virtual std::string key() const = 0;
+
+  // Positions by number, for grids that jump to a row: entries are counted 0.. in the walker's
+  // order, deleted records included. An index without this support counts nothing.
+  virtual bool countsEntries() const { return false; }
+  virtual uint64_t keyCount() { return 0; }
+  virtual uint64_t ordinal() { return 0; }  // of the current entry; keyCount() when !valid()
+  virtual bool seekOrdinal(uint64_t) { return false; }  // false (and !valid()) past the end
+  // Entries in the tag's key order whose key is before the encoded `key` (after=false), or not
+  // after it (after=true): the edges of a From/To range.
+  virtual uint64_t keyRank(std::string_view, bool) { return 0; }
+  // Moves whenever the index file's change counter has moved since this walker last looked.
+  virtual uint64_t generation() { return 0; }
 };
 
 using RecordVisitor = std::function<void(uint32_t recno, const RecordSource& rec)>;

@@ -1,0 +1,294 @@
+// Report selections as declarations (see selection.h).
+#include "formbase/selection.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "formbase/form_messages.h"
+#include "formbase/variables.h"
+#include "platform/report/memory_data.h"
+#include "xbase/codepage.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+#include "xbase/error.h"
+#include "xbase/expression.h"
+
+namespace formbase {
+
+namespace {
+
+const xbase::Date kOpenDateEnd = xbase::Date::fromYmd(2099, 12, 31);
+
+xbase::Value valueOf(const Variables& vars, const std::string& name, const xbase::Value& fallback) {
+  auto v = vars.get(name);
+  return v ? *v : fallback;
+}
+
+// Sort keys compare by kind; text byte-wise with blank padding.
+int compareValues(const xbase::Value& a, const xbase::Value& b) {
+  switch (a.kind) {
+    case xbase::ValueKind::Character: return xbase::textCompare(a.text, b.text);
+    case xbase::ValueKind::Numeric: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    case xbase::ValueKind::Date:
+    case xbase::ValueKind::DateTime: return a.date < b.date ? -1 : b.date < a.date ? 1 : 0;
+    case xbase::ValueKind::Logical: return int(a.logical) - int(b.logical);
+    default: return 0;
+  }
+}
+
+bool blankBound(const xbase::Value& v) {
+  switch (v.kind) {
+    case xbase::ValueKind::Character: return v.text.find_first_not_of(' ') == std::string::npos;
+    case xbase::ValueKind::Numeric: return v.number == 0;
+    case xbase::ValueKind::Date: return v.date.empty();
+    default: return v.isNull();
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ ranges
+
+Range range(std::string caption, std::string field, std::string fromVar, std::string toVar) {
+  Range r;
+  r.caption = std::move(caption);
+  r.field = std::move(field);
+  r.fromVar = std::move(fromVar);
+  r.toVar = std::move(toVar);
+  return r;
+}
+
+Range Range::text(int boxWidth) const {
+  Range r = *this;
+  r.kind = RangeKind::Text;
+  r.width = boxWidth;
+  r.fromDefault = xbase::Value::character(std::string(size_t(boxWidth), ' '));
+  r.toDefault = xbase::Value::character(std::string(size_t(boxWidth), 'Z'));
+  return r;
+}
+
+Range Range::asStored() const {
+  Range r = *this;
+  r.upperCase = false;
+  return r;
+}
+
+Range Range::masked(std::string textMask) const {
+  Range r = *this;
+  r.mask = std::move(textMask);
+  return r;
+}
+
+Range Range::date() const {
+  Range r = *this;
+  r.kind = RangeKind::Date;
+  r.width = 0;
+  r.fromDefault = xbase::Value::ofDate({});
+  r.toDefault = xbase::Value::ofDate(kOpenDateEnd);
+  return r;
+}
+
+Range Range::number(double lo, double hi, std::string picture) const {
+  Range r = *this;
+  r.kind = RangeKind::Number;
+  r.width = 0;
+  r.fromDefault = xbase::Value::numeric(lo);
+  r.toDefault = xbase::Value::numeric(hi);
+  r.mask = std::move(picture);
+  return r;
+}
+
+Range Range::defaults(xbase::Value from, xbase::Value to) const {
+  Range r = *this;
+  r.fromDefault = std::move(from);
+  r.toDefault = std::move(to);
+  return r;
+}
+
+Range Range::picker(std::string statusText, bool byRightClick) const {
+  Range r = *this;
+  r.hint = std::move(statusText);
+  r.rightClick = byRightClick;
+  return r;
+}
+
+std::vector<std::pair<std::string, xbase::Value>> Range::variables() const {
+  return {{fromVar, fromDefault}, {toVar, toDefault}};
+}
+
+FieldTable Range::boxes() const {
+  Entry e;
+  switch (kind) {
+    case RangeKind::Text: e = !mask.empty() ? formbase::mask(mask) : upperCase ? upper() : formbase::text(); break;
+    case RangeKind::Date: e = formbase::date(); break;
+    case RangeKind::Number: e = formbase::number(mask); break;
+  }
+  if (!hint.empty()) e = e.picker(hint, rightClick);
+  int w = kind == RangeKind::Text ? width : 0;
+  return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::SameLine)};
+}
+
+std::pair<xbase::Value, xbase::Value> Range::bounds(const Variables& vars) const {
+  xbase::Value lo = valueOf(vars, fromVar, fromDefault), hi = valueOf(vars, toVar, toDefault);
+  if (kind == RangeKind::Text) {
+    for (xbase::Value* v : {&lo, &hi}) {
+      std::string t = width > 0 ? xbase::padRight(v->text, size_t(width)) : v->text;
+      *v = xbase::Value::character(upperCase ? xbase::upperBytes(t) : t);
+    }
+  }
+  return {lo, hi};
+}
+
+xbase::Predicate Range::comparison(const Variables& vars) const {
+  auto [lo, hi] = bounds(vars);
+  return xbase::Predicate::between(field, lo, hi, kind == RangeKind::Text && upperCase);
+}
+
+xbase::Predicate Range::filterCondition(const Variables& vars) const {
+  auto [lo, hi] = bounds(vars);
+  bool upper = kind == RangeKind::Text && upperCase;
+  std::vector<xbase::Predicate> parts;
+  if (!blankBound(lo)) parts.push_back(xbase::Predicate::compare(field, xbase::CompareOp::Ge, lo, upper));
+  xbase::Value open = kind == RangeKind::Text ? xbase::Value::character(xbase::padRight(toDefault.text, size_t(std::max(width, 0))))
+                                              : toDefault;
+  bool atDefault = kind == RangeKind::Text ? xbase::textEquals(hi.text, open.text) : compareValues(hi, open) == 0;
+  if (!atDefault) parts.push_back(xbase::Predicate::compare(field, xbase::CompareOp::Le, hi, upper));
+  return parts.empty() ? xbase::Predicate() : xbase::Predicate::allOf(std::move(parts));
+}
+
+xbase::Predicate allRanges(const std::vector<Range>& ranges, const Variables& vars) {
+  std::vector<xbase::Predicate> parts;
+  for (const Range& r : ranges) parts.push_back(r.comparison(vars));
+  return xbase::Predicate::allOf(std::move(parts));
+}
+
+// ------------------------------------------------------------------------------ the form
+
+namespace {
+
+std::vector<std::string> captionsOf(const auto& list) {
+  std::vector<std::string> out;
+  for (const auto& x : list) out.push_back(x.caption);
+  return out;
+}
+
+// The dialog with the selection's variables and boxes added.
+DialogSpec withSelection(DialogSpec d, const SelectionSpec& s) {
+  for (const Range& r : s.ranges) {
+    for (auto& v : r.variables()) d.variables.push_back(std::move(v));
+    for (FieldSpec& f : r.boxes()) d.fields.push_back(std::move(f));
+  }
+  if (!s.orderVar.empty() && !s.orders.empty()) {
+    d.variables.emplace_back(s.orderVar, xbase::Value::character(s.orders.front().caption));
+    d.fields.push_back(FieldSpec(s.orderVar, s.orderLabel, list(captionsOf(s.orders))));
+  }
+  if (!s.typeVar.empty() && !s.types.empty()) {
+    d.variables.emplace_back(s.typeVar, xbase::Value::character(s.types.front().caption));
+    d.fields.push_back(FieldSpec(s.typeVar, s.typeLabel, list(captionsOf(s.types))));
+  }
+  return d;
+}
+
+template <class T>
+const T* chosen(const std::vector<T>& list, const Variables& vars, const std::string& var) {
+  if (list.empty()) return nullptr;
+  auto v = var.empty() ? std::nullopt : vars.get(var);
+  if (v)
+    for (const T& x : list)
+      if (xbase::textEquals(x.caption, v->text)) return &x;
+  return &list.front();
+}
+
+}  // namespace
+
+SelectionForm::SelectionForm(DialogSpec dialog, SelectionSpec selection, FormContext context, QWidget* parent)
+    : RptForm(withSelection(std::move(dialog), selection), std::move(context), parent), selection_(std::move(selection)) {}
+
+SelectionForm::~SelectionForm() = default;
+
+const Variables& SelectionForm::vars() const {
+  return context().variables ? *context().variables : Variables::global();
+}
+
+bool SelectionForm::load() {
+  if (!selection_.source.empty() && !session()->has(selection_.source)) {
+    std::string file = selection_.sourceFile.empty() ? selection_.source + ".dbf" : selection_.sourceFile;
+    try {
+      session()->open(joinFolder(context().dataFolder, file), selection_.source, xbase::OpenOptions{.readOnly = true});
+    } catch (const xbase::XbaseError& e) {
+      messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+      return false;
+    }
+  }
+  return RptForm::load();
+}
+
+const ReportOrder* SelectionForm::chosenOrder() const { return chosen(selection_.orders, vars(), selection_.orderVar); }
+const ReportType* SelectionForm::chosenType() const { return chosen(selection_.types, vars(), selection_.typeVar); }
+xbase::Predicate SelectionForm::condition() const { return allRanges(selection_.ranges, vars()); }
+
+std::string SelectionForm::layoutName() {
+  const ReportType* t = chosenType();
+  if (!t) return RptForm::layoutName();
+  return prtwhere == "PDF" && !t->pdfLayout.empty() ? t->pdfLayout : t->layout;
+}
+
+std::map<std::string, xbase::Value> SelectionForm::reportVariables() {
+  std::map<std::string, xbase::Value> out;
+  for (const Range& r : selection_.ranges)
+    for (const auto& [name, fallback] : r.variables()) out[name] = valueOf(vars(), name, fallback);
+  return out;
+}
+
+report::ReportData* SelectionForm::selectResult() {
+  xbase::Cursor* source = session()->find(selection_.source);
+  if (!source) return nullptr;
+  try {
+    result_ = sortedResult(*source, condition(), chosenOrder());
+  } catch (const xbase::XbaseError& e) {
+    messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    return nullptr;
+  }
+  resultSize_ = result_->size();
+  return result_.get();
+}
+
+std::unique_ptr<report::MemoryData> SelectionForm::sortedResult(xbase::Cursor& source, const xbase::Predicate& where,
+                                                                const ReportOrder* order) const {
+  const xbase::TableSchema& schema = source.schema();
+  std::vector<xbase::Expression> keys;
+  std::vector<bool> desc;
+  if (order)
+    for (const SortKey& k : order->keys) {
+      keys.push_back(xbase::Expression::compile(k.expr, schema));
+      desc.push_back(k.descending);
+    }
+  struct Row {
+    std::vector<xbase::Value> fields, keys;
+  };
+  std::vector<Row> rows;
+  // The source's own position stays: the walk goes through a twin of it.
+  std::unique_ptr<xbase::Cursor> walk = source.twin();
+  for (bool ok = walk->first(); ok; ok = walk->skip(1)) {
+    if (!where.test(*walk)) continue;
+    Row r;
+    for (const xbase::FieldDef& f : schema.fields())
+      r.fields.push_back(xbase::isMemoType(f.type) ? xbase::Value::character(walk->memo(f)) : walk->get(f.name));
+    for (const auto& k : keys) r.keys.push_back(k.evaluate(*walk));
+    rows.push_back(std::move(r));
+  }
+  std::vector<size_t> at(rows.size());
+  std::iota(at.begin(), at.end(), size_t(0));
+  std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      int c = compareValues(rows[a].keys[k], rows[b].keys[k]);
+      if (c) return desc[k] ? c > 0 : c < 0;
+    }
+    return false;
+  });
+  auto out = std::make_unique<report::MemoryData>(schema);
+  for (size_t i : at) out->append(rows[i].fields);
+  return out;
+}
+
+}  // namespace formbase
