@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app_core/folder_paths.h"
 #include "formbase/base_browse.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
@@ -19,6 +20,8 @@
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
+#include "xbase/file_io.h"
+#include "xbase/table_files.h"
 
 namespace formbase {
 
@@ -27,16 +30,9 @@ namespace {
 // The table's file in the data folder; a file copied from another system may come in other
 // letter case.
 std::string locateTable(const std::string& folder, const std::string& file) {
-  std::string path = joinFolder(folder, file);
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return path;
-  std::filesystem::path dir = std::filesystem::path(path).parent_path();
-  if (dir.empty()) dir = ".";
-  QString wanted = QString::fromStdString(file);
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (QString::fromStdString(entry.path().filename().string()).compare(wanted, Qt::CaseInsensitive) == 0)
-      return entry.path().string();
-  return path;
+  const std::string path = app_core::inFolder(folder, file);
+  const std::string found = xbase::findFileNoCase(xbase::folderOf(path), xbase::fileNameOf(path));
+  return found.empty() ? path : found;
 }
 
 }  // namespace

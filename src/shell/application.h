@@ -33,7 +33,7 @@ class Application : public QObject {
 
   MainWindow* mainWindow() const;
   ActionRegistry& actions() { return actions_; }
-  data::UserIo& userIo() { return io_; }
+  app_core::UserIo& userIo() { return io_; }
 
   // Runs the action of a bar, or says "Feature not available."; a failure is reported in a
   // message box and recorded in the error log.
