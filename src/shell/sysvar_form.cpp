@@ -3,7 +3,6 @@
 
 #include <QFileDialog>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -235,16 +234,6 @@ void SysVarForm::chooseFolder() {
   }
   vars_.set("mcfi1", xbase::Value::character(toBytes(typed)));
   box->load();
-}
-
-void openSysvarf(Application& app) {
-  if (MainWindow* w = app.mainWindow())
-    for (QMdiSubWindow* sub : w->workspace()->subWindowList())
-      if (qobject_cast<SysVarForm*>(sub->widget()) && sub->widget()->isVisible()) {
-        w->workspace()->setActiveSubWindow(sub);
-        return;
-      }
-  app.openForm(new SysVarForm(run()));
 }
 
 }  // namespace shell

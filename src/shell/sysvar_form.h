@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace shell {
 
-class Application;
 struct RunContext;
 
 class SysVarForm : public formbase::KvForm {
@@ -50,8 +49,5 @@ class SysVarForm : public formbase::KvForm {
   SystemVariables logic_;
   bool refusing_ = false;
 };
-
-// System > "System Variables": opens the form, or brings the open one to the front.
-void openSysvarf(Application& app);
 
 }  // namespace shell
