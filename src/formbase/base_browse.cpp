@@ -36,7 +36,7 @@ class RowsModel : public QAbstractTableModel {
       if (table_.gotoRecord(recnos_[static_cast<size_t>(index.row())])) {
         for (const auto& col : columns_) {
           const xbase::FieldDef* f = table_.schema().find(col.field);
-          row << (f ? cellText(table_.get(f->name), *f) : QString());
+          row << (f ? cellText(table_.get(f->name), *f, table_.codePage()) : QString());
         }
       }
       if (cache_.size() > 2000) cache_.clear();

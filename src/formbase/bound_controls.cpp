@@ -24,15 +24,17 @@
 
 namespace formbase {
 
-QString screenText(const std::string& bytes) {
-  return QString::fromStdString(xbase::cp1252ToUtf8(xbase::rtrim(bytes)));
+QString screenText(const xbase::TableText& text) {
+  return QString::fromStdString(xbase::toUtf8({xbase::rtrim(text.bytes), text.page}));
 }
 
-std::string tableBytes(const QString& text) { return xbase::utf8ToCp1252(text.toStdString()); }
+xbase::TableText tableText(const QString& text, xbase::CodePage page) {
+  return xbase::fromUtf8(text.toStdString(), page);
+}
 
-QString cellText(const xbase::Value& v, const xbase::FieldDef& f) {
+QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page) {
   switch (v.kind) {
-    case xbase::ValueKind::Character: return screenText(v.text);
+    case xbase::ValueKind::Character: return screenText({v.text, page});
     case xbase::ValueKind::Numeric: return QString::fromStdString(formatNumberText(v.number, numberRuleForField(f)));
     case xbase::ValueKind::Date:
     case xbase::ValueKind::DateTime: return QString::fromStdString(formatDateText(v.date));
@@ -190,7 +192,7 @@ class TextBox : public BoundControl {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
         default:
-          shown = v->kind == xbase::ValueKind::Character ? screenText(v->text) : QString();
+          shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
     edit_->setText(shown);
@@ -236,7 +238,7 @@ class TextBox : public BoundControl {
       }
       return xbase::Value::ofDate(*d);
     }
-    std::string bytes = tableBytes(edit_->text());
+    std::string bytes = tableText(edit_->text(), codePage()).bytes;
     if (!binding_.isField() && varWidth_ > 0) bytes = xbase::padRight(bytes, static_cast<size_t>(varWidth_));
     return xbase::Value::character(std::move(bytes));
   }
@@ -263,7 +265,7 @@ class MemoBox : public BoundControl {
     auto v = readValue();
     QString shown;
     if (v && v->kind == xbase::ValueKind::Character) {
-      shown = QString::fromStdString(xbase::cp1252ToUtf8(v->text));
+      shown = QString::fromStdString(xbase::toUtf8({v->text, codePage()}));
       shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       shown.replace(QChar('\r'), QChar('\n'));
     }
@@ -277,7 +279,7 @@ class MemoBox : public BoundControl {
   bool write() override {
     QString text = edit_->toPlainText();
     text.replace(QChar('\n'), QStringLiteral("\r\n"));
-    if (!writeValue(xbase::Value::character(tableBytes(text)))) return false;
+    if (!writeValue(xbase::Value::character(tableText(text, codePage()).bytes))) return false;
     loaded_ = edit_->toPlainText();
     return true;
   }

@@ -17,6 +17,7 @@
 #include "formbase/binding.h"
 #include "formbase/entry_rules.h"
 #include "formbase/form_fields.h"
+#include "xbase/table_text.h"
 
 class QWidget;
 
@@ -72,6 +73,7 @@ class BoundControl {
   // Writes through the binding; a refusal is reported and gives false.
   bool writeValue(const xbase::Value& v);
   const xbase::FieldDef* field() const { return source_.field(binding_); }
+  xbase::CodePage codePage() const { return source_.codePage(binding_); }
   friend std::unique_ptr<BoundControl> makeControl(const FieldSpec&, const DataSource&, QWidget*, const QString&);
   // Links from the box to this control, cut when the control goes.
   void keep(QMetaObject::Connection c) { connections_.push_back(std::move(c)); }
@@ -104,11 +106,11 @@ EntryKind effectiveKind(const Entry& entry, const xbase::FieldDef* field, const 
 std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSource& source, QWidget* parent,
                                           const QString& objectName);
 
-// Table bytes (Windows-1252) to screen text, trailing blanks removed, and back.
-QString screenText(const std::string& bytes);
-std::string tableBytes(const QString& text);
+// A table's text (bytes in its code page) to screen text, trailing blanks removed, and back.
+QString screenText(const xbase::TableText& text);
+xbase::TableText tableText(const QString& text, xbase::CodePage page);
 // A value as the grids show it: text as screen text, numbers by the field's picture, dates as
 // MM/DD/YYYY, logicals as Y or N; other kinds empty.
-QString cellText(const xbase::Value& v, const xbase::FieldDef& f);
+QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page);
 
 }  // namespace formbase

@@ -94,7 +94,8 @@ class RoadDet::Model : public QAbstractTableModel {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const xbase::FieldDef* f = fieldOf(index.column());
     if (!f) return {};
-    return cellText(rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], *f);
+    return cellText(rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], *f,
+                    child()->codePage());
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole || !index.isValid()) return false;
@@ -105,7 +106,7 @@ class RoadDet::Model : public QAbstractTableModel {
     xbase::Value v;
     switch (f->type) {
       case xbase::FieldType::Character:
-      case xbase::FieldType::Memo: v = xbase::Value::character(tableBytes(value.toString())); break;
+      case xbase::FieldType::Memo: v = xbase::Value::character(tableText(value.toString(), c->codePage()).bytes); break;
       case xbase::FieldType::Date: {
         auto d = parseDateText(typed);
         if (!d) return false;
