@@ -41,6 +41,7 @@ class FormCore : public QObject {
   bool ownsSession() const { return ownSession_ != nullptr; }
   Variables& variables() { return *variables_; }
   FieldPanel& fields() { return *fields_; }
+  const FieldPanel& fields() const { return *fields_; }
   Resizable* resizable() const { return resizable_; }
 
   // The pop-up handler of F5 (F10, a right click) and F6 (F11): the focused box's binding name

@@ -65,6 +65,7 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   RecordBar* bar() const { return bar_; }  // null when the form has no record bar
   QTabWidget* pageFrame() const { return frame_; }  // `kvframe1`; null on a one-page form
   FieldPanel& fields() { return core_->fields(); }
+  const FieldPanel& fields() const { return core_->fields(); }
   xbase::DataSession& session() { return core_->session(); }
   Variables& variables() { return core_->variables(); }
   xbase::Cursor* mainTable() const;

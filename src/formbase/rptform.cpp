@@ -91,7 +91,7 @@ bool RptForm::load() {
     fields.push_back(FieldSpec(kPdfVariable, "PDF File:", text(), kPathWidth));
   }
   auto* page = new QWidget(this);
-  core_->fields().build(fields, 0, page);
+  core_->fields().build(fields, 0, page, spec_.widgets);
   core_->fields().setEditable(true);
   core_->fields().loadAll();
   if (spec_.outputs.pdfBox)

@@ -48,6 +48,7 @@ struct DialogSpec {
   std::string caption;
   std::string heading;  // Label1 ("Print Where?")
   FieldTable fields;    // pages are not used
+  std::vector<WidgetSlot> widgets;  // widgets among the boxes that are not bound (a PDF view)
   // Variables the dialog declares when it loads and releases when it unloads.
   std::vector<std::pair<std::string, xbase::Value>> variables;
   OutputChoices outputs;

@@ -33,6 +33,16 @@ const char* const kTitle = "System Variables";
 const char* const kOwnerFields[] = {"cfaddr1", "cfaddr2", "cfphone", "cffax"};
 constexpr int kOwnerWidth = 60;
 
+// The working copies the boxes edit, by the variable each box is bound to.
+struct Copy {
+  const char* variable;
+  std::string SysVarValues::*value;
+};
+const Copy kCopies[] = {{"mcfi1", &SysVarValues::dataLocation}, {"mcfcity", &SysVarValues::city},
+                        {"mcfstate", &SysVarValues::state},      {"mcfzip", &SysVarValues::zip},
+                        {"mcftwp", &SysVarValues::twp},          {"mcfuser", &SysVarValues::user},
+                        {"mlstwonum", &SysVarValues::lastWorkOrder}, {"mlogno", &SysVarValues::lastLog}};
+
 std::string trimmed(const std::string& bytes) { return xbase::rtrim(bytes); }
 
 }  // namespace
@@ -63,7 +73,7 @@ formbase::FormSpec SysVarForm::declaration() {
   s.textBoxTest = false;  // every box answers the pop-up key
 
   auto owner = [this](const char* name, const char* label, int width, bool upperCase) {
-    return FieldSpec(name, label, upperCase ? upper() : text(), width).named(name).confirm([this, name](BoundControl& b) {
+    return FieldSpec(name, label, upperCase ? upper() : text(), width).confirm([this, name](BoundControl& b) {
       logic_.setOwnerField(name, toBytes(b.text()));
     });
   };
@@ -79,25 +89,25 @@ formbase::FormSpec SysVarForm::declaration() {
   for (const data::SortOrder& o : data::logBrowseSortOrders()) sorts.push_back(o.label);
 
   s.fields = {
-      FieldSpec("cfcompany", "Program Owner", readOnly(), kOwnerWidth).named("cfcompany"),
+      FieldSpec("cfcompany", "Program Owner", readOnly(), kOwnerWidth),
       owner("cfaddr1", "Address 1", kOwnerWidth, false),
       owner("cfaddr2", "Address 2", kOwnerWidth, false),
       owner("cfphone", "Phone", 40, true),
       owner("cffax", "Fax", 40, true),
-      FieldSpec("mcfi1", "Data Location", text(), int(kFolderSettingWidth)).named("mcfi1"),
-      FieldSpec("mcfcity", "City", text(), 20).named("mcfcity"),
-      FieldSpec("mcfstate", "State", upper(), 2).named("mcfstate"),
-      FieldSpec("mcfzip", "Zip", upper(), 12).named("mcfzip"),
-      FieldSpec("mcftwp", "Twp", upper(), 3).named("mcftwp"),
-      FieldSpec("mcfuser", "User", text(), 30).named("mcfuser"),
+      FieldSpec("mcfi1", "Data Location", text(), int(kFolderSettingWidth)),
+      FieldSpec("mcfcity", "City", text(), 20),
+      FieldSpec("mcfstate", "State", upper(), 2),
+      FieldSpec("mcfzip", "Zip", upper(), 12),
+      FieldSpec("mcftwp", "Twp", upper(), 3),
+      FieldSpec("mcfuser", "User", text(), 30),
       counter("mlstwonum", "znumber.lstwonum", "Last Work Order Number", 16),
       counter("mlogno", "znumber.logno", "Last Log Number", 10).validate([](const BoundControl& b) {
         return validLogNumber(toBytes(b.text())) ? std::string() : std::string(kLogNumberRefusal);
       }),
-      FieldSpec("windowSize", "Initial  Window Size", list({"Maximized", "Normal"})).named("windowSize"),
-      FieldSpec("capsLock", "Caps Lock On?", list({"Yes", "No"})).named("capsLock"),
-      FieldSpec("mcfmatp", "Material Location", list({"Cost Table File", "KZP Master File"})).named("mcfmatp"),
-      FieldSpec("mcfeqpp", "Equipment Location", list({"Cost Table File", "Vehicle Master File"})).named("mcfeqpp"),
+      FieldSpec("windowSize", "Initial  Window Size", list({"Maximized", "Normal"})),
+      FieldSpec("capsLock", "Caps Lock On?", list({"Yes", "No"})),
+      FieldSpec("mcfmatp", "Material Location", list({"Cost Table File", "KZP Master File"})),
+      FieldSpec("mcfeqpp", "Equipment Location", list({"Cost Table File", "Vehicle Master File"})),
       // The kept order is written at once, without waiting for Confirm.
       FieldSpec("msortby", "Browse Sort Order", list(sorts)).named("zlogopt.sortby").confirm([this](BoundControl& b) {
         const std::string why = logic_.setSortOrder(b.text().toStdString());
@@ -136,14 +146,7 @@ void SysVarForm::declareVariables() {
   };
   declare("cfcompany", trimmed(settings.text("cfcompany")));
   for (const char* name : kOwnerFields) declare(name, trimmed(settings.text(name)));
-  declare("mcfi1", trimmed(v.dataLocation));
-  declare("mcfcity", trimmed(v.city));
-  declare("mcfstate", trimmed(v.state));
-  declare("mcfzip", trimmed(v.zip));
-  declare("mcftwp", trimmed(v.twp));
-  declare("mcfuser", trimmed(v.user));
-  declare("mlstwonum", trimmed(v.lastWorkOrder));
-  declare("mlogno", trimmed(v.lastLog));
+  for (const Copy& c : kCopies) declare(c.variable, trimmed(v.*c.value));
   declare("windowSize", v.maximized ? "Maximized" : "Normal");
   declare("capsLock", v.capsLock ? "Yes" : "No");
   declare("mcfmatp", v.matp);
@@ -156,20 +159,16 @@ std::string SysVarForm::value(const char* variable) const {
   return v ? trimmed(v->text) : std::string();
 }
 
-QWidget* SysVarForm::control(const QString& name) const { return findChild<QWidget*>(name); }
+QWidget* SysVarForm::control(const QString& name) const {
+  if (BoundControl* c = fields().control(name.toStdString())) return c->widget();
+  return findChild<QWidget*>(name);  // a box named apart from its variable
+}
 QPushButton* SysVarForm::confirmButton() const { return findChild<QPushButton*>("Confirm"); }
 QPushButton* SysVarForm::abortButton() const { return findChild<QPushButton*>("Abort"); }
 
 void SysVarForm::collect() {
   SysVarValues& v = logic_.values;
-  v.dataLocation = value("mcfi1");
-  v.city = value("mcfcity");
-  v.state = value("mcfstate");
-  v.zip = value("mcfzip");
-  v.twp = value("mcftwp");
-  v.user = value("mcfuser");
-  v.lastWorkOrder = value("mlstwonum");
-  v.lastLog = value("mlogno");
+  for (const Copy& c : kCopies) v.*c.value = value(c.variable);
   v.maximized = value("windowSize") == "Maximized";
   v.capsLock = value("capsLock") == "Yes";
   auto choice = [this](const char* variable) {

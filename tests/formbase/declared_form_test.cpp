@@ -240,4 +240,28 @@ TEST_F(DeclaredFormTest, BoxesAreSizedToTheirFieldsAndReadOnlyBoxesLookIt) {
   EXPECT_NE(route->palette().color(QPalette::Base), route->palette().color(QPalette::Window));
 }
 
+TEST(DeclaredTableFilter, TheFormStandsUnderItsTablesFilterFromTheFirstRecord) {
+  RoadsFolder folder;
+  FormSpec s;
+  s.name = "kvfiltered";
+  TableSpec roads;
+  roads.alias = "roads";
+  roads.order = "route";
+  roads.filter = [] {
+    return xbase::Predicate::compare("twp", xbase::CompareOp::Eq, xbase::Value::character("XYZ"));
+  };
+  s.tables = {roads};
+  s.fields = {FieldSpec("roads.twp", "Township:")};
+  FormContext c;
+  c.dataFolder = folder.dir;
+  KvForm form(s, c);
+  ASSERT_TRUE(form.load());
+  int seen = 0;
+  for (bool more = true; more && seen < 400; more = form.navigate("NEXT") && !form.mainTable()->eof()) {
+    EXPECT_EQ(form.mainTable()->text("twp"), "XYZ");
+    ++seen;
+  }
+  EXPECT_GT(seen, 1);
+}
+
 }  // namespace
