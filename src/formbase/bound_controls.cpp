@@ -106,9 +106,11 @@ class NumberValidator : public QValidator {
   NumberRule rule_;
 };
 
+// Room for `chars` capitals or digits (a full counter, a State code), the cursor and the frame.
 int charsWide(const QWidget* w, int chars) {
   QFontMetrics fm(w->font());
-  return fm.averageCharWidth() * (chars + 1) + 12;
+  const int widest = std::max(fm.horizontalAdvance(QLatin1Char('0')), fm.horizontalAdvance(QLatin1Char('X')));
+  return widest * chars + fm.averageCharWidth() + 12;
 }
 
 void showStatusText(QWidget* w, const QString& text) {
