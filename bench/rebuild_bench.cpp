@@ -23,12 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using xbase::Value;
 
-class QuietIo : public data::UserIo {
+class QuietIo : public app_core::UserIo {
  public:
   void show(const std::string&) override {}
   std::string showAndWait(const std::string&) override { return " "; }
-  void message(const std::string&, const std::string&, data::Icon) override {}
-  bool askYesNo(const std::string&, const std::string&, data::Icon, bool) override { return false; }
+  void message(const std::string&, const std::string&, app_core::Icon) override {}
+  bool askYesNo(const std::string&, const std::string&, app_core::Icon, bool) override { return false; }
   void clear() override {}
   void stuffKey(const std::string&) override {}
 };

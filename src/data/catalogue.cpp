@@ -256,14 +256,4 @@ std::string tablePath(const Folders& folders, const TableDef& table) {
   return joinPath(table.folder == Folder::Program ? folders.program : folders.data, table.fileName());
 }
 
-std::string markerFileName(std::string_view marker) { return std::string(marker) + kMarkerExtension; }
-
-std::string joinPath(std::string_view folder, std::string_view file) {
-  std::string p(folder);
-  if (p.empty()) return std::string(file);
-  if (p.back() == '\\') p.back() = '/';
-  if (p.back() != '/') p += '/';
-  return p + std::string(file);
-}
-
 }  // namespace data

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_core/folder_paths.h"
 #include "xbase/field.h"
 #include "xbase/index_api.h"
 
@@ -65,8 +66,8 @@ inline constexpr const char* kUpdateFolder = "newvorel";  // program folder: the
 inline constexpr const char* kBackupFolder = "oldvorel";  // program folder: copies made by the update
 inline constexpr const char* kPdfFolder = "pdffiles";     // program folder
 // Markers: only a marker's presence counts. They and the template `mrkcopy` share one extension.
-inline constexpr const char* kMarkerExtension = ".mrk";
-std::string markerFileName(std::string_view marker);  // "maxk" -> "maxk.mrk"
+using app_core::kMarkerExtension;
+using app_core::markerFileName;
 
 // The two folders every data-file function works in: each a prefix ending in a separator, or
 // empty for the current folder.
@@ -82,8 +83,7 @@ std::vector<std::string> missingDataTables(std::string_view dataFolder);
 // Where a catalogue table lives: its folder's prefix and its file name.
 std::string tablePath(const Folders& folders, const TableDef& table);
 
-// A folder prefix and a file name joined with one separator; a stored prefix may end in "/" or
-// "\" (read as "/"), and an empty prefix means the current folder.
-std::string joinPath(std::string_view folder, std::string_view file);
+// A folder prefix and a file name joined with one separator (the stored-prefix rule).
+inline std::string joinPath(std::string_view folder, std::string_view file) { return app_core::inFolder(folder, file); }
 
 }  // namespace data

@@ -81,7 +81,7 @@ std::unique_ptr<Cursor> openExclusive(const std::string& path, const std::string
 
 // openExclusive for a step: a table in use is shown (`inUseText`, else the standard text) and
 // skipped, one that fails is reported; either gives null.
-std::unique_ptr<Cursor> openForStep(const std::string& path, const TableDef& def, const char* inUseText, UserIo& io,
+std::unique_ptr<Cursor> openForStep(const std::string& path, const TableDef& def, const char* inUseText, app_core::UserIo& io,
                                     RebuildReport& report) {
   bool inUse = false;
   std::string error;
@@ -112,7 +112,7 @@ uint32_t countDeletedAndRepair(Cursor& c, bool (*repair)(Cursor&)) {
   return n;
 }
 
-void dfilterStep(const Folders& folders, UserIo& io, RebuildReport& report) {
+void dfilterStep(const Folders& folders, app_core::UserIo& io, RebuildReport& report) {
   const TableDef& def = table("dfilter");
   std::string path = xbase::findFileNoCase(folders.program, def.fileName());
   if (path.empty()) return;
@@ -127,7 +127,7 @@ void dfilterStep(const Folders& folders, UserIo& io, RebuildReport& report) {
   c->close();
 }
 
-void tableStep(const Folders& folders, const Step& step, UserIo& io, RebuildReport& report) {
+void tableStep(const Folders& folders, const Step& step, app_core::UserIo& io, RebuildReport& report) {
   const TableDef& def = table(step.table);
   const std::string& n = def.indexName;
   io.show("Indexing " + n + " -- Please Wait");
@@ -153,7 +153,7 @@ void tableStep(const Folders& folders, const Step& step, UserIo& io, RebuildRepo
 
 }  // namespace
 
-void rebuildTable(const Folders& folders, const std::string& name, UserIo& io, RebuildReport& report) {
+void rebuildTable(const Folders& folders, const std::string& name, app_core::UserIo& io, RebuildReport& report) {
   try {
     if (name == "dfilter")
       dfilterStep(folders, io, report);
@@ -165,7 +165,7 @@ void rebuildTable(const Folders& folders, const std::string& name, UserIo& io, R
   }
 }
 
-RebuildReport kbrfidx(const Folders& folders, UserIo& io) {
+RebuildReport kbrfidx(const Folders& folders, app_core::UserIo& io) {
   RebuildReport report;
   for (const auto& step : kSteps) {
     if (step.table) {
@@ -185,7 +185,7 @@ RebuildReport kbrfidx(const Folders& folders, UserIo& io) {
     note += "These files could not be indexed:";
     for (const auto& s : report.failed) note += "\n" + s;
   }
-  if (!note.empty()) io.message(note, " ", Icon::Exclamation);
+  if (!note.empty()) io.message(note, " ", app_core::Icon::Exclamation);
   io.show("Indexing completed");
   io.stuffKey("ALT+S");
   return report;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/catalogue.h"
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace data {
 
@@ -17,9 +17,9 @@ struct RebuildReport {
   std::vector<std::string> leftoversKept;
 };
 
-RebuildReport kbrfidx(const Folders& folders, UserIo& io);
+RebuildReport kbrfidx(const Folders& folders, app_core::UserIo& io);
 
 // One table's step by its catalogue name ("zlog", "dfilter", ...), as `kbrfidx` runs it.
-void rebuildTable(const Folders& folders, const std::string& name, UserIo& io, RebuildReport& report);
+void rebuildTable(const Folders& folders, const std::string& name, app_core::UserIo& io, RebuildReport& report);
 
 }  // namespace data

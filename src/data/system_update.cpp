@@ -120,7 +120,7 @@ void appendBlankRecord(const std::string& path) {
 
 class Updater {
  public:
-  Updater(const Folders& folders, UserIo& io) : folders_(folders), io_(io) {
+  Updater(const Folders& folders, app_core::UserIo& io) : folders_(folders), io_(io) {
     shippedFolder_ = joinPath(folders.program, kUpdateFolder);
     backupFolder_ = joinPath(folders.program, kBackupFolder);
   }
@@ -239,13 +239,13 @@ class Updater {
   }
 
   const Folders& folders_;
-  UserIo& io_;
+  app_core::UserIo& io_;
   std::string shippedFolder_, backupFolder_, current_;
 };
 
 }  // namespace
 
-UpdateReport updkbrf(const Folders& folders, UserIo& io) {
+UpdateReport updkbrf(const Folders& folders, app_core::UserIo& io) {
   UpdateReport report;
   std::string shippedFolder = joinPath(folders.program, kUpdateFolder);
   if (xbase::findFileNoCase(shippedFolder, markerFileName("runupd")).empty()) {
@@ -281,7 +281,7 @@ UpdateReport updkbrf(const Folders& folders, UserIo& io) {
     io.message(std::to_string(report.roads.historyLeft) +
                    " Road History rows kept their old road record number: it was 0, shared by several road "
                    "sections, or of no road section.",
-               " ", Icon::Exclamation);
+               " ", app_core::Icon::Exclamation);
   if (report.completed) {
     io.showAndWait("System Update Completed - Please run Index Data Files");
   } else {

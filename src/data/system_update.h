@@ -9,7 +9,7 @@
 
 #include "data/catalogue.h"
 #include "data/road_numbering.h"
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace data {
 
@@ -22,6 +22,6 @@ struct UpdateReport {
   RoadNumberingResult roads;
 };
 
-UpdateReport updkbrf(const Folders& folders, UserIo& io);
+UpdateReport updkbrf(const Folders& folders, app_core::UserIo& io);
 
 }  // namespace data

@@ -35,7 +35,7 @@ void checkedCopy(xbase::Cursor& source, const std::string& target, uint32_t expe
 
 }  // namespace
 
-bool convertToLegacy(const std::string& selfile, const Folders& folders, UserIo& io) {
+bool convertToLegacy(const std::string& selfile, const Folders& folders, app_core::UserIo& io) {
   std::string path = xbase::rtrim(selfile);
   if (path.empty() || !xbase::fileExists(path)) {
     io.showAndWait("Can not find that table");

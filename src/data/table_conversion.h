@@ -7,11 +7,11 @@
 #include <string>
 
 #include "data/catalogue.h"
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace data {
 
 // Confirm of the form on the path in its box. True when the table was converted.
-bool convertToLegacy(const std::string& selfile, const Folders& folders, UserIo& io);
+bool convertToLegacy(const std::string& selfile, const Folders& folders, app_core::UserIo& io);
 
 }  // namespace data

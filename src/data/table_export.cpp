@@ -44,7 +44,7 @@ std::tm localNow() {
 // Excel's day number of a Julian day (day 1 is 1 January 1900, counting its leap-day bug).
 double excelDay(const xbase::Date& d) { return double(d.julian) - 2415019.0; }
 
-void writeWorkbook(xbase::Cursor& c, const std::string& book, UserIo& io, const ExportOptions& options) {
+void writeWorkbook(xbase::Cursor& c, const std::string& book, app_core::UserIo& io, const ExportOptions& options) {
   std::vector<const xbase::FieldDef*> fields;
   for (const auto& f : c.schema().fields())
     if (!xbase::isMemoType(f.type)) fields.push_back(&f);
@@ -158,7 +158,7 @@ void writeWorkbook(xbase::Cursor& c, const std::string& book, UserIo& io, const 
 
 }  // namespace
 
-std::string tblexcel(xbase::Cursor* selected, UserIo& io, const ExportOptions& options) {
+std::string tblexcel(xbase::Cursor* selected, app_core::UserIo& io, const ExportOptions& options) {
   io.show("Creating File.");
   if (!selected) {
     io.message("A table must be open in the currently selected work area\nin order for this program to work.");
@@ -171,13 +171,13 @@ std::string tblexcel(xbase::Cursor* selected, UserIo& io, const ExportOptions& o
     std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
     if (!io.askYesNo("An Excel file by the name of " + alias + ".xlsx\nalready exists at location:\n" + shown +
                          "\nDo you want to delete it now and replace it?",
-                     " ", Icon::Question, true))
+                     " ", app_core::Icon::Question, true))
       return {};
-    if (!io.askYesNo("This will delete the exist file:\n" + book + "\nAre you certain?", " ", Icon::Exclamation, true))
+    if (!io.askYesNo("This will delete the exist file:\n" + book + "\nAre you certain?", " ", app_core::Icon::Exclamation, true))
       return {};
     if (std::remove(book.c_str()) != 0) {
       io.message("The error provided the following information\nThe file " + book + " could not be deleted", " ",
-                 Icon::Stop);
+                 app_core::Icon::Stop);
       return {};
     }
   }
@@ -185,15 +185,15 @@ std::string tblexcel(xbase::Cursor* selected, UserIo& io, const ExportOptions& o
     writeWorkbook(*selected, book, io, options);
   } catch (const std::exception& e) {
     std::remove(book.c_str());
-    io.message(std::string("The error provided the following information\n") + e.what(), " ", Icon::Stop);
+    io.message(std::string("The error provided the following information\n") + e.what(), " ", app_core::Icon::Stop);
     return {};
   }
-  io.message("Your Excel File is Ready!", " ", Icon::Information);
+  io.message("Your Excel File is Ready!", " ", app_core::Icon::Information);
   if (options.openWorkbook) options.openWorkbook(book);
   return book;
 }
 
-std::string exportTableFile(const std::string& tablePath, const Folders& folders, UserIo& io,
+std::string exportTableFile(const std::string& tablePath, const Folders& folders, app_core::UserIo& io,
                             const ExportOptions& options) {
   std::string path = xbase::rtrim(tablePath);
   if (path.empty() || !xbase::fileExists(path)) {
@@ -228,7 +228,7 @@ std::string exportTableFile(const std::string& tablePath, const Folders& folders
       io.showAndWait("There are no records in that table");
     w->close();
   } catch (const std::exception& e) {
-    io.message(std::string("The error provided the following information\n") + e.what(), " ", Icon::Stop);
+    io.message(std::string("The error provided the following information\n") + e.what(), " ", app_core::Icon::Stop);
   }
   io.showAndWait("deleting work file" + withoutExtension(workPath));
   deleteTableFiles(workPath);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/catalogue.h"
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace xbase {
 class Cursor;
@@ -28,10 +28,10 @@ struct ExportOptions {
 
 // The export program on the selected table (null: none selected). Returns the workbook's path,
 // or "" when nothing was made (declined, or an error, which was reported).
-std::string tblexcel(xbase::Cursor* selected, UserIo& io, const ExportOptions& options = {});
+std::string tblexcel(xbase::Cursor* selected, app_core::UserIo& io, const ExportOptions& options = {});
 
 // The form's Continue on the path in its box. Returns the workbook's path, or "".
-std::string exportTableFile(const std::string& tablePath, const Folders& folders, UserIo& io,
+std::string exportTableFile(const std::string& tablePath, const Folders& folders, app_core::UserIo& io,
                             const ExportOptions& options = {});
 
 // `xlsfile.filename`: the path of the table exported last (file names in UTF-8, kept in the

@@ -26,6 +26,11 @@ xbase::Cursor* DataSource::cursor(const Binding& b) const {
   return session->find(b.alias);
 }
 
+xbase::CodePage DataSource::codePage(const Binding& b) const {
+  xbase::Cursor* c = cursor(b);
+  return c ? c->codePage() : xbase::CodePage::Cp1252;
+}
+
 const xbase::FieldDef* DataSource::field(const Binding& b) const {
   xbase::Cursor* c = cursor(b);
   return c ? c->schema().find(b.name) : nullptr;

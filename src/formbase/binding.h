@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "xbase/codepage.h"
 #include "xbase/field.h"
 #include "xbase/value.h"
 
@@ -31,6 +32,8 @@ struct DataSource {
 
   xbase::Cursor* cursor(const Binding& b) const;  // null when the alias is not open
   const xbase::FieldDef* field(const Binding& b) const;  // null for a variable or an unknown field
+  // The code page of the bound text: the table's; 1252 for a variable.
+  xbase::CodePage codePage(const Binding& b) const;
   // The value shown: nullopt when there is nothing to show (no record at the end of the table,
   // an unknown alias, field or variable). Memo fields come as Character values.
   std::optional<xbase::Value> read(const Binding& b) const;

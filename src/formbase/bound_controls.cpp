@@ -1,10 +1,16 @@
 // The boxes of declared fields (see bound_controls.h).
 #include "formbase/bound_controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,15 +24,17 @@
 
 namespace formbase {
 
-QString screenText(const std::string& bytes) {
-  return QString::fromStdString(xbase::cp1252ToUtf8(xbase::rtrim(bytes)));
+QString screenText(const xbase::TableText& text) {
+  return QString::fromStdString(xbase::toUtf8({xbase::rtrim(text.bytes), text.page}));
 }
 
-std::string tableBytes(const QString& text) { return xbase::utf8ToCp1252(text.toStdString()); }
+xbase::TableText tableText(const QString& text, xbase::CodePage page) {
+  return xbase::fromUtf8(text.toStdString(), page);
+}
 
-QString cellText(const xbase::Value& v, const xbase::FieldDef& f) {
+QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page) {
   switch (v.kind) {
-    case xbase::ValueKind::Character: return screenText(v.text);
+    case xbase::ValueKind::Character: return screenText({v.text, page});
     case xbase::ValueKind::Numeric: return QString::fromStdString(formatNumberText(v.number, numberRuleForField(f)));
     case xbase::ValueKind::Date:
     case xbase::ValueKind::DateTime: return QString::fromStdString(formatDateText(v.date));
@@ -35,11 +43,11 @@ QString cellText(const xbase::Value& v, const xbase::FieldDef& f) {
   }
 }
 
-std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDef& f) {
+std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDef& f, xbase::CodePage page) {
   std::string t = typed.toStdString();
   switch (f.type) {
     case xbase::FieldType::Character:
-    case xbase::FieldType::Memo: return xbase::Value::character(tableBytes(typed));
+    case xbase::FieldType::Memo: return xbase::Value::character(tableText(typed, page).bytes);
     case xbase::FieldType::Date: {
       auto d = parseDateText(t);
       if (!d) return std::nullopt;
@@ -57,7 +65,8 @@ std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDe
 
 namespace {
 
-// Calls back when the watched widget gains or loses the focus.
+// Calls back when the watched widget gains the focus, and when the user moves the focus away
+// from it (Tab, a click, a shortcut; not another window or a pop-up taking it for a while).
 class FocusWatcher : public QObject {
  public:
   FocusWatcher(QWidget* w, std::function<void()> in, std::function<void()> out)
@@ -68,7 +77,10 @@ class FocusWatcher : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::FocusIn && in_) in_();
-    if (e->type() == QEvent::FocusOut && out_) out_();
+    if (e->type() == QEvent::FocusOut && out_) {
+      const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+      if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason) out_();
+    }
     return false;
   }
 
@@ -114,9 +126,11 @@ class NumberValidator : public QValidator {
   NumberRule rule_;
 };
 
+// Room for `chars` capitals or digits (a full counter, a State code), the cursor and the frame.
 int charsWide(const QWidget* w, int chars) {
   QFontMetrics fm(w->font());
-  return fm.averageCharWidth() * (chars + 1) + 12;
+  const int widest = std::max(fm.horizontalAdvance(QLatin1Char('0')), fm.horizontalAdvance(QLatin1Char('X')));
+  return widest * chars + fm.averageCharWidth() + 12;
 }
 
 void showStatusText(QWidget* w, const QString& text) {
@@ -170,11 +184,22 @@ class TextBox : public BoundControl {
       varWidth_ = width;
       if (chars == 0) chars = width > 0 ? width : 20;
     }
+    // Sized to the field: a two-letter State is not as wide as a folder path; only wide boxes
+    // take the room a larger window gives.
     chars = std::min(chars, 60);
     edit_->setMinimumWidth(charsWide(edit_, chars));
-    if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars) * 3 / 2);
-    keep(QObject::connect(edit_, &QLineEdit::editingFinished, edit_, [this] {
+    if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars));
+    keep(QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] {
       if (editable_ && !storing_) store();
+    }));
+    // Typing the box full moves on to the next field without Enter, so that what is typed past
+    // the last position goes to the next box instead of being dropped.
+    keep(QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] {
+      const int max = edit_->maxLength();
+      if (!editable_ || max <= 0 || max >= kUnlimited || edit_->hasSelectedText()) return;
+      if (edit_->text().size() < max || edit_->cursorPosition() < max) return;
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit_, &tab);
     }));
   }
 
@@ -189,7 +214,7 @@ class TextBox : public BoundControl {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
         default:
-          shown = v->kind == xbase::ValueKind::Character ? screenText(v->text) : QString();
+          shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
     edit_->setText(shown);
@@ -198,9 +223,10 @@ class TextBox : public BoundControl {
   }
 
   bool dirty() const override { return edit_->text() != loaded_; }
+  QString text() const override { return edit_->text(); }
 
-  bool store() override {
-    if (!dirty()) return true;
+ protected:
+  bool write() override {
     storing_ = true;
     std::optional<xbase::Value> v = parse();
     bool ok = v && writeValue(*v);
@@ -209,10 +235,11 @@ class TextBox : public BoundControl {
     return ok;
   }
 
- protected:
   void applyEditable(bool on) override { edit_->setReadOnly(!on); }
 
  private:
+  static constexpr int kUnlimited = 32767;  // QLineEdit's maxLength when none is set
+
   std::optional<xbase::Value> parse() {
     std::string typed = edit_->text().toStdString();
     if (kind_ == EntryKind::Number) {
@@ -233,7 +260,7 @@ class TextBox : public BoundControl {
       }
       return xbase::Value::ofDate(*d);
     }
-    std::string bytes = tableBytes(edit_->text());
+    std::string bytes = tableText(edit_->text(), codePage()).bytes;
     if (!binding_.isField() && varWidth_ > 0) bytes = xbase::padRight(bytes, static_cast<size_t>(varWidth_));
     return xbase::Value::character(std::move(bytes));
   }
@@ -253,9 +280,6 @@ class MemoBox : public BoundControl {
     edit_->setTabChangesFocus(true);
     edit_->setMinimumWidth(charsWide(edit_, spec.width > 0 ? std::min(spec.width, 60) : 40));
     edit_->setMinimumHeight(QFontMetrics(edit_->font()).lineSpacing() * 3 + 12);
-    keep(new FocusWatcher(edit_, nullptr, [this] {
-      if (editable_) store();
-    }));
   }
   QWidget* widget() const override { return edit_; }
 
@@ -263,7 +287,7 @@ class MemoBox : public BoundControl {
     auto v = readValue();
     QString shown;
     if (v && v->kind == xbase::ValueKind::Character) {
-      shown = QString::fromStdString(xbase::cp1252ToUtf8(v->text));
+      shown = QString::fromStdString(xbase::toUtf8({v->text, codePage()}));
       shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       shown.replace(QChar('\r'), QChar('\n'));
     }
@@ -271,16 +295,17 @@ class MemoBox : public BoundControl {
     loaded_ = shown;
   }
   bool dirty() const override { return edit_->toPlainText() != loaded_; }
-  bool store() override {
-    if (!dirty()) return true;
+  QString text() const override { return edit_->toPlainText(); }
+
+ protected:
+  bool write() override {
     QString text = edit_->toPlainText();
     text.replace(QChar('\n'), QStringLiteral("\r\n"));
-    if (!writeValue(xbase::Value::character(tableBytes(text)))) return false;
+    if (!writeValue(xbase::Value::character(tableText(text, codePage()).bytes))) return false;
     loaded_ = edit_->toPlainText();
     return true;
   }
 
- protected:
   void applyEditable(bool on) override { edit_->setReadOnly(!on); }
 
  private:
@@ -304,8 +329,9 @@ class CheckBox : public BoundControl {
     box_->setChecked(loaded_);
   }
   bool dirty() const override { return box_->isChecked() != loaded_; }
-  bool store() override {
-    if (!dirty()) return true;
+
+ protected:
+  bool write() override {
     if (!writeValue(xbase::Value::boolean(box_->isChecked()))) {
       box_->setChecked(loaded_);
       return false;
@@ -314,7 +340,6 @@ class CheckBox : public BoundControl {
     return true;
   }
 
- protected:
   void applyEditable(bool on) override { box_->setEnabled(on); }
 
  private:
@@ -347,8 +372,11 @@ class ListBox : public BoundControl {
     loaded_ = found;
   }
   bool dirty() const override { return box_->currentIndex() != loaded_; }
-  bool store() override {
-    if (!dirty() || box_->currentIndex() < 0) return true;
+  QString text() const override { return box_->currentText(); }
+
+ protected:
+  bool write() override {
+    if (box_->currentIndex() < 0) return true;
     const std::string& item = spec_.entry.items[static_cast<size_t>(box_->currentIndex())];
     if (!writeValue(xbase::Value::character(item))) {
       box_->setCurrentIndex(loaded_);
@@ -358,7 +386,6 @@ class ListBox : public BoundControl {
     return true;
   }
 
- protected:
   void applyEditable(bool on) override { box_->setEnabled(on); }
 
  private:
@@ -369,16 +396,92 @@ class ListBox : public BoundControl {
 }  // namespace
 
 BoundControl::BoundControl(FieldSpec spec, EntryKind kind, DataSource source)
-    : spec_(std::move(spec)), binding_(Binding::parse(spec_.binding)), kind_(kind), source_(source) {}
+    : spec_(std::move(spec)), binding_(Binding::parse(spec_.binding)), kind_(kind), source_(source) {
+  guard_ = new QObject;
+  keep(guard_);
+}
 
 BoundControl::~BoundControl() {
   for (auto& c : connections_) QObject::disconnect(c);
   for (auto& h : helpers_) delete h.data();
 }
 
+bool BoundControl::store() {
+  if (!dirty()) return true;
+  if (!write()) return false;
+  if (spec_.hooks.onConfirm) spec_.hooks.onConfirm(*this);
+  return true;
+}
+
+bool BoundControl::accept() {
+  if (spec_.hooks.valid) {
+    const std::string why = spec_.hooks.valid(*this);
+    if (!why.empty()) {
+      refuse(why);
+      return false;
+    }
+  }
+  return store();
+}
+
+void BoundControl::entered() {
+  if (spec_.hooks.onFocus && !refusing_) spec_.hooks.onFocus(*this);
+}
+
+void BoundControl::left() {
+  if (!editable_ || refusing_) return;
+  if (spec_.hooks.valid) {
+    const std::string why = spec_.hooks.valid(*this);
+    if (!why.empty()) {
+      // The focus is on its way elsewhere: take it back once it has arrived.
+      refusing_ = true;
+      QTimer::singleShot(0, guard_, [this, why] {
+        refusing_ = false;
+        refuse(why);
+      });
+      return;
+    }
+  }
+  if (!store()) return;
+  if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
+}
+
+void BoundControl::refuse(const std::string& why) {
+  refusing_ = true;
+  QWidget* w = widget();
+  // A box on a page that is not shown: bring its page forward first.
+  for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
+    if (auto* stack = qobject_cast<QStackedWidget*>(p)) stack->setCurrentWidget(child);
+  w->setFocus(Qt::OtherFocusReason);
+  showAndWait(QString::fromStdString(xbase::cp1252ToUtf8(why)));
+  refusing_ = false;
+}
+
 void BoundControl::setEditable(bool on) {
-  editable_ = on && !spec_.entry.readOnly && !spec_.entry.disabled;
-  if (!spec_.entry.disabled) applyEditable(editable_);
+  modeOn_ = on;
+  const bool off = spec_.entry.disabled || style_.disabled || (spec_.editModeOnly && !on);
+  editable_ = on && !off && !spec_.entry.readOnly && !style_.readOnly;
+  QWidget* w = widget();
+  w->setEnabled(!off);
+  if (!off) applyEditable(editable_);
+  // A box that cannot be typed into looks so; a style's colour goes on a box that can.
+  if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+    QPalette pal = QApplication::palette(w);
+    if (!editable_) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    else if (!style_.colour.empty()) pal.setColor(QPalette::Base, QColor(QString::fromStdString(style_.colour)));
+    w->setPalette(pal);
+  }
+}
+
+void BoundControl::restyle() {
+  if (!spec_.hooks.style) return;
+  style_ = spec_.hooks.style(*this);
+  if (auto* l = qobject_cast<QLabel*>(label_.data())) {
+    if (labelText_.isEmpty()) labelText_ = l->text();
+    l->setText(labelText_ + QString::fromStdString(style_.captionMark));
+  }
+  widget()->setToolTip(QString::fromStdString(style_.tip));
+  setEditable(modeOn_);
 }
 
 bool BoundControl::writeValue(const xbase::Value& v) {
@@ -432,10 +535,15 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
   w->setObjectName(objectName);
   w->setProperty(kBindingProperty, QString::fromStdString(spec.binding));
   QString hint = QString::fromStdString(spec.entry.hint);
-  if (!hint.isEmpty()) {
-    w->setStatusTip(hint);
-    new FocusWatcher(w, [w, hint] { showStatusText(w, hint); }, nullptr);
-  }
+  if (!hint.isEmpty()) w->setStatusTip(hint);
+  BoundControl* raw = c.get();
+  c->keep(new FocusWatcher(
+      w,
+      [raw, w, hint] {
+        showStatusText(w, hint);
+        raw->entered();
+      },
+      [raw] { raw->left(); }));
   if (spec.entry.disabled) w->setEnabled(false);
   if (spec.entry.readOnly || spec.entry.disabled) w->setFocusPolicy(spec.entry.disabled ? Qt::NoFocus : Qt::ClickFocus);
   c->setEditable(false);

@@ -11,11 +11,13 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <vector>
 
 #include "formbase/binding.h"
 #include "formbase/entry_rules.h"
 #include "formbase/form_fields.h"
+#include "xbase/table_text.h"
 
 class QWidget;
 
@@ -39,23 +41,40 @@ class BoundControl {
 
   // Shows the bound value (blank when there is no record).
   virtual void load() = 0;
-  // Writes the shown value when it was changed since load(); false when the value was refused
-  // (the user has been told; the box keeps what was typed).
-  virtual bool store() = 0;
+  // Writes the shown value when it was changed since load(), then runs the field's onConfirm;
+  // false when the value was refused (the user has been told; the box keeps what was typed).
+  bool store();
+  // The field's `valid` check, then store(); a refusal is shown and the box takes the focus back.
+  bool accept();
   virtual bool dirty() const = 0;
+  // What the box shows, as the user reads it ("" for a check box).
+  virtual QString text() const { return {}; }
   // A single-line text box: the pop-up keys work there.
   virtual bool isTextBox() const { return false; }
 
-  // Add or edit mode on, or view mode; declared read-only and disabled boxes stay so.
+  // Add or edit mode on, or view mode; declared read-only and disabled boxes stay so, and so do
+  // boxes the field's style rule makes read-only or disabled. Boxes that cannot be typed into
+  // look so.
   void setEditable(bool on);
   bool editable() const { return editable_; }
+  // Runs the field's style rule again (colour, read-only, caption mark) for the present mode.
+  void restyle();
+  void setLabel(QWidget* label) { label_ = label; }
+
+  // The box was entered or left by the user (Tab, a click): the field's hooks and its check.
+  void entered();
+  void left();
 
  protected:
+  // Writes the shown value (dirty() holds); false when refused.
+  virtual bool write() = 0;
   virtual void applyEditable(bool on) = 0;
   std::optional<xbase::Value> readValue() const { return source_.read(binding_); }
   // Writes through the binding; a refusal is reported and gives false.
   bool writeValue(const xbase::Value& v);
   const xbase::FieldDef* field() const { return source_.field(binding_); }
+  xbase::CodePage codePage() const { return source_.codePage(binding_); }
+  friend std::unique_ptr<BoundControl> makeControl(const FieldSpec&, const DataSource&, QWidget*, const QString&);
   // Links from the box to this control, cut when the control goes.
   void keep(QMetaObject::Connection c) { connections_.push_back(std::move(c)); }
   void keep(QObject* helper) { helpers_.emplace_back(helper); }
@@ -67,6 +86,14 @@ class BoundControl {
   bool editable_ = false;
 
  private:
+  void refuse(const std::string& why);
+
+  QObject* guard_ = nullptr;  // context of the deferred refusal; goes with the control
+  bool modeOn_ = false;     // the form's mode allows typing
+  bool refusing_ = false;   // a refusal is on its way: the box takes the focus back
+  FieldStyle style_;
+  QPointer<QWidget> label_;
+  QString labelText_;
   std::vector<QMetaObject::Connection> connections_;
   std::vector<QPointer<QObject>> helpers_;
 };
@@ -79,13 +106,13 @@ EntryKind effectiveKind(const Entry& entry, const xbase::FieldDef* field, const 
 std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSource& source, QWidget* parent,
                                           const QString& objectName);
 
-// Table bytes (Windows-1252) to screen text, trailing blanks removed, and back.
-QString screenText(const std::string& bytes);
-std::string tableBytes(const QString& text);
+// A table's text (bytes in its code page) to screen text, trailing blanks removed, and back.
+QString screenText(const xbase::TableText& text);
+xbase::TableText tableText(const QString& text, xbase::CodePage page);
 // A value as the grids show it: text as screen text, numbers by the field's picture, dates as
 // MM/DD/YYYY, logicals as Y or N; other kinds empty.
-QString cellText(const xbase::Value& v, const xbase::FieldDef& f);
+QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page);
 // Text typed into a grid cell as a value of the field; nullopt when it is no value of the field.
-std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDef& f);
+std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDef& f, xbase::CodePage page);
 
 }  // namespace formbase

@@ -13,7 +13,7 @@ QString FieldPanel::nameStem(std::string_view binding) {
   return QString::fromStdString(b.name).toUpper();
 }
 
-void FieldPanel::build(const FieldTable& fields, int page, QWidget* container) {
+void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, const std::vector<WidgetSlot>& widgets) {
   auto* grid = new QGridLayout(container);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(4);
@@ -31,7 +31,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container) {
     auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& p) { return p.first == stem; });
     if (it == counts_.end()) counts_.emplace_back(stem, 1);
     else n = ++it->second;
-    QString name = stem + QString::number(n);
+    QString name = spec.objectName.empty() ? stem + QString::number(n) : QString::fromStdString(spec.objectName);
 
     auto control = makeControl(spec, source_, container, name);
     QWidget* box = control->widget();
@@ -40,6 +40,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container) {
       label = new QLabel(QString::fromStdString(spec.label), container);
       label->setObjectName(QStringLiteral("LBL") + name);
       label->setBuddy(box);
+      control->setLabel(label);
     }
     if (spec.entry.rightClick) {
       box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -64,11 +65,41 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container) {
       grid->addLayout(line, row, col * 2 + 1);
     }
     controls_.push_back(std::move(control));
+
+    // The page's widgets that go after this field.
+    for (const WidgetSlot& slot : widgets) {
+      if (slot.after != spec.binding || (page != 0 && slot.page != page) || !slot.make) continue;
+      QWidget* w = slot.make(container);
+      w->setObjectName(QString::fromStdString(slot.name));
+      if (slot.sameLine) {
+        int at = line->count() > 0 && line->itemAt(line->count() - 1)->spacerItem() ? line->count() - 1 : line->count();
+        line->insertWidget(at, w);
+      } else {
+        int row = rows[static_cast<size_t>(col)]++;
+        grid->addWidget(w, row, col * 2, 1, 2);
+        if (slot.stretch > 0) grid->setRowStretch(row, slot.stretch);
+      }
+    }
   }
-  // Spare room goes below the fields and to the right of the widest column.
+  // Spare room goes below the fields and to the right of the widest column, unless a widget of
+  // the page (a grid) takes it.
   int lastRow = 0;
   for (int r : rows) lastRow = std::max(lastRow, r);
-  grid->setRowStretch(lastRow, 1);
+  bool stretched = false;
+  for (const WidgetSlot& slot : widgets) {
+    if (!slot.after.empty() || (page != 0 && slot.page != page) || !slot.make) continue;
+    QWidget* w = slot.make(container);
+    w->setObjectName(QString::fromStdString(slot.name));
+    grid->addWidget(w, lastRow, 0, 1, (maxColumn + 1) * 2);
+    if (slot.stretch > 0) {
+      grid->setRowStretch(lastRow, slot.stretch);
+      stretched = true;
+    }
+    ++lastRow;
+  }
+  for (const WidgetSlot& slot : widgets)
+    if (!slot.after.empty() && (page == 0 || slot.page == page) && slot.stretch > 0) stretched = true;
+  if (!stretched) grid->setRowStretch(lastRow, 1);
   grid->setColumnStretch(maxColumn * 2 + 1, 1);
 }
 
@@ -78,12 +109,15 @@ void FieldPanel::loadAll() {
 
 bool FieldPanel::storeAll() {
   for (auto& c : controls_)
-    if (c->editable() && !c->store()) return false;
+    if (c->editable() && !c->accept()) return false;
   return true;
 }
 
 void FieldPanel::setEditable(bool on) {
-  for (auto& c : controls_) c->setEditable(on);
+  for (auto& c : controls_) {
+    c->setEditable(on);
+    c->restyle();
+  }
 }
 
 BoundControl* FieldPanel::control(const QWidget* w) const {

@@ -23,12 +23,15 @@ class FieldPanel {
   explicit FieldPanel(DataSource source) : source_(source) {}
 
   // Lays out the fields of `page` (0: every field) on `container` in a grid: a label and a box
-  // per line, in columns, SameLine fields after the previous one.
-  void build(const FieldTable& fields, int page, QWidget* container);
+  // per line, in columns, SameLine fields after the previous one; then the page's widgets,
+  // each below (or beside) the field it names.
+  void build(const FieldTable& fields, int page, QWidget* container, const std::vector<WidgetSlot>& widgets = {});
 
   void loadAll();
-  // Writes every changed box; false at the first refusal (the user has been told).
+  // Checks and writes every changed box; false at the first refusal (the user has been told and
+  // the box has the focus).
   bool storeAll();
+  // The mode (add or edit, or view), with each field's style rule run again.
   void setEditable(bool on);
 
   const std::vector<std::unique_ptr<BoundControl>>& controls() const { return controls_; }

@@ -25,8 +25,4 @@ struct FormContext {
   std::string company;             // `cfcompany`, the creator of the PDF files
 };
 
-// A folder prefix and a file name joined with one separator; a stored prefix may end in "/" or
-// "\" (read as "/"), and an empty prefix means the current folder.
-std::string joinFolder(const std::string& folder, const std::string& file);
-
 }  // namespace formbase

@@ -10,12 +10,28 @@
 //     {"rdmast.recnum",   "",               readOnly()},
 //     {"rdmast.notes",    "Notes:",         memo()},
 //   };
+//
+// A field may carry named functions: what happens when its box is entered, left or confirmed,
+// the check that refuses a value (the box keeps the focus and the user reads why) and a style
+// rule; a page may carry a caption rule and widgets that are not bound boxes (a grid, a picture,
+// buttons); a table its relation and filter; the form hooks around Edit, Revert, Save and moves.
+//
+//   FieldSpec("zlog.state", "State:", upper(), 2)
+//       .validate([](const BoundControl& b) { return known(b.text()) ? "" : "Unknown state"; })
+//       .leave([this](BoundControl&) { fillCounty(); });
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "xbase/predicate.h"
+
+class QWidget;
+
 namespace formbase {
+
+class BoundControl;
 
 enum class EntryKind {
   Text,     // any characters, stored as typed
@@ -78,6 +94,26 @@ inline Entry list(std::vector<std::string> items) {
 inline Entry readOnly() { return Entry{}.readonly(); }
 inline Entry disabled() { return Entry{}.greyed(); }
 
+// How a box looks beyond its entry rule, decided afresh each time the form is refreshed.
+struct FieldStyle {
+  bool readOnly = false;   // shown, not editable
+  bool disabled = false;   // greyed, never focused
+  std::string colour;      // background, "#rrggbb"; empty: the default
+  std::string captionMark; // appended to the label ("*" for a required field)
+  std::string tip;         // tool tip (why the box is off)
+};
+
+// The functions a field may name. Each gets the box it is about.
+struct FieldHooks {
+  std::function<void(BoundControl&)> onFocus;    // the box was entered
+  std::function<void(BoundControl&)> onLeave;    // the box was left with an accepted value
+  std::function<void(BoundControl&)> onConfirm;  // a changed value went into the field or variable
+  // Empty to accept what the box shows, else the refusal: the value is not stored, the box keeps
+  // the focus and the text is shown in the message window.
+  std::function<std::string(const BoundControl&)> valid;
+  std::function<FieldStyle(const BoundControl&)> style;
+};
+
 // Where a field goes on its page: in a column of the page (0 = left), on a line of its own or
 // after the previous field on the same line.
 enum class Place { NewLine, SameLine };
@@ -100,8 +136,61 @@ struct FieldSpec {
         page(pageNumber),
         column(columnNumber),
         place(placement) {}
+
+  FieldHooks hooks;
+  bool editModeOnly = false;  // greyed and skipped outside add and edit mode
+  std::string objectName;     // the box's object name when the form names it; empty: from the binding
+
+  FieldSpec focus(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onFocus = std::move(f); }); }
+  FieldSpec leave(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onLeave = std::move(f); }); }
+  FieldSpec confirm(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onConfirm = std::move(f); }); }
+  FieldSpec validate(std::function<std::string(const BoundControl&)> f) && {
+    return with([&](FieldSpec& s) { s.hooks.valid = std::move(f); });
+  }
+  FieldSpec styled(std::function<FieldStyle(const BoundControl&)> f) && {
+    return with([&](FieldSpec& s) { s.hooks.style = std::move(f); });
+  }
+  FieldSpec editOnly() && { return with([](FieldSpec& s) { s.editModeOnly = true; }); }
+  FieldSpec named(std::string name) && { return with([&](FieldSpec& s) { s.objectName = std::move(name); }); }
+
+ private:
+  template <typename F>
+  FieldSpec with(F change) {
+    change(*this);
+    return std::move(*this);
+  }
 };
 using FieldTable = std::vector<FieldSpec>;
+
+// A widget of a page that is not a bound box: a grid, a picture, a PDF view, a button. The form
+// makes it (`make` gets the page as parent) when the page is built; it goes below the field
+// named in `after` (on the same line with `sameLine`), or below all fields when `after` is empty.
+struct WidgetSlot {
+  std::string name;  // object name of the widget
+  int page = 1;
+  std::function<QWidget*(QWidget* page)> make;
+  std::string after;  // a binding of the same page; empty: below the fields
+  bool sameLine = false;
+  int stretch = 0;    // share of spare height (a grid takes the room)
+};
+
+// A page of the page frame: its caption, or a rule that gives the caption on each refresh
+// (" (ENTERED)" while its memo is filled).
+struct PageSpec {
+  std::string caption;
+  std::function<std::string()> captionRule;
+  PageSpec(std::string text) : caption(std::move(text)) {}  // NOLINT: a caption is a page
+  PageSpec(const char* text) : caption(text) {}              // NOLINT
+  PageSpec(std::string text, std::function<std::string()> rule) : caption(std::move(text)), captionRule(std::move(rule)) {}
+};
+
+// A button of the form's own button row (forms without a record bar: Confirm, Abort). Its
+// caption's access key works before the menu bar's.
+struct ButtonSpec {
+  std::string name;     // object name ("Confirm")
+  std::string caption;  // "&Confirm"
+  std::function<void()> clicked;
+};
 
 // One table of a form's data environment. The file is found in the data folder.
 struct TableSpec {
@@ -111,6 +200,20 @@ struct TableSpec {
   bool buffered = true;   // changes wait for Save (UpdateRows) or Revert
   bool readOnly = false;  // a view that does not send updates
   std::chrono::milliseconds lockWait{5000};
+  // A relation into another table of the form, set before the first positioning: after each
+  // move of this table the child (by alias) seeks `relationKey` in its order.
+  std::string relationChild;
+  std::string relationKey;
+  // A filter the table stands under from the start (a browse's bounds).
+  std::function<xbase::Predicate()> filter;
+};
+
+// Form-wide hooks around the record bar's steps; each is optional.
+struct FormHooks {
+  std::function<bool()> beforeEdit;       // false: Edit is abandoned
+  std::function<void()> afterRevert;
+  std::function<void()> afterSave;
+  std::function<void()> afterNavigate;
 };
 
 struct FormSpec {
@@ -120,7 +223,11 @@ struct FormSpec {
   std::vector<TableSpec> tables;  // the first one is the main table unless `mainAlias` says
   std::string mainAlias;
   FieldTable fields;
-  std::vector<std::string> pages;  // captions of the page frame's pages (kvframe)
+  std::vector<PageSpec> pages;  // the page frame's pages (kvframe)
+  std::vector<WidgetSlot> widgets;
+  std::vector<ButtonSpec> buttons;  // a button row below the pages
+  FormHooks hooks;
+  bool recordBar = true;  // false: no record bar; the form stays in edit mode (settings dialogs)
   int firstPage = 1;
   bool secondPopup = false;  // F6 (and F11) start the second lookup (work codes, road master)
   bool textBoxTest = true;   // the pop-up keys want a text box ("Place cursor in textbox first")

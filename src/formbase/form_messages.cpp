@@ -13,17 +13,6 @@ MessageSink& sink() {
   return s;
 }
 
-platform::Icon platformIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Information: return platform::Icon::Information;
-    case MessageIcon::Question: return platform::Icon::Question;
-    case MessageIcon::Exclamation: return platform::Icon::Exclamation;
-    case MessageIcon::Stop: return platform::Icon::Stop;
-    case MessageIcon::None: break;
-  }
-  return platform::Icon::None;
-}
-
 }  // namespace
 
 void setMessageSink(MessageSink s) { sink() = std::move(s); }
@@ -49,12 +38,12 @@ void messageBox(QWidget* parent, const QString& text, const QString& title, Mess
     sink()({MessageKind::Box, text, title, icon});
     return;
   }
-  platform::messageBox(parent, text, title, platformIcon(icon));
+  platform::messageBox(parent, text, title, icon);
 }
 
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
   if (sink()) return sink()({MessageKind::YesNo, text, title, icon});
-  return platform::askYesNo(parent, text, title, platformIcon(icon), true);
+  return platform::askYesNo(parent, text, title, icon, true);
 }
 
 }  // namespace formbase

@@ -5,12 +5,14 @@
 #include <functional>
 #include <QString>
 
+#include "app_core/user_io.h"
+
 class QWidget;
 
 namespace formbase {
 
 enum class MessageKind { Transient, WaitKey, Box, YesNo };
-enum class MessageIcon { None, Information, Question, Exclamation, Stop };
+using MessageIcon = app_core::Icon;  // the one icon type of every layer
 
 struct FormMessage {
   MessageKind kind = MessageKind::Box;

@@ -110,7 +110,7 @@ GridModel::Row GridModel::rowHere(const xbase::Cursor& c) const {
   }
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].shown) r.cells << columns_[i].shown(c);
-    else r.cells << (fields_[i] ? cellText(c.get(fields_[i]->name), *fields_[i]) : QString());
+    else r.cells << (fields_[i] ? cellText(c.get(fields_[i]->name), *fields_[i], c.codePage()) : QString());
   }
   return r;
 }
@@ -248,7 +248,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   const Row* r = row(index.row());
   const xbase::FieldDef* f = fields_[size_t(index.column())];
   if (!r || !r->recno) return false;
-  std::optional<xbase::Value> v = cellValue(value.toString(), *f);
+  std::optional<xbase::Value> v = cellValue(value.toString(), *f, caller_.codePage());
   if (!v) return false;
   uint32_t recno = r->recno;
   try {

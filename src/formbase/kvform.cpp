@@ -6,22 +6,22 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app_core/folder_paths.h"
 #include "formbase/base_browse.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
-#include "formbase/variables.h"
-#include "formbase/window_size.h"
-#include "platform/key_stuffing.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
+#include "xbase/file_io.h"
+#include "xbase/table_files.h"
 
 namespace formbase {
 
@@ -30,55 +30,37 @@ namespace {
 // The table's file in the data folder; a file copied from another system may come in other
 // letter case.
 std::string locateTable(const std::string& folder, const std::string& file) {
-  std::string path = joinFolder(folder, file);
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return path;
-  std::filesystem::path dir = std::filesystem::path(path).parent_path();
-  if (dir.empty()) dir = ".";
-  QString wanted = QString::fromStdString(file);
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (QString::fromStdString(entry.path().filename().string()).compare(wanted, Qt::CaseInsensitive) == 0)
-      return entry.path().string();
-  return path;
+  const std::string path = app_core::inFolder(folder, file);
+  const std::string found = xbase::findFileNoCase(xbase::folderOf(path), xbase::fileNameOf(path));
+  return found.empty() ? path : found;
 }
 
 }  // namespace
 
 KvForm::KvForm(FormSpec spec, FormContext context, QWidget* parent)
     : QWidget(parent), spec_(std::move(spec)), context_(std::move(context)) {
-  if (context_.session) {
-    session_ = context_.session;
-  } else {
-    ownSession_ = std::make_unique<xbase::DataSession>();
-    session_ = ownSession_.get();
-  }
   if (spec_.mainAlias.empty() && !spec_.tables.empty()) spec_.mainAlias = spec_.tables.front().alias;
   setObjectName(QString::fromStdString(spec_.name));
   setWindowTitle(QString::fromStdString(spec_.caption));
-  fields_ = std::make_unique<FieldPanel>(
-      DataSource{session_, context_.variables ? context_.variables : &Variables::global()});
-  fields_->onRightClick = [this](BoundControl* c) { rightClicked(c); };
-  Resizable2 = new Resizable(this);
-  keys_ = new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
-  // F10 and F11 act as F5 and F6 from the first form on the bases for the rest of the run.
-  platform::mapF10ToF5();
-  platform::mapF11ToF6();
+  core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
+  Resizable2 = core_->resizable();
 }
 
-KvForm::~KvForm() { delete keys_; }  // no key reaches a half-destroyed form
+KvForm::~KvForm() { core_.reset(); }
 
-xbase::Cursor* KvForm::mainTable() const { return session_->find(spec_.mainAlias); }
+xbase::Cursor* KvForm::mainTable() const { return core_->session().find(spec_.mainAlias); }
 
 bool KvForm::openTables() {
+  xbase::DataSession& session = core_->session();
   for (const TableSpec& t : spec_.tables) {
-    if (session_->has(t.alias)) continue;  // the caller's table, in the caller's session
+    if (session.has(t.alias)) continue;  // the caller's table, in the caller's session
     std::string file = t.file.empty() ? t.alias + ".dbf" : t.file;
     try {
       xbase::OpenOptions o;
       o.readOnly = t.readOnly;
       o.buffering = t.buffered && !t.readOnly ? xbase::Buffering::Table : xbase::Buffering::None;
       o.lockWait = t.lockWait;
-      xbase::Cursor& c = session_->open(locateTable(context_.dataFolder, file), t.alias, o);
+      xbase::Cursor& c = session.open(locateTable(context_.dataFolder, file), t.alias, o);
       if (!t.order.empty()) c.setOrder(t.order);
     } catch (const xbase::XbaseError& e) {
       messageBox(this, QStringLiteral("The table %1 could not be opened.\n\n%2")
@@ -87,19 +69,50 @@ bool KvForm::openTables() {
       return false;
     }
   }
-  if (!spec_.mainAlias.empty() && session_->has(spec_.mainAlias)) session_->select(spec_.mainAlias);
+  // Relations and filters before the first positioning, so the first record shown has its
+  // children and passes the filter.
+  for (const TableSpec& t : spec_.tables) {
+    xbase::Cursor* c = session.find(t.alias);
+    if (!c) continue;
+    if (!t.relationChild.empty()) {
+      xbase::Cursor* child = session.find(t.relationChild);
+      if (!child) {
+        messageBox(this, QStringLiteral("The table %1 is not open for the relation of %2.")
+                             .arg(QString::fromStdString(t.relationChild), QString::fromStdString(t.alias)),
+                   QStringLiteral(" "), MessageIcon::Stop);
+        return false;
+      }
+      c->setRelation(child, t.relationKey);
+    }
+    if (t.filter) c->setFilter(t.filter());
+  }
+  if (!spec_.mainAlias.empty() && session.has(spec_.mainAlias)) session.select(spec_.mainAlias);
   return true;
+}
+
+void KvForm::buildPage(int page, QWidget* container) {
+  // A page's buttons answer their access keys before the menu bar does.
+  std::vector<WidgetSlot> widgets = spec_.widgets;
+  for (WidgetSlot& w : widgets)
+    if (w.make)
+      w.make = [this, make = w.make](QWidget* parent) {
+        QWidget* made = make(parent);
+        if (auto* b = qobject_cast<QPushButton*>(made)) core_->addAccessButton(b);
+        return made;
+      };
+  core_->fields().build(spec_.fields, page, container, widgets);
 }
 
 void KvForm::build() {
   auto* box = new QVBoxLayout(this);
   Label1 = headingLabel(spec_.heading, this);
+  Label1->setVisible(!spec_.heading.empty());
   box->addWidget(Label1);
 
   if (spec_.pages.empty()) {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("Page1"));
-    fields_->build(spec_.fields, 0, page);
+    buildPage(0, page);
     box->addWidget(page, 1);
   } else {
     frame_ = new QTabWidget(this);
@@ -107,42 +120,75 @@ void KvForm::build() {
     for (size_t i = 0; i < spec_.pages.size(); ++i) {
       auto* page = new QWidget(frame_);
       page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
-      fields_->build(spec_.fields, static_cast<int>(i + 1), page);
-      frame_->addTab(page, QString::fromStdString(spec_.pages[i]));
+      buildPage(static_cast<int>(i + 1), page);
+      frame_->addTab(page, QString::fromStdString(spec_.pages[i].caption));
     }
     frame_->setCurrentIndex(std::clamp(spec_.firstPage - 1, 0, static_cast<int>(spec_.pages.size()) - 1));
     box->addWidget(frame_, 1);
   }
 
-  std::vector<std::string> others;
-  for (const TableSpec& t : spec_.tables)
-    if (t.alias != spec_.mainAlias) others.push_back(t.alias);
-  bar_ = new RecordBar(this, session_, spec_.mainAlias, this);
-  bar_->setTables(std::move(others));
-  box->addWidget(bar_);
-}
-
-bool KvForm::load() {
-  if (bar_) return true;
-  if (!openTables()) return false;
-  build();
-  bar_->navigate("TOP");
-  bar_->ButtonRefresh();
-  bar_->NavRefresh();
-  refreshForm();
-  return true;
-}
-
-void KvForm::refreshForm() {
-  fields_->setEditable(bar_ && bar_->EditMode);
-  fields_->loadAll();
-  for (RoadDet* grid : findChildren<RoadDet*>()) {
-    grid->setEditable(bar_ && bar_->EditMode);
-    grid->refreshRows();
+  buildButtons(box);
+  if (spec_.recordBar) {
+    std::vector<std::string> others;
+    for (const TableSpec& t : spec_.tables)
+      if (t.alias != spec_.mainAlias) others.push_back(t.alias);
+    bar_ = new RecordBar(this, &core_->session(), spec_.mainAlias, this);
+    bar_->setTables(std::move(others));
+    box->addWidget(bar_);
   }
 }
 
-bool KvForm::popupKeysAllowed() const { return bar_ && !bar_->cmdBrowse->isEnabled(); }
+void KvForm::buildButtons(QVBoxLayout* box) {
+  if (spec_.buttons.empty()) return;
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (const ButtonSpec& b : spec_.buttons) {
+    QPushButton* button = rowButton(this, row, b.name.c_str(), QString::fromStdString(b.caption));
+    if (b.clicked) connect(button, &QPushButton::clicked, this, b.clicked);
+    core_->addAccessButton(button);
+  }
+  box->addLayout(row);
+}
+
+bool KvForm::load() {
+  if (built_) return true;
+  if (!openTables()) return false;
+  build();
+  built_ = true;
+  if (bar_) {
+    bar_->navigate("TOP");
+    enter(Mode::View);
+  } else {
+    enter(Mode::Edit);  // a form without a record bar is always being edited
+  }
+  return true;
+}
+
+void KvForm::enter(Mode mode) {
+  mode_ = mode;
+  if (bar_) {
+    bar_->EditMode = mode != Mode::View;
+    bar_->AddMode = mode == Mode::Add;
+    bar_->ButtonRefresh();
+    bar_->NavRefresh();
+  }
+  refreshForm();
+}
+
+void KvForm::refreshForm() {
+  core_->fields().setEditable(editing());
+  core_->fields().loadAll();
+  for (RoadDet* grid : findChildren<RoadDet*>()) {
+    grid->setEditable(editing());
+    grid->refreshRows();
+  }
+  if (frame_)
+    for (size_t i = 0; i < spec_.pages.size() && static_cast<int>(i) < frame_->count(); ++i)
+      if (spec_.pages[i].captionRule)
+        frame_->setTabText(static_cast<int>(i), QString::fromStdString(spec_.pages[i].captionRule()));
+}
+
+bool KvForm::popupKeysAllowed() const { return bar_ ? !bar_->cmdBrowse->isEnabled() : editing(); }
 
 // --- the bar's steps ---
 
@@ -153,31 +199,24 @@ bool KvForm::add() {
     refreshForm();
     return false;
   }
-  bar_->EditMode = true;
-  bar_->AddMode = true;
   bar_->TopFile = false;
   bar_->EndFile = false;
-  bar_->ButtonRefresh();
-  bar_->NavRefresh();
-  refreshForm();
+  enter(Mode::Add);
   positioncursor();
   return true;
 }
 
 bool KvForm::save() {
   // What is typed in the focused box goes into the buffer first.
-  if (!fields_->storeAll()) return false;
+  if (!core_->fields().storeAll()) return false;
   if (!beforeSave()) return false;
   if (!bar_->UpdateRows()) {
     refreshForm();  // the pending changes are still in the buffer and stay on the form
     return false;
   }
-  bar_->EditMode = false;
-  bar_->AddMode = false;
   bar_->TopFile = false;
-  bar_->ButtonRefresh();
-  bar_->NavRefresh();
-  refreshForm();
+  enter(Mode::View);
+  afterSave();
   return true;
 }
 
@@ -191,13 +230,10 @@ bool KvForm::edit() {
     messageBox(this, QStringLiteral("You cannot edit because the view(s) selected does not send updates."));
     return false;
   }
+  if (!beforeEdit()) return false;
   bar_->OldAlias = spec_.mainAlias;
   bar_->OldRec = c->recno();
-  bar_->EditMode = true;
-  bar_->AddMode = false;
-  bar_->ButtonRefresh();
-  bar_->NavRefresh();
-  refreshForm();
+  enter(Mode::Edit);
   positioncursor();
   return true;
 }
@@ -207,24 +243,22 @@ void KvForm::revert() {
   std::vector<std::string> aliases{spec_.mainAlias};
   if (!bar_->GridAlias.empty()) aliases.push_back(bar_->GridAlias);
   for (const auto& a : bar_->tables()) aliases.push_back(a);
-  if (ownSession_) {
-    session_->revertAll();
+  xbase::DataSession& session = core_->session();
+  if (core_->ownsSession()) {
+    session.revertAll();
   } else {
     for (const auto& a : aliases)
-      if (xbase::Cursor* c = session_->find(a); c && c->buffering() != xbase::Buffering::None) c->revert();
+      if (xbase::Cursor* c = session.find(a); c && c->buffering() != xbase::Buffering::None) c->revert();
   }
   std::string alias = bar_->OldAlias.empty() ? spec_.mainAlias : bar_->OldAlias;
-  if (xbase::Cursor* c = session_->find(alias)) {
-    session_->select(alias);
+  if (xbase::Cursor* c = session.find(alias)) {
+    session.select(alias);
     // A record that the revert removed lies beyond the end: go to the first record.
     if (bar_->OldRec > c->recordCount() || bar_->OldRec == 0) c->first();
     else c->gotoRecord(bar_->OldRec);
   }
-  bar_->EditMode = false;
-  bar_->AddMode = false;
-  bar_->ButtonRefresh();
-  bar_->NavRefresh();
-  refreshForm();
+  enter(Mode::View);
+  afterRevert();
 }
 
 void KvForm::browsePattern() {
@@ -287,6 +321,7 @@ bool KvForm::navigate(std::string_view direction) {
   bool ok = bar_->navigate(direction);
   bar_->ButtonRefresh();
   refreshForm();
+  afterNavigate();
   return ok;
 }
 
@@ -314,7 +349,7 @@ void KvForm::go(GoDirection d) {
 // --- keys ---
 
 void KvForm::positioncursor() {
-  BoundControl* first = fields_->firstEditable();
+  BoundControl* first = core_->fields().firstEditable();
   if (!first) return;
   if (frame_) {
     for (int i = 0; i < frame_->count(); ++i)
@@ -337,53 +372,18 @@ bool KvForm::keyPress(QKeyEvent* e) {
 
 void KvForm::popupKey(PopupKey key) {
   if (!popupKeysAllowed()) return;  // view mode: ignored, no message
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && focus != this && !isAncestorOf(focus)) focus = nullptr;
-  std::string binding;
-  bool grid = false;
-  if (auto* g = focus ? qobject_cast<RoadDet*>(focus) : nullptr) {
-    binding = g->activeBinding();
-    grid = true;
-  } else {
-    BoundControl* c = focus ? fields_->control(focus) : nullptr;
-    if (spec_.textBoxTest && (!c || !c->isTextBox())) {
-      showTransient(QStringLiteral("Place cursor in textbox first"));
-      return;
-    }
-    if (c) {
-      if (!c->store()) return;  // what was typed is refused: keep it and stop
-      binding = c->spec().binding;
-    } else if (focus) {
-      binding = focus->property(kBindingProperty).toString().toStdString();
-    }
-  }
-  popfield1() = binding;
-  dispatchPopup(binding, grid ? PopupKey::F5 : key);
-  refreshForm();
-}
-
-void KvForm::rightClicked(BoundControl* c) {
-  // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.
-  QWidget* w = c->widget();
-  w->setFocus(Qt::MouseFocusReason);
-  platform::stuffKey(w, Qt::Key_F10);
+  if (core_->popup(key, spec_.textBoxTest, [this](const std::string& b, PopupKey k) { dispatchPopup(b, k); }))
+    refreshForm();
 }
 
 void KvForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (maximizedByMarker(context_.programFolder)) openMaximized(this);
-  if (spec_.normalOnActivate) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { backToNormalSize(this); });
-  }
+  core_->shown(spec_.normalOnActivate);
 }
 
 void KvForm::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && spec_.normalOnActivate && isWindow() && isActiveWindow())
-    backToNormalSize(this);
+  if (e->type() == QEvent::ActivationChange) core_->activationChanged(spec_.normalOnActivate);
 }
 
 void KvForm::resizeEvent(QResizeEvent* e) {

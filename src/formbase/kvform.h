@@ -1,6 +1,10 @@
 // `kvform`: the base of the one-table entry forms. Built from a FormSpec: the heading label
-// `Label1`, the declared boxes (on the pages of `kvframe1` when the FormSpec has pages), the
-// record bar and the re-layout object `Resizable2`; key preview on, with F10 as F5 and F11 as F6.
+// `Label1`, the declared boxes and page widgets (on the pages of `kvframe1` when the FormSpec
+// has pages), the record bar (or the form's own button row) and the re-layout object
+// `Resizable2`; key preview on, with F10 as F5 and F11 as F6 (the FormCore).
+//
+// The form is always in one Mode; enter(Mode) switches the bar's flags, its buttons, the
+// navigation, the boxes and the page captions in one call.
 //
 // A form subclass gives its FormSpec, `positioncursor` and its pop-up dispatcher; it may replace
 // what the bar's buttons do (cmdAddClick, cmdEditClick, cmdBrowseClick, navigate) and use the
@@ -21,14 +25,16 @@
 #include <QWidget>
 
 #include "formbase/field_panel.h"
-#include "formbase/form_fields.h"
 #include "formbase/form_context.h"
+#include "formbase/form_core.h"
+#include "formbase/form_fields.h"
 #include "formbase/key_preview.h"
 #include "formbase/record_bar.h"
 #include "formbase/record_bar_host.h"
 
 class QLabel;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace xbase {
 class Cursor;
@@ -39,6 +45,9 @@ namespace formbase {
 
 class Resizable;
 class KeyPreview;
+class Variables;
+
+enum class Mode { View, Add, Edit };
 
 class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   Q_OBJECT
@@ -53,10 +62,12 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
 
   QLabel* Label1 = nullptr;
   Resizable* Resizable2 = nullptr;
-  RecordBar* bar() const { return bar_; }
+  RecordBar* bar() const { return bar_; }  // null when the form has no record bar
   QTabWidget* pageFrame() const { return frame_; }  // `kvframe1`; null on a one-page form
-  FieldPanel& fields() { return *fields_; }
-  xbase::DataSession& session() { return *session_; }
+  FieldPanel& fields() { return core_->fields(); }
+  const FieldPanel& fields() const { return core_->fields(); }
+  xbase::DataSession& session() { return core_->session(); }
+  Variables& variables() { return core_->variables(); }
   xbase::Cursor* mainTable() const;
   const FormSpec& spec() const { return spec_; }
   const FormContext& context() const { return context_; }
@@ -74,7 +85,12 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   void revert();
   void browsePattern();
 
-  // Shows the buffered values in every box and sets the boxes for the mode.
+  // Switches the form into `mode`: the bar's flags and buttons, the navigation, then a refresh.
+  void enter(Mode mode);
+  Mode mode() const { return mode_; }
+  bool editing() const { return mode_ != Mode::View; }
+
+  // Shows the buffered values in every box and sets the boxes and page captions for the mode.
   virtual void refreshForm();
   // Pickers fill fields only in add or edit mode: while Browse is enabled the keys do nothing.
   bool popupKeysAllowed() const;
@@ -97,11 +113,15 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   // The form's browse; true when the user chose (the main table then stands where the browse
   // left it), false when it was left with Esc. The base shows the base browse.
   virtual bool openBrowse();
-  // Hooks of the bar's steps.
+  // Hooks of the bar's steps (the FormSpec's hooks say the same for declared forms).
   virtual void beforeAdd() {}       // forms that browse under a filter drop it here
   virtual void addRefused() {}      // AddRec gave false
   virtual bool beforeSave() { return true; }  // false abandons the Save in edit mode
   virtual void beforeBrowse() {}
+  virtual bool beforeEdit() { return !spec_.hooks.beforeEdit || spec_.hooks.beforeEdit(); }
+  virtual void afterRevert() { if (spec_.hooks.afterRevert) spec_.hooks.afterRevert(); }
+  virtual void afterSave() { if (spec_.hooks.afterSave) spec_.hooks.afterSave(); }
+  virtual void afterNavigate() { if (spec_.hooks.afterNavigate) spec_.hooks.afterNavigate(); }
 
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -110,17 +130,16 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
  private:
   bool openTables();
   void build();
-  void rightClicked(BoundControl* c);
+  void buildPage(int page, QWidget* container);
+  void buildButtons(QVBoxLayout* box);
 
   FormSpec spec_;
   FormContext context_;
-  std::unique_ptr<xbase::DataSession> ownSession_;
-  xbase::DataSession* session_ = nullptr;
-  std::unique_ptr<FieldPanel> fields_;
+  std::unique_ptr<FormCore> core_;
   RecordBar* bar_ = nullptr;
   QTabWidget* frame_ = nullptr;
-  KeyPreview* keys_ = nullptr;
-  bool shown_ = false;
+  Mode mode_ = Mode::View;
+  bool built_ = false;
 };
 
 }  // namespace formbase

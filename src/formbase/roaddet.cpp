@@ -94,14 +94,15 @@ class RoadDet::Model : public QAbstractTableModel {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const xbase::FieldDef* f = fieldOf(index.column());
     if (!f) return {};
-    return cellText(rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], *f);
+    return cellText(rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], *f,
+                    child()->codePage());
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole || !index.isValid()) return false;
     xbase::Cursor* c = child();
     const xbase::FieldDef* f = fieldOf(index.column());
     if (!c || !f) return false;
-    std::optional<xbase::Value> typed = cellValue(value.toString(), *f);
+    std::optional<xbase::Value> typed = cellValue(value.toString(), *f, c->codePage());
     if (!typed) return false;
     const xbase::Value& v = *typed;
     try {

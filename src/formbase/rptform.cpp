@@ -18,8 +18,6 @@
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/variables.h"
-#include "formbase/window_size.h"
-#include "platform/key_stuffing.h"
 #include "platform/report/report_runner.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
@@ -53,27 +51,16 @@ std::string properCase(const std::string& alias) {
 
 RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent)
     : QDialog(parent), spec_(std::move(spec)), context_(std::move(context)) {
-  if (context_.session) {
-    session_ = context_.session;
-  } else {
-    ownSession_ = std::make_unique<xbase::DataSession>();
-    session_ = ownSession_.get();
-  }
   setObjectName(QString::fromStdString(spec_.name));
   setWindowTitle(QString::fromStdString(spec_.caption));
-  Variables* vars = context_.variables ? context_.variables : &Variables::global();
-  fields_ = std::make_unique<FieldPanel>(DataSource{session_, vars});
-  Resizable2 = new Resizable(this);
-  keys_ = new KeyPreview(this, [this](QKeyEvent* e) { return keyPress(e); });
-  // F10 and F11 act as F5 and F6 from the first form on the bases for the rest of the run.
-  platform::mapF10ToF5();
-  platform::mapF11ToF6();
+  core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
+  Resizable2 = core_->resizable();
 }
 
 RptForm::~RptForm() {
-  delete keys_;
+  Variables* vars = &core_->variables();
+  core_.reset();
   if (!loaded_) return;
-  Variables* vars = context_.variables ? context_.variables : &Variables::global();
   for (const auto& v : spec_.variables) vars->release(v.first);
   if (spec_.outputs.pdfBox) vars->release(kPdfVariable);
 }
@@ -91,7 +78,7 @@ std::string RptForm::xlsPath() const {
 bool RptForm::load() {
   if (loaded_) return true;
   loaded_ = true;
-  Variables* vars = context_.variables ? context_.variables : &Variables::global();
+  Variables* vars = &core_->variables();
   for (const auto& v : spec_.variables) vars->declare(v.first, v.second);
 
   auto* box = new QVBoxLayout(this);
@@ -104,11 +91,11 @@ bool RptForm::load() {
     fields.push_back(FieldSpec(kPdfVariable, "PDF File:", text(), kPathWidth));
   }
   auto* page = new QWidget(this);
-  fields_->build(fields, 0, page);
-  fields_->setEditable(true);
-  fields_->loadAll();
+  core_->fields().build(fields, 0, page, spec_.widgets);
+  core_->fields().setEditable(true);
+  core_->fields().loadAll();
   if (spec_.outputs.pdfBox)
-    if (BoundControl* c = fields_->control(kPdfVariable)) pdfBox_ = qobject_cast<QLineEdit*>(c->widget());
+    if (BoundControl* c = core_->fields().control(kPdfVariable)) pdfBox_ = qobject_cast<QLineEdit*>(c->widget());
   box->addWidget(page, 1);
   buildButtons();
   return true;
@@ -142,7 +129,7 @@ void RptForm::buildButtons() {
                                                     tr("PDF files (*.pdf)"));
       if (chosen.isEmpty()) return;
       pdfBox_->setText(chosen);
-      if (BoundControl* c = fields_->control(kPdfVariable)) c->store();
+      if (BoundControl* c = core_->fields().control(kPdfVariable)) c->store();
     });
   }
   row->addStretch(1);
@@ -165,7 +152,7 @@ void RptForm::pressed(const std::string& choice) {
 void RptForm::outputStep() {
   lastMessage_.clear();
   if (prtwhere == "Exit") return;
-  if (!fields_->storeAll()) return;
+  if (!core_->fields().storeAll()) return;
   if (!selectAny()) return;
   if (prtwhere == "Printer") {
     report(static_cast<int>(report::ReportOutput::Printer), {});
@@ -194,9 +181,8 @@ void RptForm::MakeLPDF() { runPdf(true); }
 
 void RptForm::runPdf(bool) {
   // The report engine tells a label layout from a report layout by the layout file itself.
-  if (BoundControl* c = fields_->control(kPdfVariable)) c->store();
-  Variables* vars = context_.variables ? context_.variables : &Variables::global();
-  auto v = vars->get(kPdfVariable);
+  if (BoundControl* c = core_->fields().control(kPdfVariable)) c->store();
+  auto v = core_->variables().get(kPdfVariable);
   std::string path = trimmed(v ? xbase::cp1252ToUtf8(v->text) : std::string());
   if (!report::validPdfTarget(path)) {
     lastMessage_ = QString::fromUtf8(report::kInvalidPdfName);
@@ -247,23 +233,8 @@ bool RptForm::keyPress(QKeyEvent* e) {
 }
 
 void RptForm::popupKey(PopupKey key) {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && focus != this && !isAncestorOf(focus)) focus = nullptr;
-  BoundControl* c = focus ? fields_->control(focus) : nullptr;
-  if (spec_.textBoxTest && (!c || !c->isTextBox())) {
-    showTransient(QStringLiteral("Place cursor in textbox first"));
-    return;
-  }
-  std::string binding;
-  if (c) {
-    if (!c->store()) return;
-    binding = c->spec().binding;
-  } else if (focus) {
-    binding = focus->property(kBindingProperty).toString().toStdString();
-  }
-  popfield1() = binding;
-  dispatchPopup(binding, key);
-  fields_->loadAll();
+  if (core_->popup(key, spec_.textBoxTest, [this](const std::string& b, PopupKey k) { dispatchPopup(b, k); }))
+    core_->fields().loadAll();
 }
 
 void RptForm::resizeHandling() { Resizable2->AdjustControls(); }
@@ -275,14 +246,12 @@ void RptForm::resizeEvent(QResizeEvent* e) {
 
 void RptForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (maximizedByMarker(context_.programFolder)) openMaximized(this);
+  core_->shown(false);
 }
 
 void RptForm::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && spec_.normalOnActivate) backToNormalSize(this);
+  if (e->type() == QEvent::ActivationChange) core_->activationChanged(spec_.normalOnActivate);
 }
 
 }  // namespace formbase

@@ -16,8 +16,9 @@
 #include <QDialog>
 
 #include "formbase/field_panel.h"
-#include "formbase/form_fields.h"
 #include "formbase/form_context.h"
+#include "formbase/form_core.h"
+#include "formbase/form_fields.h"
 #include "formbase/key_preview.h"
 #include "xbase/value.h"
 
@@ -51,6 +52,7 @@ struct DialogSpec {
   std::string caption;
   std::string heading;  // Label1 ("Print Where?")
   FieldTable fields;    // pages are not used
+  std::vector<WidgetSlot> widgets;  // widgets among the boxes that are not bound (a PDF view)
   // Variables the dialog declares when it loads and releases when it unloads.
   std::vector<std::pair<std::string, xbase::Value>> variables;
   OutputChoices outputs;
@@ -91,8 +93,8 @@ class RptForm : public QDialog {
 
   QLineEdit* pdfFileBox() const { return pdfBox_; }
   QPushButton* outputButton(const std::string& prtwhereValue) const;
-  FieldPanel& fields() { return *fields_; }
-  xbase::DataSession* session() const { return session_; }
+  FieldPanel& fields() { return core_->fields(); }
+  xbase::DataSession* session() const { return &core_->session(); }
   const DialogSpec& spec() const { return spec_; }
   const FormContext& context() const { return context_; }
   // Where the box proposes the PDF and the spreadsheet output goes.
@@ -134,18 +136,14 @@ class RptForm : public QDialog {
 
   DialogSpec spec_;
   FormContext context_;
-  std::unique_ptr<xbase::DataSession> ownSession_;
-  xbase::DataSession* session_ = nullptr;
-  std::unique_ptr<FieldPanel> fields_;
+  std::unique_ptr<FormCore> core_;
   QLineEdit* pdfBox_ = nullptr;
   std::vector<std::pair<std::string, QPushButton*>> buttons_;
   xbase::Cursor* data_ = nullptr;
   report::ReportData* resultData_ = nullptr;  // selectResult(), when selectData() gave none
   bool selectAny();
-  KeyPreview* keys_ = nullptr;
   QString lastMessage_;
   bool loaded_ = false;
-  bool shown_ = false;
 };
 
 // "zname" -> "Zname": the data's alias as the spreadsheet output wants it.

@@ -1,4 +1,5 @@
 // Report selections as declarations (see selection.h).
+#include "app_core/folder_paths.h"
 #include "formbase/selection.h"
 
 #include <algorithm>
@@ -214,7 +215,7 @@ bool SelectionForm::load() {
   if (!selection_.source.empty() && !session()->has(selection_.source)) {
     std::string file = selection_.sourceFile.empty() ? selection_.source + ".dbf" : selection_.sourceFile;
     try {
-      session()->open(joinFolder(context().dataFolder, file), selection_.source, xbase::OpenOptions{.readOnly = true});
+      session()->open(app_core::inFolder(context().dataFolder, file), selection_.source, xbase::OpenOptions{.readOnly = true});
     } catch (const xbase::XbaseError& e) {
       messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
       return false;

@@ -6,14 +6,12 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include "data/catalogue.h"
-#include "formbase/form_context.h"
+#include "app_core/folder_paths.h"
 
 namespace formbase {
 
 bool maximizedByMarker(const std::string& programFolder) {
-  std::error_code ec;
-  return std::filesystem::exists(joinFolder(programFolder, std::string("maxk") + data::kMarkerExtension), ec);
+  return app_core::markerExists(programFolder, "maxk");
 }
 
 QWidget* frameOf(QWidget* form) {

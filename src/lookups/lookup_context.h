@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace xbase {
 class DataSession;
@@ -53,7 +53,7 @@ struct LookupContext {
   std::string company;     // `cfcompany`
   std::string curapp = "F";
   std::string* popfield1 = nullptr;  // the key handlers' last binding name (the calendar pickers' target)
-  data::UserIo* io = nullptr;
+  app_core::UserIo* io = nullptr;
   PickerHost* host = nullptr;
   std::map<std::string, LookupProgram, std::less<>> programs;
 

@@ -3,13 +3,13 @@
 #pragma once
 #include <QString>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 class QWidget;
 
 namespace platform {
 
-using Icon = data::Icon;
+using Icon = app_core::Icon;
 
 // OK box. A blank title is shown as one blank, as the system's boxes do.
 void messageBox(QWidget* parent, const QString& text, const QString& title = " ", Icon icon = Icon::None);

@@ -23,11 +23,11 @@ std::string WidgetUserIo::showAndWait(const std::string& text) {
   return xbase::utf8ToCp1252(MessageWindow::instance().showAndWait(fromBytes(text)).toStdString());
 }
 
-void WidgetUserIo::message(const std::string& text, const std::string& title, data::Icon icon) {
+void WidgetUserIo::message(const std::string& text, const std::string& title, app_core::Icon icon) {
   platform::messageBox(window_, fromBytes(text), fromBytes(title), icon);
 }
 
-bool WidgetUserIo::askYesNo(const std::string& text, const std::string& title, data::Icon icon,
+bool WidgetUserIo::askYesNo(const std::string& text, const std::string& title, app_core::Icon icon,
                             bool defaultNo) {
   return platform::askYesNo(window_, fromBytes(text), fromBytes(title), icon, defaultNo);
 }

@@ -30,6 +30,7 @@
 #include "shell/menu_table.h"
 #include "shell/paths.h"
 #include "shell/quick_start.h"
+#include "shell/registrations.h"
 #include "shell/run_context.h"
 #include "shell/scan_report.h"
 #include "shell/text.h"
@@ -58,7 +59,7 @@ Application::Application(MainWindow* window, InstanceLock lock)
   setObjectName("app_application");
   gInstance = this;
   registerFrameworkActions();
-  registerModuleActions(actions_);
+  registerSubsystems(actions_);
   connect(window, &MainWindow::closeRequested, this, [this] { exit(); });
 }
 
@@ -179,13 +180,19 @@ void Application::refreshFavorites() {
 // --- running a bar ---
 
 void Application::runAction(const std::string& id, const std::string& caption) {
-  const Action* action = actions_.find(id);
+  const formbase::Opener* action = actions_.find(id);
   if (!action) {
     featureNotAvailable();
     return;
   }
+  formbase::LaunchContext context;
+  context.form = run().formContext();
+  context.io = &io_;
+  context.parent = window_;
+  context.show = [this](QWidget* form) { openForm(form); };
+  context.raise = [this](const std::string& name) { return raiseForm(name); };
   try {
-    (*action)(*this);
+    (*action)(context);
   } catch (const std::exception& e) {
     errorLog().record(caption, e.what());
     platform::messageBox(window_, QString::fromStdString(e.what()), QString::fromStdString(caption),
@@ -202,6 +209,16 @@ QMdiSubWindow* Application::openForm(QWidget* form) {
   return window_->addForm(form);
 }
 
+bool Application::raiseForm(const std::string& name) {
+  if (!window_) return false;
+  for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
+    if (sub->widget() && sub->widget()->objectName().toStdString() == name && sub->widget()->isVisible()) {
+      window_->workspace()->setActiveSubWindow(sub);
+      return true;
+    }
+  return false;
+}
+
 bool Application::exit() {
   if (!window_) return true;
   QMdiArea* mdi = window_->workspace();
@@ -215,31 +232,31 @@ bool Application::exit() {
 }
 
 void Application::registerFrameworkActions() {
-  ActionRegistry& r = actions_;
-  r.add(action::kExit, [](Application& a) { a.exit(); });
-  r.add(action::kClose, [](Application& a) { a.window_->workspace()->closeActiveSubWindow(); });
-  r.add(action::kSave, [](Application& a) { a.saveOrRevert(true); });
-  r.add(action::kRevert, [](Application& a) { a.saveOrRevert(false); });
-  r.add(action::kQuickStart, [](Application& a) { a.openQuickStart(); });
+  formbase::Registry& r = actions_;
+  r.add(action::kExit, [this](const formbase::LaunchContext&) { exit(); });
+  r.add(action::kClose, [this](const formbase::LaunchContext&) { window_->workspace()->closeActiveSubWindow(); });
+  r.add(action::kSave, [this](const formbase::LaunchContext&) { saveOrRevert(true); });
+  r.add(action::kRevert, [this](const formbase::LaunchContext&) { saveOrRevert(false); });
+  r.add(action::kQuickStart, [this](const formbase::LaunchContext&) { openQuickStart(); });
   for (const char* id : {action::kUndo, action::kRedo, action::kCut, action::kCopy, action::kPaste, action::kClear,
                          action::kSelectAll}) {
     const std::string s = id;
-    r.add(id, [s](Application& a) { a.editAction(s); });
+    r.add(id, [this, s](const formbase::LaunchContext&) { editAction(s); });
   }
   for (const char* id : {action::kGoTop, action::kGoBottom, action::kGoNext, action::kGoPrevious}) {
     const std::string s = id;
-    r.add(id, [s](Application& a) { a.goAction(s); });
+    r.add(id, [this, s](const formbase::LaunchContext&) { goAction(s); });
   }
-  r.add(action::kCascade, [](Application& a) { a.window_->workspace()->cascadeSubWindows(); });
-  r.add(action::kArrange, [](Application& a) { a.window_->workspace()->tileSubWindows(); });
-  r.add(action::kCycle, [](Application& a) { a.window_->workspace()->activateNextSubWindow(); });
-  r.add(action::kAddFavorite, [](Application& a) { a.addFavorite(); });
-  r.add(action::kClearFavorites, [](Application& a) { a.clearFavorites(); });
-  r.add(action::kErrorLogShow, [](Application& a) { a.showErrorLog(); });
-  r.add(action::kErrorLogExport, [](Application& a) { a.exportErrorLog(); });
-  r.add(action::kErrorLogPurge, [](Application& a) { a.purgeErrorLog(); });
-  r.add(action::kAbout, [](Application& a) { a.showAbout(); });
-  r.add(action::kScan, [](Application& a) { a.startScan(); });
+  r.add(action::kCascade, [this](const formbase::LaunchContext&) { window_->workspace()->cascadeSubWindows(); });
+  r.add(action::kArrange, [this](const formbase::LaunchContext&) { window_->workspace()->tileSubWindows(); });
+  r.add(action::kCycle, [this](const formbase::LaunchContext&) { window_->workspace()->activateNextSubWindow(); });
+  r.add(action::kAddFavorite, [this](const formbase::LaunchContext&) { addFavorite(); });
+  r.add(action::kClearFavorites, [this](const formbase::LaunchContext&) { clearFavorites(); });
+  r.add(action::kErrorLogShow, [this](const formbase::LaunchContext&) { showErrorLog(); });
+  r.add(action::kErrorLogExport, [this](const formbase::LaunchContext&) { exportErrorLog(); });
+  r.add(action::kErrorLogPurge, [this](const formbase::LaunchContext&) { purgeErrorLog(); });
+  r.add(action::kAbout, [this](const formbase::LaunchContext&) { showAbout(); });
+  r.add(action::kScan, [this](const formbase::LaunchContext&) { startScan(); });
 }
 
 // --- File: save and revert of the active form's record bar ---

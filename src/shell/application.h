@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/widget_user_io.h"
-#include "shell/action_registry.h"
+#include "formbase/registry.h"
 #include "shell/instance_lock.h"
 
 class QMenu;
@@ -32,14 +32,16 @@ class Application : public QObject {
   void show();
 
   MainWindow* mainWindow() const;
-  ActionRegistry& actions() { return actions_; }
-  data::UserIo& userIo() { return io_; }
+  formbase::Registry& actions() { return actions_; }
+  app_core::UserIo& userIo() { return io_; }
 
   // Runs the action of a bar, or says "Feature not available."; a failure is reported in a
   // message box and recorded in the error log.
   void runAction(const std::string& id, const std::string& caption);
   // Puts a form into a sub-window of the main window; null form: nothing.
   QMdiSubWindow* openForm(QWidget* form);
+  // Brings the open form of that object name to the front; false when none is open.
+  bool raiseForm(const std::string& name);
 
   // The scan and repair program; by default "callward-scan" beside the executable.
   void setScanProgram(const QString& path) { scanProgram_ = path; }
@@ -77,7 +79,7 @@ class Application : public QObject {
 
   QPointer<MainWindow> window_;
   InstanceLock lock_;
-  ActionRegistry actions_;
+  formbase::Registry actions_;
   platform::WidgetUserIo io_;
   QString scanProgram_;
   QMenu* favoritesMenu_ = nullptr;

@@ -1,20 +1,9 @@
 // Path rules of the data folder and the program folder.
 #include "shell/paths.h"
 
-#include <sys/stat.h>
-
-#include "data/catalogue.h"
 #include "shell/settings.h"
 
 namespace shell {
-
-std::string folderPrefix(std::string_view stored) {
-  std::string p = trimRight(stored);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  if (!p.empty() && p.back() != '/') p += '/';
-  return p;
-}
 
 std::string programFolder(const Settings& settings) { return folderPrefix(settings.text("cfsysdrv")); }
 
@@ -24,22 +13,8 @@ std::string dataFolder(const Settings& settings) {
   return programFolder(settings) + data;
 }
 
-std::string inFolder(std::string_view prefix, std::string_view file) {
-  std::string p = folderPrefix(prefix);
-  return p + std::string(file);
-}
-
 std::string tablePath(const Settings& settings, std::string_view fileName) {
   return inFolder(dataFolder(settings), fileName);
-}
-
-std::string markerPath(std::string_view folder, std::string_view marker) {
-  return inFolder(folder, data::markerFileName(marker));
-}
-
-bool markerExists(std::string_view folder, std::string_view marker) {
-  struct stat st {};
-  return ::stat(markerPath(folder, marker).c_str(), &st) == 0;
 }
 
 FolderEntry dataLocationEntry(std::string_view typed) {

@@ -6,26 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include "app_core/folder_paths.h"
+
 namespace shell {
 
 class Settings;
 
-// A stored folder setting as a path prefix: trailing blanks dropped, "\" read as "/", ending in
-// "/" unless empty.
-std::string folderPrefix(std::string_view stored);
+using app_core::folderPrefix;
+using app_core::inFolder;
+using app_core::markerExists;
+using app_core::markerPath;
+
 // The program folder's prefix (`cfsysdrv`); empty: the current folder.
 std::string programFolder(const Settings& settings);
 // The data folder's prefix: `cfsysdrv` + `cfi`. A `cfi` that is an absolute path names its folder
 // by itself, since a prefix in front of it would name another folder.
 std::string dataFolder(const Settings& settings);
-// A folder prefix and a file name: "data/" + "zlog.dbf"; an empty prefix gives the bare name.
-std::string inFolder(std::string_view prefix, std::string_view file);
 // The path of a table of the data folder, by file name ("zlog.dbf").
 std::string tablePath(const Settings& settings, std::string_view fileName);
-
-// --- marker files: only their presence counts; all share one extension ---
-std::string markerPath(std::string_view folderPrefix, std::string_view marker);  // "maxk" -> ".../maxk.mrk"
-bool markerExists(std::string_view folderPrefix, std::string_view marker);
 
 // --- the Data Location rule of the System Variables form ---
 inline constexpr size_t kFolderSettingWidth = 45;

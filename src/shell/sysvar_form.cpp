@@ -1,29 +1,16 @@
-// The System Variables form's widgets and key handling.
+// The System Variables form's declaration and its Confirm, Abort and Select Directory.
 #include "shell/sysvar_form.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QFileDialog>
-#include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
-#include <QValidator>
-#include <QVBoxLayout>
 
 #include "data/catalogue.h"
-#include "formbase/entry_rules.h"
-#include "formbase/key_preview.h"
+#include "formbase/bound_controls.h"
+#include "formbase/form_messages.h"
 #include "platform/caps_lock.h"
 #include "platform/key_stuffing.h"
-#include "platform/message_box.h"
-#include "platform/message_window.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/error_log.h"
@@ -35,220 +22,181 @@
 namespace shell {
 namespace {
 
-const char* const kBinding = "binding";
+using formbase::BoundControl;
+using formbase::FieldSpec;
+using formbase::FieldStyle;
+using formbase::Place;
+
 const char* const kTitle = "System Variables";
+// The owner's address, telephone and fax: they change in the settings as they are confirmed,
+// and Abort keeps them for the run.
+const char* const kOwnerFields[] = {"cfaddr1", "cfaddr2", "cfphone", "cffax"};
+constexpr int kOwnerWidth = 60;
 
-QString shown(const std::string& bytes) { return fromBytes(trimRight(bytes)); }
-
-// The entry rule "upper case": every letter typed becomes a capital.
-class UpperCase : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = QString::fromStdString(formbase::upperText(input.toStdString()));
-    return Acceptable;
-  }
+// The working copies the boxes edit, by the variable each box is bound to.
+struct Copy {
+  const char* variable;
+  std::string SysVarValues::*value;
 };
+const Copy kCopies[] = {{"mcfi1", &SysVarValues::dataLocation}, {"mcfcity", &SysVarValues::city},
+                        {"mcfstate", &SysVarValues::state},      {"mcfzip", &SysVarValues::zip},
+                        {"mcftwp", &SysVarValues::twp},          {"mcfuser", &SysVarValues::user},
+                        {"mlstwonum", &SysVarValues::lastWorkOrder}, {"mlogno", &SysVarValues::lastLog}};
+
+std::string trimmed(const std::string& bytes) { return xbase::rtrim(bytes); }
 
 }  // namespace
 
-SysVarForm::SysVarForm(RunContext& run, QWidget* parent) : QWidget(parent), logic_(run) {
-  setObjectName("sysvarf");
-  setWindowTitle(kTitle);
+SysVarForm::SysVarForm(RunContext& run, QWidget* parent)
+    : KvForm(declaration(), [&] {
+        formbase::FormContext c;
+        c.variables = &vars_;
+        return c;
+      }(), parent),
+      run_(run),
+      logic_(run) {
   logic_.controlPath = kControlFile;
   logic_.open();
-  const Settings& s = run.settings;
+  declareVariables();
+  load();
+}
 
-  auto* outer = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  outer->addLayout(grid);
-  int row = 0;
-  QLineEdit* owner = addBox(grid, row++, "Program Owner", "cfcompany", 0, false);
-  owner->setText(shown(s.text("cfcompany")));
-  owner->setReadOnly(true);
-  owner->setFocusPolicy(Qt::NoFocus);  // skipped by Tab
-  struct Owner {
-    const char* label;
-    const char* name;
-    int width;
-    bool upper;
+formbase::FormSpec SysVarForm::declaration() {
+  using formbase::list;
+  using formbase::readOnly;
+  using formbase::text;
+  using formbase::upper;
+  formbase::FormSpec s;
+  s.name = "sysvarf";
+  s.caption = kTitle;
+  s.recordBar = false;
+  s.textBoxTest = false;  // every box answers the pop-up key
+
+  auto owner = [this](const char* name, const char* label, int width, bool upperCase) {
+    return FieldSpec(name, label, upperCase ? upper() : text(), width).confirm([this, name](BoundControl& b) {
+      logic_.setOwnerField(name, toBytes(b.text()));
+    });
   };
-  for (const Owner& o : {Owner{"Address 1", "cfaddr1", 0, false}, Owner{"Address 2", "cfaddr2", 0, false},
-                         Owner{"Phone", "cfphone", 40, true}, Owner{"Fax", "cffax", 40, true}}) {
-    QLineEdit* box = addBox(grid, row++, o.label, o.name, o.width, o.upper);
-    box->setText(shown(s.text(o.name)));
-    const std::string name = o.name;
-    // These change in the settings as they are typed (Abort keeps them for the run).
-    connect(box, &QLineEdit::textChanged, this,
-            [this, name](const QString& text) { logic_.setOwnerField(name, toBytes(text)); });
-  }
-  dataLocation_ = addBox(grid, row, "Data Location", "mcfi1", int(kFolderSettingWidth), false);
-  dataLocation_->setText(shown(logic_.values.dataLocation));
-  select_ = new QPushButton("&Select Directory", this);
-  select_->setObjectName("selectDirectory");
-  grid->addWidget(select_, row++, 2);
-  connect(select_, &QPushButton::clicked, this, &SysVarForm::chooseFolder);
-
-  auto* heading = new QLabel("Default Values for Callward Entry:", this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  grid->addWidget(heading, row++, 0, 1, 3);
-  struct Copy {
-    const char* label;
-    const char* binding;
-    int width;
-    bool upper;
-    std::string* value;
+  auto counter = [this](const char* variable, const char* name, const char* label, int width) {
+    return FieldSpec(variable, label, upper(), width).named(name).styled([this](const BoundControl&) {
+      FieldStyle st;
+      st.disabled = !logic_.countersOpen();
+      st.tip = st.disabled ? logic_.countersError() : std::string();
+      return st;
+    });
   };
-  SysVarValues& v = logic_.values;
-  for (const Copy& c : {Copy{"City", "mcfcity", 20, false, &v.city}, Copy{"State", "mcfstate", 2, true, &v.state},
-                        Copy{"Zip", "mcfzip", 12, true, &v.zip}, Copy{"Twp", "mcftwp", 3, true, &v.twp},
-                        Copy{"User", "mcfuser", 30, false, &v.user}})
-    addBox(grid, row++, c.label, c.binding, c.width, c.upper)->setText(shown(*c.value));
-  QLineEdit* wonum = addBox(grid, row++, "Last Work Order Number", "znumber.lstwonum", 16, true);
-  lastLog_ = addBox(grid, row++, "Last Log Number", "znumber.logno", 10, true);
-  wonum->setText(shown(v.lastWorkOrder));
-  lastLog_->setText(shown(v.lastLog));
-  if (!logic_.countersOpen()) {
-    wonum->setEnabled(false);
-    lastLog_->setEnabled(false);
-    wonum->setToolTip(QString::fromStdString(logic_.countersError()));
-    lastLog_->setToolTip(QString::fromStdString(logic_.countersError()));
-  }
+  std::vector<std::string> sorts;
+  for (const data::SortOrder& o : data::logBrowseSortOrders()) sorts.push_back(o.label);
 
-  addList(grid, row++, "Initial  Window Size", "windowSize", {"Maximized", "Normal"})
-      ->setCurrentIndex(v.maximized ? 0 : 1);
-  addList(grid, row++, "Caps Lock On?", "capsLock", {"Yes", "No"})->setCurrentIndex(v.capsLock ? 0 : 1);
-  QComboBox* matp = addList(grid, row++, "Material Location", "mcfmatp", {"Cost Table File", "KZP Master File"});
-  matp->setCurrentIndex(matp->findText(QString::fromStdString(v.matp)));
-  QComboBox* eqpp =
-      addList(grid, row++, "Equipment Location", "mcfeqpp", {"Cost Table File", "Vehicle Master File"});
-  eqpp->setCurrentIndex(eqpp->findText(QString::fromStdString(v.eqpp)));
-  QStringList labels;
-  for (const data::SortOrder& o : data::logBrowseSortOrders()) labels << QString::fromStdString(o.label);
-  QComboBox* sort = addList(grid, row++, "Browse Sort Order", "zlogopt.sortby", labels);
-  sort->setCurrentIndex(sort->findText(QString::fromStdString(logic_.sortOrder())));
-  // The kept order is written at once, without waiting for Confirm.
-  connect(sort, &QComboBox::activated, this, [this, sort](int index) {
-    if (index < 0) return;
-    const std::string why = logic_.setSortOrder(sort->itemText(index).toStdString());
-    if (!why.empty()) {
-      errorLog().record("Browse Sort Order", why);
-      platform::messageBox(this, QString::fromStdString(why), kTitle, platform::Icon::Exclamation);
-    }
-  });
-
-  auto* buttons = new QHBoxLayout;
-  confirm_ = new QPushButton("&Confirm", this);
-  confirm_->setObjectName("Confirm");
-  abort_ = new QPushButton("&Abort", this);
-  abort_->setObjectName("Abort");
-  buttons->addStretch();
-  buttons->addWidget(confirm_);
-  buttons->addWidget(abort_);
-  outer->addLayout(buttons);
-  connect(confirm_, &QPushButton::clicked, this, &SysVarForm::confirm);
-  connect(abort_, &QPushButton::clicked, this, &SysVarForm::abort);
-
-  // The form sees every key before the focused control; F10 is F5 from now on, everywhere.
-  platform::mapF10ToF5();
-  keys_ = std::make_unique<formbase::KeyPreview>(this, [this](QKeyEvent* e) {
-    if (e->key() == Qt::Key_F5 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      popup();
-      return true;
-    }
-    if (QPushButton* b = accessKeyButton(*e)) {
-      b->animateClick();
-      return true;
-    }
-    return false;
-  });
-  // The form's access keys come before the menu bar's (ALT+A is also Favorites, ALT+S System).
-  qApp->installEventFilter(this);
+  s.fields = {
+      FieldSpec("cfcompany", "Program Owner", readOnly(), kOwnerWidth),
+      owner("cfaddr1", "Address 1", kOwnerWidth, false),
+      owner("cfaddr2", "Address 2", kOwnerWidth, false),
+      owner("cfphone", "Phone", 40, true),
+      owner("cffax", "Fax", 40, true),
+      FieldSpec("mcfi1", "Data Location", text(), int(kFolderSettingWidth)),
+      FieldSpec("mcfcity", "City", text(), 20),
+      FieldSpec("mcfstate", "State", upper(), 2),
+      FieldSpec("mcfzip", "Zip", upper(), 12),
+      FieldSpec("mcftwp", "Twp", upper(), 3),
+      FieldSpec("mcfuser", "User", text(), 30),
+      counter("mlstwonum", "znumber.lstwonum", "Last Work Order Number", 16),
+      counter("mlogno", "znumber.logno", "Last Log Number", 10).validate([](const BoundControl& b) {
+        return validLogNumber(toBytes(b.text())) ? std::string() : std::string(kLogNumberRefusal);
+      }),
+      FieldSpec("windowSize", "Initial  Window Size", list({"Maximized", "Normal"})),
+      FieldSpec("capsLock", "Caps Lock On?", list({"Yes", "No"})),
+      FieldSpec("mcfmatp", "Material Location", list({"Cost Table File", "KZP Master File"})),
+      FieldSpec("mcfeqpp", "Equipment Location", list({"Cost Table File", "Vehicle Master File"})),
+      // The kept order is written at once, without waiting for Confirm.
+      FieldSpec("msortby", "Browse Sort Order", list(sorts)).named("zlogopt.sortby").confirm([this](BoundControl& b) {
+        const std::string why = logic_.setSortOrder(b.text().toStdString());
+        if (why.empty()) return;
+        errorLog().record("Browse Sort Order", why);
+        formbase::messageBox(this, QString::fromStdString(why), kTitle, formbase::MessageIcon::Exclamation);
+      }),
+  };
+  s.widgets = {
+      {"selectDirectory", 1,
+       [this](QWidget* page) {
+         auto* b = new QPushButton("&Select Directory", page);
+         connect(b, &QPushButton::clicked, this, &SysVarForm::chooseFolder);
+         return b;
+       },
+       "mcfi1", true},
+      {"entryDefaults", 1,
+       [](QWidget* page) {
+         auto* heading = new QLabel("Default Values for Callward Entry:", page);
+         QFont bold = heading->font();
+         bold.setBold(true);
+         heading->setFont(bold);
+         return heading;
+       },
+       "mcfi1"},
+  };
+  s.buttons = {{"Confirm", "&Confirm", [this] { confirm(); }}, {"Abort", "&Abort", [this] { abort(); }}};
+  return s;
 }
 
-QPushButton* SysVarForm::accessKeyButton(const QKeyEvent& e) const {
-  if ((e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier) return nullptr;
-  QWidget* focus = QApplication::focusWidget();
-  if (!focus || !isAncestorOf(focus)) return nullptr;
-  for (QPushButton* b : {confirm_, abort_, select_})
-    if (b && b->isEnabled() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key(e.key())))
-      return b;
-  return nullptr;
+void SysVarForm::declareVariables() {
+  const Settings& settings = run_.settings;
+  const SysVarValues& v = logic_.values;
+  auto declare = [this](const char* name, const std::string& bytes) {
+    vars_.declare(name, xbase::Value::character(bytes));
+  };
+  declare("cfcompany", trimmed(settings.text("cfcompany")));
+  for (const char* name : kOwnerFields) declare(name, trimmed(settings.text(name)));
+  for (const Copy& c : kCopies) declare(c.variable, trimmed(v.*c.value));
+  declare("windowSize", v.maximized ? "Maximized" : "Normal");
+  declare("capsLock", v.capsLock ? "Yes" : "No");
+  declare("mcfmatp", v.matp);
+  declare("mcfeqpp", v.eqpp);
+  declare("msortby", logic_.sortOrder());
 }
 
-SysVarForm::~SysVarForm() {
-  if (qApp) qApp->removeEventFilter(this);
+std::string SysVarForm::value(const char* variable) const {
+  auto v = vars_.get(variable);
+  return v ? trimmed(v->text) : std::string();
 }
 
-QLineEdit* SysVarForm::addBox(QGridLayout* grid, int row, const QString& label, const QString& binding, int width,
-                              bool upper) {
-  auto* l = new QLabel(label, this);
-  auto* box = new QLineEdit(this);
-  box->setObjectName(binding);
-  box->setProperty(kBinding, binding);
-  l->setBuddy(box);
-  if (width > 0) {
-    box->setMaxLength(width);
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance('M') * std::min(width, 40) * 2 / 3);
-  }
-  if (upper) box->setValidator(new UpperCase(box));
-  grid->addWidget(l, row, 0);
-  grid->addWidget(box, row, 1);
-  return box;
+QWidget* SysVarForm::control(const QString& name) const {
+  if (BoundControl* c = fields().control(name.toStdString())) return c->widget();
+  return findChild<QWidget*>(name);  // a box named apart from its variable
 }
-
-QComboBox* SysVarForm::addList(QGridLayout* grid, int row, const QString& label, const QString& binding,
-                               const QStringList& items) {
-  auto* l = new QLabel(label, this);
-  auto* list = new QComboBox(this);
-  list->setObjectName(binding);
-  list->setProperty(kBinding, binding);
-  list->addItems(items);
-  l->setBuddy(list);
-  grid->addWidget(l, row, 0);
-  grid->addWidget(list, row, 1);
-  return list;
-}
-
-QWidget* SysVarForm::control(const QString& binding) const { return findChild<QWidget*>(binding); }
+QPushButton* SysVarForm::confirmButton() const { return findChild<QPushButton*>("Confirm"); }
+QPushButton* SysVarForm::abortButton() const { return findChild<QPushButton*>("Abort"); }
 
 void SysVarForm::collect() {
   SysVarValues& v = logic_.values;
-  auto text = [this](const char* binding) { return toBytes(static_cast<QLineEdit*>(control(binding))->text()); };
-  v.dataLocation = text("mcfi1");
-  v.city = text("mcfcity");
-  v.state = text("mcfstate");
-  v.zip = text("mcfzip");
-  v.twp = text("mcftwp");
-  v.user = text("mcfuser");
-  v.lastWorkOrder = text("znumber.lstwonum");
-  v.lastLog = text("znumber.logno");
-  auto list = [this](const char* binding) { return static_cast<QComboBox*>(control(binding)); };
-  v.maximized = list("windowSize")->currentIndex() == 0;
-  v.capsLock = list("capsLock")->currentIndex() == 0;
-  v.matp = list("mcfmatp")->currentIndex() < 0 ? "   " : list("mcfmatp")->currentText().toStdString();
-  v.eqpp = list("mcfeqpp")->currentIndex() < 0 ? "   " : list("mcfeqpp")->currentText().toStdString();
+  for (const Copy& c : kCopies) v.*c.value = value(c.variable);
+  v.maximized = value("windowSize") == "Maximized";
+  v.capsLock = value("capsLock") == "Yes";
+  auto choice = [this](const char* variable) {
+    auto chosen = vars_.get(variable);
+    return chosen && !trimmed(chosen->text).empty() ? chosen->text : std::string("   ");
+  };
+  v.matp = choice("mcfmatp");
+  v.eqpp = choice("mcfeqpp");
 }
 
 void SysVarForm::confirm() {
-  if (refusing_) return;  // the Last Log Number refusal is still on screen
+  if (refusing_) return;  // a refusal is still on screen
+  if (!fields().storeAll()) return;  // a box refused its value and has the focus
   collect();
   const ConfirmOutcome r = logic_.confirm();
   if (!r.refusal.empty()) {
-    QLineEdit* box = r.refusal == kLogNumberRefusal ? lastLog_ : dataLocation_;
+    QWidget* box = control(r.refusal == kLogNumberRefusal ? "znumber.logno" : "mcfi1");
     box->setFocus();
     refusing_ = true;
-    platform::waitMessage(QString::fromStdString(r.refusal));
+    formbase::showAndWait(QString::fromStdString(r.refusal));
     refusing_ = false;
     return;
   }
   for (const std::string& notice : r.notices)
-    platform::messageBox(this, QString::fromStdString(notice), kTitle, platform::Icon::Exclamation);
+    formbase::messageBox(this, QString::fromStdString(notice), kTitle, formbase::MessageIcon::Exclamation);
   if (!r.done) {
     errorLog().record(kTitle, r.failure);
-    platform::messageBox(this, QString::fromStdString(r.failure), kTitle, platform::Icon::Stop);
+    formbase::messageBox(this, QString::fromStdString(r.failure), kTitle, formbase::MessageIcon::Stop);
     return;  // the form stays open with what was typed
   }
   platform::setCapsLock(logic_.values.capsLock);
@@ -259,7 +207,12 @@ void SysVarForm::confirm() {
   platform::stuffKey(window, QKeySequence("Alt+S"));
 }
 
-void SysVarForm::abort() { closeForm(); }
+void SysVarForm::abort() {
+  // What was typed into the owner's boxes stays in force for the run.
+  for (const char* name : kOwnerFields)
+    if (BoundControl* c = fields().control(name)) c->store();
+  closeForm();
+}
 
 void SysVarForm::closeForm() {
   // The sub-window goes with the form.
@@ -269,55 +222,17 @@ void SysVarForm::closeForm() {
     close();
 }
 
-void SysVarForm::popup() {
-  // The log-field dispatcher will open the user picker for "mcfuser"; until the pickers exist
-  // every control answers as one without a picker.
-  platform::showMessage(kPopupNotAvailable);
-}
-
-void SysVarForm::refuseLogNumber() {
-  if (refusing_ || !isVisible()) return;
-  refusing_ = true;
-  lastLog_->setFocus();
-  platform::waitMessage(kLogNumberRefusal);
-  refusing_ = false;
-}
-
-bool SysVarForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && accessKeyButton(*static_cast<QKeyEvent*>(event))) {
-    event->accept();  // the key comes to the form as a key press, not to the menu bar
-    return true;
-  }
-  if (watched == lastLog_ && event->type() == QEvent::FocusOut && lastLog_->isEnabled() && !refusing_) {
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    // Leaving the box (Tab, a click elsewhere), not another window taking the focus.
-    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-         reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason) &&
-        !validLogNumber(toBytes(lastLog_->text())))
-      QTimer::singleShot(0, this, &SysVarForm::refuseLogNumber);
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 void SysVarForm::chooseFolder() {
-  const QString folder = QFileDialog::getExistingDirectory(this, "Select Directory", dataLocation_->text());
+  BoundControl* box = fields().control("mcfi1");
+  const QString folder = QFileDialog::getExistingDirectory(this, "Select Directory", box->text());
   if (folder.isEmpty()) return;
   const QString typed = folder.endsWith('/') ? folder : folder + '/';
   if (!dataLocationEntry(toBytes(typed)).ok) {  // never cut a path to fit
-    platform::waitMessage(kDataLocationRefusal);
+    formbase::showAndWait(kDataLocationRefusal);
     return;
   }
-  dataLocation_->setText(typed);
-}
-
-void openSysvarf(Application& app) {
-  if (MainWindow* w = app.mainWindow())
-    for (QMdiSubWindow* sub : w->workspace()->subWindowList())
-      if (qobject_cast<SysVarForm*>(sub->widget()) && sub->widget()->isVisible()) {
-        w->workspace()->setActiveSubWindow(sub);
-        return;
-      }
-  app.openForm(new SysVarForm(run()));
+  vars_.set("mcfi1", xbase::Value::character(toBytes(typed)));
+  box->load();
 }
 
 }  // namespace shell

@@ -1,40 +1,32 @@
 // The System Variables form `sysvarf` (System > "System Variables"): every setting a user may
 // change, the log's two counters, the browse sort order and the window-size and Caps Lock
-// markers; Confirm writes them, Abort drops them. Opening it maps F10 to F5 for the rest of the
-// run. Modeless, in a sub-window of the main window.
+// markers; Confirm writes them, Abort drops them. A declared form on the entry-form base without
+// a record bar: its boxes bind to variables of its own, which SystemVariables reads and writes.
+// Modeless, in a sub-window of the main window.
 #pragma once
-#include <QWidget>
-#include <memory>
+#include <QString>
 #include <string>
 
+#include "formbase/kvform.h"
+#include "formbase/variables.h"
 #include "shell/sysvar_logic.h"
 
-class QComboBox;
-class QKeyEvent;
-class QGridLayout;
-class QLineEdit;
 class QPushButton;
-
-namespace formbase {
-class KeyPreview;
-}
 
 namespace shell {
 
-class Application;
 struct RunContext;
 
-class SysVarForm : public QWidget {
+class SysVarForm : public formbase::KvForm {
   Q_OBJECT
  public:
   explicit SysVarForm(RunContext& run, QWidget* parent = nullptr);
-  ~SysVarForm() override;
 
   SystemVariables& logic() { return logic_; }
-  // The box or list bound to a name ("mcfi1", "mcfuser", "znumber.logno", "cfphone", ...).
-  QWidget* control(const QString& binding) const;
-  QPushButton* confirmButton() const { return confirm_; }
-  QPushButton* abortButton() const { return abort_; }
+  // The box or list by its name ("mcfi1", "mcfuser", "znumber.logno", "cfphone", ...).
+  QWidget* control(const QString& name) const;
+  QPushButton* confirmButton() const;
+  QPushButton* abortButton() const;
 
   void confirm();
   void abort();
@@ -43,32 +35,19 @@ class SysVarForm : public QWidget {
   // Confirm ended with everything saved (the System menu is opened again then).
   void confirmed();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  QLineEdit* addBox(QGridLayout* grid, int row, const QString& label, const QString& binding, int width,
-                    bool upper);
-  QComboBox* addList(QGridLayout* grid, int row, const QString& label, const QString& binding,
-                     const QStringList& items);
+  formbase::FormSpec declaration();
+  void declareVariables();
   void collect();
-  void popup();
-  void refuseLogNumber();
   void chooseFolder();
   void closeForm();
-  QPushButton* accessKeyButton(const QKeyEvent& e) const;
+  std::string value(const char* variable) const;
 
+  // Declared before the base uses it in load(): the base only keeps its address until then.
+  formbase::Variables vars_;
+  RunContext& run_;
   SystemVariables logic_;
-  QLineEdit* dataLocation_ = nullptr;
-  QLineEdit* lastLog_ = nullptr;
-  QPushButton* confirm_ = nullptr;
-  QPushButton* abort_ = nullptr;
-  QPushButton* select_ = nullptr;
-  std::unique_ptr<formbase::KeyPreview> keys_;
   bool refusing_ = false;
 };
-
-// System > "System Variables": opens the form, or brings the open one to the front.
-void openSysvarf(Application& app);
 
 }  // namespace shell

@@ -16,7 +16,8 @@ uint8_t markFromCodePage(CodePage cp);
 std::string upperBytes(std::string_view bytes, CodePage cp = CodePage::Cp1252);
 unsigned char upperByte(unsigned char c, CodePage cp = CodePage::Cp1252);
 
-// Conversions at the screen's edge: 1252 bytes <-> UTF-8. Characters 1252 cannot hold become '?'.
+// Conversions at the screen's edge: 1252 bytes <-> UTF-8 (table_text.h for any code page).
+// Characters 1252 cannot hold become '?'.
 std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view utf8);
 

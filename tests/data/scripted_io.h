@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace testing_io {
 
-class ScriptedIo : public data::UserIo {
+class ScriptedIo : public app_core::UserIo {
  public:
   std::vector<std::string> shown;     // transient texts, in order
   std::vector<std::string> waited;    // texts that waited for a key
@@ -31,11 +31,11 @@ class ScriptedIo : public data::UserIo {
     keys.pop_front();
     return k;
   }
-  void message(const std::string& text, const std::string&, data::Icon) override {
+  void message(const std::string& text, const std::string&, app_core::Icon) override {
     messages.push_back(text);
     all.push_back(text);
   }
-  bool askYesNo(const std::string& text, const std::string&, data::Icon, bool) override {
+  bool askYesNo(const std::string& text, const std::string&, app_core::Icon, bool) override {
     questions.push_back(text);
     all.push_back(text);
     if (answers.empty()) return false;

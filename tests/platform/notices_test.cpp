@@ -84,12 +84,12 @@ TEST(WidgetUserIo, CarriesTextsAndAnswers) {
   io.clear();
   EXPECT_EQ(messages.shown, (std::vector<QString>{"Indexing Callward File", "Press Y to Confirm"}));
   uitest::BoxRecorder boxes(QMessageBox::Yes);
-  io.message("Indexing completed", "Title", data::Icon::Information);
-  EXPECT_TRUE(io.askYesNo("Proceed?", " ", data::Icon::Question, true));
+  io.message("Indexing completed", "Title", app_core::Icon::Information);
+  EXPECT_TRUE(io.askYesNo("Proceed?", " ", app_core::Icon::Question, true));
   ASSERT_EQ(boxes.seen.size(), 2u) << boxes.seen[0].text.toStdString();
   EXPECT_EQ(boxes.seen[0].text, "Indexing completed");
   // Texts quoting table data are code page 1252 bytes, whose 0x80..0x9F are letters, not controls.
-  io.message("\x93" "Caf\xe9\x94 \x80" "5", "T", data::Icon::None);
+  io.message("\x93" "Caf\xe9\x94 \x80" "5", "T", app_core::Icon::None);
   ASSERT_EQ(boxes.seen.size(), 3u);
   EXPECT_EQ(boxes.seen[2].text, QString::fromUtf8("\u201CCaf\u00E9\u201D \u20AC" "5"));
 }

@@ -123,7 +123,7 @@ TEST_F(Menus, BarWithoutItsFormSaysFeatureNotAvailable) {
   }
   // Registering a form is what makes its bar work.
   int opened = 0;
-  app_->actions().add("zlog", [&](Application&) { ++opened; });
+  app_->actions().add("zlog", [&](const formbase::LaunchContext&) { ++opened; });
   bar("dataentry", "Callward File")->trigger();
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(boxes.seen.size(), 4u);
@@ -260,7 +260,7 @@ TEST_F(Menus, QuickStartOpensWithTheApplicationAndRunsTheChosenBar) {
     if (auto* q = qobject_cast<shell::QuickStart*>(sub->widget())) qs = q;
   ASSERT_NE(qs, nullptr);
   int runs = 0;
-  app_->actions().add("selzuser", [&](Application&) { ++runs; });
+  app_->actions().add("selzuser", [&](const formbase::LaunchContext&) { ++runs; });
   const auto items = qs->list()->findItems("User Report  (Reports)", Qt::MatchExactly);
   ASSERT_EQ(items.size(), 1);
   qs->list()->setCurrentItem(items[0]);

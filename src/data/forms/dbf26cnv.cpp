@@ -25,7 +25,7 @@ formbase::DialogSpec dialogSpec() {
 
 }  // namespace
 
-Dbf26CnvForm::Dbf26CnvForm(formbase::FormContext context, UserIo& io, QWidget* parent)
+Dbf26CnvForm::Dbf26CnvForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
     : RptForm(dialogSpec(), std::move(context), parent), io_(io) {
   setModal(false);
   chooseTable = [this] {
@@ -60,7 +60,7 @@ bool Dbf26CnvForm::confirm() {
   return convertToLegacy(path_->text().toStdString(), {context().dataFolder, context().programFolder}, io_);
 }
 
-Dbf26CnvForm* dbf26cnv(const formbase::FormContext& context, UserIo& io, QWidget* parent) {
+Dbf26CnvForm* dbf26cnv(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
   auto* form = new Dbf26CnvForm(context, io, parent);
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (!form->load()) {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 #include "formbase/rptform.h"
 
 class QLineEdit;
@@ -17,7 +17,7 @@ namespace data {
 class Dbf26CnvForm : public formbase::RptForm {
   Q_OBJECT
  public:
-  Dbf26CnvForm(formbase::FormContext context, UserIo& io, QWidget* parent = nullptr);
+  Dbf26CnvForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
 
   bool load() override;
   bool confirm();  // "Confirm": true when the table was converted
@@ -31,7 +31,7 @@ class Dbf26CnvForm : public formbase::RptForm {
   std::function<QString()> chooseTable;
 
  private:
-  UserIo& io_;
+  app_core::UserIo& io_;
   QLineEdit* path_ = nullptr;
   QPushButton* select_ = nullptr;
   QPushButton* confirm_ = nullptr;
@@ -39,6 +39,6 @@ class Dbf26CnvForm : public formbase::RptForm {
 };
 
 // Opens the form without waiting; it deletes itself when closed.
-Dbf26CnvForm* dbf26cnv(const formbase::FormContext& context, UserIo& io, QWidget* parent = nullptr);
+Dbf26CnvForm* dbf26cnv(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
 
 }  // namespace data

@@ -15,7 +15,7 @@ constexpr const char* kModuleVariable = "selmod";
 
 std::pair<std::unique_ptr<xbase::Cursor>, QString> openFilestat(const formbase::FormContext& context) {
   try {
-    return {xbase::Cursor::open(formbase::joinFolder(context.dataFolder, "filestat.dbf"), "filestat",
+    return {xbase::Cursor::open(joinPath(context.dataFolder, "filestat.dbf"), "filestat",
                                 xbase::OpenOptions{.readOnly = true}),
             QString()};
   } catch (const std::exception& e) {

@@ -43,7 +43,7 @@ class SelectAllOnFocus : public QObject {
 
 }  // namespace
 
-TblExcelForm::TblExcelForm(formbase::FormContext context, UserIo& io, QWidget* parent)
+TblExcelForm::TblExcelForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
     : RptForm(dialogSpec(), std::move(context), parent), io_(io) {
   chooseTable = [this] {
     return QFileDialog::getOpenFileName(this, tr("Select Table to Export"), path_ ? path_->text() : QString(),
@@ -62,7 +62,7 @@ bool TblExcelForm::load() {
   try {
     path_->setText(QString::fromStdString(rememberedExportPath({context().dataFolder, context().programFolder})));
   } catch (const xbase::XbaseError& e) {
-    io_.message(e.what(), " ", Icon::Exclamation);
+    io_.message(e.what(), " ", app_core::Icon::Exclamation);
   }
   box->insertWidget(1, path_);
 
@@ -85,7 +85,7 @@ void TblExcelForm::continueExport() {
   lastWorkbook_ = exportTableFile(path, {context().dataFolder, context().programFolder}, io_, options);
 }
 
-void tblexcel(const formbase::FormContext& context, UserIo& io, QWidget* parent) {
+void tblexcel(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
   TblExcelForm form(context, io, parent);
   if (!form.load()) return;
   form.exec();

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 #include "formbase/rptform.h"
 
 class QLineEdit;
@@ -18,7 +18,7 @@ namespace data {
 class TblExcelForm : public formbase::RptForm {
   Q_OBJECT
  public:
-  TblExcelForm(formbase::FormContext context, UserIo& io, QWidget* parent = nullptr);
+  TblExcelForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
 
   bool load() override;
   void continueExport();  // "Continue"
@@ -35,7 +35,7 @@ class TblExcelForm : public formbase::RptForm {
   std::function<void(const std::string&)> openWorkbook;
 
  private:
-  UserIo& io_;
+  app_core::UserIo& io_;
   QLineEdit* path_ = nullptr;
   QPushButton* select_ = nullptr;
   QPushButton* continue_ = nullptr;
@@ -44,6 +44,6 @@ class TblExcelForm : public formbase::RptForm {
 };
 
 // Opens the form modally and returns when it closes.
-void tblexcel(const formbase::FormContext& context, UserIo& io, QWidget* parent = nullptr);
+void tblexcel(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
 
 }  // namespace data

@@ -1,11 +1,13 @@
-// How the programs without widgets (index rebuild, system update, export, import, ...) talk to
-// the user: the Qt program implements it with the message window and message boxes; tests
-// script it.
+// How the programs talk to the user: the programs without widgets (index rebuild, system update,
+// export, import, ...) through this interface, the forms through the same icons and the same
+// kinds of message. The Qt program implements it with the message window and message boxes;
+// tests script it. Standard library only.
 #pragma once
 #include <string>
 
-namespace data {
+namespace app_core {
 
+// The icons the system's messages carry; one type for every layer.
 enum class Icon { None, Information, Question, Exclamation, Stop };
 
 class UserIo {
@@ -26,4 +28,4 @@ class UserIo {
   virtual void stuffKey(const std::string& key) = 0;
 };
 
-}  // namespace data
+}  // namespace app_core

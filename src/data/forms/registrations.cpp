@@ -1,0 +1,23 @@
+// The data-file functions' openers (see registrations.h).
+#include "data/forms/registrations.h"
+
+#include "data/forms/selfiles.h"
+#include "data/forms/tblexcel.h"
+#include "data/index_rebuild.h"
+#include "data/system_update.h"
+#include "formbase/registry.h"
+
+namespace data {
+
+namespace {
+Folders foldersOf(const formbase::LaunchContext& c) { return {c.form.dataFolder, c.form.programFolder}; }
+}  // namespace
+
+void registerAll(formbase::Registry& r) {
+  r.add("kbrfidx", [](const formbase::LaunchContext& c) { kbrfidx(foldersOf(c), *c.io); });
+  r.add("updkbrf", [](const formbase::LaunchContext& c) { updkbrf(foldersOf(c), *c.io); });
+  r.add("tblexcel", [](const formbase::LaunchContext& c) { tblexcel(c.form, *c.io, c.parent); });
+  r.add("selfiles", [](const formbase::LaunchContext& c) { selfiles(c.form, c.parent); });
+}
+
+}  // namespace data

@@ -1,0 +1,110 @@
+// The part every form on the bases shares (see form_core.h).
+#include "formbase/form_core.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "formbase/form_messages.h"
+#include "formbase/resizable.h"
+#include "formbase/roaddet.h"
+#include "formbase/variables.h"
+#include "formbase/window_size.h"
+#include "platform/key_stuffing.h"
+#include "xbase/data_session.h"
+
+namespace formbase {
+
+FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool(QKeyEvent*)> keys)
+    : form_(form), context_(context) {
+  if (context_.session) {
+    session_ = context_.session;
+  } else {
+    ownSession_ = std::make_unique<xbase::DataSession>();
+    session_ = ownSession_.get();
+  }
+  variables_ = context_.variables ? context_.variables : &Variables::global();
+  fields_ = std::make_unique<FieldPanel>(DataSource{session_, variables_});
+  fields_->onRightClick = [this](BoundControl* c) { rightClicked(c); };
+  resizable_ = new Resizable(form);
+  keys_ = std::make_unique<KeyPreview>(form, std::move(keys));
+  // F10 and F11 act as F5 and F6 from the first form on the bases for the rest of the run.
+  platform::mapF10ToF5();
+  platform::mapF11ToF6();
+  qApp->installEventFilter(this);
+}
+
+FormCore::~FormCore() {
+  if (qApp) qApp->removeEventFilter(this);
+  keys_.reset();  // no key reaches a half-destroyed form
+}
+
+bool FormCore::popup(PopupKey key, bool textBoxTest,
+                     const std::function<void(const std::string&, PopupKey)>& dispatch) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != form_ && !form_->isAncestorOf(focus)) focus = nullptr;
+  std::string binding;
+  if (auto* g = focus ? qobject_cast<RoadDet*>(focus) : nullptr) {
+    binding = g->activeBinding();
+    key = PopupKey::F5;  // a grid has one lookup per column
+  } else {
+    BoundControl* c = focus ? fields_->control(focus) : nullptr;
+    if (textBoxTest && (!c || !c->isTextBox())) {
+      showTransient(QStringLiteral("Place cursor in textbox first"));
+      return false;
+    }
+    if (c) {
+      if (!c->store()) return false;  // what was typed is refused: keep it and stop
+      binding = c->spec().binding;
+    } else if (focus) {
+      binding = focus->property(kBindingProperty).toString().toStdString();
+    }
+  }
+  popfield1() = binding;
+  dispatch(binding, key);
+  return true;
+}
+
+void FormCore::rightClicked(BoundControl* c) {
+  QWidget* w = c->widget();
+  w->setFocus(Qt::MouseFocusReason);
+  platform::stuffKey(w, Qt::Key_F10);
+}
+
+QPushButton* FormCore::accessKeyButton(const QKeyEvent& e) const {
+  if ((e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier) return nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || (focus != form_ && !form_->isAncestorOf(focus))) return nullptr;
+  for (const auto& b : accessButtons_)
+    if (b && b->isEnabled() && b->isVisible() &&
+        QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key(e.key())))
+      return b;
+  return nullptr;
+}
+
+bool FormCore::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (QPushButton* b = accessKeyButton(*static_cast<QKeyEvent*>(event))) {
+      event->accept();  // the key is the form's, not the menu bar's
+      if (event->type() == QEvent::KeyPress) b->animateClick();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FormCore::shown(bool normalOnActivate) {
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (maximizedByMarker(context_.programFolder)) openMaximized(form_);
+  if (normalOnActivate)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget()))
+      connect(sub, &QMdiSubWindow::aboutToActivate, form_, [this] { backToNormalSize(form_); });
+}
+
+void FormCore::activationChanged(bool normalOnActivate) {
+  if (normalOnActivate && form_->isWindow() && form_->isActiveWindow()) backToNormalSize(form_);
+}
+
+}  // namespace formbase

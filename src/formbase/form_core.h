@@ -1,0 +1,81 @@
+// What every form on the bases has, whatever its widget class (entry form, dialog, picker,
+// browse): the data session (the caller's, or its own), the field panel over that session and
+// the run's variables, key preview with F10 as F5 and F11 as F6, the pop-up handler, the access
+// keys of its buttons ahead of the menu bar's, and its sizing (the `maxk` marker, back to normal
+// size when activated, the re-layout object). A form owns one and forwards its events to it.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+
+#include "formbase/field_panel.h"
+#include "formbase/form_context.h"
+#include "formbase/key_preview.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace xbase {
+class DataSession;
+}
+
+namespace formbase {
+
+class Resizable;
+class Variables;
+
+class FormCore : public QObject {
+  // Not a child of the form: the form drops it first thing in its destructor, so that no key or
+  // focus change reaches a form that is half gone.
+ public:
+  // `keys` sees each key meant for the form before the focused control; true consumes it.
+  FormCore(QWidget* form, const FormContext& context, std::function<bool(QKeyEvent*)> keys);
+  ~FormCore() override;
+
+  xbase::DataSession& session() { return *session_; }
+  bool ownsSession() const { return ownSession_ != nullptr; }
+  Variables& variables() { return *variables_; }
+  FieldPanel& fields() { return *fields_; }
+  const FieldPanel& fields() const { return *fields_; }
+  Resizable* resizable() const { return resizable_; }
+
+  // The pop-up handler of F5 (F10, a right click) and F6 (F11): the focused box's binding name
+  // (a grid's active column) into `popfield1`, what was typed stored first, then `dispatch`.
+  // With `textBoxTest` a key outside a text box says "Place cursor in textbox first". False
+  // when nothing was dispatched.
+  bool popup(PopupKey key, bool textBoxTest, const std::function<void(const std::string&, PopupKey)>& dispatch);
+  // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.
+  void rightClicked(BoundControl* c);
+
+  // The form's push buttons whose access keys (ALT+C) come before the menu bar's.
+  void addAccessButton(QPushButton* b) { accessButtons_.emplace_back(b); }
+
+  // Sizing: the first show opens maximized when the marker says so; with `normalOnActivate`
+  // the form goes back to normal size each time it (or its sub-window) is activated.
+  void shown(bool normalOnActivate);
+  void activationChanged(bool normalOnActivate);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPushButton* accessKeyButton(const QKeyEvent& e) const;
+
+  QWidget* form_;
+  FormContext context_;
+  std::unique_ptr<xbase::DataSession> ownSession_;
+  xbase::DataSession* session_ = nullptr;
+  Variables* variables_ = nullptr;
+  std::unique_ptr<FieldPanel> fields_;
+  Resizable* resizable_ = nullptr;
+  std::unique_ptr<KeyPreview> keys_;
+  std::vector<QPointer<QPushButton>> accessButtons_;
+  bool shownOnce_ = false;
+};
+
+}  // namespace formbase
