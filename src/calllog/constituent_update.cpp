@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/field_text.h"
 #include "xbase/cursor.h"
 
 namespace calllog {
@@ -9,10 +10,8 @@ namespace {
 
 using xbase::Value;
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 // A phone is given when its last four digits (characters 9 to 12 of the dashed form) are not blank.
-bool phoneGiven(const std::string& phone) { return phone.size() >= 12 && !blank(std::string_view(phone).substr(8, 4)); }
+bool phoneGiven(const std::string& phone) { return phone.size() >= 12 && !data::isBlankText(std::string_view(phone).substr(8, 4)); }
 
 struct Search {
   ConstituentKey key;
@@ -22,20 +21,15 @@ struct Search {
 
 Search searchFor(const xbase::Cursor& zlog) {
   std::string fname = zlog.text("fname"), lname = zlog.text("lname"), cname = zlog.text("cname");
-  bool nameGiven = !blank(fname) || !blank(lname) || !blank(cname);
+  bool nameGiven = !data::isBlankText(fname) || !data::isBlankText(lname) || !data::isBlankText(cname);
   std::string phone = zlog.text("phone"), phone2 = zlog.text("phone2");
   if (phoneGiven(phone) && nameGiven) return {ConstituentKey::WorkPhone, "iwork", phone};
   if (phoneGiven(phone2) && nameGiven) return {ConstituentKey::HomePhone, "hphone", phone2};
-  Search s = !blank(lname) || !blank(fname)
+  Search s = !data::isBlankText(lname) || !data::isBlankText(fname)
                  ? Search{ConstituentKey::Name, "clname", xbase::padRight(lname, 15) + xbase::padRight(fname, 15)}
                  : Search{ConstituentKey::Company, "name8", xbase::padRight(cname, 40)};
-  if (blank(zlog.text("zip")) || blank(s.value)) return {ConstituentKey::None, "", ""};
+  if (data::isBlankText(zlog.text("zip")) || data::isBlankText(s.value)) return {ConstituentKey::None, "", ""};
   return s;
-}
-
-void copyText(const xbase::Cursor& from, const char* source, xbase::Cursor& to, const char* target) {
-  const auto* f = to.schema().find(target);
-  to.replace(target, Value::character(xbase::padRight(from.text(source), f->length)));
 }
 
 }  // namespace
@@ -58,7 +52,7 @@ ConstituentUpdate updatemail(const xbase::Cursor& zlog, xbase::Cursor& zname) {
       {"state", "state"}, {"zip", "zip"},     {"ad1", "ad1"},      {"ad2", "ad2"},       {"supnam", "cname"},
       {"fax", "fax"},     {"email", "email"},  // e-mail cut to the constituent's 30 characters
   };
-  for (const auto& [target, source] : kTexts) copyText(zlog, source, zname, target);
+  for (const auto& [target, source] : kTexts) data::replaceFitted(zname, target, zlog.text(source));
   zname.replace("vendorno", Value::numeric(zlog.number("vendorno")));
   zname.replace("mcode", Value::character("C"));
   zname.setOrder(order);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/field_text.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 
@@ -11,12 +12,6 @@ namespace {
 using xbase::Value;
 
 constexpr size_t kRouteWidth = 7;
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-void setText(xbase::Cursor& c, std::string_view field, std::string_view text) {
-  c.replace(field, Value::character(xbase::padRight(text, c.schema().find(field)->length)));
-}
 
 // Seeks a section code in the `loccode` order, keeping the cursor's own order.
 bool seekSection(xbase::Cursor& rdmast, const std::string& code) {
@@ -43,23 +38,23 @@ bool storedElsewhere(const xbase::Cursor& rdmast, const std::string& code) {
 bool keepsLogLocations(std::string_view company) { return company.substr(0, 5) == "Varno"; }
 
 void copySectionIntoLog(const xbase::Cursor& rdmast, xbase::Cursor& zlog, std::string_view company) {
-  setText(zlog, "route", rdmast.text("route"));
-  setText(zlog, "rdname", rdmast.text("roadname"));
+  data::replaceFitted(zlog, "route", rdmast.text("route"));
+  data::replaceFitted(zlog, "rdname", rdmast.text("roadname"));
   if (!keepsLogLocations(company)) {
-    setText(zlog, "location", xbase::rtrim(rdmast.text("fromloc")));
-    setText(zlog, "toloc", xbase::rtrim(rdmast.text("toloc")));
+    data::replaceFitted(zlog, "location", xbase::rtrim(rdmast.text("fromloc")));
+    data::replaceFitted(zlog, "toloc", xbase::rtrim(rdmast.text("toloc")));
   }
-  setText(zlog, "twp", rdmast.text("twp"));
+  data::replaceFitted(zlog, "twp", rdmast.text("twp"));
 }
 
 RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view company, data::UserIo& io,
                   const std::function<bool()>& editNewSection) {
   std::string code = zlog.text("loccode");
-  if (blank(code)) return RoadCheck::BlankCode;
+  if (data::isBlankText(code)) return RoadCheck::BlankCode;
 
   if (seekSection(rdmast, code)) {
     std::string route = zlog.text("route");
-    if (!blank(route) && xbase::textEquals(route, code.substr(0, kRouteWidth))) return RoadCheck::Unchanged;
+    if (!data::isBlankText(route) && xbase::textEquals(route, code.substr(0, kRouteWidth))) return RoadCheck::Unchanged;
     copySectionIntoLog(rdmast, zlog, company);
     return RoadCheck::Copied;
   }
@@ -83,9 +78,9 @@ RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view c
   } restore{rdmast, mode};
 
   rdmast.appendBlank();
-  setText(rdmast, "route", code.substr(0, kRouteWidth));
-  setText(rdmast, "loccode", code);
-  setText(rdmast, "roadname", zlog.text("rdname"));
+  data::replaceFitted(rdmast, "route", code.substr(0, kRouteWidth));
+  data::replaceFitted(rdmast, "loccode", code);
+  data::replaceFitted(rdmast, "roadname", zlog.text("rdname"));
   io.show("Road Section was added to Road Master File");
 
   bool keepedit = editNewSection ? editNewSection() : false;

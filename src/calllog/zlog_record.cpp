@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calllog/log_numbering.h"
+#include "data/field_text.h"
 #include "xbase/cursor.h"
 #include "xbase/field.h"
 
@@ -13,13 +14,6 @@ namespace calllog {
 namespace {
 
 using xbase::Value;
-
-void setText(xbase::Cursor& c, std::string_view field, std::string_view text) {
-  const auto* f = c.schema().find(field);
-  c.replace(field, Value::character(xbase::padRight(text, f ? f->length : text.size())));
-}
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Puts a cursor back on its order and record after a lookup that moved it.
 class PlaceKeeper {
@@ -56,15 +50,15 @@ CallClock CallClock::now() {
 
 bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, const NewRecordSettings& settings,
                             const CallClock& clock, data::UserIo& io) {
-  if (!blank(zlog.text("logno"))) return false;
+  if (!data::isBlankText(zlog.text("logno"))) return false;
   lognoass(zlog, dataFolder, io);
-  setText(zlog, "city", settings.city);
-  setText(zlog, "state", settings.state);
-  setText(zlog, "zip", settings.zip);
-  setText(zlog, "twp", settings.twp);
-  setText(zlog, "takeby", settings.user);
+  data::replaceFitted(zlog, "city", settings.city);
+  data::replaceFitted(zlog, "state", settings.state);
+  data::replaceFitted(zlog, "zip", settings.zip);
+  data::replaceFitted(zlog, "twp", settings.twp);
+  data::replaceFitted(zlog, "takeby", settings.user);
   zlog.replace("date", Value::ofDate(clock.today));
-  setText(zlog, "time", clock.time);
+  data::replaceFitted(zlog, "time", clock.time);
   zlog.replace("contact", Value::ofDate(clock.today));
   return true;
 }
@@ -83,27 +77,27 @@ bool applyPriorityDueDate(xbase::Cursor& zlog, xbase::Cursor& zprior) {
 bool applyWorkCodeDescription(xbase::Cursor& zlog, xbase::Cursor& moptab, bool fromNumberBox) {
   std::string opno = zlog.text("opno");
   double opcode = zlog.number("opcode");
-  if (blank(opno) || (fromNumberBox && opcode == 0)) return false;
+  if (data::isBlankText(opno) || (fromNumberBox && opcode == 0)) return false;
   char num[32];
   std::snprintf(num, sizeof num, "%8.3f", opcode);
   PlaceKeeper keep(moptab);
   moptab.setOrder("workcode");
   if (!moptab.seek(Value::character(xbase::padRight(opno, 3) + num))) return false;
-  setText(zlog, "opdesc", moptab.text("opdesc"));
+  data::replaceFitted(zlog, "opdesc", moptab.text("opdesc"));
   return true;
 }
 
 bool applyRouteRule(xbase::Cursor& zlog, xbase::Cursor& rdmast) {
   std::string route = zlog.text("route");
-  if (blank(route) || !blank(zlog.text("rdname"))) return false;
+  if (data::isBlankText(route) || !data::isBlankText(zlog.text("rdname"))) return false;
   PlaceKeeper keep(rdmast);
   rdmast.setOrder("route");  // route + section code: the first hit is the lowest code
   rdmast.seek(Value::character(route), true);
   if (rdmast.eof() || !xbase::textEquals(rdmast.text("route"), route)) return false;
-  setText(zlog, "rdname", rdmast.text("roadname"));
-  if (blank(zlog.text("location"))) {
-    setText(zlog, "location", xbase::rtrim(rdmast.text("fromloc")));
-    setText(zlog, "toloc", xbase::rtrim(rdmast.text("toloc")));
+  data::replaceFitted(zlog, "rdname", rdmast.text("roadname"));
+  if (data::isBlankText(zlog.text("location"))) {
+    data::replaceFitted(zlog, "location", xbase::rtrim(rdmast.text("fromloc")));
+    data::replaceFitted(zlog, "toloc", xbase::rtrim(rdmast.text("toloc")));
   }
   return true;
 }
@@ -147,7 +141,7 @@ bool duplicateLogRecord(xbase::Cursor& zlog, const std::string& dataFolder, data
     else
       zlog.replace(f->name, v);
   }
-  setText(zlog, "logno", *number);
+  data::replaceFitted(zlog, "logno", *number);
   return true;
 }
 

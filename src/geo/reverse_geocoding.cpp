@@ -1,20 +1,12 @@
 #include "geo/reverse_geocoding.h"
 
+#include "data/field_text.h"
 #include "geo/geocode_answer.h"
 #include "geo/geocode_request.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
 
 namespace geo {
-namespace {
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-void setText(xbase::Cursor& c, const char* field, std::string_view text) {
-  c.replace(field, xbase::Value::character(xbase::padRight(text, c.schema().find(field)->length)));
-}
-
-}  // namespace
 
 AddressParts splitAddress(std::string_view address) {
   AddressParts parts;
@@ -29,10 +21,10 @@ AddressParts splitAddress(std::string_view address) {
 
 void writeAddress(xbase::Cursor& record, const GeocodeTarget& target, const std::string& utf8Address) {
   std::string address = xbase::upperBytes(xbase::utf8ToCp1252(utf8Address));
-  setText(record, target.address, address);  // cut to the field's width
+  data::replaceFitted(record, target.address, address);  // cut to the field's width
   AddressParts parts = splitAddress(record.text(target.address));
-  if (blank(record.text(target.road))) setText(record, target.road, parts.road);
-  if (blank(record.text(target.location))) setText(record, target.location, parts.firstPart);
+  if (data::isBlankText(record.text(target.road))) data::replaceFitted(record, target.road, parts.road);
+  if (data::isBlankText(record.text(target.location))) data::replaceFitted(record, target.location, parts.firstPart);
 }
 
 GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target, const GeocodingConfig& config) {
@@ -46,7 +38,7 @@ GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target,
       writeAddress(record, target, answer.address);
       return GeocodeResult::Written;
     case AnswerKind::NoResult:
-      setText(record, target.address, "");
+      data::replaceFitted(record, target.address, "");
       return GeocodeResult::Blanked;
     case AnswerKind::Unusable:
       break;

@@ -108,6 +108,23 @@ TEST(LogNumbering, WonumassGivesAFurtherNumberEachTime) {
   EXPECT_EQ(zlog->text("wonumber"), padded("00000000000101", 16));
 }
 
+TEST(LogNumbering, ACounterLockedElsewhereGivesNothingAfterTheBoundedWait) {
+  LogFolder f;
+  f.counter("0099");
+  std::string counter = f.path("znumber");
+  th::HeldElsewhere holder(std::function<bool()>([counter] {
+    static std::unique_ptr<xbase::Cursor> c;
+    c = xbase::Cursor::open(counter);
+    return c->gotoRecord(1) && c->lockRecord();
+  }));
+  ASSERT_TRUE(holder.opened());
+  f.make("zlog", {{{{"logno", S("")}}}});
+  auto zlog = f.open("zlog");
+  EXPECT_FALSE(calllog::lognoass(*zlog, f.data(), f.io));
+  EXPECT_EQ(f.io.waited, std::vector<std::string>{"The counter logno of znumber is locked by another workstation"});
+  EXPECT_EQ(f.counterValue(), padded("0099", 10));
+}
+
 TEST(LogNumbering, AMissingCounterTableIsReported) {
   LogFolder f;
   f.make("zlog", {{{{"logno", S("")}}}});
