@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "calllog_fixture.h"
 #include "platform/gps/gps_receiver.h"
@@ -161,4 +163,20 @@ TEST(GpsPositionOnTheLog, TheReceiversPortSpeedMessagesAndPosition) {
   EXPECT_DOUBLE_EQ(f.zlog->number("longitude"), -83.5);
   EXPECT_EQ(f.zlog->date("gpsdate"), kStart);
   EXPECT_EQ(f.zlog->memo("gpsnotes"), "earlier GPS COORDINATES ADDED 12/27/2026");
+}
+
+TEST(PictureTags, DamagedCopiesOfATaggedPhotoNeverCrashTheReader) {
+  PhotoFolder f;
+  std::string good = f.photo("good.jpg", kTagged);
+  std::ifstream in(good, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::mt19937 random(12);
+  for (int i = 0; i < 300; ++i) {
+    std::string damaged = bytes;
+    for (int k = 0; k < 1 + i % 8; ++k) damaged[random() % damaged.size()] = char(random());
+    if (i % 3 == 0) damaged.resize(random() % damaged.size());
+    f.root.touch("damaged.jpg", damaged);
+    auto tags = platform::readPictureTags(f.root.file("damaged.jpg"));
+    EXPECT_EQ(tags.readable, tags.problem.empty());
+  }
 }

@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "../../data/scripted_io.h"
+#include "../../data/table_helpers.h"
+#include "../../data/test_folder.h"
+#include "calllog/position_sources.h"
 #include "platform/gps/gps_devices.h"
 
 using platform::SerialGpsReceiver;
@@ -120,4 +124,34 @@ TEST(GpsPorts, PortsSpeedsAndDevices) {
   EXPECT_EQ(platform::gpsDeviceForPort(1, " ;/dev/b", ports), "/dev/ttyUSB0");  // blank entry: the default
   EXPECT_EQ(platform::gpsDeviceForPort(0, "/dev/a", ports), "");
   EXPECT_EQ(platform::gpsDeviceForPort(9, "", ports), "");
+}
+
+TEST(SerialGpsReceiver, TheLogTakesTheReceiversPositionOrSaysNoneAnswers) {
+  testing_io::TempFolder folder("cw_gpslog");
+  std::string zlogPath = th::makeCatalogueTable(folder.str(), "zlog", {{{{"address", th::S("1 OLD RD, X")}}}});
+  std::string deflt = th::makeCatalogueTable(folder.str(), "gpsdeflt", {{{{"portno", th::S("1")}, {"baudrate", th::S("4800")}}}});
+  auto zlog = xbase::Cursor::open(zlogPath, "zlog");
+  zlog->setBuffering(xbase::Buffering::Table);
+  zlog->first();
+  auto gpsdeflt = th::openRead(deflt);
+  gpsdeflt->first();
+  const xbase::Date start = xbase::Date::fromYmd(2026, 12, 27);
+  {
+    PtyReceiver silent(true, false);
+    SerialGpsReceiver gps(silent.device(), std::chrono::milliseconds(500));
+    testing_io::ScriptedIo io;
+    EXPECT_EQ(calllog::retrieveGpsLocation(*zlog, *gpsdeflt, gps, start, folder.str(), io, {}),
+              calllog::PositionTaken::NoReceiver);
+    EXPECT_EQ(io.waited, std::vector<std::string>{"GPS Receiver not communicating on port        1 Check System Variables"});
+    EXPECT_EQ(zlog->number("latitude"), 0);
+  }
+  PtyReceiver receiver(true);
+  SerialGpsReceiver gps(receiver.device(), std::chrono::milliseconds(3000));
+  testing_io::ScriptedIo io;
+  EXPECT_EQ(calllog::retrieveGpsLocation(*zlog, *gpsdeflt, gps, start, folder.str(), io, {}), calllog::PositionTaken::Taken);
+  EXPECT_EQ(io.shown.at(0), "GPS Receiver detected on port        1");
+  EXPECT_NEAR(zlog->number("latitude"), 41.5, 1e-8);
+  EXPECT_NEAR(zlog->number("longitude"), -81.76, 1e-8);
+  EXPECT_EQ(zlog->date("gpsdate"), start);
+  EXPECT_EQ(xbase::rtrim(zlog->text("address")), "1 OLD RD, X");  // no geocoding configured: the address stays
 }
