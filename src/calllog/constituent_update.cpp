@@ -4,6 +4,7 @@
 
 #include "data/field_text.h"
 #include "xbase/cursor.h"
+#include "xbase/data_session.h"
 
 namespace calllog {
 namespace {
@@ -56,6 +57,12 @@ ConstituentUpdate updatemail(const xbase::Cursor& zlog, xbase::Cursor& zname) {
   zname.replace("vendorno", Value::numeric(zlog.number("vendorno")));
   zname.replace("mcode", Value::character("C"));
   zname.setOrder(order);
+  return result;
+}
+
+ConstituentUpdate updatemail(xbase::DataSession& session) {
+  ConstituentUpdate result = updatemail(session.cursor("zlog"), session.cursor("zname"));
+  session.select("zlog");
   return result;
 }
 

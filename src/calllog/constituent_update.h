@@ -5,6 +5,7 @@
 
 namespace xbase {
 class Cursor;
+class DataSession;
 }
 
 namespace calllog {
@@ -21,5 +22,8 @@ struct ConstituentUpdate {
 // key in its order gets every field of the call, blanks included; none found adds one. `zname`
 // keeps its order afterwards and stands on the constituent written.
 ConstituentUpdate updatemail(const xbase::Cursor& zlog, xbase::Cursor& zname);
+
+// The log form's call: its `zlog` and `zname` work areas; the log is selected again afterwards.
+ConstituentUpdate updatemail(xbase::DataSession& session);
 
 }  // namespace calllog

@@ -4,6 +4,7 @@
 
 #include "data/field_text.h"
 #include "xbase/cursor.h"
+#include "xbase/data_session.h"
 #include "xbase/error.h"
 
 namespace calllog {
@@ -109,6 +110,16 @@ RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view c
   }
   copySectionIntoLog(rdmast, zlog, company);
   return RoadCheck::Added;
+}
+
+RoadCheck roadlen(xbase::DataSession& session, std::string_view company, data::UserIo& io,
+                  const std::function<bool()>& editNewSection) {
+  RoadCheck result = roadlen(session.cursor("zlog"), session.cursor("rdmast"), company, io, [&] {
+    session.select("rdmast");  // the dialog edits the road master's current row
+    return editNewSection ? editNewSection() : false;
+  });
+  session.select("zlog");
+  return result;
 }
 
 std::string roadWidthText(const xbase::Cursor& rdmast) {

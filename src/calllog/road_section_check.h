@@ -11,6 +11,7 @@
 
 namespace xbase {
 class Cursor;
+class DataSession;
 }
 
 namespace calllog {
@@ -38,6 +39,10 @@ void copySectionIntoLog(const xbase::Cursor& rdmast, xbase::Cursor& zlog, std::s
 // road section dialog on the appended row and returns its `keepedit`. Afterwards the road master
 // stands on the log's section, or past its end when there is none.
 RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view company, data::UserIo& io,
+                  const std::function<bool()>& editNewSection);
+
+// The log form's call: its `zlog` and `rdmast` work areas; the log is selected again afterwards.
+RoadCheck roadlen(xbase::DataSession& session, std::string_view company, data::UserIo& io,
                   const std::function<bool()>& editNewSection);
 
 // "Road Width-ROW " and the right of way of the section the road master stands on (10 characters,

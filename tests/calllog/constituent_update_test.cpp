@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calllog_fixture.h"
+#include "xbase/data_session.h"
 
 using namespace calllogtest;
 using calllog::ConstituentKey;
@@ -73,9 +74,13 @@ TEST(ConstituentUpdate, BlanksOverwriteAndTheEmailIsCut) {
   std::string email45 = "a.very.long.address.of.a.caller@example.com12";
   f.make("zlog", {{{{"phone", S("555-111-2222")}, {"lname", S("ROE")}, {"vendorno", N(1234567)}, {"email", S(email45)},
                     {"city", S("DAYTON")}}}});
-  auto zlog = f.open("zlog");
-  auto zname = f.open("zname");
-  calllog::updatemail(*zlog, *zname);
+  xbase::DataSession session;
+  auto& zlog = session.open(f.path("zlog"), "zlog");
+  zlog.first();
+  auto* zname = &session.open(f.path("zname"), "zname");
+  zname->setBuffering(xbase::Buffering::Table);
+  calllog::updatemail(session);
+  EXPECT_EQ(session.selected()->alias(), "zlog");
   EXPECT_EQ(zname->order(), "");
   EXPECT_EQ(xbase::rtrim(zname->text("job")), "WORK1");
   EXPECT_EQ(xbase::rtrim(zname->text("lname")), "ROE");

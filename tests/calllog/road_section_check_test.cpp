@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "calllog_fixture.h"
+#include "xbase/data_session.h"
 #include "xbase/lock_scheme.h"
 
 using namespace calllogtest;
@@ -131,16 +132,22 @@ TEST(RoadSectionCheck, SavedInTheDialogTheSectionIsStoredOnItsOwnAndCopied) {
 TEST(RoadSectionCheck, RevertedInTheDialogNoRowIsLeft) {
   RoadFolder f({{"loccode", S("TR12   004")}, {"rdname", S("NEW RD")}});
   f.io.keys = {"Y"};
-  auto outcome = calllog::roadlen(*f.zlog, *f.rdmast, kCompany, f.io, [&] {
-    f.rdmast->replace("fromloc", S("CREEK"));
-    f.rdmast->revert();  // the dialog's own revert
+  xbase::DataSession session;  // as the log form holds its work areas
+  xbase::Cursor& zlog = session.adopt(std::move(f.zlog));
+  xbase::Cursor& rdmast = session.adopt(std::move(f.rdmast));
+  session.select("zlog");
+  auto outcome = calllog::roadlen(session, kCompany, f.io, [&] {
+    EXPECT_EQ(session.selected(), &rdmast);
+    rdmast.replace("fromloc", S("CREEK"));
+    rdmast.revert();  // the dialog's own revert
     return false;
   });
   EXPECT_EQ(outcome, RoadCheck::Reverted);
-  EXPECT_FALSE(f.rdmast->hasPendingChanges());
+  EXPECT_EQ(session.selected(), &zlog);
+  EXPECT_FALSE(rdmast.hasPendingChanges());
   EXPECT_EQ(f.codes().size(), 1u);
-  EXPECT_EQ(f.log("route"), "");
-  EXPECT_EQ(f.log("location"), "");
+  EXPECT_EQ(xbase::rtrim(zlog.text("route")), "");
+  EXPECT_EQ(xbase::rtrim(zlog.text("location")), "");
 }
 
 TEST(RoadSectionCheck, ACodeStoredByAnotherWorkstationMeanwhileEndsAsOneRow) {
