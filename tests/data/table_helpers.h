@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,10 +119,18 @@ inline std::vector<std::string> catalogueTagNames(const std::string& name) {
   return out;
 }
 
-// Another process that holds a table open (shared) until destroyed.
+// Another process that holds something until destroyed: `hold` runs in the child and returns
+// whether it got hold; what it takes stays taken while the child waits. By default: a table open
+// (shared).
 class HeldElsewhere {
  public:
-  explicit HeldElsewhere(const std::string& path) {
+  explicit HeldElsewhere(const std::string& path)
+      : HeldElsewhere(std::function<bool()>([path] {
+          static std::unique_ptr<xbase::Cursor> c;  // the child's, kept until it exits
+          c = xbase::Cursor::open(path);
+          return true;
+        })) {}
+  explicit HeldElsewhere(const std::function<bool()>& hold) {
     int up[2], down[2];
     if (::pipe(up) != 0 || ::pipe(down) != 0) return;
     pid_ = ::fork();
@@ -129,14 +139,11 @@ class HeldElsewhere {
       ::close(down[1]);
       char ok = 'n';
       try {
-        auto c = xbase::Cursor::open(path);
-        ok = 'y';
-        (void)!::write(up[1], &ok, 1);
-        char b;
-        (void)!::read(down[0], &b, 1);  // until the parent lets go
+        if (hold()) ok = 'y';
       } catch (...) {
-        (void)!::write(up[1], &ok, 1);
       }
+      (void)!::write(up[1], &ok, 1);
+      if (ok == 'y') (void)!::read(down[0], &ok, 1);  // until the parent lets go
       ::_exit(0);
     }
     ::close(up[1]);

@@ -1,0 +1,53 @@
+// Reverse geocoding: the position of the current record becomes its street address, and a blank
+// road name and location are filled from that address. One service for the four entry points;
+// each is a target naming its fields and whether a zero coordinate is sent. The call shows
+// nothing and always returns; the caller owns the record's commit and refreshes its display.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "geo/geocoding_config.h"
+
+namespace xbase {
+class Cursor;
+}
+
+namespace geo {
+
+struct GeocodeTarget {
+  const char* latitude;
+  const char* longitude;
+  const char* address;
+  const char* road;
+  const char* location;
+  bool skipZeroPosition;  // a latitude or longitude of 0 sends nothing
+};
+
+// `googeof`: the current log record.
+inline constexpr GeocodeTarget kLogPosition{"latitude", "longitude", "address", "rdname", "location", false};
+
+enum class GeocodeResult {
+  Written,   // the address was written (and the road name and location where blank)
+  Blanked,   // the service knows no address there: the address was blanked
+  Left,      // no request, no answer or an unusable one: nothing was written
+};
+
+// The address split as the record takes it: the text before the first comma, and its part after
+// the first blank (all of it without a blank); both blank without a comma past the first character.
+struct AddressParts {
+  std::string firstPart;
+  std::string road;
+};
+AddressParts splitAddress(std::string_view address);
+
+// Writes an address (UTF-8) into the target's fields: upper case, cut to the address field, then
+// a blank road name and location from its parts.
+void writeAddress(xbase::Cursor& record, const GeocodeTarget& target, const std::string& utf8Address);
+
+GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target, const GeocodingConfig& config);
+
+// `googeof` on the current `zlog` record, with the configuration of the program folder; without a
+// usable configuration nothing is sent.
+GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder);
+
+}  // namespace geo

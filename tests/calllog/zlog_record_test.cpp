@@ -1,0 +1,186 @@
+// The log record's rules: new-record defaults, due date, work-code description, route rule,
+// sign identifier, open calls, page marks and the duplicate.
+#include "calllog/zlog_record.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "calllog_fixture.h"
+#include "xbase/table_files.h"
+
+using namespace calllogtest;
+using xbase::Date;
+using xbase::Value;
+
+namespace {
+
+const calllog::NewRecordSettings kSettings{"SPRINGFIELD", "OH", "45501", "GRN", "SMITH          ,ANN"};
+const calllog::CallClock kClock{Date::fromYmd(2026, 12, 27), "14:05:09"};
+
+}  // namespace
+
+TEST(NewRecord, DefaultsAreSetForABlankNumberEvenWhenTheCounterGivesNone) {
+  for (const char* counter : {"0000000041", "0"}) {
+    SCOPED_TRACE(counter);
+    LogFolder f;
+    f.counter(counter);
+    f.make("zlog", {{{{"logno", S("")}}}});
+    auto zlog = f.open("zlog");
+    EXPECT_TRUE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
+    EXPECT_EQ(xbase::rtrim(zlog->text("logno")), std::string(counter) == "0" ? "" : "0000000042");
+    EXPECT_EQ(xbase::rtrim(zlog->text("city")), "SPRINGFIELD");
+    EXPECT_EQ(zlog->text("state"), "OH");
+    EXPECT_EQ(xbase::rtrim(zlog->text("zip")), "45501");
+    EXPECT_EQ(zlog->text("twp"), "GRN");
+    EXPECT_EQ(xbase::rtrim(zlog->text("takeby")), "SMITH          ,ANN");
+    EXPECT_EQ(zlog->date("date"), kClock.today);
+    EXPECT_EQ(zlog->date("contact"), kClock.today);
+    EXPECT_EQ(zlog->text("time"), "14:05:09");
+  }
+}
+
+TEST(NewRecord, ARecordWithANumberKeepsEverything) {
+  LogFolder f;
+  f.counter("0000000041");
+  f.make("zlog", {{{{"logno", S("0000000007")}, {"city", S("DAYTON")}}}});
+  auto zlog = f.open("zlog");
+  EXPECT_FALSE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
+  EXPECT_EQ(xbase::rtrim(zlog->text("city")), "DAYTON");
+  EXPECT_EQ(xbase::rtrim(f.counterValue()), "0000000041");
+  // A setting wider than its field is cut to it.
+  calllog::NewRecordSettings wide = kSettings;
+  wide.state = "OHIO";
+  zlog->replace("logno", Value::character(""));
+  calllog::applyNewRecordDefaults(*zlog, f.data(), wide, kClock, f.io);
+  EXPECT_EQ(zlog->text("state"), "OH");
+}
+
+TEST(NewRecord, TheClockGivesHoursMinutesAndSeconds) {
+  auto c = calllog::CallClock::now();
+  ASSERT_EQ(c.time.size(), 8u);
+  EXPECT_EQ(c.time[2], ':');
+  EXPECT_EQ(c.time[5], ':');
+  EXPECT_FALSE(c.today.empty());
+}
+
+TEST(DueDate, FollowsAKnownPriorityNotALaterChangeOfTheCallDate) {
+  LogFolder f;
+  f.make("zprior", {{{{"assignment", S("URGENT")}, {"overdue_in", N(3)}}}, {{{"assignment", S("LOW")}, {"overdue_in", N(30)}}}});
+  f.make("zlog", {{{{"date", Value::ofDate(Date::fromYmd(2026, 12, 30))}, {"priority", S("LOW")}}}});
+  auto zlog = f.open("zlog");
+  auto zprior = f.open("zprior");
+  ASSERT_TRUE(calllog::applyPriorityDueDate(*zlog, *zprior));
+  EXPECT_EQ(zlog->date("datedue"), Date::fromYmd(2027, 1, 29));
+  // The call date changes: nothing moves the due date.
+  zlog->replace("date", Value::ofDate(Date::fromYmd(2026, 12, 1)));
+  EXPECT_EQ(zlog->date("datedue"), Date::fromYmd(2027, 1, 29));
+  // A priority the list lacks (or a prefix of one) leaves the due date.
+  for (const char* p : {"MEDIUM", "URG"}) {
+    zlog->replace("priority", Value::character(p));
+    EXPECT_FALSE(calllog::applyPriorityDueDate(*zlog, *zprior));
+    EXPECT_EQ(zlog->date("datedue"), Date::fromYmd(2027, 1, 29));
+  }
+  zlog->replace("priority", Value::character("URGENT"));
+  ASSERT_TRUE(calllog::applyPriorityDueDate(*zlog, *zprior));
+  EXPECT_EQ(zlog->date("datedue"), Date::fromYmd(2026, 12, 4));
+  EXPECT_EQ(zprior->order(), "");  // the lookup leaves the form's order
+}
+
+TEST(WorkCode, TheDescriptionComesFromTheWorkCodeTable) {
+  LogFolder f;
+  f.make("moptab", {{{{"opno", S("PAT")}, {"opcode", N(0)}, {"opdesc", S("PATCHING")}}},
+                    {{{"opno", S("PAT")}, {"opcode", N(12.5)}, {"opdesc", S("COLD PATCH")}}}});
+  f.make("zlog", {{{{"opno", S("PAT")}, {"opcode", N(0)}}}});
+  auto zlog = f.open("zlog");
+  auto moptab = f.open("moptab");
+  EXPECT_FALSE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));  // number box with 0
+  EXPECT_TRUE(calllog::applyWorkCodeDescription(*zlog, *moptab, false));
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "PATCHING");
+  zlog->replace("opcode", N(12.5));
+  EXPECT_TRUE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "COLD PATCH");
+  zlog->replace("opcode", N(7));
+  EXPECT_FALSE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "COLD PATCH");
+}
+
+TEST(RouteRule, TheLowestSectionCodeOfTheRouteFillsABlankRoadName) {
+  LogFolder f;
+  f.make("rdmast", {{{{"route", S("CR5")}, {"loccode", S("CR5    003")}, {"roadname", S("THIRD")}, {"fromloc", S("C")}}},
+                    {{{"route", S("CR5")}, {"loccode", S("CR5    001")}, {"roadname", S("FIRST")}, {"fromloc", S("A")},
+                      {"toloc", S("B")}}},
+                    {{{"route", S("CR50")}, {"loccode", S("CR50   000")}, {"roadname", S("OTHER")}}}});
+  f.make("zlog", {{{{"route", S("CR5")}}}, {{{"route", S("CR5")}, {"location", S("TYPED")}}},
+                  {{{"route", S("CR5")}, {"rdname", S("KEPT")}}}, {{{"route", S("CR")}}}});
+  auto zlog = f.open("zlog");
+  auto rdmast = f.open("rdmast", "loccode");
+  rdmast->seek(Value::character("CR50   000"));
+  ASSERT_TRUE(calllog::applyRouteRule(*zlog, *rdmast));
+  EXPECT_EQ(xbase::rtrim(zlog->text("rdname")), "FIRST");
+  EXPECT_EQ(xbase::rtrim(zlog->text("location")), "A");
+  EXPECT_EQ(xbase::rtrim(zlog->text("toloc")), "B");
+  EXPECT_EQ(rdmast->order(), "loccode");
+  EXPECT_EQ(xbase::rtrim(rdmast->text("loccode")), "CR50   000");  // the road master keeps its place
+  zlog->skip(1);
+  ASSERT_TRUE(calllog::applyRouteRule(*zlog, *rdmast));
+  EXPECT_EQ(xbase::rtrim(zlog->text("location")), "TYPED");
+  EXPECT_EQ(xbase::rtrim(zlog->text("toloc")), "");
+  zlog->skip(1);
+  EXPECT_FALSE(calllog::applyRouteRule(*zlog, *rdmast));  // road name filled: no lookup
+  zlog->skip(1);
+  EXPECT_FALSE(calllog::applyRouteRule(*zlog, *rdmast));  // "CR" is no route of the master
+  EXPECT_EQ(xbase::rtrim(zlog->text("rdname")), "");
+}
+
+TEST(LogRecord, SignOpenCallsAndPageMarks) {
+  LogFolder f;
+  f.make("zlog", {{{{"sign_no", S("123")}, {"actions", S("\r\nline")}, {"picfile", S("/p.jpg")}}}});
+  auto zlog = f.open("zlog");
+  calllog::rightAlignSign(*zlog);
+  EXPECT_EQ(zlog->text("sign_no"), std::string(17, ' ') + "123");
+  EXPECT_TRUE(calllog::isOpenCall(Date{}));
+  EXPECT_TRUE(calllog::isOpenCall(Date::fromYmd(2000, 1, 1)));
+  EXPECT_FALSE(calllog::isOpenCall(Date::fromYmd(2000, 1, 2)));
+  auto captions = calllog::pageCaptions(*zlog);
+  EXPECT_EQ(captions[1], "Response");  // a memo beginning with a line break counts as empty
+  EXPECT_EQ(captions[2], "Pictures (DISPLAYED)");
+  EXPECT_EQ(captions[3], "GPS");
+  zlog->replaceText("actions", "done");
+  EXPECT_EQ(calllog::pageCaptions(*zlog)[1], "Response (ENTERED)");
+}
+
+TEST(Duplicate, EqualsItsSourceButForItsNumberAndIsRefusedWithoutOne) {
+  LogFolder f;
+  f.counter("0000000099");
+  f.make("zlog", {{{{"logno", S("0000000005")}, {"date", Value::ofDate(Date::fromYmd(2026, 3, 4))},
+                    {"wonumber", S("WO-7")}, {"notes", S("a long message")}, {"latitude", N(41.5)},
+                    {"gpspic", S("/pics/a.jpg")}, {"vendorno", N(1234567)}}}});
+  auto zlog = f.open("zlog");
+  ASSERT_TRUE(calllog::duplicateLogRecord(*zlog, f.data(), f.io));
+  zlog->commit();
+  auto check = th::openRead(f.path("zlog"));
+  ASSERT_EQ(check->recordCount(), 2u);
+  auto values = [&] {
+    std::vector<std::string> out;  // every field as it reads, the number left out
+    for (const auto& fd : check->schema().fields()) {
+      Value v = check->get(fd.name);
+      std::string name = xbase::lowerAscii(fd.name);
+      out.push_back(name == "logno" ? "" : v.kind == xbase::ValueKind::Numeric ? std::to_string(v.number)
+                                       : v.kind == xbase::ValueKind::Date      ? v.date.dtos()
+                                                                               : check->text(fd.name));
+    }
+    return out;
+  };
+  check->gotoRecord(1);
+  auto source = values();
+  EXPECT_NE(std::find(source.begin(), source.end(), "a long message"), source.end());
+  check->gotoRecord(2);
+  EXPECT_EQ(xbase::rtrim(check->text("logno")), "0000000100");
+  EXPECT_EQ(values(), source);
+  f.counter("0");
+  auto again = f.open("zlog");
+  EXPECT_FALSE(calllog::duplicateLogRecord(*again, f.data(), f.io));
+  EXPECT_FALSE(again->hasPendingChanges());
+  EXPECT_EQ(f.io.waited.back(), "No duplicate created: the Last Log Number gives no next number - Check System Variables");
+}
