@@ -16,6 +16,7 @@
 
 #include "formbase/form_fields.h"
 #include "platform/report/output_hooks.h"
+#include "support/fixtures.h"
 
 namespace fbtest {
 
@@ -62,32 +63,7 @@ formbase::FormSpec roadSpec(const RoadForm::Options& o) {
 
 }  // namespace
 
-RoadsFolder::RoadsFolder() {
-  static int n = 0;
-  auto p = std::filesystem::temp_directory_path() /
-           ("fb_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  dir = p.string() + "/";
-  const std::string src = std::string(CALLWARD_FIXTURES) + "/xbase-peer/";
-  for (const char* f : {"roads.dbf", "roads.fpt", "roads.cdx"}) {
-    std::filesystem::copy_file(src + f, dir + f);
-    std::filesystem::permissions(dir + f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-  }
-}
-
-RoadsFolder::~RoadsFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-}
-
-std::string RoadsFolder::bytes(const std::string& name) const {
-  std::ifstream in(dir + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+RoadsFolder::RoadsFolder() { testsupport::copyPeerTable("roads", folder.path()); }
 
 MessageLog::MessageLog() {
   formbase::setMessageSink([this](const formbase::FormMessage& m) {
@@ -102,22 +78,6 @@ bool MessageLog::saw(const QString& text) const {
   for (const auto& m : seen)
     if (m.text.contains(text)) return true;
   return false;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(2);
-  }
-  return done();
-}
-
-void pump(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 std::string python(const std::string& script) {

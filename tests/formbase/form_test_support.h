@@ -13,20 +13,21 @@
 
 #include "formbase/form_messages.h"
 #include "formbase/kvframe.h"
+#include "support/files.h"
+#include "support/qt/event_pump.h"
+#include "support/temp_folder.h"
 
 class QWidget;
 
 namespace fbtest {
 
-// A temporary folder holding a copy of roads.dbf, roads.fpt and roads.cdx; removed afterwards.
+// A temporary folder holding a copy of the peer engine's roads table; removed afterwards.
 struct RoadsFolder {
-  std::string dir;  // ends in "/"
+  testsupport::TempFolder folder{"fb"};
+  std::string dir = folder.str();  // ends in "/"
   RoadsFolder();
-  ~RoadsFolder();
-  RoadsFolder(const RoadsFolder&) = delete;
-  RoadsFolder& operator=(const RoadsFolder&) = delete;
   std::string path(const std::string& name) const { return dir + name; }
-  std::string bytes(const std::string& name) const;  // the whole file
+  std::string bytes(const std::string& name) const { return testsupport::readAll(dir + name); }
 };
 
 // Every message of the bases while it lives, instead of the screen; Yes/No questions get `yes`.
@@ -39,9 +40,8 @@ struct MessageLog {
   const formbase::FormMessage* last() const { return seen.empty() ? nullptr : &seen.back(); }
 };
 
-// Runs the event loop until `done` holds or `ms` have passed; gives `done()` at the end.
-bool pumpUntil(const std::function<bool()>& done, int ms = 2000);
-void pump(int ms = 20);
+using testsupport::pump;
+using testsupport::pumpUntil;
 
 // Output of `/usr/bin/python3 -c script` (Debian's Python, with dbfread and openpyxl).
 std::string python(const std::string& script);
