@@ -1,0 +1,271 @@
+// A writer of an indexed table with a memo killed (SIGKILL) after each write or lock call of a
+// save, through the file layer's crash seam, and at random moments of a run of saves: a reader
+// then sees the table whole (each tag lists every counted record once and nothing past the
+// count), the save either happened or did not, the next writer mends what was left, and the
+// scan finds the table sound.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "engine_support.h"
+#include "xbase/error.h"
+#include "xbase/file_io.h"
+#include "xbase/scan.h"
+
+using namespace xbase;
+using namespace enginetest;
+
+namespace {
+
+const std::vector<TagDef> kTags = {{"name", "UPPER(name)", "", false, false}, {"qty", "qty", "", true, false}};
+
+void createTable(const std::string& path, int records) {
+  CreateOptions o;
+  o.tags = kTags;
+  auto c = Cursor::create(path, TableSchema({FieldDef::character("name", 10), FieldDef::numeric("qty", 7),
+                                             FieldDef::memo("notes")},
+                                            TableVariant::Current),
+                          o);
+  for (int i = 1; i <= records; ++i) {
+    c->appendBlank();
+    c->replace("name", Value::character("N" + std::to_string(i)));
+    c->replace("qty", Value::numeric(i % 4));  // equal keys in the descending tag
+    c->replaceText("notes", std::string(30 + i * 7, char('a' + i % 26)));
+  }
+}
+
+void copyTable(const ScratchDir& from, const ScratchDir& to) {
+  for (const auto& e : std::filesystem::directory_iterator(from.path()))
+    std::filesystem::copy_file(e.path(), to.file(e.path().filename().string()));
+}
+
+// Every record in record order: deletion mark, fields and memo.
+std::vector<std::string> contents(Cursor& c) {
+  std::vector<std::string> out;
+  for (uint32_t r = 1; r <= c.recordCount(); ++r) {
+    if (!c.gotoRecord(r)) break;
+    out.push_back((c.deleted() ? "*" : " ") + rtrim(c.text("name")) + "|" + std::to_string(c.number("qty")) + "|" +
+                  c.memo("notes"));
+  }
+  return out;
+}
+
+// What a reader must see: each tag lists every counted record exactly once and no other.
+void expectEveryRecordInEveryTag(Cursor& c, const std::string& when) {
+  uint32_t n = c.recordCount();
+  c.setShowDeleted(true);
+  for (const TagDef& t : kTags) {
+    c.setOrder(t.name);
+    std::vector<int> seen(n + 1, 0);
+    for (bool ok = c.first(); ok; ok = c.skip()) {
+      ASSERT_LE(c.recno(), n) << when;
+      ++seen[c.recno()];
+    }
+    for (uint32_t r = 1; r <= n; ++r) EXPECT_EQ(seen[r], 1) << when << ": record " << r << " in tag " << t.name;
+  }
+  c.setOrder("");
+  c.setShowDeleted(false);
+}
+
+void expectSound(const std::string& path, const std::string& when) {
+  TableScan s = scanTable(path, false);
+  EXPECT_TRUE(s.problems.empty()) << when << ": " << s.problems.front();
+  EXPECT_TRUE(s.leftovers.empty()) << when << ": " << s.leftovers.front();
+}
+
+// The next writer: one save of its own, as a form does.
+void saveAsNextWriter(const std::string& path) {
+  auto c = Cursor::open(path, {}, buffered(Buffering::Row));
+  c->appendBlank();
+  c->replace("name", Value::character("NEXT"));
+  c->replaceText("notes", "the next writer's memo");
+  c->commit();
+}
+
+struct Operation {
+  const char* name;
+  bool exclusive;
+  std::function<void(Cursor&)> run;
+};
+
+const Operation kOperations[] = {
+    {"append", false,
+     [](Cursor& c) {
+       c.appendBlank();
+       c.replace("name", Value::character("ADDED"));
+       c.replace("qty", Value::numeric(77));
+       c.replaceText("notes", std::string(500, 'm'));
+       c.commit();
+     }},
+    {"replace of indexed fields", false,
+     [](Cursor& c) {
+       c.gotoRecord(4);
+       c.replace("name", Value::character("CHANGED"));
+       c.replace("qty", Value::numeric(9));
+       c.replaceText("notes", std::string(900, 'c'));  // outgrows its blocks
+       c.commit();
+     }},
+    {"delete", false,
+     [](Cursor& c) {
+       c.gotoRecord(6);
+       c.deleteRecord();
+       c.commit();
+     }},
+    {"pack", true, [](Cursor& c) { c.pack(); }},
+};
+
+std::unique_ptr<Cursor> openFor(const Operation& op, const std::string& path) {
+  OpenOptions o = buffered(Buffering::Row);
+  o.exclusive = op.exclusive;
+  return Cursor::open(path, {}, o);
+}
+
+}  // namespace
+
+TEST(CrashPoints, KilledAfterAnyWriteOrLockCallOfASaveTheTableStaysWhole) {
+  ScratchDir templ;
+  createTable(templ.file("log.dbf"), 12);
+  {
+    auto c = Cursor::open(templ.file("log.dbf"));
+    c->gotoRecord(2);
+    c->deleteRecord();  // so the pack has a record to drop
+  }
+  std::vector<std::string> before;
+  {
+    auto c = Cursor::open(templ.file("log.dbf"), {}, readOnlyOpen());
+    before = contents(*c);
+  }
+  for (const Operation& op : kOperations) {
+    // The same save, not killed: how many counted calls it makes and what it leaves.
+    long calls = 0;
+    std::vector<std::string> after;
+    {
+      ScratchDir dir;
+      copyTable(templ, dir);
+      {
+        auto c = openFor(op, dir.file("log.dbf"));
+        killAfterFileCalls(0);
+        op.run(*c);
+        calls = fileCallsCounted();
+      }
+      auto c = Cursor::open(dir.file("log.dbf"), {}, readOnlyOpen());
+      after = contents(*c);
+    }
+    ASSERT_GT(calls, 3) << op.name;
+    ASSERT_NE(after, before) << op.name;
+
+    for (long k = 1; k <= calls; ++k) {
+      std::string when = std::string(op.name) + ", killed after call " + std::to_string(k) + " of " +
+                         std::to_string(calls);
+      ScratchDir dir;
+      copyTable(templ, dir);
+      std::string path = dir.file("log.dbf");
+      pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        try {
+          auto c = openFor(op, path);
+          killAfterFileCalls(k);
+          op.run(*c);
+        } catch (...) {
+        }
+        ::_exit(3);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << when << ": the save was not stopped";
+
+      {
+        auto reader = Cursor::open(path, {}, readOnlyOpen());
+        std::vector<std::string> seen = contents(*reader);
+        EXPECT_TRUE(seen == before || seen == after) << when << ": the save was half done";
+        expectEveryRecordInEveryTag(*reader, when);
+      }
+      saveAsNextWriter(path);
+      expectSound(path, when);
+      auto c = Cursor::open(path, {}, readOnlyOpen());
+      expectEveryRecordInEveryTag(*c, when + ", then mended");
+      std::vector<std::string> seen = contents(*c);
+      ASSERT_FALSE(seen.empty());
+      seen.pop_back();  // the next writer's record
+      EXPECT_TRUE(seen == before || seen == after) << when << ", then mended";
+    }
+  }
+}
+
+// A writer saving appends, replaces of indexed fields, deletes and recalls one commit at a
+// time is killed at random moments; every acknowledged append is there and the table is whole.
+TEST(CrashPoints, KilledAtRandomMomentsOfManySavesTheTableStaysWhole) {
+  std::mt19937 rng(4711);
+  int commits = 0;
+  for (int round = 0; round < 12; ++round) {
+    ScratchDir dir;
+    std::string path = dir.file("log.dbf");
+    createTable(path, 5);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    unsigned seed = rng();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      std::mt19937 r(seed);
+      try {
+        auto c = Cursor::open(path, {}, buffered(Buffering::Row));
+        for (uint32_t i = 1;; ++i) {
+          uint32_t n = c->recordCount();
+          switch (r() % 6) {
+            case 0: case 1: case 2:
+              c->appendBlank();
+              c->replace("name", Value::character("A" + std::to_string(i)));
+              c->replace("qty", Value::numeric(i % 50));
+              c->replaceText("notes", std::string(20 + r() % 400, 'x'));
+              break;
+            case 3:
+              c->gotoRecord(1 + r() % n);
+              c->replace("name", Value::character("R" + std::to_string(i)));
+              c->replace("qty", Value::numeric(r() % 50));
+              break;
+            case 4:
+              c->gotoRecord(1 + r() % n);
+              c->deleteRecord();
+              break;
+            default:
+              c->gotoRecord(1 + r() % n);
+              c->recall();
+          }
+          c->commit();
+          uint32_t count = c->recordCount();
+          if (::write(fds[1], &count, sizeof count) != sizeof count) break;
+        }
+      } catch (...) {
+      }
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    uint32_t acked = 0, n = 0;
+    int target = 5 + int(rng() % 40);
+    for (int i = 0; i < target && ::read(fds[0], &n, sizeof n) == sizeof n; ++i, ++commits) acked = n;
+    ::usleep(rng() % 2000);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    while (::read(fds[0], &n, sizeof n) == sizeof n) acked = n, ++commits;
+    ::close(fds[0]);
+
+    std::string when = "round " + std::to_string(round);
+    {
+      auto reader = Cursor::open(path, {}, readOnlyOpen());
+      EXPECT_GE(reader->recordCount(), acked) << when;
+      EXPECT_LE(reader->recordCount(), acked + 1) << when;
+      expectEveryRecordInEveryTag(*reader, when);
+    }
+    saveAsNextWriter(path);
+    expectSound(path, when);
+  }
+  EXPECT_GT(commits, 200);
+}
