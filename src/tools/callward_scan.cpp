@@ -1,7 +1,9 @@
 // callward-scan DATA_FOLDER [--repair]: checks every table of a data folder (header, record
 // count against the file size, end-of-file marker, memo pointers) and prints one line per
-// problem; --repair mends what it can, each table taken exclusively and its files copied aside
-// first. Exit status: 0 when every table is sound, 1 when a problem was found, 2 on bad usage.
+// problem, and one per leftover of an interrupted save (which the next writer mends, so a table
+// with leftovers only is sound); --repair mends what it can, leftovers as the next writer does,
+// each table taken exclusively and its files copied aside first for damage. Exit status: 0 when
+// every table is sound, 1 when a problem was found, 2 on bad usage.
 #include <cstdio>
 #include <cstring>
 #include <string>

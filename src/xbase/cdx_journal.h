@@ -1,9 +1,11 @@
 // The journal of one index update, so that a writer killed while it rewrites index pages never
 // leaves a torn tree. The writer stages its pages, writes them all to the journal file beside the
-// index (NAME.cdx.journal) with a checksum, then sets the mark in the index header (16 bytes of
-// its reserved area) naming that journal, writes the table's records, and only then writes the
-// pages in place and clears the mark. While a mark is set, every reader lays the journal over
-// what it reads from the index, so it sees the whole update whatever the pages in place hold.
+// index (NAME.cdx.journal, removed when an index is closed with no mark set) with a checksum,
+// then sets the mark in the index header (16 bytes of its reserved area) naming that journal,
+// writes the table's records, and only then writes the pages in place and clears the mark. While
+// a mark is set, every reader lays the journal over what it reads from the index, so it sees the
+// whole update whatever the pages in place hold. Without fsync this holds for a killed program,
+// not for a power failure.
 //
 // The journal also lists the records the update changed, with the keys each tag had and got
 // for them (the intents). A writer that dies after the mark may have written its records or

@@ -11,6 +11,7 @@ CdxStore::~CdxStore() {
   try {
     if (updating_) abortUpdate();
     else if (readLocked_) file_->unlock(kCdxLockByte, 1);
+    removeIdleJournal();
   } catch (...) {
   }
 }
@@ -27,16 +28,25 @@ CdxStore::Head CdxStore::readHead() {
   return {getBe32(b), decodeJournalMark(b + kJournalMarkAt - 8)};
 }
 
-FileHandle* CdxStore::journalFile(bool create) {
-  if (journal_) return journal_.get();
+std::unique_ptr<FileHandle> CdxStore::openJournal(bool create) {
   std::string p = journalPathFor(path());
   try {
-    journal_ = openFile(p, readOnly_ ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+    return openFile(p, readOnly_ ? OpenMode::ReadOnly : OpenMode::ReadWrite);
   } catch (const XbaseError& e) {
-    if (e.code() != ErrorCode::NotFound || !create) return nullptr;
-    journal_ = openFile(p, OpenMode::CreateReadWrite);
+    if (!create) return nullptr;
+    if (e.code() != ErrorCode::NotFound) throw;
   }
-  return journal_.get();
+  return openFile(p, OpenMode::CreateNew);
+}
+
+void CdxStore::removeIdleJournal() {
+  std::string p = journalPathFor(path());
+  if (readOnly_ || !fileExists(p) || !file_->tryLock(kCdxLockByte, 1, LockKind::Exclusive)) return;
+  try {
+    if (!readHead().mark.set()) removeFile(p);
+  } catch (...) {
+  }
+  file_->unlock(kCdxLockByte, 1);
 }
 
 void CdxStore::checkCounter() {
@@ -48,7 +58,7 @@ void CdxStore::checkCounter() {
     pending_ = {};
     mark_ = {};
     if (h.mark.set()) {
-      FileHandle* jf = journalFile(false);
+      std::unique_ptr<FileHandle> jf = openJournal(false);
       std::optional<CdxJournal> j = jf ? readJournal(*jf, h.mark) : std::nullopt;
       if (!j) {
         // A live writer may have finished and reused the journal since the mark was read.
@@ -245,7 +255,7 @@ void CdxStore::publish() {
   m.offset = mark_.set() ? mark_.offset + mark_.length : 0;  // never over the journal the mark names
   m.length = uint32_t(blob.size());
   m.checksum = journalChecksum(blob);
-  journalFile(true)->writeAt(m.offset, blob.data(), blob.size());
+  openJournal(true)->writeAt(m.offset, blob.data(), blob.size());
   uint8_t mb[kJournalMarkSize];
   encodeJournalMark(m, mb);
   file_->writeAt(kJournalMarkAt, mb, sizeof mb);

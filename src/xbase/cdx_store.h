@@ -98,7 +98,13 @@ class CdxStore {
   Head readHead();      // the counter and the mark, as they lie in the file
   void checkCounter();  // drops the cache when the counter or the mark moved; loads the journal
   size_t readFile(uint64_t offset, void* buf, size_t n) { return pending_.readThrough(*file_, offset, buf, n); }
-  FileHandle* journalFile(bool create);
+  // Opened for each use, so that a journal another open removed is never written through an old
+  // handle; null (create false) when there is none.
+  std::unique_ptr<FileHandle> openJournal(bool create);
+  // At close: the journal file goes when no update is in flight and no mark names it, so a
+  // folder keeps one only after a crash (under the exclusive lock, which every writer holds
+  // from before it opens the journal until after it clears the mark).
+  void removeIdleJournal();
   // Inside a read, the first page taken from the file locks it shared; when the counter moved
   // since the read began, the cache is dropped and the read restarts (CdxRestart).
   void lockForRead();
@@ -139,7 +145,6 @@ class CdxStore {
   // The journal the mark names, laid over every read of the file.
   CdxJournalMark mark_;
   CdxJournal pending_;
-  std::unique_ptr<FileHandle> journal_;
   uint8_t headRest_[20] = {};  // header bytes 12..31, rewritten as they are with the counter
 };
 
