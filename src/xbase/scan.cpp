@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "xbase/cdx_check.h"
+#include "xbase/cdx_journal.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 #include "xbase/fpt_file.h"
@@ -46,8 +47,13 @@ bool recoverTable(const std::string& dbfPath) {
 TableScan scanTable(const std::string& dbfPath, bool repair) {
   TableScan out;
   out.table = fileNameOf(dbfPath);
-  if (repair && !scanTable(dbfPath, false).leftovers.empty() && recoverTable(dbfPath))
-    out.repairs.push_back("mended what an interrupted save left, as the next writer does");
+  if (repair) {
+    // A journal file without a mark naming it is only litter, which closing the index removes.
+    std::string cdx = findCompanion(dbfPath, ".cdx");
+    bool leftovers = !scanTable(dbfPath, false).leftovers.empty();
+    if ((leftovers || (!cdx.empty() && fileExists(journalPathFor(cdx)))) && recoverTable(dbfPath) && leftovers)
+      out.repairs.push_back("mended what an interrupted save left, as the next writer does");
+  }
   std::string marker = swapMarkerPath(dbfPath);
   if (fileExists(marker)) {
     if (repair) {

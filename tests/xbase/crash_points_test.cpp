@@ -72,10 +72,13 @@ void expectEveryRecordInEveryTag(Cursor& c, const std::string& when) {
   c.setShowDeleted(false);
 }
 
-void expectSound(const std::string& path, const std::string& when) {
+// Sound: no problems, and (once mended) no leftovers and no journal file beside the index.
+void expectSound(const std::string& path, const std::string& when, bool mended = true) {
   TableScan s = scanTable(path, false);
   EXPECT_TRUE(s.problems.empty()) << when << ": " << s.problems.front();
+  if (!mended) return;
   EXPECT_TRUE(s.leftovers.empty()) << when << ": " << s.leftovers.front();
+  EXPECT_FALSE(fileExists(path.substr(0, path.size() - 4) + ".cdx.journal")) << when;
 }
 
 // The next writer: one save of its own, as a form does.
@@ -186,13 +189,19 @@ TEST(CrashPoints, KilledAfterAnyWriteOrLockCallOfASaveTheTableStaysWhole) {
         EXPECT_TRUE(seen == before || seen == after) << when << ": the save was half done";
         expectEveryRecordInEveryTag(*reader, when);
       }
-      saveAsNextWriter(path);
+      expectSound(path, when, false);
+      // Every other time the scan's repair mends in place of the next writer.
+      bool byRepair = k % 2 == 1;
+      if (byRepair) scanTable(path, true);
+      else saveAsNextWriter(path);
       expectSound(path, when);
       auto c = Cursor::open(path, {}, readOnlyOpen());
       expectEveryRecordInEveryTag(*c, when + ", then mended");
       std::vector<std::string> seen = contents(*c);
-      ASSERT_FALSE(seen.empty());
-      seen.pop_back();  // the next writer's record
+      if (!byRepair) {
+        ASSERT_FALSE(seen.empty());
+        seen.pop_back();  // the next writer's record
+      }
       EXPECT_TRUE(seen == before || seen == after) << when << ", then mended";
     }
   }
