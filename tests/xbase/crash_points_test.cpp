@@ -24,6 +24,13 @@ namespace {
 
 const std::vector<TagDef> kTags = {{"name", "UPPER(name)", "", false, false}, {"qty", "qty", "", true, false}};
 
+void appendRecord(Cursor& c, int i) {
+  c.appendBlank();
+  c.replace("name", Value::character("N" + std::to_string(i)));
+  c.replace("qty", Value::numeric(i % 4));  // equal keys in the descending tag
+  c.replaceText("notes", std::string(30 + i * 7, char('a' + i % 26)));
+}
+
 void createTable(const std::string& path, int records) {
   CreateOptions o;
   o.tags = kTags;
@@ -31,12 +38,7 @@ void createTable(const std::string& path, int records) {
                                              FieldDef::memo("notes")},
                                             TableVariant::Current),
                           o);
-  for (int i = 1; i <= records; ++i) {
-    c->appendBlank();
-    c->replace("name", Value::character("N" + std::to_string(i)));
-    c->replace("qty", Value::numeric(i % 4));  // equal keys in the descending tag
-    c->replaceText("notes", std::string(30 + i * 7, char('a' + i % 26)));
-  }
+  for (int i = 1; i <= records; ++i) appendRecord(*c, i);
 }
 
 void copyTable(const ScratchDir& from, const ScratchDir& to) {
@@ -128,22 +130,16 @@ std::unique_ptr<Cursor> openFor(const Operation& op, const std::string& path) {
   return Cursor::open(path, {}, o);
 }
 
-}  // namespace
-
-TEST(CrashPoints, KilledAfterAnyWriteOrLockCallOfASaveTheTableStaysWhole) {
-  ScratchDir templ;
-  createTable(templ.file("log.dbf"), 12);
-  {
-    auto c = Cursor::open(templ.file("log.dbf"));
-    c->gotoRecord(2);
-    c->deleteRecord();  // so the pack has a record to drop
-  }
+// Runs each operation over a copy of the template, killed after its k-th counted file call for
+// every k, and checks what a reader, the next writer and the scan find.
+void killAfterEachCall(const ScratchDir& templ, const std::vector<const Operation*>& ops) {
   std::vector<std::string> before;
   {
     auto c = Cursor::open(templ.file("log.dbf"), {}, readOnlyOpen());
     before = contents(*c);
   }
-  for (const Operation& op : kOperations) {
+  for (const Operation* opp : ops) {
+    const Operation& op = *opp;
     // The same save, not killed: how many counted calls it makes and what it leaves.
     long calls = 0;
     std::vector<std::string> after;
@@ -205,6 +201,45 @@ TEST(CrashPoints, KilledAfterAnyWriteOrLockCallOfASaveTheTableStaysWhole) {
       EXPECT_TRUE(seen == before || seen == after) << when << ", then mended";
     }
   }
+}
+
+std::vector<const Operation*> allOperations() {
+  std::vector<const Operation*> out;
+  for (const Operation& op : kOperations) out.push_back(&op);
+  return out;
+}
+
+// A template whose deleted record 2 gives the pack work.
+void makeTemplate(const ScratchDir& templ, int records) {
+  createTable(templ.file("log.dbf"), records);
+  auto c = Cursor::open(templ.file("log.dbf"));
+  c->gotoRecord(2);
+  c->deleteRecord();
+}
+
+}  // namespace
+
+TEST(CrashPoints, KilledAfterAnyWriteOrLockCallOfASaveTheTableStaysWhole) {
+  ScratchDir templ;
+  makeTemplate(templ, 12);
+  killAfterEachCall(templ, allOperations());
+}
+
+// The same where the append splits an index page, so its update spans several pages.
+TEST(CrashPoints, KilledAfterAnyCallOfAnAppendThatSplitsAPageTheTableStaysWhole) {
+  // The template grows a record at a time until the append, tried on a copy, splits a page.
+  ScratchDir templ;
+  makeTemplate(templ, 12);
+  for (int records = 12;; ++records) {
+    ASSERT_LT(records, 1000) << "no append split a page";
+    ScratchDir probe;
+    copyTable(templ, probe);
+    auto before = std::filesystem::file_size(probe.file("log.cdx"));
+    kOperations[0].run(*openFor(kOperations[0], probe.file("log.dbf")));
+    if (std::filesystem::file_size(probe.file("log.cdx")) > before) break;
+    appendRecord(*Cursor::open(templ.file("log.dbf")), records + 1);
+  }
+  killAfterEachCall(templ, {&kOperations[0]});
 }
 
 // A writer saving appends, replaces of indexed fields, deletes and recalls one commit at a
