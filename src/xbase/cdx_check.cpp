@@ -341,6 +341,14 @@ void repairIndex(const std::string& dbfPath) {
   std::string cdx = cdxPathFor(dbfPath);
   if (cdx.empty())
     throw XbaseError(ErrorCode::NotFound, "The index of " + dbfPath + " is missing; its tags are unknown. Run the index rebuild.");
+  try {
+    (void)pendingJournal(*openFile(cdx, OpenMode::ReadOnly));
+  } catch (const XbaseError&) {
+    // A mark whose journal was lost (a power failure, not a kill): the rebuild replaces every
+    // page, and the tag definitions are read from the pages as they lie.
+    uint8_t none[kJournalMarkSize] = {};
+    openFile(cdx, OpenMode::ReadWrite)->writeAt(kJournalMarkAt, none, sizeof none);
+  }
   std::vector<TagDef> defs;
   {
     auto store = std::make_shared<CdxStore>(openFile(cdx, OpenMode::ReadOnly), true);

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "engine_support.h"
+#include "xbase/cdx_journal.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
 #include "xbase/scan.h"
@@ -312,4 +313,24 @@ TEST(CrashPoints, KilledAtRandomMomentsOfManySavesTheTableStaysWhole) {
     expectSound(path, when);
   }
   EXPECT_GT(commits, 200);
+}
+
+// A mark whose journal is gone cannot come from a kill (the journal goes down first), only from
+// a power failure that kept one write and lost the other: the index is reported damaged and
+// the repair rebuilds it.
+TEST(CrashPoints, AMarkWithoutItsJournalIsDamageTheRepairRebuilds) {
+  ScratchDir dir;
+  std::string path = dir.file("log.dbf");
+  createTable(path, 12);
+  uint8_t mark[kJournalMarkSize];
+  encodeJournalMark({0, 64, 12345}, mark);
+  openFile(dir.file("log.cdx"), OpenMode::ReadWrite)->writeAt(kJournalMarkAt, mark, sizeof mark);
+  TableScan s = scanTable(path, false);
+  ASSERT_FALSE(s.problems.empty());
+  EXPECT_NE(s.problems.front().find("journal is missing or damaged"), std::string::npos) << s.problems.front();
+  EXPECT_THROW(Cursor::open(path), XbaseError);
+  s = scanTable(path, true);
+  expectSound(path, "after the repair");
+  auto c = Cursor::open(path, {}, readOnlyOpen());
+  expectEveryRecordInEveryTag(*c, "after the repair");
 }
