@@ -1,8 +1,10 @@
 // callward-scan DATA_FOLDER [--repair]: checks every table of a data folder (header, record
 // count against the file size, end-of-file marker, memo pointers) and prints one line per
-// problem; in a data folder of this system it also names the catalogue's tables that are not
-// there. --repair mends what it can, each table taken exclusively and its files copied aside
-// first. Exit status: 0 when every table is sound, 1 when a problem was found, 2 on bad usage.
+// problem, and one per leftover of an interrupted save (which the next writer mends, so a table
+// with leftovers only is sound); in a data folder of this system it also names the catalogue's
+// tables that are not there. --repair mends what it can, leftovers as the next writer does, each
+// table taken exclusively and its files copied aside first for damage. Exit status: 0 when every
+// table is sound, 1 when a problem was found, 2 on bad usage.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "xbase/cdx_build.h"
+#include "xbase/cdx_journal.h"
 #include "xbase/cdx_store.h"
 #include "xbase/cdx_tag.h"
 #include "xbase/dbf_header.h"
@@ -181,16 +182,25 @@ DirectTable openDirect(const std::string& dbfPath) {
 }  // namespace
 
 std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp,
-                                        const RecordScan& scan, uint32_t recordCount) {
+                                        const RecordScan& scan, uint32_t recordCount,
+                                        std::vector<std::string>* leftovers) {
   (void)cp;  // the records carry their code page for UPPER()
   std::vector<std::string> out;
   std::string name = std::filesystem::path(cdxPath).filename().string();
-  std::unique_ptr<FileHandle> f;
+  std::unique_ptr<FileHandle> raw;
+  std::unique_ptr<JournaledFile> journaled;
+  std::set<uint32_t> unsettled;  // records whose keys the next writer's mend sets
   try {
-    f = openFile(cdxPath, OpenMode::ReadOnly);
+    raw = openFile(cdxPath, OpenMode::ReadOnly);
+    if (std::optional<CdxJournal> j = pendingJournal(*raw)) {
+      for (const CdxIntent& i : decodeIntents(j->intents)) unsettled.insert(i.recno);
+      journaled = std::make_unique<JournaledFile>(*raw, std::move(*j));
+      if (leftovers) leftovers->push_back("index " + name + ": an update left by an interrupted save, mended by the next writer");
+    }
   } catch (const XbaseError& e) {
     return {name + ": " + e.what()};
   }
+  FileHandle* f = journaled ? static_cast<FileHandle*>(journaled.get()) : raw.get();
   uint64_t size = f->size();
   if (size < kCdxHeader + kCdxPage) return {name + ": the file is too short to be an index."};
   if (size % kCdxPage != 0) out.push_back(name + ": the file length is not a whole number of pages.");
@@ -248,6 +258,7 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
     for (size_t k = 0; k < tags[i].entries.size(); ++k) {
       uint32_t r = tags[i].entries[k].recno;
       std::string label = name + " tag " + tags[i].name;
+      if (unsettled.count(r)) continue;
       if (r == 0 || r > recordCount) out.push_back(label + ": it lists record " + std::to_string(r) + ", which the table does not hold.");
       else if (!where[i].emplace(r, k).second && !(tags[i].header.options & kOptUnique))
         out.push_back(label + ": record " + std::to_string(r) + " has more than one key.");
@@ -260,6 +271,7 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
   std::vector<std::set<std::string>> uniqueKeys(tags.size());
   std::string key;
   scan([&](uint32_t recno, const RecordSource& rec) {
+    if (unsettled.count(recno)) return;
     for (size_t i = 0; i < tags.size(); ++i) {
       const KeyBuilder& kb = *tags[i].keys;
       bool in = kb.includes(rec);
@@ -285,7 +297,7 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
     }
   });
   for (size_t i = 0; i < tags.size(); ++i)
-    if ((tags[i].header.options & kOptUnique) && uniqueKeys[i].size() != where[i].size())
+    if ((tags[i].header.options & kOptUnique) && unsettled.empty() && uniqueKeys[i].size() != where[i].size())
       say(i, "it does not hold exactly one record for each distinct key");
 
   // The free-page list: pages no tree uses, no loops.
@@ -307,7 +319,7 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
   return out;
 }
 
-std::vector<std::string> checkIndex(const std::string& dbfPath) {
+std::vector<std::string> checkIndex(const std::string& dbfPath, std::vector<std::string>* leftovers) {
   std::string name = std::filesystem::path(dbfPath).filename().string();
   DirectTable t;
   try {
@@ -321,7 +333,7 @@ std::vector<std::string> checkIndex(const std::string& dbfPath) {
     return {};
   }
   if (!t.h.hasStructuralIndex()) return {};  // an index file the table does not use
-  return checkIndexFile(cdx, t.h.schema, codePageFromMark(t.h.codePageMark), t.scan(), t.count);
+  return checkIndexFile(cdx, t.h.schema, codePageFromMark(t.h.codePageMark), t.scan(), t.count, leftovers);
 }
 
 void repairIndex(const std::string& dbfPath) {
@@ -329,6 +341,14 @@ void repairIndex(const std::string& dbfPath) {
   std::string cdx = cdxPathFor(dbfPath);
   if (cdx.empty())
     throw XbaseError(ErrorCode::NotFound, "The index of " + dbfPath + " is missing; its tags are unknown. Run the index rebuild.");
+  try {
+    (void)pendingJournal(*openFile(cdx, OpenMode::ReadOnly));
+  } catch (const XbaseError&) {
+    // A mark whose journal was lost (a power failure, not a kill): the rebuild replaces every
+    // page, and the tag definitions are read from the pages as they lie.
+    uint8_t none[kJournalMarkSize] = {};
+    openFile(cdx, OpenMode::ReadWrite)->writeAt(kJournalMarkAt, none, sizeof none);
+  }
   std::vector<TagDef> defs;
   {
     auto store = std::make_shared<CdxStore>(openFile(cdx, OpenMode::ReadOnly), true);

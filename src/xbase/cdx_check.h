@@ -14,13 +14,17 @@ namespace xbase {
 
 // Problems found in the structural index of the table at dbfPath, in plain words; empty when
 // the index is sound or the table has none. Reads the table's records straight from the file.
-std::vector<std::string> checkIndex(const std::string& dbfPath);
+// An update an interrupted save left in the index's journal is read as the next writer will
+// find it: laid over the index, its records' keys left to the mend; `leftovers` (when given)
+// gets a line saying so.
+std::vector<std::string> checkIndex(const std::string& dbfPath, std::vector<std::string>* leftovers = nullptr);
 // Rebuilds the index of the table at dbfPath from the tag definitions it holds (the table must
 // not be in use). Throws Corrupt when the definitions themselves cannot be read.
 void repairIndex(const std::string& dbfPath);
 
 // The same over an index file and records the caller supplies.
 std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp,
-                                        const RecordScan& scan, uint32_t recordCount);
+                                        const RecordScan& scan, uint32_t recordCount,
+                                        std::vector<std::string>* leftovers = nullptr);
 
 }  // namespace xbase

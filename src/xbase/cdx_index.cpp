@@ -48,24 +48,39 @@ class CdxIndex final : public StructuralIndex {
 
   void beginUpdate() override { store_->beginUpdate(); }
 
+  void mendInterrupted(const RecordLookup& lookup) override {
+    if (store_->pendingIntents().empty()) return;
+    try {
+      // Whatever keys the interrupted update left for a record go; the record on disk decides.
+      for (const CdxIntent& i : decodeIntents(store_->pendingIntents())) {
+        if (i.tag >= tags_.size()) continue;
+        Tag& t = tags_[i.tag];
+        for (const auto* k : {&i.oldKey, &i.newKey})
+          if (*k && (*k)->size() == size_t(t.keys->length())) t.tree->erase(**k, i.recno);
+        lookup(i.recno, [&](const RecordSource* rec) {
+          if (rec && t.keys->includes(*rec)) insertKey(t, t.keys->key(*rec), i.recno);
+        });
+      }
+    } catch (...) {
+      store_->abortUpdate();
+      throw;
+    }
+  }
+
   void recordChanged(uint32_t recno, const RecordSource* before, const RecordSource& after) override {
     bool own = !store_->updating();
     if (own) store_->beginUpdate();
     try {
-      for (Tag& t : tags_) {
+      for (size_t ti = 0; ti < tags_.size(); ++ti) {
+        Tag& t = tags_[ti];
         const KeyBuilder& kb = *t.keys;
         std::optional<std::string> oldKey, newKey;
         if (before && kb.includes(*before)) oldKey = kb.key(*before);
         if (kb.includes(after)) newKey = kb.key(after);
         if (oldKey == newKey) continue;
+        store_->addIntent({recno, uint16_t(ti), oldKey, newKey});
         if (oldKey) t.tree->erase(*oldKey, recno);
-        if (newKey) {
-          if (t.def.unique) {
-            CdxTree::Pos p = t.tree->lowerBound(*newKey, 0);
-            if (p.valid() && p.leaf->key(p.idx) == std::string_view(*newKey)) continue;
-          }
-          t.tree->insert(*newKey, recno);
-        }
+        if (newKey) insertKey(t, *newKey, recno);
       }
     } catch (...) {
       store_->abortUpdate();  // nothing of this commit reaches the index
@@ -74,7 +89,9 @@ class CdxIndex final : public StructuralIndex {
     if (own) store_->endUpdate();
   }
 
+  void publishUpdate() override { store_->publish(); }
   void endUpdate() override { store_->endUpdate(); }
+  void abortUpdate() override { store_->abortUpdate(); }
 
   void dropAllTags() override { rebuild({}, [](const RecordVisitor&) {}); }
 
@@ -95,6 +112,15 @@ class CdxIndex final : public StructuralIndex {
     std::shared_ptr<const KeyBuilder> keys;
     std::shared_ptr<CdxTree> tree;
   };
+
+  // A unique tag keeps the first record of each key.
+  static void insertKey(Tag& t, const std::string& key, uint32_t recno) {
+    if (t.def.unique) {
+      CdxTree::Pos p = t.tree->lowerBound(key, 0);
+      if (p.valid() && p.leaf->key(p.idx) == std::string_view(key)) return;
+    }
+    t.tree->insert(key, recno);
+  }
 
   const Tag* find(std::string_view name) const {
     for (const Tag& t : tags_)

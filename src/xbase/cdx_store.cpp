@@ -11,6 +11,7 @@ CdxStore::~CdxStore() {
   try {
     if (updating_) abortUpdate();
     else if (readLocked_) file_->unlock(kCdxLockByte, 1);
+    removeIdleJournal();
   } catch (...) {
   }
 }
@@ -20,18 +21,58 @@ void CdxStore::lockOrThrow(LockKind kind) {
     throw XbaseError(ErrorCode::Locked, "The index " + path() + " is locked by another workstation.");
 }
 
-uint32_t CdxStore::readCounter() {
-  uint8_t b[4];
-  readExact(*file_, 8, b, 4, "the index header");
-  return getBe32(b);
+CdxStore::Head CdxStore::readHead() {
+  uint8_t b[kJournalMarkAt + kJournalMarkSize - 8];
+  readExact(*file_, 8, b, sizeof b, "the index header");
+  std::memcpy(headRest_, b + 4, sizeof headRest_);
+  return {getBe32(b), decodeJournalMark(b + kJournalMarkAt - 8)};
+}
+
+std::unique_ptr<FileHandle> CdxStore::openJournal(bool create) {
+  std::string p = journalPathFor(path());
+  try {
+    return openFile(p, readOnly_ ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+  } catch (const XbaseError& e) {
+    if (!create) return nullptr;
+    if (e.code() != ErrorCode::NotFound) throw;
+  }
+  return openFile(p, OpenMode::CreateNew);
+}
+
+void CdxStore::removeIdleJournal() {
+  std::string p = journalPathFor(path());
+  if (readOnly_ || !fileExists(p) || !file_->tryLock(kCdxLockByte, 1, LockKind::Exclusive)) return;
+  try {
+    if (!readHead().mark.set()) removeFile(p);
+  } catch (...) {
+  }
+  file_->unlock(kCdxLockByte, 1);
 }
 
 void CdxStore::checkCounter() {
-  uint32_t c = readCounter();
-  if (counterKnown_ && c == counter_) return;
-  if (counterKnown_) dropCache();
-  counter_ = c;
-  counterKnown_ = true;
+  for (int attempt = 0;; ++attempt) {
+    Head h = readHead();
+    if (counterKnown_ && h.counter == counter_ && h.mark == mark_) return;
+    if (counterKnown_) dropCache();
+    counterKnown_ = false;
+    pending_ = {};
+    mark_ = {};
+    if (h.mark.set()) {
+      std::unique_ptr<FileHandle> jf = openJournal(false);
+      std::optional<CdxJournal> j = jf ? readJournal(*jf, h.mark) : std::nullopt;
+      if (!j) {
+        // A live writer may have finished and reused the journal since the mark was read.
+        if (attempt < 3) continue;
+        throw XbaseError(ErrorCode::Corrupt, "The index " + path() +
+                                                 " was left in the middle of an update and its journal is missing or damaged.");
+      }
+      pending_ = std::move(*j);
+    }
+    mark_ = h.mark;
+    counter_ = h.counter;
+    counterKnown_ = true;
+    return;
+  }
 }
 
 void CdxStore::dropCache() {
@@ -58,10 +99,10 @@ void CdxStore::lockForRead() {
   if (updating_ || readDepth_ == 0 || readLocked_) return;
   lockOrThrow(LockKind::Shared);
   readLocked_ = true;
-  uint32_t c = readCounter();
-  if (c != counter_) {
+  Head h = readHead();
+  if (h.counter != counter_ || !(h.mark == mark_)) {
     dropCache();
-    counter_ = c;
+    counterKnown_ = false;
     throw CdxRestart{};
   }
 }
@@ -103,7 +144,7 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t offset, int keyLength, ui
   if (offset % kCdxPage != 0 || offset < kCdxHeader)
     throw XbaseError(ErrorCode::Corrupt, "The index " + path() + " points to byte " + std::to_string(offset) + ", which is no page.");
   uint8_t buf[kCdxPage];
-  if (file_->readAt(offset, buf, kCdxPage) != kCdxPage)
+  if (readFile(offset, buf, kCdxPage) != kCdxPage)
     throw XbaseError(ErrorCode::Corrupt, "The index " + path() + " points past its end (byte " + std::to_string(offset) + ").");
   auto n = std::make_shared<CdxNode>();
   decodeNode(buf, offset, keyLength, pad, *n);
@@ -120,7 +161,8 @@ const CdxTagHeader& CdxStore::tagHeader(uint32_t offset) {
   if (it != headerCache_.end()) return it->second;
   lockForRead();
   uint8_t buf[kCdxHeader];
-  readExact(*file_, offset, buf, kCdxHeader, "an index tag header");
+  if (readFile(offset, buf, kCdxHeader) != kCdxHeader)
+    throw XbaseError(ErrorCode::Corrupt, "An index tag header of " + path() + " is cut short");
   return headerCache_[offset] = decodeTagHeader(buf);
 }
 
@@ -131,9 +173,9 @@ void CdxStore::beginUpdate() {
   try {
     checkCounter();
     uint8_t b[4];
-    readExact(*file_, 4, b, 4, "the index header");
+    if (readFile(4, b, 4) != 4) throw XbaseError(ErrorCode::Corrupt, "The index header of " + path() + " is cut short");
     freeList_ = getLe32(b);
-    uint64_t size = file_->size();
+    uint64_t size = std::max(file_->size(), pending_.end());
     fileEnd_ = uint32_t((size + kCdxPage - 1) / kCdxPage * kCdxPage);
   } catch (...) {
     file_->unlock(kCdxLockByte, 1);
@@ -150,7 +192,7 @@ uint32_t CdxStore::allocPage() {
     uint8_t b[4];
     auto staged = pages_.find(off);
     if (staged != pages_.end()) std::memcpy(b, staged->second.data(), 4);
-    else readExact(*file_, off, b, 4, "the index free list");
+    else if (readFile(off, b, 4) != 4) throw XbaseError(ErrorCode::Corrupt, "The free list of " + path() + " is cut short");
     freeList_ = getLe32(b);
     freeListChanged_ = true;
     forget(off);
@@ -188,23 +230,56 @@ void CdxStore::stageTagHeader(uint32_t offset, const CdxTagHeader& h) {
   headerCache_.erase(offset);
 }
 
+void CdxStore::publish() {
+  if (!updating_ || published_) return;
+  if (!dirty() && !freeListChanged_ && !mark_.set()) return;
+  // An interrupted update this one mended goes along, so the new journal holds every page that
+  // differs from the file.
+  CdxJournal j = pending_;
+  uint32_t next = counter_ + 1;
+  for (auto& [off, page] : pages_) j.extents.push_back({off, std::string(reinterpret_cast<const char*>(page.data()), kCdxPage)});
+  uint8_t hb[kCdxHeader];
+  for (auto& [off, h] : headers_) {
+    h.counter = next;
+    encodeTagHeader(h, hb);
+    j.extents.push_back({off, std::string(reinterpret_cast<const char*>(hb), kCdxHeader)});
+  }
+  if (freeListChanged_) {
+    uint8_t b[4];
+    putLe32(b, freeList_);
+    j.extents.push_back({4, std::string(reinterpret_cast<const char*>(b), 4)});
+  }
+  j.intents += intents_;
+  std::string blob = j.encode();
+  CdxJournalMark m;
+  m.offset = mark_.set() ? mark_.offset + mark_.length : 0;  // never over the journal the mark names
+  m.length = uint32_t(blob.size());
+  m.checksum = journalChecksum(blob);
+  openJournal(true)->writeAt(m.offset, blob.data(), blob.size());
+  uint8_t mb[kJournalMarkSize];
+  encodeJournalMark(m, mb);
+  file_->writeAt(kJournalMarkAt, mb, sizeof mb);
+  mark_ = m;
+  pending_ = std::move(j);
+  published_ = true;
+}
+
 void CdxStore::endUpdate() {
   if (!updating_) return;
   try {
-    if (dirty() || freeListChanged_) {
+    if (dirty() || freeListChanged_ || mark_.set()) {
+      publish();
       uint32_t next = counter_ + 1;
-      for (auto& [off, page] : pages_) file_->writeAt(off, page.data(), kCdxPage);
-      uint8_t hb[kCdxHeader];
-      for (auto& [off, h] : headers_) {
-        h.counter = next;
-        encodeTagHeader(h, hb);
-        file_->writeAt(off, hb, kCdxHeader);
-      }
-      uint8_t head[8];
+      for (const auto& e : pending_.extents) file_->writeAt(e.offset, e.bytes.data(), e.bytes.size());
+      // Bytes 4..47 in one write: free list, counter, the bytes between as read, the mark cleared.
+      uint8_t head[kJournalMarkAt + kJournalMarkSize - 4] = {};
       putLe32(head, freeList_);
       putBe32(head + 4, next);
-      file_->writeAt(4, head, 8);
+      std::memcpy(head + 8, headRest_, sizeof headRest_);
+      file_->writeAt(4, head, sizeof head);
       counter_ = next;
+      mark_ = {};
+      pending_ = {};
       ++generation_;  // pages walkers may hold have changed
       for (auto& [off, n] : stagedNodes_) remember(off, n);
       for (auto& [off, h] : headers_) headerCache_[off] = h;
@@ -212,11 +287,14 @@ void CdxStore::endUpdate() {
   } catch (...) {
     abortUpdate();
     dropCache();
+    counterKnown_ = false;
     throw;
   }
   pages_.clear();
   stagedNodes_.clear();
   headers_.clear();
+  intents_.clear();
+  published_ = false;
   updating_ = false;
   file_->unlock(kCdxLockByte, 1);
 }
@@ -226,6 +304,12 @@ void CdxStore::abortUpdate() {
   pages_.clear();
   stagedNodes_.clear();
   headers_.clear();
+  intents_.clear();
+  if (published_) {  // the journal and its mark stay for the next update to mend
+    published_ = false;
+    dropCache();
+    counterKnown_ = false;
+  }
   updating_ = false;
   file_->unlock(kCdxLockByte, 1);
 }

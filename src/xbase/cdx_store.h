@@ -5,7 +5,9 @@
 // Reads take no lock while every page they need is cached and the change counter has not moved;
 // the first page they must read from the file takes the shared index lock, and if the counter
 // moved meanwhile the operation starts over (CdxRestart) on a cleared cache. Writers hold the
-// exclusive lock from beginUpdate to endUpdate, write the pages, then bump the counter.
+// exclusive lock from beginUpdate to endUpdate; publish() writes the staged pages to the journal
+// and sets the mark (cdx_journal.h), endUpdate writes them in place, clears the mark and bumps the
+// counter. While a mark is set every read goes through its journal.
 #pragma once
 #include <array>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "xbase/cdx_journal.h"
 #include "xbase/cdx_page.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -75,15 +78,33 @@ class CdxStore {
   uint32_t allocPage();
   void freePage(uint32_t offset);
   bool dirty() const { return !pages_.empty() || !headers_.empty(); }
-  void endUpdate();    // writes staged pages, bumps the counter, unlocks
-  void abortUpdate();  // drops staged pages, unlocks
+  void addIntent(const CdxIntent& i) { appendIntent(intents_, i); }
+  // The records an interrupted update changed (its journal's intents), for the mend.
+  const std::string& pendingIntents() const { return pending_.intents; }
+  void publish();      // journals the staged pages with the intents and sets the mark
+  void endUpdate();    // publishes, writes the pages in place, clears the mark, bumps the counter, unlocks
+  // Drops staged pages and unlocks. After publish() the mark stays, so the next update mends
+  // what this one left, as after a crash.
+  void abortUpdate();
 
   void dropCache();
 
  private:
   void lockOrThrow(LockKind kind);
-  uint32_t readCounter();
-  void checkCounter();  // drops the cache when the counter moved
+  struct Head {
+    uint32_t counter;
+    CdxJournalMark mark;
+  };
+  Head readHead();      // the counter and the mark, as they lie in the file
+  void checkCounter();  // drops the cache when the counter or the mark moved; loads the journal
+  size_t readFile(uint64_t offset, void* buf, size_t n) { return pending_.readThrough(*file_, offset, buf, n); }
+  // Opened for each use, so that a journal another open removed is never written through an old
+  // handle; null (create false) when there is none.
+  std::unique_ptr<FileHandle> openJournal(bool create);
+  // At close: the journal file goes when no update is in flight and no mark names it, so a
+  // folder keeps one only after a crash (under the exclusive lock, which every writer holds
+  // from before it opens the journal until after it clears the mark).
+  void removeIdleJournal();
   // Inside a read, the first page taken from the file locks it shared; when the counter moved
   // since the read began, the cache is dropped and the read restarts (CdxRestart).
   void lockForRead();
@@ -118,6 +139,13 @@ class CdxStore {
   uint32_t freeList_ = 0;
   uint32_t fileEnd_ = 0;
   bool freeListChanged_ = false;
+  std::string intents_;
+  bool published_ = false;
+
+  // The journal the mark names, laid over every read of the file.
+  CdxJournalMark mark_;
+  CdxJournal pending_;
+  uint8_t headRest_[20] = {};  // header bytes 12..31, rewritten as they are with the counter
 };
 
 }  // namespace xbase

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -13,6 +15,15 @@
 
 namespace xbase {
 namespace {
+
+std::atomic<long> killCountdown{0};
+std::atomic<long> callsCounted{0};
+
+// Called after every counted call has done its work.
+void crashSeam() {
+  callsCounted.fetch_add(1, std::memory_order_relaxed);
+  if (killCountdown.load(std::memory_order_relaxed) > 0 && killCountdown.fetch_sub(1) == 1) ::raise(SIGKILL);
+}
 
 std::string sysError(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
@@ -47,6 +58,7 @@ class PosixFile final : public FileHandle {
       }
       done += size_t(r);
     }
+    crashSeam();
   }
 
   uint64_t size() override {
@@ -57,6 +69,7 @@ class PosixFile final : public FileHandle {
 
   void truncate(uint64_t size) override {
     if (::ftruncate(fd_, off_t(size)) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot resize", path_));
+    crashSeam();
   }
 
   void sync() override {
@@ -72,9 +85,13 @@ class PosixFile final : public FileHandle {
     fl.l_pid = 0;
     while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EACCES) return false;
+      if (errno == EAGAIN || errno == EACCES) {
+        crashSeam();
+        return false;
+      }
       throw XbaseError(ErrorCode::Io, sysError("Cannot lock", path_));
     }
+    crashSeam();
     return true;
   }
 
@@ -86,6 +103,7 @@ class PosixFile final : public FileHandle {
     fl.l_len = off_t(length);
     fl.l_pid = 0;
     ::fcntl(fd_, F_OFD_SETLK, &fl);
+    crashSeam();
   }
 
   const std::string& path() const override { return path_; }
@@ -164,8 +182,28 @@ void copyFileContents(const std::string& from, const std::string& to, bool durab
   if (durable) dst->sync();
 }
 
+bool renameFile(const std::string& from, const std::string& to) {
+  bool ok = ::rename(from.c_str(), to.c_str()) == 0;
+  int saved = errno;
+  crashSeam();
+  errno = saved;
+  return ok;
+}
+
+void removeFile(const std::string& path) {
+  ::unlink(path.c_str());
+  crashSeam();
+}
+
+void killAfterFileCalls(long k) {
+  callsCounted.store(0);
+  killCountdown.store(k);
+}
+
+long fileCallsCounted() { return callsCounted.load(); }
+
 void atomicReplace(const std::string& tempPath, const std::string& targetPath) {
-  if (::rename(tempPath.c_str(), targetPath.c_str()) != 0)
+  if (!renameFile(tempPath, targetPath))
     throw XbaseError(ErrorCode::Io, sysError("Cannot replace", targetPath));
   std::string dir = targetPath.substr(0, targetPath.find_last_of('/') == std::string::npos
                                              ? 0 : targetPath.find_last_of('/'));

@@ -46,5 +46,16 @@ std::string findFileNoCase(const std::string& folder, const std::string& name);
 void copyFileContents(const std::string& from, const std::string& to, bool durable);
 // Writes via a temporary beside the target, fsyncs and renames, so the target is never half-written.
 void atomicReplace(const std::string& tempPath, const std::string& targetPath);
+// Renames a file (false, errno set, on failure) and deletes one (a missing file is no failure):
+// every rename and deletion of table files goes through these two, so the crash seam sees them.
+bool renameFile(const std::string& from, const std::string& to);
+void removeFile(const std::string& path);
+
+// Crash seam for tests: once armed with k > 0, the process kills itself (SIGKILL) right after its
+// k-th write, resize, lock, unlock, rename or deletion through this layer; 0 disarms it. Arming
+// also restarts the count that fileCallsCounted() returns, so a test can learn how many such
+// calls an operation makes and then stop it after each one.
+void killAfterFileCalls(long k);
+long fileCallsCounted();
 
 }  // namespace xbase

@@ -57,6 +57,8 @@ class TagWalker {
 };
 
 using RecordVisitor = std::function<void(uint32_t recno, const RecordSource& rec)>;
+// Hands `use` record recno as it lies on disk now, or null when the table does not count it.
+using RecordLookup = std::function<void(uint32_t recno, const std::function<void(const RecordSource*)>& use)>;
 // Calls the visitor for every record of the table (deleted ones included), in record order.
 using RecordScan = std::function<void(const RecordVisitor&)>;
 
@@ -74,11 +76,18 @@ class StructuralIndex {
 
   // Write path, called by the table under its own lock for every committed record change:
   // beginUpdate takes the index lock (bounded wait; throws Locked) and drops cached pages when
-  // another workstation moved the change counter; endUpdate writes, bumps the change counter
-  // and releases the lock. `before` is null for an append.
+  // another workstation moved the change counter; mendInterrupted sets the keys of the records
+  // an interrupted update left unsettled from the records on disk; recordChanged stages a
+  // change; publishUpdate makes the staged changes durable for readers and for the next
+  // writer's mend before the table writes its records; endUpdate writes, bumps the change
+  // counter and releases the lock; abortUpdate gives up what is staged (after publishUpdate the
+  // next writer mends). `before` is null for an append.
   virtual void beginUpdate() = 0;
+  virtual void mendInterrupted(const RecordLookup& lookup) { (void)lookup; }
   virtual void recordChanged(uint32_t recno, const RecordSource* before, const RecordSource& after) = 0;
+  virtual void publishUpdate() {}
   virtual void endUpdate() = 0;
+  virtual void abortUpdate() { endUpdate(); }
 
   // Maintenance, with the table held exclusively.
   virtual void dropAllTags() = 0;

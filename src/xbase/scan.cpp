@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "xbase/cdx_check.h"
+#include "xbase/cdx_journal.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 #include "xbase/fpt_file.h"
 #include "xbase/lock_scheme.h"
+#include "xbase/table.h"
 #include "xbase/table_files.h"
 
 namespace xbase {
@@ -28,11 +30,32 @@ struct MemoFault {
   std::string why;
 };
 
+constexpr const char* kLeftover = ": left by an interrupted save";
+
+// The next writer's recovery, run on its own; false when the table cannot be opened for it.
+bool recoverTable(const std::string& dbfPath) {
+  try {
+    OpenOptions o;
+    o.exclusive = true;
+    Table::open(dbfPath, o)->recover();
+    return true;
+  } catch (const XbaseError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 TableScan scanTable(const std::string& dbfPath, bool repair) {
   TableScan out;
   out.table = fileNameOf(dbfPath);
+  if (repair) {
+    // A journal file without a mark naming it is only litter, which closing the index removes.
+    std::string cdx = findCompanion(dbfPath, ".cdx");
+    bool leftovers = !scanTable(dbfPath, false).leftovers.empty();
+    if ((leftovers || (!cdx.empty() && fileExists(journalPathFor(cdx)))) && recoverTable(dbfPath) && leftovers)
+      out.repairs.push_back("mended what an interrupted save left, as the next writer does");
+  }
   std::string marker = swapMarkerPath(dbfPath);
   if (fileExists(marker)) {
     if (repair) {
@@ -80,11 +103,13 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
     out.problems.push_back("the header counts " + records(h.recordCount) + " but the file holds only " +
                            std::to_string(held));
   else if (held > h.recordCount)
-    out.problems.push_back("the file holds " + records(held) + " but the header counts only " +
-                           std::to_string(h.recordCount));
+    out.leftovers.push_back("the file holds " + records(held) + " but the header counts only " +
+                            std::to_string(h.recordCount) + kLeftover);
+  else if (size > h.endOffset() + 1)
+    out.leftovers.push_back("part of a record lies past the last one" + std::string(kLeftover));
   uint32_t count = std::min(held, h.recordCount);
   bool markerMissing = false;
-  if (!countWrong) {
+  if (!countWrong && size <= h.endOffset() + 1) {
     uint8_t b = 0;
     markerMissing = f->readAt(h.endOffset(), &b, 1) != 1 || b != dbf::kEndOfFile;
     if (markerMissing) out.problems.push_back("the end-of-file marker is missing");
@@ -104,7 +129,7 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
       }
     }
   }
-  uint32_t memoCount = repair ? held : count;  // a repair counts every complete record in
+  uint32_t memoCount = count;
   if (fpt) {
     std::string rec(h.recordLength, '\0');
     for (uint32_t r = 1; r <= memoCount; ++r) {
@@ -125,7 +150,7 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
 
   // The index check (cdx_check.h): its lines name the table or the index file.
   bool indexBad = false;
-  for (std::string line : checkIndex(dbfPath)) {
+  for (std::string line : checkIndex(dbfPath, &out.leftovers)) {
     indexBad = true;
     std::string own = out.table + ": ";
     if (line.rfind(own, 0) == 0) line = line.substr(own.size());
@@ -140,11 +165,13 @@ TableScan scanTable(const std::string& dbfPath, bool repair) {
       if (!p.empty() && fileExists(p)) copyFileContents(p, p + ".bak", true);
     }
     out.repairs.push_back("copied its files aside (" + out.table + ".bak)");
-    if (countWrong) {
+    if (held < h.recordCount) {
       h.recordCount = held;
       stampToday(h);
       writeDbfCounts(*f, h);
       out.repairs.push_back("record count set to " + std::to_string(held) + " from the file size");
+    } else if (held > h.recordCount) {  // never counted: dropped, as the next writer does
+      out.repairs.push_back("dropped the records past the count");
     }
     if (countWrong || markerMissing) {
       f->truncate(h.endOffset());
@@ -197,6 +224,7 @@ std::vector<TableScan> scanFolder(const std::string& folder, bool repair) {
 std::vector<std::string> reportLines(const TableScan& scan) {
   std::vector<std::string> lines;
   for (const auto& p : scan.problems) lines.push_back(scan.table + ": " + p);
+  for (const auto& l : scan.leftovers) lines.push_back(scan.table + ": " + l);
   for (const auto& r : scan.repairs) lines.push_back(scan.table + ": repaired: " + r);
   for (const auto& r : scan.unrepaired) lines.push_back(scan.table + ": " + r);
   return lines;

@@ -246,8 +246,9 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     if (index_) {
       index_->beginUpdate();
       indexBegun = true;
+      index_->mendInterrupted(diskLookup());
     }
-    uint32_t n = appends ? refreshCount() : header_.recordCount;
+    uint32_t n = appends || headerLock ? refreshCount() : header_.recordCount;
     uint32_t next = n;
     for (auto& w : writes) w.finalRecno = w.recno == 0 ? ++next : w.recno;
     // Every key of every record is computed before anything is written: a key that cannot be
@@ -267,19 +268,25 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
         }
       }
     }
+    if ((headerLock || exclusive()) && batch_.empty()) dropLeftovers();
 
     // Order of the writes, so that a writer killed at any point leaves a table that opens with
-    // every committed record whole: (1) memo blocks, each before the memo file's next-free
-    // pointer moves past it; (2) records changed in place, then the appended records with the
-    // end-of-file marker behind them in one write; (3) the header's record count. A kill before
-    // (3) leaves complete records beyond the count, which the next append overwrites and the
-    // scan's repair counts in; it never leaves a count beyond the file, nor a counted record
-    // pointing at memo blocks not yet written. A memo rewritten in its own blocks is one write
-    // of its block header and data. An exclusive open of a table without an index holds its
-    // appends back and writes them in batches in the same order (records, then the count), so
-    // a writer killed there loses the batch in hand but never leaves a half-written table.
-    // Under the header lock the memo file is this commit's own: its next-free pointer and size
-    // are read once and the pointer written once, after the blocks.
+    // every committed record whole and found through every tag: (1) memo blocks, each before
+    // the memo file's next-free pointer moves past it; (2) the index changes, staged and
+    // published to the index's journal (cdx_journal.h), which every reader lays over the index
+    // from then on; (3) records changed in place, then the appended records with the
+    // end-of-file marker behind them in one write; (4) the header's record count; (5) the index
+    // pages in place, clearing the journal's mark. A kill before (4) leaves complete records
+    // beyond the count, whose keys readers ignore; the next writer drops them (dropLeftovers)
+    // and sets the keys of every record the journal lists from the record on disk
+    // (mendInterrupted). A kill never leaves a count beyond the file, nor a counted record
+    // pointing at memo blocks not yet written, nor a counted record missing from a tag. A memo
+    // rewritten in its own blocks is one write of its block header and data. An exclusive
+    // open of a table without an index holds its appends back and writes them in batches in the
+    // same order (records, then the count), so a writer killed there loses the batch in hand
+    // but never leaves a half-written table. Under the header lock the memo file is this
+    // commit's own: its next-free pointer and size are read once and the pointer written once,
+    // after the blocks.
     if (memos && !exclusive()) fpt_->setExclusive(true);
     for (auto& w : writes) {
       for (const auto& m : w.memos) {
@@ -290,6 +297,18 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       }
     }
     if (memos && !exclusive()) fpt_->setExclusive(false);
+    if (index_) {
+      for (auto& w : writes) {
+        ImageRecord after(*this, reinterpret_cast<const uint8_t*>(w.after.data()), w.finalRecno);
+        if (w.recno == 0) {
+          index_->recordChanged(w.finalRecno, nullptr, after);
+        } else {
+          ImageRecord before(*this, reinterpret_cast<const uint8_t*>(w.disk.data()), w.recno);
+          index_->recordChanged(w.finalRecno, &before, after);
+        }
+      }
+      index_->publishUpdate();
+    }
     for (auto& w : writes)
       if (w.recno != 0) dbf_->writeAt(header_.recordOffset(w.recno), w.after.data(), rl);
     if (appends && exclusive() && !index_) {
@@ -309,8 +328,6 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       stampToday(header_);
       writeDbfCounts(*dbf_, header_);
       stampedDay_ = todayKey();
-      uint64_t end = header_.endOffset() + 1;
-      if (dbf_->size() > end) dbf_->truncate(end);  // leftovers of a writer killed mid-append
     } else if (stampedDay_ != todayKey()) {
       stampToday(header_);
       writeDbfDate(*dbf_, header_);
@@ -318,15 +335,6 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     }
     for (auto& w : writes) cache_->update(w.finalRecno, reinterpret_cast<const uint8_t*>(w.after.data()));
     if (index_) {
-      for (auto& w : writes) {
-        ImageRecord after(*this, reinterpret_cast<const uint8_t*>(w.after.data()), w.finalRecno);
-        if (w.recno == 0) {
-          index_->recordChanged(w.finalRecno, nullptr, after);
-        } else {
-          ImageRecord before(*this, reinterpret_cast<const uint8_t*>(w.disk.data()), w.recno);
-          index_->recordChanged(w.finalRecno, &before, after);
-        }
-      }
       indexBegun = false;
       index_->endUpdate();
     }
@@ -339,10 +347,55 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     }
     if (indexBegun) {
       try {
-        index_->endUpdate();
+        index_->abortUpdate();  // once published, the next writer mends as after a crash
       } catch (...) {
       }
     }
+    if (headerLock) dbf_->unlock(scheme_.headerByte(), 1);
+    throw;
+  }
+  if (headerLock) dbf_->unlock(scheme_.headerByte(), 1);
+}
+
+RecordLookup Table::diskLookup() {
+  return [this](uint32_t recno, const std::function<void(const RecordSource*)>& use) {
+    if (recno == 0 || recno > refreshCount()) return use(nullptr);
+    std::string rec(header_.recordLength, '\0');
+    read(recno, reinterpret_cast<uint8_t*>(rec.data()), Read::Fresh);
+    ImageRecord image(*this, reinterpret_cast<const uint8_t*>(rec.data()), recno);
+    use(&image);
+  };
+}
+
+void Table::dropLeftovers() {
+  uint64_t end = header_.endOffset();
+  if (dbf_->size() <= end + 1) return;
+  dbf_->truncate(end + 1);
+  uint8_t eof = dbf::kEndOfFile;
+  dbf_->writeAt(end, &eof, 1);
+  cache_->clear();
+}
+
+void Table::recover() {
+  requireWritable();
+  flush();
+  bool headerLock = !exclusive();
+  if (headerLock && !lockWithTimeout(*dbf_, scheme_.headerByte(), 1, LockKind::Exclusive, lockWait()))
+    lockedError("Table " + name_);
+  try {
+    refreshCount();
+    if (index_) {
+      index_->beginUpdate();
+      try {
+        index_->mendInterrupted(diskLookup());
+      } catch (...) {
+        index_->abortUpdate();
+        throw;
+      }
+      index_->endUpdate();
+    }
+    dropLeftovers();
+  } catch (...) {
     if (headerLock) dbf_->unlock(scheme_.headerByte(), 1);
     throw;
   }

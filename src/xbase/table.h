@@ -108,6 +108,9 @@ class Table {
   void apply(std::vector<RecordWrite>& writes, CommitState& st);
   void release(CommitState& st);
   void commit(std::vector<RecordWrite>& writes);
+  // What the next writer does first, on its own: under the header lock, mends the keys an
+  // interrupted save left unsettled and drops the records it left past the count.
+  void recover();
 
   // Every record, deleted ones included, in record order (for index builds).
   RecordScan scanAll();
@@ -128,6 +131,10 @@ class Table {
   Table() = default;
   void requireWritable() const;
   [[noreturn]] void lockedError(const std::string& what) const;
+  RecordLookup diskLookup();  // records as they lie on disk, for the index's mend
+  // Complete or torn records a killed writer left past the count: never counted, so dropped.
+  // The caller holds the header lock (or the table exclusively) and knows the count.
+  void dropLeftovers();
 
   std::string path_, name_, fptPath_;
   OpenOptions options_;

@@ -22,13 +22,13 @@ void syncPath(const std::string& path, bool directory) {
 }
 
 void renameOrThrow(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT)
+  if (!renameFile(from, to) && errno != ENOENT)
     throw XbaseError(ErrorCode::Io, "Cannot rename " + from + " to " + to + ": " + std::strerror(errno));
 }
 
 void runSwaps(const std::vector<FileSwap>& swaps) {
   for (const auto& s : swaps) {
-    if (s.temp.empty()) ::unlink(s.target.c_str());
+    if (s.temp.empty()) removeFile(s.target);
     else renameOrThrow(s.temp, s.target);
   }
 }
@@ -94,7 +94,7 @@ void installFiles(const std::string& dbfPath, const std::vector<FileSwap>& swaps
   syncPath(folder, true);
   runSwaps(swaps);
   syncPath(folder, true);
-  ::unlink(marker.c_str());
+  removeFile(marker);
   syncPath(folder, true);
 }
 
@@ -123,12 +123,12 @@ void finishPendingInstall(const std::string& dbfPath) {
   if (complete) {
     // Renames already done find no temporary and are skipped.
     for (const auto& s : swaps) {
-      if (s.temp.empty()) ::unlink(s.target.c_str());
+      if (s.temp.empty()) removeFile(s.target);
       else if (fileExists(s.temp)) renameOrThrow(s.temp, s.target);
     }
     syncPath(folderOf(dbfPath), true);
   }
-  ::unlink(marker.c_str());
+  removeFile(marker);
 }
 
 }  // namespace xbase

@@ -276,7 +276,7 @@ void Cursor::pack() {
   d.requireExclusive("Pack");
   d.requireNoPending("Pack");
   Table& t = *d.table;
-  t.flush();
+  t.recover();  // the index is copied beside the new files: without an interrupted save's mark
   std::string target = t.path();
   std::string stemPath = joinFolder(folderOf(target), stemOf(fileNameOf(target)));
   std::string dbfTemp = target + kTempSuffix, fptTemp = stemPath + ".fpt" + kTempSuffix,

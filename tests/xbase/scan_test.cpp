@@ -60,8 +60,6 @@ TEST(Scan, EachDamageIsReportedAndRepaired) {
     const char* repair;
     uint32_t countAfter;
   } cases[] = {
-      {"records past the count", [](const std::string& p, const DbfHeader&) { setCount(p, 3); },
-       "the file holds 5 records but the header counts only 3", "record count set to 5", 5},
       {"count past the records",
        [](const std::string& p, const DbfHeader& h) { std::filesystem::resize_file(p, h.recordOffset(4) + 3); },
        "the header counts 5 records but the file holds only 3", "record count set to 3", 3},
@@ -105,6 +103,25 @@ TEST(Scan, EachDamageIsReportedAndRepaired) {
   }
 }
 
+// Records past the count are what a save killed before its count moved leaves: named as such,
+// the table sound, and the repair drops them as the next writer does.
+TEST(Scan, LeftoversOfAnInterruptedSaveAreNamedAndMendedAsTheNextWriterDoes) {
+  TempFolder dir;
+  std::string path = makeTable(dir, 5);
+  setCount(path, 3);
+  TableScan s = scanTable(path, false);
+  EXPECT_TRUE(s.problems.empty()) << s.problems.front();
+  EXPECT_TRUE(contains(s.leftovers, "the file holds 5 records but the header counts only 3: left by an interrupted save"));
+  s = scanTable(path, true);
+  EXPECT_TRUE(contains(s.repairs, "mended what an interrupted save left"));
+  s = scanTable(path, false);
+  EXPECT_TRUE(s.problems.empty() && s.leftovers.empty());
+  auto cur = Cursor::open(path);
+  EXPECT_EQ(cur->recordCount(), 3u);
+  ASSERT_TRUE(cur->gotoRecord(3));
+  EXPECT_EQ(cur->memo("notes"), "memo of record 3");
+}
+
 TEST(Scan, UnreadableHeaderIsReportedAndATableInUseIsLeftAlone) {
   TempFolder dir;
   std::string path = makeTable(dir, 2);
@@ -134,8 +151,12 @@ TEST(Scan, CommandPrintsOneLinePerProblemAndExitsNonZero) {
   EXPECT_EQ(run(exe + " " + dir.path(), &out), 0);
   EXPECT_NE(out.find("1 table checked, no problems found"), std::string::npos) << out;
   setCount(path, 2);
+  EXPECT_EQ(run(exe + " " + dir.path(), &out), 0);  // a leftover only: sound
+  EXPECT_NE(out.find("s.dbf: the file holds 3 records but the header counts only 2: left by an interrupted save\n"),
+            std::string::npos) << out;
+  setCount(path, 4);
   EXPECT_EQ(run(exe + " " + dir.path(), &out), 1);
-  EXPECT_NE(out.find("s.dbf: the file holds 3 records but the header counts only 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("s.dbf: the header counts 4 records but the file holds only 3\n"), std::string::npos) << out;
   EXPECT_NE(out.find("1 table checked, 1 problem found"), std::string::npos) << out;
   EXPECT_EQ(run(exe + " " + dir.path() + " --repair", &out), 1);
   EXPECT_NE(out.find("s.dbf: repaired: record count set to 3 from the file size"), std::string::npos) << out;
