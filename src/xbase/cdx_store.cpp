@@ -42,7 +42,7 @@ void CdxStore::dropCache() {
 }
 
 void CdxStore::beginRead() {
-  if (!updating_ && readDepth_ == 0) checkCounter();
+  if (!updating_ && readDepth_ == 0 && (!exclusive_ || !counterKnown_)) checkCounter();
   ++readDepth_;
 }
 
@@ -55,7 +55,7 @@ void CdxStore::endRead() {
 }
 
 void CdxStore::lockForRead() {
-  if (updating_ || readDepth_ == 0 || readLocked_) return;
+  if (updating_ || exclusive_ || readDepth_ == 0 || readLocked_) return;
   lockOrThrow(LockKind::Shared);
   readLocked_ = true;
   uint32_t c = readCounter();

@@ -6,6 +6,9 @@
 // the first page they must read from the file takes the shared index lock, and if the counter
 // moved meanwhile the operation starts over (CdxRestart) on a cleared cache. Writers hold the
 // exclusive lock from beginUpdate to endUpdate, write the pages, then bump the counter.
+// An open of a table held exclusively trusts its cache outright: no other open can write.
+// A run of reads (beginRead .. endRead around several walker moves) reads the counter once
+// and keeps the shared lock its first file read took until the run ends.
 #pragma once
 #include <array>
 #include <chrono>
@@ -35,6 +38,7 @@ class CdxStore {
   bool readOnly() const { return readOnly_; }
   const std::string& path() const { return file_->path(); }
   void setLockWait(std::chrono::milliseconds w) { lockWait_ = w; }
+  void setExclusive(bool on) { exclusive_ = on; }
   // Bumped whenever cached pages were dropped or rewritten: walkers holding a page re-seek.
   uint64_t generation() const { return generation_; }
 
@@ -94,6 +98,7 @@ class CdxStore {
 
   std::unique_ptr<FileHandle> file_;
   bool readOnly_;
+  bool exclusive_ = false;
   size_t capacity_;
   std::chrono::milliseconds lockWait_{5000};
   uint32_t counter_ = 0;

@@ -131,7 +131,6 @@ bool Cursor::Impl::stepVisible(int dir) {
     }
     if (walkerLost) return dir > 0 ? firstVisible() : lastVisible();
     uint32_t here = recno;
-    std::string keep = cur;
     for (;;) {
       bool ok = dir > 0 ? walker->next() : walker->prev();
       if (!ok || !walker->valid()) break;
@@ -140,9 +139,7 @@ bool Cursor::Impl::stepVisible(int dir) {
     if (dir > 0) {
       setEof();
     } else {  // stay on the record we started from
-      recno = here;
-      cur = keep;
-      eof = false;
+      if (!load(here, Table::Read::Random)) setEof();
       syncWalker();
     }
     return false;
@@ -150,7 +147,6 @@ bool Cursor::Impl::stepVisible(int dir) {
   uint32_t n = total();
   uint32_t r = eof ? n + 1 : recno;
   uint32_t here = recno;
-  std::string keep = cur;
   bool wasEof = eof;
   for (;;) {
     if (dir > 0) {
@@ -167,12 +163,8 @@ bool Cursor::Impl::stepVisible(int dir) {
   }
   if (dir > 0) {
     setEof();
-  } else if (wasEof) {
+  } else if (wasEof || !load(here, Table::Read::Sequential)) {
     setEof();
-  } else {
-    recno = here;
-    cur = keep;
-    eof = false;
   }
   return false;
 }
@@ -272,6 +264,15 @@ bool Cursor::skip(int n) {
   }
   int dir = n > 0 ? 1 : -1;
   bool ok = true;
+  // The whole walk is one run of index reads: other workstations' writes are looked for once.
+  StructuralIndex* idx = impl_->walker ? impl_->table->index() : nullptr;
+  if (idx) idx->beginReadRun();
+  struct EndRun {
+    StructuralIndex* idx;
+    ~EndRun() {
+      if (idx) idx->endReadRun();
+    }
+  } endRun{idx};
   for (int i = 0; i < (n > 0 ? n : -n); ++i) {
     if (dir < 0 && impl_->bof) {
       ok = false;
@@ -351,8 +352,8 @@ bool Cursor::seek(const Value& key, bool nearest) {
       break;
     }
   }
+  // The record was read from the file just now in a shared open (load of a random record).
   if (!positioned || (!found && !nearest)) impl_->setEof();
-  impl_->land();
   impl_->afterMove();
   return found;
 }

@@ -14,6 +14,8 @@
 namespace xbase {
 namespace {
 
+thread_local uint64_t callsMade = 0;
+
 std::string sysError(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
@@ -26,6 +28,7 @@ class PosixFile final : public FileHandle {
   size_t readAt(uint64_t offset, void* buf, size_t n) override {
     size_t done = 0;
     while (done < n) {
+      ++callsMade;
       ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, off_t(offset + done));
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -40,6 +43,7 @@ class PosixFile final : public FileHandle {
   void writeAt(uint64_t offset, const void* buf, size_t n) override {
     size_t done = 0;
     while (done < n) {
+      ++callsMade;
       ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, off_t(offset + done));
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -51,15 +55,18 @@ class PosixFile final : public FileHandle {
 
   uint64_t size() override {
     struct stat st;
+    ++callsMade;
     if (::fstat(fd_, &st) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot read the size of", path_));
     return uint64_t(st.st_size);
   }
 
   void truncate(uint64_t size) override {
+    ++callsMade;
     if (::ftruncate(fd_, off_t(size)) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot resize", path_));
   }
 
   void sync() override {
+    ++callsMade;
     if (::fdatasync(fd_) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot flush", path_));
   }
 
@@ -70,7 +77,7 @@ class PosixFile final : public FileHandle {
     fl.l_start = off_t(offset);
     fl.l_len = off_t(length);
     fl.l_pid = 0;
-    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+    while ((++callsMade, ::fcntl(fd_, F_OFD_SETLK, &fl)) != 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EACCES) return false;
       throw XbaseError(ErrorCode::Io, sysError("Cannot lock", path_));
@@ -85,6 +92,7 @@ class PosixFile final : public FileHandle {
     fl.l_start = off_t(offset);
     fl.l_len = off_t(length);
     fl.l_pid = 0;
+    ++callsMade;
     ::fcntl(fd_, F_OFD_SETLK, &fl);
   }
 
@@ -105,6 +113,7 @@ std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode) {
     case OpenMode::CreateReadWrite: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
+  ++callsMade;
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     ErrorCode code = errno == ENOENT ? ErrorCode::NotFound : ErrorCode::Io;
@@ -112,6 +121,8 @@ std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode) {
   }
   return std::make_unique<PosixFile>(fd, path);
 }
+
+uint64_t fileCallsMade() { return callsMade; }
 
 bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind kind,
                      std::chrono::milliseconds timeout) {

@@ -5,9 +5,11 @@
 
 namespace xbase {
 
-RecordCache::RecordCache(uint64_t dataOffset, uint32_t recordLength, size_t pageBytes, size_t maxPages)
+RecordCache::RecordCache(uint64_t dataOffset, uint32_t recordLength, size_t pageBytes, size_t maxPages,
+                         size_t slotBytes)
     : dataOffset_(dataOffset), recordLength_(recordLength),
-      perPage_(std::max<uint32_t>(1, uint32_t(pageBytes / recordLength))), maxPages_(maxPages) {}
+      perPage_(std::max<uint32_t>(1, uint32_t(pageBytes / recordLength))), maxPages_(maxPages),
+      slotCount_(std::max<uint32_t>(16, uint32_t(slotBytes / recordLength))) {}
 
 RecordCache::Page* RecordCache::find(uint32_t recno) {
   for (auto& p : pages_)
@@ -48,12 +50,31 @@ const uint8_t* RecordCache::page(FileHandle& f, uint32_t recno, uint32_t count) 
   return slot->bytes.data() + size_t(recno - first) * recordLength_;
 }
 
+const uint8_t* RecordCache::record(FileHandle& f, uint32_t recno, uint32_t count) {
+  if (const uint8_t* r = cached(recno)) return r;
+  if (recno == 0 || recno > count) return nullptr;
+  if (slots_.empty()) {  // a small table takes no more slots than it has records
+    slotCount_ = std::clamp(count, 16u, slotCount_);
+    slots_.resize(size_t(slotCount_) * recordLength_);
+    slotRecno_.assign(slotCount_, 0);
+  }
+  uint32_t& holder = slotRecno_[recno % slotCount_];
+  uint8_t* s = slot(recno);
+  if (holder == recno) return s;
+  holder = 0;
+  if (f.readAt(dataOffset_ + uint64_t(recno - 1) * recordLength_, s, recordLength_) != recordLength_) return nullptr;
+  holder = recno;
+  return s;
+}
+
 void RecordCache::update(uint32_t recno, const uint8_t* rec) {
   if (Page* p = find(recno)) std::memcpy(p->bytes.data() + size_t(recno - p->first) * recordLength_, rec, recordLength_);
+  if (!slots_.empty() && slotRecno_[recno % slotCount_] == recno) std::memcpy(slot(recno), rec, recordLength_);
 }
 
 void RecordCache::clear() {
   for (auto& p : pages_) p.first = 0;
+  std::fill(slotRecno_.begin(), slotRecno_.end(), 0u);
 }
 
 }  // namespace xbase

@@ -1,6 +1,7 @@
 // A bounded read cache of record pages for one open of a table: sequential walks read a page of
-// records at a time, random reads take one record. Memory stays at maxPages * pageBytes however
-// large the table; the table's own writes update cached pages.
+// records at a time, random reads take one record into a slot of their own (picked by record
+// number). Memory stays at maxPages * pageBytes plus the slots however large the table; the
+// table's own writes update cached pages and slots.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -11,11 +12,15 @@ namespace xbase {
 
 class RecordCache {
  public:
-  RecordCache(uint64_t dataOffset, uint32_t recordLength, size_t pageBytes = 128 * 1024, size_t maxPages = 16);
+  RecordCache(uint64_t dataOffset, uint32_t recordLength, size_t pageBytes = 128 * 1024, size_t maxPages = 16,
+              size_t slotBytes = 4 << 20);
 
   // The record's bytes from a cached page, reading its page when missing. `count` is the number
   // of records the table holds (a page never reads past it). Null when the file ends first.
   const uint8_t* page(FileHandle& f, uint32_t recno, uint32_t count);
+  // The record's bytes from a cached page or slot, reading the one record into its slot when
+  // missing. Null when the file ends first.
+  const uint8_t* record(FileHandle& f, uint32_t recno, uint32_t count);
   // The record's bytes when its page is cached, else null.
   const uint8_t* cached(uint32_t recno);
   void update(uint32_t recno, const uint8_t* rec);
@@ -29,6 +34,7 @@ class RecordCache {
     std::vector<uint8_t> bytes;
   };
   Page* find(uint32_t recno);
+  uint8_t* slot(uint32_t recno) { return slots_.data() + size_t(recno % slotCount_) * recordLength_; }
 
   uint64_t dataOffset_;
   uint32_t recordLength_;
@@ -36,6 +42,9 @@ class RecordCache {
   size_t maxPages_;
   uint64_t tick_ = 0;
   std::vector<Page> pages_;
+  uint32_t slotCount_;
+  std::vector<uint32_t> slotRecno_;  // the record each slot holds; 0 empty
+  std::vector<uint8_t> slots_;       // allocated on the first random read
 };
 
 }  // namespace xbase

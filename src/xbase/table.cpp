@@ -83,7 +83,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
     // index engine is absent, tables open as tables without an index.
     if (!cdx.empty()) {
       try {
-        t->index_ = openIndexFile(cdx, t->schema(), t->codePage(), t->options_.readOnly);
+        t->attachIndex(openIndexFile(cdx, t->schema(), t->codePage(), t->options_.readOnly));
       } catch (const XbaseError& e) {
         if (e.code() != ErrorCode::Unsupported) throw;
       }
@@ -149,11 +149,11 @@ bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
     std::memcpy(out, p, rl);
     return true;
   }
-  if (mode == Read::Random) {
-    if (const uint8_t* p = cache_->cached(recno)) {
-      std::memcpy(out, p, rl);
-      return true;
-    }
+  if (mode == Read::Random) {  // only an exclusive open: nobody else writes
+    const uint8_t* p = cache_->record(*dbf_, recno, batch_.empty() ? header_.recordCount : flushed_);
+    if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+    std::memcpy(out, p, rl);
+    return true;
   }
   if (dbf_->readAt(header_.recordOffset(recno), out, rl) != rl)
     throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");

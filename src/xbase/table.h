@@ -114,7 +114,10 @@ class Table {
 
   // Maintenance under exclusive use.
   void setIndexFlag(bool on);
-  void attachIndex(std::unique_ptr<StructuralIndex> idx) { index_ = std::move(idx); }
+  void attachIndex(std::unique_ptr<StructuralIndex> idx) {
+    index_ = std::move(idx);
+    if (index_ && exclusive()) index_->setExclusive(true);
+  }
   void detachIndex() { index_.reset(); }
   std::string cdxPath() const;  // the existing index file, or the name a new one gets
   std::string fptPath() const { return fptPath_; }
