@@ -1,11 +1,14 @@
 #include "xbase/cdx_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <unordered_map>
+#include <thread>
+#include <unordered_set>
 
 #include "xbase/cdx_build.h"
 #include "xbase/cdx_store.h"
@@ -19,26 +22,21 @@ namespace xbase {
 namespace {
 
 constexpr size_t kMaxReports = 20;  // per tag, so a ruined tag does not bury the others
+// Keys of one tag computed at a time by one worker: records are taken in chunks that fit.
+constexpr size_t kChunkBytes = 24u << 20;
+constexpr unsigned kMaxWorkers = 8;
 
-struct Entry {
-  std::string key;
-  uint32_t recno;
-};
-
-class Checker {
+// Walks one tree: every page reached once, sibling links, keys in order, each interior key the
+// largest under its child. Keeps the leaves' offsets in tree order, not their entries, and
+// marks the records the tree lists.
+class TreeWalk {
  public:
-  Checker(FileHandle& f, std::vector<std::string>& out) : f_(f), out_(out), size_(f.size()) {}
+  TreeWalk(FileHandle& f, uint64_t size, std::string label, int keyLength, uint8_t pad, uint32_t recordCount)
+      : listed_(recordCount + 1), f_(f), size_(size), label_(std::move(label)), keyLength_(keyLength), pad_(pad) {}
 
-  // Walks one tree; returns its leaf entries in tree order. `label` names it in messages.
-  bool walkTree(const std::string& label, uint32_t root, int keyLength, uint8_t pad, std::vector<Entry>& entries) {
-    label_ = label;
-    reports_ = 0;
-    levels_.clear();
-    keyLength_ = keyLength;
-    pad_ = pad;
-    leafDepth_ = -1;
-    bool ok = visit(root, 0, true, entries);
-    // Sibling links, level by level.
+  bool run(uint32_t root, bool unique) {
+    unique_ = unique;
+    bool ok = visit(root, 0, true);
     for (auto& [depth, pages] : levels_) {
       for (size_t i = 0; i < pages.size(); ++i) {
         uint32_t wantLeft = i ? pages[i - 1].offset : kCdxNone;
@@ -49,29 +47,46 @@ class Checker {
         }
       }
     }
-    for (size_t i = 1; i < entries.size(); ++i) {
-      int c = entries[i - 1].key.compare(entries[i].key);
-      if (c > 0 || (c == 0 && entries[i - 1].recno >= entries[i].recno)) {
-        report("keys out of order at record " + std::to_string(entries[i].recno));
-        ok = false;
-      }
-    }
-    return ok;
+    return ok && ordered_;
   }
 
   void report(const std::string& what) {
-    if (reports_++ < kMaxReports) out_.push_back(label_ + ": " + what + ".");
+    if (reports_++ < kMaxReports) lines.push_back(label_ + ": " + what + ".");
   }
-  bool markPage(uint32_t off) { return visited_.insert(off).second; }
+
+  std::vector<std::string> lines;        // structural problems
+  std::vector<std::string> recordLines;  // records listed twice or beyond the table
+  std::vector<uint32_t> leaves;          // in tree order
+  std::vector<uint32_t> pages;           // every page of the tree
+  std::vector<bool> listed_;             // by record number
+  size_t entries = 0;
 
  private:
   struct PageRef {
     uint32_t offset, left, right;
   };
 
-  // Returns false when the subtree is unusable; appends its entries. Checks the child's largest
-  // entry against the parent's key through `entries`' last element.
-  bool visit(uint32_t off, int depth, bool isRoot, std::vector<Entry>& entries) {
+  void entry(std::string_view key, uint32_t recno) {
+    if (entries > 0) {
+      int c = std::memcmp(lastKey_.data(), key.data(), key.size());
+      if (ordered_ && (c > 0 || (c == 0 && lastRecno_ >= recno))) {
+        report("keys out of order at record " + std::to_string(recno));
+        ordered_ = false;
+      }
+    }
+    lastKey_.assign(key);
+    lastRecno_ = recno;
+    ++entries;
+    if (recno == 0 || recno >= listed_.size()) {
+      recordLines.push_back(label_ + ": it lists record " + std::to_string(recno) + ", which the table does not hold.");
+    } else if (listed_[recno]) {
+      if (!unique_) recordLines.push_back(label_ + ": record " + std::to_string(recno) + " has more than one key.");
+    } else {
+      listed_[recno] = true;
+    }
+  }
+
+  bool visit(uint32_t off, int depth, bool isRoot) {
     if (depth > 32) {
       report("the tree is deeper than any index tree");
       return false;
@@ -80,10 +95,11 @@ class Checker {
       report("a pointer to byte " + std::to_string(off) + " leads to no page");
       return false;
     }
-    if (!visited_.insert(off).second) {
+    if (!seen_.insert(off).second) {
       report("the page at byte " + std::to_string(off) + " is reached twice");
       return false;
     }
+    pages.push_back(off);
     uint8_t buf[kCdxPage];
     readExact(f_, off, buf, kCdxPage, "an index page");
     CdxNode n;
@@ -99,7 +115,8 @@ class Checker {
       if (leafDepth_ < 0) leafDepth_ = depth;
       else if (leafDepth_ != depth) report("leaves lie at different depths");
       if (n.count() == 0 && !isRoot) report("the leaf at byte " + std::to_string(off) + " is empty");
-      for (size_t i = 0; i < n.count(); ++i) entries.push_back({std::string(n.key(i)), n.recnos[i]});
+      leaves.push_back(off);
+      for (size_t i = 0; i < n.count(); ++i) entry(n.key(i), n.recnos[i]);
       return true;
     }
     if (n.count() == 0) {
@@ -108,14 +125,13 @@ class Checker {
     }
     bool ok = true;
     for (size_t i = 0; i < n.count(); ++i) {
-      size_t before = entries.size();
-      if (!visit(n.children[i], depth + 1, false, entries)) {
+      size_t before = entries;
+      if (!visit(n.children[i], depth + 1, false)) {
         ok = false;
         continue;
       }
-      if (entries.size() == before) continue;
-      const Entry& last = entries.back();
-      if (last.key != n.key(i) || last.recno != n.recnos[i])
+      if (entries == before) continue;
+      if (lastKey_ != n.key(i) || lastRecno_ != n.recnos[i])
         report("the key of the interior page at byte " + std::to_string(off) +
                " is not the largest key of its child at byte " + std::to_string(n.children[i]));
     }
@@ -123,15 +139,139 @@ class Checker {
   }
 
   FileHandle& f_;
-  std::vector<std::string>& out_;
   uint64_t size_;
-  std::set<uint32_t> visited_;
-  std::map<int, std::vector<PageRef>> levels_;
   std::string label_;
+  int keyLength_;
+  uint8_t pad_;
+  bool unique_ = false;
+  bool ordered_ = true;
   size_t reports_ = 0;
-  int keyLength_ = 0;
-  uint8_t pad_ = ' ';
   int leafDepth_ = -1;
+  std::unordered_set<uint32_t> seen_;
+  std::map<int, std::vector<PageRef>> levels_;
+  std::string lastKey_;
+  uint32_t lastRecno_ = 0;
+};
+
+// One tag's keys against its records, a chunk of records at a time: the chunk's keys are
+// computed and sorted by (key, record), the tree's entries for those records come in the same
+// order from its leaves, and the two sorted runs are merged. Each record that does not pair up
+// is named once, in record order.
+class KeyCheck {
+ public:
+  KeyCheck(FileHandle& f, const KeyBuilder& keys, const std::string& label, bool unique, const RecordRangeScan& scan)
+      : f_(f), keys_(keys), label_(label), unique_(unique), scan_(scan), kl_(size_t(keys.length())) {}
+
+  void run(const TreeWalk& tree, uint32_t recordCount, std::vector<std::string>& out) {
+    // A unique tag holds one record per distinct key of the whole table: one chunk.
+    uint32_t chunk = unique_ ? std::max<uint32_t>(recordCount, 1)
+                             : uint32_t(std::max<size_t>(1024, kChunkBytes / (kl_ + 9)));
+    size_t distinct = 0;
+    for (uint32_t first = 1; first <= recordCount; first += chunk) {
+      uint32_t last = std::min<uint64_t>(uint64_t(first) + chunk - 1, recordCount);
+      distinct += checkChunk(tree, first, last, out);
+    }
+    if (unique_) {
+      size_t listed = 0;
+      for (bool b : tree.listed_) listed += b;
+      if (distinct != listed) say(out, "it does not hold exactly one record for each distinct key");
+    }
+  }
+
+ private:
+  void say(std::vector<std::string>& out, const std::string& what) {
+    if (reports_++ < kMaxReports) out.push_back(label_ + ": " + what + ".");
+  }
+
+  const uint8_t* keyAt(uint32_t i) const { return reinterpret_cast<const uint8_t*>(keys_buf_.data()) + size_t(i) * kl_; }
+
+  // Returns the number of distinct keys of the chunk (for a unique tag).
+  size_t checkChunk(const TreeWalk& tree, uint32_t first, uint32_t last, std::vector<std::string>& out) {
+    size_t n = size_t(last - first + 1);
+    keys_buf_.clear();
+    recnos_.clear();
+    included_.assign(n, false);
+    scan_(first, last, [&](uint32_t recno, const RecordSource& rec) {
+      if (!keys_.includes(rec)) return;
+      included_[recno - first] = true;
+      size_t at = keys_buf_.size();
+      keys_buf_.resize(at + kl_);
+      keys_.build(rec, reinterpret_cast<uint8_t*>(keys_buf_.data() + at));
+      recnos_.push_back(recno);
+    });
+    std::vector<uint32_t> order(recnos_.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      int c = std::memcmp(keyAt(a), keyAt(b), kl_);
+      return c ? c < 0 : recnos_[a] < recnos_[b];
+    });
+    size_t distinct = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+      distinct += i == 0 || std::memcmp(keyAt(order[i - 1]), keyAt(order[i]), kl_) != 0;
+
+    // The merge: entries only the tree has, and records only the computed keys have.
+    std::vector<uint32_t> treeOnly, keysOnly;
+    size_t j = 0;
+    uint8_t page[kCdxPage];
+    CdxNode node;
+    for (uint32_t off : tree.leaves) {
+      readExact(f_, off, page, kCdxPage, "an index page");
+      decodeNode(page, off, keys_.length(), keys_.pad(), node);
+      for (size_t e = 0; e < node.count(); ++e) {
+        uint32_t r = node.recnos[e];
+        if (r < first || r > last) continue;
+        const uint8_t* k = node.keyBytes(e);
+        for (;;) {
+          int c = 1;
+          if (j < order.size()) {
+            c = std::memcmp(keyAt(order[j]), k, kl_);
+            if (c == 0) c = recnos_[order[j]] < r ? -1 : recnos_[order[j]] > r ? 1 : 0;
+          }
+          if (c < 0) {
+            keysOnly.push_back(recnos_[order[j++]]);
+            continue;
+          }
+          if (c == 0) ++j;
+          else treeOnly.push_back(r);
+          break;
+        }
+      }
+    }
+    for (; j < order.size(); ++j) keysOnly.push_back(recnos_[order[j]]);
+
+    std::sort(treeOnly.begin(), treeOnly.end());
+    treeOnly.erase(std::unique(treeOnly.begin(), treeOnly.end()), treeOnly.end());
+    std::sort(keysOnly.begin(), keysOnly.end());
+    std::vector<std::pair<uint32_t, const char*>> found;
+    auto lacking = [&](uint32_t r) { return std::binary_search(keysOnly.begin(), keysOnly.end(), r); };
+    for (uint32_t r : treeOnly) {
+      if (unique_ || lacking(r)) found.push_back({r, "differs"});
+      else if (!included_[r - first]) found.push_back({r, "unmet"});
+      // else: a second entry of a record whose right entry is there (reported by the walk)
+    }
+    if (!unique_)
+      for (uint32_t r : keysOnly)
+        if (!std::binary_search(treeOnly.begin(), treeOnly.end(), r)) found.push_back({r, "missing"});
+    std::sort(found.begin(), found.end());
+    for (const auto& [r, what] : found) {
+      std::string rec = std::to_string(r);
+      if (std::strcmp(what, "differs") == 0) say(out, "the key of record " + rec + " differs from its expression on the record");
+      else if (std::strcmp(what, "unmet") == 0) say(out, "record " + rec + " is listed but does not meet the condition");
+      else say(out, "record " + rec + " has no key");
+    }
+    return distinct;
+  }
+
+  FileHandle& f_;
+  const KeyBuilder& keys_;
+  std::string label_;
+  bool unique_;
+  const RecordRangeScan& scan_;
+  size_t kl_;
+  size_t reports_ = 0;
+  std::string keys_buf_;
+  std::vector<uint32_t> recnos_;
+  std::vector<bool> included_;
 };
 
 std::string cdxPathFor(const std::string& dbfPath) {
@@ -143,17 +283,18 @@ std::string cdxPathFor(const std::string& dbfPath) {
 }
 
 // A scan over the records of a table read straight from its file, so a damaged index never
-// stands in the way. Memo text is not read (no tag of the catalogue keys a memo).
+// stands in the way. Memo text is not read (no tag of the catalogue keys a memo). Several
+// threads may scan at once.
 struct DirectTable {
   std::unique_ptr<FileHandle> f;
   DbfHeader h;
   uint32_t count = 0;
-  RecordScan scan() {
-    return [this](const RecordVisitor& v) {
+  RecordRangeScan rangeScan() {
+    return [this](uint32_t first, uint32_t last, const RecordVisitor& v) {
       std::string buf;
-      const uint32_t chunk = 4096;
-      for (uint32_t r = 1; r <= count; r += chunk) {
-        uint32_t n = std::min(chunk, count - r + 1);
+      const uint32_t chunk = std::max<uint32_t>(1, (1u << 20) / std::max<uint16_t>(h.recordLength, 1));
+      for (uint32_t r = first; r <= last && r <= count; r += chunk) {
+        uint32_t n = std::min(chunk, std::min(last, count) - r + 1);
         buf.resize(size_t(n) * h.recordLength);
         size_t got = f->readAt(h.recordOffset(r), buf.data(), buf.size());
         uint32_t whole = uint32_t(got / h.recordLength);
@@ -165,6 +306,9 @@ struct DirectTable {
         if (whole < n) return;
       }
     };
+  }
+  RecordScan scan() {
+    return [this](const RecordVisitor& v) { rangeScan()(1, count, v); };
   }
 };
 
@@ -178,10 +322,31 @@ DirectTable openDirect(const std::string& dbfPath) {
   return t;
 }
 
+// Runs job(i) for i in [0, n) on up to `workers` threads; the first exception is rethrown.
+void runParallel(size_t n, unsigned workers, const std::function<void(size_t)>& job) {
+  std::atomic<size_t> next{0};
+  std::vector<std::exception_ptr> errors(n);
+  auto work = [&] {
+    for (size_t i; (i = next++) < n;) {
+      try {
+        job(i);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < std::min<size_t>(workers, n); ++w) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  for (auto& e : errors)
+    if (e) std::rethrow_exception(e);
+}
+
 }  // namespace
 
 std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp,
-                                        const RecordScan& scan, uint32_t recordCount) {
+                                        const RecordRangeScan& scan, uint32_t recordCount) {
   (void)cp;  // the records carry their code page for UPPER()
   std::vector<std::string> out;
   std::string name = std::filesystem::path(cdxPath).filename().string();
@@ -203,90 +368,71 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
     return {name + ": " + e.what()};
   }
   if (top.keyLength != 10) return {name + ": the tag directory is damaged (key length " + std::to_string(top.keyLength) + ")."};
-  Checker ck(*f, out);
-  std::vector<Entry> dir;
-  if (!ck.walkTree(name + " tag directory", top.root, 10, ' ', dir)) return out;
+  TreeWalk dir(*f, size, name + " tag directory", 10, ' ', 0);
+  bool dirOk = dir.run(top.root, true);
+  out.insert(out.end(), dir.lines.begin(), dir.lines.end());
+  if (!dirOk) return out;
+  std::set<uint32_t> used(dir.pages.begin(), dir.pages.end());
+  auto markPage = [&](uint32_t off) { return used.insert(off).second; };
 
-  // Each tag's tree against the records.
+  // The tag headers, in the directory's order.
   struct TagCheck {
-    std::string name;
+    std::string name, label;
     CdxTagHeader header;
     std::unique_ptr<KeyBuilder> keys;
-    std::vector<Entry> entries;
+    std::vector<std::string> lines;
+    std::vector<uint32_t> pages;
   };
   std::vector<TagCheck> tags;
-  for (const Entry& d : dir) {
-    TagCheck t;
-    t.name = rtrim(d.key);
-    std::string label = name + " tag " + t.name;
-    uint32_t at = d.recno;
-    if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size || !ck.markPage(at) ||
-        !ck.markPage(at + kCdxPage)) {
-      out.push_back(label + ": its header at byte " + std::to_string(at) + " is not a free place in the file.");
-      continue;
+  for (uint32_t leaf : dir.leaves) {
+    uint8_t page[kCdxPage];
+    readExact(*f, leaf, page, kCdxPage, "an index page");
+    CdxNode n;
+    decodeNode(page, leaf, 10, ' ', n);
+    for (size_t i = 0; i < n.count(); ++i) {
+      TagCheck t;
+      t.name = rtrim(n.key(i));
+      t.label = name + " tag " + t.name;
+      uint32_t at = n.recnos[i];
+      if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size || !markPage(at) ||
+          !markPage(at + kCdxPage)) {
+        out.push_back(t.label + ": its header at byte " + std::to_string(at) + " is not a free place in the file.");
+        continue;
+      }
+      readExact(*f, at, hb, kCdxHeader, "an index tag header");
+      try {
+        t.header = decodeTagHeader(hb);
+        t.keys = std::make_unique<KeyBuilder>(t.header.keyExpr, t.header.forExpr, schema);
+      } catch (const XbaseError& e) {
+        out.push_back(t.label + ": " + e.what());
+        continue;
+      }
+      if (t.keys->length() != t.header.keyLength) {
+        out.push_back(t.label + ": the key length in its header does not match its key expression.");
+        continue;
+      }
+      tags.push_back(std::move(t));
     }
-    readExact(*f, at, hb, kCdxHeader, "an index tag header");
-    try {
-      t.header = decodeTagHeader(hb);
-      t.keys = std::make_unique<KeyBuilder>(t.header.keyExpr, t.header.forExpr, schema);
-    } catch (const XbaseError& e) {
-      out.push_back(label + ": " + e.what());
-      continue;
-    }
-    if (t.keys->length() != t.header.keyLength) {
-      out.push_back(label + ": the key length in its header does not match its key expression.");
-      continue;
-    }
-    if (!ck.walkTree(label, t.header.root, t.keys->length(), t.keys->pad(), t.entries)) continue;
-    tags.push_back(std::move(t));
   }
 
-  // One pass over the records for all tags.
-  std::vector<std::unordered_map<uint32_t, size_t>> where(tags.size());
-  for (size_t i = 0; i < tags.size(); ++i) {
-    where[i].reserve(tags[i].entries.size());
-    for (size_t k = 0; k < tags[i].entries.size(); ++k) {
-      uint32_t r = tags[i].entries[k].recno;
-      std::string label = name + " tag " + tags[i].name;
-      if (r == 0 || r > recordCount) out.push_back(label + ": it lists record " + std::to_string(r) + ", which the table does not hold.");
-      else if (!where[i].emplace(r, k).second && !(tags[i].header.options & kOptUnique))
-        out.push_back(label + ": record " + std::to_string(r) + " has more than one key.");
-    }
-  }
-  std::vector<size_t> reports(tags.size(), 0);
-  auto say = [&](size_t i, const std::string& what) {
-    if (reports[i]++ < kMaxReports) out.push_back(name + " tag " + tags[i].name + ": " + what + ".");
-  };
-  std::vector<std::set<std::string>> uniqueKeys(tags.size());
-  std::string key;
-  scan([&](uint32_t recno, const RecordSource& rec) {
-    for (size_t i = 0; i < tags.size(); ++i) {
-      const KeyBuilder& kb = *tags[i].keys;
-      bool in = kb.includes(rec);
-      auto it = where[i].find(recno);
-      bool unique = tags[i].header.options & kOptUnique;
-      if (in) key = kb.key(rec);
-      if (unique) {
-        if (in) uniqueKeys[i].insert(key);
-        if (it != where[i].end() && (!in || tags[i].entries[it->second].key != key))
-          say(i, "the key of record " + std::to_string(recno) + " differs from its expression on the record");
-        continue;
-      }
-      if (!in) {
-        if (it != where[i].end()) say(i, "record " + std::to_string(recno) + " is listed but does not meet the condition");
-        continue;
-      }
-      if (it == where[i].end()) {
-        say(i, "record " + std::to_string(recno) + " has no key");
-        continue;
-      }
-      if (tags[i].entries[it->second].key != key)
-        say(i, "the key of record " + std::to_string(recno) + " differs from its expression on the record");
-    }
+  // Each tag alone, on as many cores as are free: its tree, then its keys against the records.
+  unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxWorkers));
+  runParallel(tags.size(), workers, [&](size_t i) {
+    TagCheck& t = tags[i];
+    bool unique = t.header.options & kOptUnique;
+    TreeWalk tree(*f, size, t.label, t.keys->length(), t.keys->pad(), recordCount);
+    bool ok = tree.run(t.header.root, unique);
+    t.lines = std::move(tree.lines);
+    t.pages = std::move(tree.pages);
+    if (!ok) return;
+    t.lines.insert(t.lines.end(), tree.recordLines.begin(), tree.recordLines.end());
+    KeyCheck(*f, *t.keys, t.label, unique, scan).run(tree, recordCount, t.lines);
   });
-  for (size_t i = 0; i < tags.size(); ++i)
-    if ((tags[i].header.options & kOptUnique) && uniqueKeys[i].size() != where[i].size())
-      say(i, "it does not hold exactly one record for each distinct key");
+  for (TagCheck& t : tags) {
+    for (uint32_t off : t.pages)
+      if (!markPage(off)) out.push_back(t.label + ": the page at byte " + std::to_string(off) + " is reached twice.");
+    out.insert(out.end(), t.lines.begin(), t.lines.end());
+  }
 
   // The free-page list: pages no tree uses, no loops.
   uint32_t free = top.freeList;
@@ -296,7 +442,7 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
       out.push_back(name + ": the free-page list leads to byte " + std::to_string(free) + ", which is no page.");
       break;
     }
-    if (!ck.markPage(free)) {
+    if (!markPage(free)) {
       out.push_back(name + ": the page at byte " + std::to_string(free) + " is both free and in use.");
       break;
     }
@@ -321,7 +467,7 @@ std::vector<std::string> checkIndex(const std::string& dbfPath) {
     return {};
   }
   if (!t.h.hasStructuralIndex()) return {};  // an index file the table does not use
-  return checkIndexFile(cdx, t.h.schema, codePageFromMark(t.h.codePageMark), t.scan(), t.count);
+  return checkIndexFile(cdx, t.h.schema, codePageFromMark(t.h.codePageMark), t.rangeScan(), t.count);
 }
 
 void repairIndex(const std::string& dbfPath) {
