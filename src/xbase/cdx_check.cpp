@@ -23,7 +23,7 @@ namespace {
 
 constexpr size_t kMaxReports = 20;  // per tag, so a ruined tag does not bury the others
 // Keys of one tag computed at a time by one worker: records are taken in chunks that fit.
-constexpr size_t kChunkBytes = 24u << 20;
+constexpr size_t kChunkBytes = 16u << 20;
 constexpr unsigned kMaxWorkers = 8;
 
 // Walks one tree: every page reached once, sibling links, keys in order, each interior key the
@@ -154,9 +154,10 @@ class TreeWalk {
 };
 
 // One tag's keys against its records, a chunk of records at a time: the chunk's keys are
-// computed and sorted by (key, record), the tree's entries for those records come in the same
-// order from its leaves, and the two sorted runs are merged. Each record that does not pair up
-// is named once, in record order.
+// computed by record, and every entry of the tree for a record of the chunk is compared with
+// its record's key. With the walk's proof that the tree is in order and lists no record twice,
+// a tree whose entries all match and that misses no included record is exactly the sorted run
+// of the records' keys. Each record that does not match is named once, in record order.
 class KeyCheck {
  public:
   KeyCheck(FileHandle& f, const KeyBuilder& keys, const std::string& label, bool unique, const RecordRangeScan& scan)
@@ -165,53 +166,32 @@ class KeyCheck {
   void run(const TreeWalk& tree, uint32_t recordCount, std::vector<std::string>& out) {
     // A unique tag holds one record per distinct key of the whole table: one chunk.
     uint32_t chunk = unique_ ? std::max<uint32_t>(recordCount, 1)
-                             : uint32_t(std::max<size_t>(1024, kChunkBytes / (kl_ + 9)));
-    size_t distinct = 0;
+                             : uint32_t(std::max<size_t>(1024, kChunkBytes / (kl_ + 1)));
+    chunk = std::min(chunk, std::max<uint32_t>(recordCount, 1));
+    keys_buf_.resize(size_t(chunk) * kl_);
     for (uint32_t first = 1; first <= recordCount; first += chunk) {
-      uint32_t last = std::min<uint64_t>(uint64_t(first) + chunk - 1, recordCount);
-      distinct += checkChunk(tree, first, last, out);
-    }
-    if (unique_) {
-      size_t listed = 0;
-      for (bool b : tree.listed_) listed += b;
-      if (distinct != listed) say(out, "it does not hold exactly one record for each distinct key");
+      uint32_t last = uint32_t(std::min<uint64_t>(uint64_t(first) + chunk - 1, recordCount));
+      checkChunk(tree, first, last, out);
     }
   }
 
  private:
+  enum State : uint8_t { Excluded, Included, Matched, Unmet = 4, Wrong = 8 };
+
   void say(std::vector<std::string>& out, const std::string& what) {
     if (reports_++ < kMaxReports) out.push_back(label_ + ": " + what + ".");
   }
 
-  const uint8_t* keyAt(uint32_t i) const { return reinterpret_cast<const uint8_t*>(keys_buf_.data()) + size_t(i) * kl_; }
+  uint8_t* keyAt(size_t i) { return reinterpret_cast<uint8_t*>(keys_buf_.data()) + i * kl_; }
 
-  // Returns the number of distinct keys of the chunk (for a unique tag).
-  size_t checkChunk(const TreeWalk& tree, uint32_t first, uint32_t last, std::vector<std::string>& out) {
+  void checkChunk(const TreeWalk& tree, uint32_t first, uint32_t last, std::vector<std::string>& out) {
     size_t n = size_t(last - first + 1);
-    keys_buf_.clear();
-    recnos_.clear();
-    included_.assign(n, false);
+    state_.assign(n, Excluded);
     scan_(first, last, [&](uint32_t recno, const RecordSource& rec) {
       if (!keys_.includes(rec)) return;
-      included_[recno - first] = true;
-      size_t at = keys_buf_.size();
-      keys_buf_.resize(at + kl_);
-      keys_.build(rec, reinterpret_cast<uint8_t*>(keys_buf_.data() + at));
-      recnos_.push_back(recno);
+      state_[recno - first] = Included;
+      keys_.build(rec, keyAt(recno - first));
     });
-    std::vector<uint32_t> order(recnos_.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      int c = std::memcmp(keyAt(a), keyAt(b), kl_);
-      return c ? c < 0 : recnos_[a] < recnos_[b];
-    });
-    size_t distinct = 0;
-    for (size_t i = 0; i < order.size(); ++i)
-      distinct += i == 0 || std::memcmp(keyAt(order[i - 1]), keyAt(order[i]), kl_) != 0;
-
-    // The merge: entries only the tree has, and records only the computed keys have.
-    std::vector<uint32_t> treeOnly, keysOnly;
-    size_t j = 0;
     uint8_t page[kCdxPage];
     CdxNode node;
     for (uint32_t off : tree.leaves) {
@@ -220,46 +200,37 @@ class KeyCheck {
       for (size_t e = 0; e < node.count(); ++e) {
         uint32_t r = node.recnos[e];
         if (r < first || r > last) continue;
-        const uint8_t* k = node.keyBytes(e);
-        for (;;) {
-          int c = 1;
-          if (j < order.size()) {
-            c = std::memcmp(keyAt(order[j]), k, kl_);
-            if (c == 0) c = recnos_[order[j]] < r ? -1 : recnos_[order[j]] > r ? 1 : 0;
-          }
-          if (c < 0) {
-            keysOnly.push_back(recnos_[order[j++]]);
-            continue;
-          }
-          if (c == 0) ++j;
-          else treeOnly.push_back(r);
-          break;
-        }
+        uint8_t& st = state_[r - first];
+        if (!(st & (Included | Matched))) st |= Unmet;
+        else if (std::memcmp(keyAt(r - first), node.keyBytes(e), kl_) == 0) st = uint8_t((st & ~Included) | Matched);
+        else st |= Wrong;
       }
     }
-    for (; j < order.size(); ++j) keysOnly.push_back(recnos_[order[j]]);
-
-    std::sort(treeOnly.begin(), treeOnly.end());
-    treeOnly.erase(std::unique(treeOnly.begin(), treeOnly.end()), treeOnly.end());
-    std::sort(keysOnly.begin(), keysOnly.end());
-    std::vector<std::pair<uint32_t, const char*>> found;
-    auto lacking = [&](uint32_t r) { return std::binary_search(keysOnly.begin(), keysOnly.end(), r); };
-    for (uint32_t r : treeOnly) {
-      if (unique_ || lacking(r)) found.push_back({r, "differs"});
-      else if (!included_[r - first]) found.push_back({r, "unmet"});
-      // else: a second entry of a record whose right entry is there (reported by the walk)
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t st = state_[i];
+      std::string rec = std::to_string(first + i);
+      if (st & Unmet) {
+        say(out, unique_ ? "the key of record " + rec + " differs from its expression on the record"
+                         : "record " + rec + " is listed but does not meet the condition");
+      } else if (st & Wrong) {
+        // A second, wrong entry of a matched record is the walk's "more than one key".
+        if (unique_ || !(st & Matched)) say(out, "the key of record " + rec + " differs from its expression on the record");
+      } else if ((st & Included) && !unique_) {
+        say(out, "record " + rec + " has no key");
+      }
     }
-    if (!unique_)
-      for (uint32_t r : keysOnly)
-        if (!std::binary_search(treeOnly.begin(), treeOnly.end(), r)) found.push_back({r, "missing"});
-    std::sort(found.begin(), found.end());
-    for (const auto& [r, what] : found) {
-      std::string rec = std::to_string(r);
-      if (std::strcmp(what, "differs") == 0) say(out, "the key of record " + rec + " differs from its expression on the record");
-      else if (std::strcmp(what, "unmet") == 0) say(out, "record " + rec + " is listed but does not meet the condition");
-      else say(out, "record " + rec + " has no key");
+    if (unique_) {
+      std::vector<uint32_t> order;
+      for (uint32_t i = 0; i < n; ++i)
+        if (state_[i] & (Included | Matched)) order.push_back(i);
+      std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return std::memcmp(keyAt(a), keyAt(b), kl_) < 0; });
+      size_t distinct = 0;
+      for (size_t i = 0; i < order.size(); ++i)
+        distinct += i == 0 || std::memcmp(keyAt(order[i - 1]), keyAt(order[i]), kl_) != 0;
+      size_t listed = 0;
+      for (bool b : tree.listed_) listed += b;
+      if (distinct != listed) say(out, "it does not hold exactly one record for each distinct key");
     }
-    return distinct;
   }
 
   FileHandle& f_;
@@ -270,8 +241,7 @@ class KeyCheck {
   size_t kl_;
   size_t reports_ = 0;
   std::string keys_buf_;
-  std::vector<uint32_t> recnos_;
-  std::vector<bool> included_;
+  std::vector<uint8_t> state_;
 };
 
 std::string cdxPathFor(const std::string& dbfPath) {
