@@ -52,6 +52,13 @@ bool Cursor::Impl::isVisible() const {
   return !hasFilter || filter.test(*self);
 }
 
+bool Cursor::Impl::rejectsUnloaded(uint32_t r) {
+  if (!filterOnBytes || r > table->count() || pending.count(r)) return false;
+  const uint8_t* p = table->peek(r);
+  if (!showDeleted && p[0] == '*') return true;
+  return !filter.test(BufferRecord(table->schema(), p, table->codePage(), r));
+}
+
 void Cursor::Impl::setEof() {
   recno = 0;
   eof = true;
@@ -104,7 +111,7 @@ bool Cursor::Impl::firstVisible() {
   }
   uint32_t n = totalFresh();
   for (uint32_t r = 1; r <= n; ++r)
-    if (load(r, Table::Read::Sequential) && isVisible()) return true;
+    if (!rejectsUnloaded(r) && load(r, Table::Read::Sequential) && isVisible()) return true;
   setEof();
   return false;
 }
@@ -118,7 +125,7 @@ bool Cursor::Impl::lastVisible() {
     return false;
   }
   for (uint32_t r = totalFresh(); r >= 1; --r)
-    if (load(r, Table::Read::Sequential) && isVisible()) return true;
+    if (!rejectsUnloaded(r) && load(r, Table::Read::Sequential) && isVisible()) return true;
   setEof();
   return false;
 }
@@ -159,7 +166,7 @@ bool Cursor::Impl::stepVisible(int dir) {
       if (r <= 1) break;
       --r;
     }
-    if (load(r, Table::Read::Sequential) && isVisible()) return true;
+    if (!rejectsUnloaded(r) && load(r, Table::Read::Sequential) && isVisible()) return true;
   }
   if (dir > 0) {
     setEof();
@@ -366,11 +373,13 @@ void Cursor::setFilter(Predicate p) {
   BufferRecord blank(schema(), reinterpret_cast<const uint8_t*>(impl_->blank.data()), codePage());
   p.test(blank);
   impl_->hasFilter = !p.alwaysTrue();
-  impl_->filter = std::move(p);
+  impl_->filter = p.bind(schema());
+  impl_->filterOnBytes = impl_->hasFilter && impl_->filter.readsOnlyRecord();
 }
 void Cursor::clearFilter() {
   impl_->filter = Predicate();
   impl_->hasFilter = false;
+  impl_->filterOnBytes = false;
 }
 bool Cursor::hasFilter() const { return impl_->hasFilter; }
 bool Cursor::visible() const { return impl_->isVisible(); }

@@ -38,6 +38,7 @@ struct Cursor::Impl {
   bool walkerLost = false;  // the current record is not in the tag (a FOR condition)
   Predicate filter;
   bool hasFilter = false;
+  bool filterOnBytes = false;  // the filter reads only the record: tried before loading it
   bool showDeleted = false;
 
   struct Relation {
@@ -55,6 +56,9 @@ struct Cursor::Impl {
   uint32_t totalFresh();
   bool load(uint32_t r, Table::Read mode);  // image of record r into cur, pending changes applied
   bool isVisible() const;
+  // True when record r is certainly not visible, judged on its bytes in the read cache without
+  // loading it (a filter on the record's own fields, no buffered change of r).
+  bool rejectsUnloaded(uint32_t r);
   void setEof();
   void land();  // re-reads the current record from disk in a shared open (not for pending ones)
   void afterMove();

@@ -141,12 +141,7 @@ bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
   size_t rl = header_.recordLength;
   if (mode == Read::Random && !exclusive()) mode = Read::Fresh;
   if (mode == Read::Sequential) {
-    // A page stops at the records on disk: held-back appends are not there yet, and the bytes
-    // past them may be a killed writer's leftovers.
-    uint32_t onDisk = batch_.empty() ? header_.recordCount : flushed_;
-    const uint8_t* p = cache_->page(*dbf_, recno, onDisk);
-    if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
-    std::memcpy(out, p, rl);
+    std::memcpy(out, peek(recno), rl);
     return true;
   }
   if (mode == Read::Random) {  // only an exclusive open: nobody else writes
@@ -159,6 +154,17 @@ bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
     throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
   cache_->update(recno, out);
   return true;
+}
+
+const uint8_t* Table::peek(uint32_t recno) {
+  if (recno == 0 || recno > header_.recordCount) return nullptr;
+  if (recno > flushed_ && !batch_.empty()) flush();
+  // A page stops at the records on disk: held-back appends are not there yet, and the bytes
+  // past them may be a killed writer's leftovers.
+  uint32_t onDisk = batch_.empty() ? header_.recordCount : flushed_;
+  const uint8_t* p = cache_->page(*dbf_, recno, onDisk);
+  if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+  return p;
 }
 
 std::string Table::memo(const FieldDef& f, const uint8_t* rec) {

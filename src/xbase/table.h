@@ -92,6 +92,9 @@ class Table {
   uint32_t refreshCount();  // from the header (an exclusive open knows it)
   // Reads record recno into out (recordLength bytes); false when recno is out of range.
   bool read(uint32_t recno, uint8_t* out, Read mode);
+  // The bytes of record recno in the sequential read cache (valid until the next read), read a
+  // page at a time as read(Sequential) does; null when recno is out of range.
+  const uint8_t* peek(uint32_t recno);
   // The memo a field of this record image points to ("" when none).
   std::string memo(const FieldDef& f, const uint8_t* rec);
 
