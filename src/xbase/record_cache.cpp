@@ -50,26 +50,39 @@ const uint8_t* RecordCache::page(FileHandle& f, uint32_t recno, uint32_t count) 
   return slot->bytes.data() + size_t(recno - first) * recordLength_;
 }
 
+size_t RecordCache::findSlot(uint32_t recno) const {
+  if (slots_.empty()) return slotCount_;
+  size_t set = recno % (slotCount_ / 2) * 2;
+  if (slotRecno_[set] == recno) return set;
+  if (slotRecno_[set + 1] == recno) return set + 1;
+  return slotCount_;
+}
+
 const uint8_t* RecordCache::record(FileHandle& f, uint32_t recno, uint32_t count) {
   if (const uint8_t* r = cached(recno)) return r;
   if (recno == 0 || recno > count) return nullptr;
   if (slots_.empty()) {  // a small table takes no more slots than it has records
-    slotCount_ = std::clamp(count, 16u, slotCount_);
+    slotCount_ = std::clamp(count, 16u, slotCount_) & ~1u;
     slots_.resize(size_t(slotCount_) * recordLength_);
     slotRecno_.assign(slotCount_, 0);
+    newer_.assign(slotCount_ / 2, 0);
   }
-  uint32_t& holder = slotRecno_[recno % slotCount_];
-  uint8_t* s = slot(recno);
-  if (holder == recno) return s;
-  holder = 0;
-  if (f.readAt(dataOffset_ + uint64_t(recno - 1) * recordLength_, s, recordLength_) != recordLength_) return nullptr;
-  holder = recno;
-  return s;
+  size_t s = findSlot(recno);
+  if (s < slotCount_) return slotBytes(s);
+  size_t set = recno % (slotCount_ / 2);
+  s = set * 2 + (newer_[set] ^ 1);
+  slotRecno_[s] = 0;
+  if (f.readAt(dataOffset_ + uint64_t(recno - 1) * recordLength_, slotBytes(s), recordLength_) != recordLength_)
+    return nullptr;
+  slotRecno_[s] = recno;
+  newer_[set] = uint8_t(s & 1);
+  return slotBytes(s);
 }
 
 void RecordCache::update(uint32_t recno, const uint8_t* rec) {
   if (Page* p = find(recno)) std::memcpy(p->bytes.data() + size_t(recno - p->first) * recordLength_, rec, recordLength_);
-  if (!slots_.empty() && slotRecno_[recno % slotCount_] == recno) std::memcpy(slot(recno), rec, recordLength_);
+  size_t s = findSlot(recno);
+  if (s < slotCount_) std::memcpy(slotBytes(s), rec, recordLength_);
 }
 
 void RecordCache::clear() {

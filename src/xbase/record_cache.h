@@ -34,7 +34,8 @@ class RecordCache {
     std::vector<uint8_t> bytes;
   };
   Page* find(uint32_t recno);
-  uint8_t* slot(uint32_t recno) { return slots_.data() + size_t(recno % slotCount_) * recordLength_; }
+  uint8_t* slotBytes(size_t slot) { return slots_.data() + slot * recordLength_; }
+  size_t findSlot(uint32_t recno) const;  // the slot holding recno, or slotCount_
 
   uint64_t dataOffset_;
   uint32_t recordLength_;
@@ -43,7 +44,9 @@ class RecordCache {
   uint64_t tick_ = 0;
   std::vector<Page> pages_;
   uint32_t slotCount_;
+  // Slots in sets of two, picked by record number; the set's older record gives way.
   std::vector<uint32_t> slotRecno_;  // the record each slot holds; 0 empty
+  std::vector<uint8_t> newer_;       // per set: which of its two slots was filled last
   std::vector<uint8_t> slots_;       // allocated on the first random read
 };
 
