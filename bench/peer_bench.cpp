@@ -278,7 +278,13 @@ void BM_Append(benchmark::State& state) {
 
 void BM_Build20Tags(benchmark::State& state) {
   ensureTable(false);
-  for (auto _ : state) Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true})->createTags(peerTags());
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto c = Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true});
+    c->dropAllTags();
+    state.ResumeTiming();
+    c->createTags(peerTags());
+  }
   state.counters["peak_MB"] = peakMbOfChild([] {
     Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true})->reindex();
   });
