@@ -19,6 +19,7 @@
 #include <random>
 #include <thread>
 
+#include "bench_env.h"
 #include "xbase/cdx_check.h"
 #include "xbase/cursor.h"
 #include "xbase/key_encoding.h"
@@ -29,17 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-uint32_t recordCount() {
-  const char* n = std::getenv("CALLWARD_BENCH_RECORDS");
-  return n ? uint32_t(std::strtoul(n, nullptr, 10)) : 1000000u;
-}
+uint32_t recordCount() { return benchRecordCount(); }
 
-std::string benchDir() {
-  const char* d = std::getenv("CALLWARD_BENCH_DIR");
-  fs::path p = d ? fs::path(d) : fs::temp_directory_path() / "callward-peer-bench";
-  fs::create_directories(p);
-  return p.string();
-}
+std::string benchDir() { return benchFolder("callward-peer-bench"); }
 
 std::string tablePath() { return benchDir() + "/peer.dbf"; }
 

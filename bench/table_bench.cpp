@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_env.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 
@@ -21,17 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint32_t recordCount() {
-  const char* n = std::getenv("CALLWARD_BENCH_RECORDS");
-  return n ? uint32_t(std::strtoul(n, nullptr, 10)) : 1000000u;
-}
+uint32_t recordCount() { return benchRecordCount(); }
 
-std::string benchDir() {
-  const char* d = std::getenv("CALLWARD_BENCH_DIR");
-  fs::path p = d ? fs::path(d) : fs::temp_directory_path() / "callward-table-bench";
-  fs::create_directories(p);
-  return p.string();
-}
+std::string benchDir() { return benchFolder("callward-table-bench"); }
 
 double peakMb() {
   rusage ru{};
