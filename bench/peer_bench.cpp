@@ -22,6 +22,7 @@
 #include "bench_env.h"
 #include "xbase/cdx_check.h"
 #include "xbase/cursor.h"
+#include "xbase/file_io.h"
 #include "xbase/key_encoding.h"
 
 using namespace xbase;
@@ -321,10 +322,13 @@ void seekLogno(benchmark::State& state, bool exclusive, uint32_t distinct) {
   c->setOrder("logno");
   for (const auto& k : keys) c->seek(Value::character(k));  // the pages and records in the caches
   size_t found = 0;
+  uint64_t calls = fileCallsMade();
   auto t0 = Clock::now();
   for (auto _ : state)
     for (const auto& k : keys) found += c->seek(Value::character(k));
-  state.counters["us_per_seek"] = seconds(t0) * 1e6 / (double(keys.size()) * double(state.iterations()));
+  double seeks = double(keys.size()) * double(state.iterations());
+  state.counters["us_per_seek"] = seconds(t0) * 1e6 / seeks;
+  state.counters["syscalls_per_seek"] = double(fileCallsMade() - calls) / seeks;
   if (found != keys.size() * state.iterations()) state.SkipWithError("a seek missed");
   yardsticks(state);
 }
@@ -337,6 +341,7 @@ void BM_Skip100000Name1(benchmark::State& state) {
   auto c = Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true});
   c->setOrder("name1");
   uint64_t sum = 0;
+  uint64_t calls = fileCallsMade();
   auto t0 = Clock::now();
   for (auto _ : state) {
     c->first();
@@ -347,6 +352,7 @@ void BM_Skip100000Name1(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
   state.counters["us_per_skip"] = seconds(t0) * 1e6 / (1e5 * double(state.iterations()));
+  state.counters["syscalls_per_skip"] = double(fileCallsMade() - calls) / (1e5 * double(state.iterations()));
   yardsticks(state);
 }
 

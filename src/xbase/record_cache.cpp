@@ -50,32 +50,38 @@ const uint8_t* RecordCache::page(FileHandle& f, uint32_t recno, uint32_t count) 
   return slot->bytes.data() + size_t(recno - first) * recordLength_;
 }
 
-size_t RecordCache::findSlot(uint32_t recno) const {
-  if (slots_.empty()) return slotCount_;
-  size_t set = recno % (slotCount_ / 2) * 2;
-  if (slotRecno_[set] == recno) return set;
-  if (slotRecno_[set + 1] == recno) return set + 1;
-  return slotCount_;
+size_t RecordCache::findSlot(uint32_t recno) {
+  auto it = slotOf_.find(recno);
+  if (it == slotOf_.end()) return slotCount_;
+  used_[it->second] = 1;
+  return it->second;
 }
 
 const uint8_t* RecordCache::record(FileHandle& f, uint32_t recno, uint32_t count) {
   if (const uint8_t* r = cached(recno)) return r;
   if (recno == 0 || recno > count) return nullptr;
   if (slots_.empty()) {  // a small table takes no more slots than it has records
-    slotCount_ = std::clamp(count, 16u, slotCount_) & ~1u;
+    slotCount_ = std::clamp(count, 16u, slotCount_);
     slots_.resize(size_t(slotCount_) * recordLength_);
     slotRecno_.assign(slotCount_, 0);
-    newer_.assign(slotCount_ / 2, 0);
+    used_.assign(slotCount_, 0);
+    slotOf_.reserve(slotCount_);
   }
   size_t s = findSlot(recno);
   if (s < slotCount_) return slotBytes(s);
-  size_t set = recno % (slotCount_ / 2);
-  s = set * 2 + (newer_[set] ^ 1);
+  while (used_[hand_]) {
+    used_[hand_] = 0;
+    hand_ = (hand_ + 1) % slotCount_;
+  }
+  s = hand_;
+  hand_ = (hand_ + 1) % slotCount_;
+  if (slotRecno_[s]) slotOf_.erase(slotRecno_[s]);
   slotRecno_[s] = 0;
   if (f.readAt(dataOffset_ + uint64_t(recno - 1) * recordLength_, slotBytes(s), recordLength_) != recordLength_)
     return nullptr;
   slotRecno_[s] = recno;
-  newer_[set] = uint8_t(s & 1);
+  slotOf_[recno] = uint32_t(s);
+  used_[s] = 1;
   return slotBytes(s);
 }
 
@@ -88,6 +94,7 @@ void RecordCache::update(uint32_t recno, const uint8_t* rec) {
 void RecordCache::clear() {
   for (auto& p : pages_) p.first = 0;
   std::fill(slotRecno_.begin(), slotRecno_.end(), 0u);
+  slotOf_.clear();
 }
 
 }  // namespace xbase

@@ -1,9 +1,10 @@
 // A bounded read cache of record pages for one open of a table: sequential walks read a page of
-// records at a time, random reads take one record into a slot of their own (picked by record
-// number). Memory stays at maxPages * pageBytes plus the slots however large the table; the
+// records at a time, random reads take one record into a slot of their own (the slot unused
+// longest gives way, by the clock rule). Memory stays at maxPages * pageBytes plus the slots however large the table; the
 // table's own writes update cached pages and slots.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "xbase/file_io.h"
@@ -35,7 +36,7 @@ class RecordCache {
   };
   Page* find(uint32_t recno);
   uint8_t* slotBytes(size_t slot) { return slots_.data() + slot * recordLength_; }
-  size_t findSlot(uint32_t recno) const;  // the slot holding recno, or slotCount_
+  size_t findSlot(uint32_t recno);  // the slot holding recno (marked used), or slotCount_
 
   uint64_t dataOffset_;
   uint32_t recordLength_;
@@ -44,9 +45,10 @@ class RecordCache {
   uint64_t tick_ = 0;
   std::vector<Page> pages_;
   uint32_t slotCount_;
-  // Slots in sets of two, picked by record number; the set's older record gives way.
+  std::unordered_map<uint32_t, uint32_t> slotOf_;  // record -> slot
   std::vector<uint32_t> slotRecno_;  // the record each slot holds; 0 empty
-  std::vector<uint8_t> newer_;       // per set: which of its two slots was filled last
+  std::vector<uint8_t> used_;        // read since the clock hand last passed
+  uint32_t hand_ = 0;
   std::vector<uint8_t> slots_;       // allocated on the first random read
 };
 
