@@ -15,6 +15,7 @@ namespace xbase {
 
 void Cursor::Impl::attach(std::unique_ptr<Table> t) {
   table = std::move(t);
+  if (hasFilter) filter = filter.bind(table->schema());  // the new open's schema
   blank = table->schema().blankRecord();
   cur = blank;
   recno = 0;
@@ -271,29 +272,32 @@ bool Cursor::skip(int n) {
   }
   int dir = n > 0 ? 1 : -1;
   bool ok = true;
-  // The whole walk is one run of index reads: other workstations' writes are looked for once.
-  StructuralIndex* idx = impl_->walker ? impl_->table->index() : nullptr;
-  if (idx) idx->beginReadRun();
-  struct EndRun {
-    StructuralIndex* idx;
-    ~EndRun() {
-      if (idx) idx->endReadRun();
-    }
-  } endRun{idx};
-  for (int i = 0; i < (n > 0 ? n : -n); ++i) {
-    if (dir < 0 && impl_->bof) {
-      ok = false;
-      break;
-    }
-    if (!impl_->stepVisible(dir)) {
-      ok = false;
-      if (dir < 0) {
-        impl_->bof = true;
-        if (impl_->eof) impl_->firstVisible();  // empty view: bof and eof together
+  {
+    // The walk is one run of index reads: other workstations' writes are looked for once. It
+    // ends before related cursors move, which may write.
+    StructuralIndex* idx = impl_->walker ? impl_->table->index() : nullptr;
+    if (idx) idx->beginReadRun();
+    struct EndRun {
+      StructuralIndex* idx;
+      ~EndRun() {
+        if (idx) idx->endReadRun();
       }
-      break;
+    } endRun{idx};
+    for (int i = 0; i < (n > 0 ? n : -n); ++i) {
+      if (dir < 0 && impl_->bof) {
+        ok = false;
+        break;
+      }
+      if (!impl_->stepVisible(dir)) {
+        ok = false;
+        if (dir < 0) {
+          impl_->bof = true;
+          if (impl_->eof) impl_->firstVisible();  // empty view: bof and eof together
+        }
+        break;
+      }
+      impl_->bof = false;
     }
-    impl_->bof = false;
   }
   impl_->afterMove();
   return ok;
