@@ -302,11 +302,14 @@ void ensureIndex(const LogTable& t) {
   if (!std::filesystem::exists(cdxPath())) buildIndexFile(cdxPath(), t.schema, CodePage::Cp1252, t.tags, t.scan());
 }
 
+// Arg 1: the index of a table held exclusively (cached pages are used without a look at the
+// file); 0: shared (the change counter is read once per seek).
 void BM_Seek10000PerTag(benchmark::State& state) {
   const LogTable& t = logTable();
   ensureIndex(t);
   auto keys = searchKeys(t);
   auto idx = openStructuralIndex(cdxPath(), t.schema, CodePage::Cp1252, true);
+  idx->setExclusive(state.range(0) == 1);
   size_t found = 0;
   for (auto _ : state) {
     for (size_t i = 0; i < t.tags.size(); ++i) {
@@ -320,7 +323,7 @@ void BM_Seek10000PerTag(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["found"] = double(found) / double(state.iterations());
 }
-BENCHMARK(BM_Seek10000PerTag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Seek10000PerTag)->Arg(1)->Arg(0)->ArgName("exclusive")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SqliteLookup10000PerIndex(benchmark::State& state) {
   const LogTable& t = logTable();
@@ -362,6 +365,7 @@ void BM_Skip100000InOrder(benchmark::State& state) {
   const LogTable& t = logTable();
   ensureIndex(t);
   auto idx = openStructuralIndex(cdxPath(), t.schema, CodePage::Cp1252, true);
+  idx->setExclusive(state.range(0) == 1);
   uint64_t sum = 0;
   for (auto _ : state) {
     auto w = idx->walker("name1");
@@ -373,7 +377,7 @@ void BM_Skip100000InOrder(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_Skip100000InOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Skip100000InOrder)->Arg(1)->Arg(0)->ArgName("exclusive")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -33,7 +33,7 @@ void Cursor::Impl::flushRow() {
   if (buffering == Buffering::Row && !pending.empty()) commitPending();
 }
 
-void Cursor::Impl::modify(const std::function<void(std::string&)>& change, const MemoChange* memo) {
+void Cursor::Impl::modify(ImageChange change, const MemoChange* memo) {
   requireRecord();
   requireWritable();
   if (buffering == Buffering::None) {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kBlock = 65536;      // key entries per storage block
 constexpr size_t kBatch = 32768;      // records whose keys are computed together
+constexpr int kGroupKeyBytes = 256;   // key bytes per record of the tags built in one pass
 
 // One tag's keys in record order, in blocks so that growing never copies them.
 struct KeyStore {
@@ -188,7 +189,8 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
   }
   unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());
 
-  // 1. Gather the keys, batch by batch.
+  // 1. The keys of a group of tags, gathered batch by batch in one pass over the records; the
+  // tags are taken in groups of bounded key width, so only one group's keys are held at a time.
   std::vector<KeyStore> stores(nt);
   std::vector<uint32_t> scanned;  // every record number of the scan, in its order
   for (size_t t = 0; t < nt; ++t) {
@@ -196,13 +198,15 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     stores[t].everyRecord = !builders[t].hasFor();
     stores[t].all = &scanned;
   }
-  std::vector<size_t> direct, batched;  // tags that read memo text are keyed on the record source
-  for (size_t t = 0; t < nt; ++t) (builders[t].needsSource() ? direct : batched).push_back(t);
   size_t recLen = schema.recordLength();
   std::vector<uint8_t> batch;
-  batch.reserve(kBatch * recLen);
   std::vector<uint32_t> batchRecnos;
   uint32_t maxRecno = 0;
+  bool firstPass = true;
+  auto gather = [&](const std::vector<size_t>& group) {
+  std::vector<size_t> direct, batched;  // tags that read memo text are keyed on the record source
+  for (size_t t : group) (builders[t].needsSource() ? direct : batched).push_back(t);
+  batch.reserve(kBatch * recLen);
   auto keyBatch = [&] {
     size_t n = batchRecnos.size();
     if (n == 0) return;
@@ -242,8 +246,10 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     batchRecnos.clear();
   };
   scan([&](uint32_t recno, const RecordSource& rec) {
-    maxRecno = std::max(maxRecno, recno);
-    scanned.push_back(recno);
+    if (firstPass) {
+      maxRecno = std::max(maxRecno, recno);
+      scanned.push_back(recno);
+    }
     for (size_t t : direct) {
       if (!builders[t].includes(rec)) continue;
       builders[t].build(rec, stores[t].slot());
@@ -255,6 +261,21 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     if (batchRecnos.size() >= kBatch) keyBatch();
   });
   keyBatch();
+  firstPass = false;
+  std::vector<uint8_t>().swap(batch);
+  };
+
+  std::vector<std::vector<size_t>> groups;
+  int width = 0;
+  for (size_t t = 0; t < nt; ++t) {
+    if (groups.empty() || width + stores[t].kl > kGroupKeyBytes) {
+      groups.emplace_back();
+      width = 0;
+    }
+    groups.back().push_back(t);
+    width += stores[t].kl;
+  }
+  if (groups.empty()) gather({});  // the record numbers for an index without tags
 
   // 2. The file: compound header, directory page, tag headers in creation order, then trees.
   std::string tmp = cdxPath + ".tmp";
@@ -266,15 +287,12 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     for (size_t t = 0; t < nt; ++t, end += kCdxHeader) headerAt[t] = end;
     std::mutex fileMu;
     std::atomic<size_t> nextTag{0};
-    // The widest keys first: their memory is given back soonest.
-    std::vector<size_t> byWidth(nt);
-    for (size_t t = 0; t < nt; ++t) byWidth[t] = t;
-    std::stable_sort(byWidth.begin(), byWidth.end(), [&](size_t a, size_t b) { return stores[a].kl > stores[b].kl; });
+    std::vector<size_t> byWidth;
     std::exception_ptr err;
     auto sortAndWrite = [&] {
       for (;;) {
         size_t pick = nextTag++;
-        if (pick >= nt) return;
+        if (pick >= byWidth.size()) return;
         size_t t = byWidth[pick];
         KeyStore& ks = stores[t];
         int kl = ks.kl;
@@ -322,22 +340,29 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
         writeAll(*f, base, img);
       }
     };
-    // Each sort holds 12 bytes per key besides the keys: eight at once keep the peak bounded.
-    unsigned workers = unsigned(std::min<size_t>({threads, std::max<size_t>(nt, 1), 8}));
-    std::vector<std::thread> pool;
-    std::mutex errMu;
-    for (unsigned w = 0; w < workers; ++w)
-      pool.emplace_back([&] {
-        try {
-          sortAndWrite();
-        } catch (...) {
-          std::lock_guard<std::mutex> g(errMu);
-          if (!err) err = std::current_exception();
-          nextTag = nt;
-        }
-      });
-    for (auto& th : pool) th.join();
-    if (err) std::rethrow_exception(err);
+    for (const std::vector<size_t>& group : groups) {
+      gather(group);
+      // The widest keys first: their memory is given back soonest.
+      byWidth = group;
+      std::stable_sort(byWidth.begin(), byWidth.end(), [&](size_t a, size_t b) { return stores[a].kl > stores[b].kl; });
+      nextTag = 0;
+      // Each sort holds 12 bytes per key besides the keys: eight at once keep the peak bounded.
+      unsigned workers = unsigned(std::min<size_t>({threads, std::max<size_t>(group.size(), 1), 8}));
+      std::vector<std::thread> pool;
+      std::mutex errMu;
+      for (unsigned w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+          try {
+            sortAndWrite();
+          } catch (...) {
+            std::lock_guard<std::mutex> g(errMu);
+            if (!err) err = std::current_exception();
+            nextTag = byWidth.size();
+          }
+        });
+      for (auto& th : pool) th.join();
+      if (err) std::rethrow_exception(err);
+    }
 
     // 3. The directory: tag names in name order, each pointing at its header.
     std::vector<size_t> byName(nt);

@@ -1,11 +1,14 @@
 #include "xbase/cdx_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <unordered_map>
+#include <thread>
+#include <unordered_set>
 
 #include "xbase/cdx_build.h"
 #include "xbase/cdx_journal.h"
@@ -20,26 +23,24 @@ namespace xbase {
 namespace {
 
 constexpr size_t kMaxReports = 20;  // per tag, so a ruined tag does not bury the others
+// Keys of one tag computed at a time by one worker: records are taken in chunks that fit.
+constexpr size_t kChunkBytes = 16u << 20;
+constexpr unsigned kMaxWorkers = 8;
 
-struct Entry {
-  std::string key;
-  uint32_t recno;
-};
-
-class Checker {
+// Walks one tree: every page reached once, sibling links, keys in order, each interior key the
+// largest under its child. Keeps the leaves' offsets in tree order, not their entries, and
+// marks the records the tree lists.
+class TreeWalk {
  public:
-  Checker(FileHandle& f, std::vector<std::string>& out) : f_(f), out_(out), size_(f.size()) {}
+  // `unsettled`: records whose keys an interrupted save left for the next writer to set; not judged.
+  TreeWalk(FileHandle& f, uint64_t size, std::string label, int keyLength, uint8_t pad, uint32_t recordCount,
+           const std::set<uint32_t>* unsettled = nullptr)
+      : listed_(recordCount + 1), f_(f), size_(size), label_(std::move(label)), keyLength_(keyLength), pad_(pad),
+        unsettled_(unsettled) {}
 
-  // Walks one tree; returns its leaf entries in tree order. `label` names it in messages.
-  bool walkTree(const std::string& label, uint32_t root, int keyLength, uint8_t pad, std::vector<Entry>& entries) {
-    label_ = label;
-    reports_ = 0;
-    levels_.clear();
-    keyLength_ = keyLength;
-    pad_ = pad;
-    leafDepth_ = -1;
-    bool ok = visit(root, 0, true, entries);
-    // Sibling links, level by level.
+  bool run(uint32_t root, bool unique) {
+    unique_ = unique;
+    bool ok = visit(root, 0, true);
     for (auto& [depth, pages] : levels_) {
       for (size_t i = 0; i < pages.size(); ++i) {
         uint32_t wantLeft = i ? pages[i - 1].offset : kCdxNone;
@@ -50,29 +51,47 @@ class Checker {
         }
       }
     }
-    for (size_t i = 1; i < entries.size(); ++i) {
-      int c = entries[i - 1].key.compare(entries[i].key);
-      if (c > 0 || (c == 0 && entries[i - 1].recno >= entries[i].recno)) {
-        report("keys out of order at record " + std::to_string(entries[i].recno));
-        ok = false;
-      }
-    }
-    return ok;
+    return ok && ordered_;
   }
 
   void report(const std::string& what) {
-    if (reports_++ < kMaxReports) out_.push_back(label_ + ": " + what + ".");
+    if (reports_++ < kMaxReports) lines.push_back(label_ + ": " + what + ".");
   }
-  bool markPage(uint32_t off) { return visited_.insert(off).second; }
+
+  std::vector<std::string> lines;        // structural problems
+  std::vector<std::string> recordLines;  // records listed twice or beyond the table
+  std::vector<uint32_t> leaves;          // in tree order
+  std::vector<uint32_t> pages;           // every page of the tree
+  std::vector<bool> listed_;             // by record number
+  size_t entries = 0;
 
  private:
   struct PageRef {
     uint32_t offset, left, right;
   };
 
-  // Returns false when the subtree is unusable; appends its entries. Checks the child's largest
-  // entry against the parent's key through `entries`' last element.
-  bool visit(uint32_t off, int depth, bool isRoot, std::vector<Entry>& entries) {
+  void entry(std::string_view key, uint32_t recno) {
+    if (entries > 0) {
+      int c = std::memcmp(lastKey_.data(), key.data(), key.size());
+      if (ordered_ && (c > 0 || (c == 0 && lastRecno_ >= recno))) {
+        report("keys out of order at record " + std::to_string(recno));
+        ordered_ = false;
+      }
+    }
+    lastKey_.assign(key);
+    lastRecno_ = recno;
+    ++entries;
+    if (unsettled_ && unsettled_->count(recno)) return;
+    if (recno == 0 || recno >= listed_.size()) {
+      recordLines.push_back(label_ + ": it lists record " + std::to_string(recno) + ", which the table does not hold.");
+    } else if (listed_[recno]) {
+      if (!unique_) recordLines.push_back(label_ + ": record " + std::to_string(recno) + " has more than one key.");
+    } else {
+      listed_[recno] = true;
+    }
+  }
+
+  bool visit(uint32_t off, int depth, bool isRoot) {
     if (depth > 32) {
       report("the tree is deeper than any index tree");
       return false;
@@ -81,10 +100,11 @@ class Checker {
       report("a pointer to byte " + std::to_string(off) + " leads to no page");
       return false;
     }
-    if (!visited_.insert(off).second) {
+    if (!seen_.insert(off).second) {
       report("the page at byte " + std::to_string(off) + " is reached twice");
       return false;
     }
+    pages.push_back(off);
     uint8_t buf[kCdxPage];
     readExact(f_, off, buf, kCdxPage, "an index page");
     CdxNode n;
@@ -100,7 +120,8 @@ class Checker {
       if (leafDepth_ < 0) leafDepth_ = depth;
       else if (leafDepth_ != depth) report("leaves lie at different depths");
       if (n.count() == 0 && !isRoot) report("the leaf at byte " + std::to_string(off) + " is empty");
-      for (size_t i = 0; i < n.count(); ++i) entries.push_back({std::string(n.key(i)), n.recnos[i]});
+      leaves.push_back(off);
+      for (size_t i = 0; i < n.count(); ++i) entry(n.key(i), n.recnos[i]);
       return true;
     }
     if (n.count() == 0) {
@@ -109,14 +130,13 @@ class Checker {
     }
     bool ok = true;
     for (size_t i = 0; i < n.count(); ++i) {
-      size_t before = entries.size();
-      if (!visit(n.children[i], depth + 1, false, entries)) {
+      size_t before = entries;
+      if (!visit(n.children[i], depth + 1, false)) {
         ok = false;
         continue;
       }
-      if (entries.size() == before) continue;
-      const Entry& last = entries.back();
-      if (last.key != n.key(i) || last.recno != n.recnos[i])
+      if (entries == before) continue;
+      if (lastKey_ != n.key(i) || lastRecno_ != n.recnos[i])
         report("the key of the interior page at byte " + std::to_string(off) +
                " is not the largest key of its child at byte " + std::to_string(n.children[i]));
     }
@@ -124,15 +144,114 @@ class Checker {
   }
 
   FileHandle& f_;
-  std::vector<std::string>& out_;
   uint64_t size_;
-  std::set<uint32_t> visited_;
-  std::map<int, std::vector<PageRef>> levels_;
   std::string label_;
+  int keyLength_;
+  uint8_t pad_;
+  const std::set<uint32_t>* unsettled_;
+  bool unique_ = false;
+  bool ordered_ = true;
   size_t reports_ = 0;
-  int keyLength_ = 0;
-  uint8_t pad_ = ' ';
   int leafDepth_ = -1;
+  std::unordered_set<uint32_t> seen_;
+  std::map<int, std::vector<PageRef>> levels_;
+  std::string lastKey_;
+  uint32_t lastRecno_ = 0;
+};
+
+// One tag's keys against its records, a chunk of records at a time: the chunk's keys are
+// computed by record, and every entry of the tree for a record of the chunk is compared with
+// its record's key. With the walk's proof that the tree is in order and lists no record twice,
+// a tree whose entries all match and that misses no included record is exactly the sorted run
+// of the records' keys. Each record that does not match is named once, in record order.
+class KeyCheck {
+ public:
+  KeyCheck(FileHandle& f, const KeyBuilder& keys, const std::string& label, bool unique, const RecordRangeScan& scan,
+           const std::set<uint32_t>& unsettled)
+      : f_(f), keys_(keys), label_(label), unique_(unique), scan_(scan), kl_(size_t(keys.length())),
+        unsettled_(unsettled) {}
+
+  void run(const TreeWalk& tree, uint32_t recordCount, std::vector<std::string>& out) {
+    // A unique tag holds one record per distinct key of the whole table: one chunk.
+    uint32_t chunk = unique_ ? std::max<uint32_t>(recordCount, 1)
+                             : uint32_t(std::max<size_t>(1024, kChunkBytes / (kl_ + 1)));
+    chunk = std::min(chunk, std::max<uint32_t>(recordCount, 1));
+    keys_buf_.resize(size_t(chunk) * kl_);
+    for (uint32_t first = 1; first <= recordCount; first += chunk) {
+      uint32_t last = uint32_t(std::min<uint64_t>(uint64_t(first) + chunk - 1, recordCount));
+      checkChunk(tree, first, last, out);
+    }
+  }
+
+ private:
+  enum State : uint8_t { Excluded, Included, Matched, Unmet = 4, Wrong = 8 };
+
+  void say(std::vector<std::string>& out, const std::string& what) {
+    if (reports_++ < kMaxReports) out.push_back(label_ + ": " + what + ".");
+  }
+
+  uint8_t* keyAt(size_t i) { return reinterpret_cast<uint8_t*>(keys_buf_.data()) + i * kl_; }
+
+  void checkChunk(const TreeWalk& tree, uint32_t first, uint32_t last, std::vector<std::string>& out) {
+    size_t n = size_t(last - first + 1);
+    state_.assign(n, Excluded);
+    scan_(first, last, [&](uint32_t recno, const RecordSource& rec) {
+      if (!keys_.includes(rec)) return;
+      state_[recno - first] = Included;
+      keys_.build(rec, keyAt(recno - first));
+    });
+    uint8_t page[kCdxPage];
+    CdxNode node;
+    for (uint32_t off : tree.leaves) {
+      readExact(f_, off, page, kCdxPage, "an index page");
+      decodeNode(page, off, keys_.length(), keys_.pad(), node);
+      for (size_t e = 0; e < node.count(); ++e) {
+        uint32_t r = node.recnos[e];
+        if (r < first || r > last) continue;
+        uint8_t& st = state_[r - first];
+        if (!(st & (Included | Matched))) st |= Unmet;
+        else if (std::memcmp(keyAt(r - first), node.keyBytes(e), kl_) == 0) st = uint8_t((st & ~Included) | Matched);
+        else st |= Wrong;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t st = state_[i];
+      if (unsettled_.count(uint32_t(first + i))) continue;
+      std::string rec = std::to_string(first + i);
+      if (st & Unmet) {
+        say(out, unique_ ? "the key of record " + rec + " differs from its expression on the record"
+                         : "record " + rec + " is listed but does not meet the condition");
+      } else if (st & Wrong) {
+        // A second, wrong entry of a matched record is the walk's "more than one key".
+        if (unique_ || !(st & Matched)) say(out, "the key of record " + rec + " differs from its expression on the record");
+      } else if ((st & Included) && !unique_) {
+        say(out, "record " + rec + " has no key");
+      }
+    }
+    if (unique_ && unsettled_.empty()) {
+      std::vector<uint32_t> order;
+      for (uint32_t i = 0; i < n; ++i)
+        if (state_[i] & (Included | Matched)) order.push_back(i);
+      std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return std::memcmp(keyAt(a), keyAt(b), kl_) < 0; });
+      size_t distinct = 0;
+      for (size_t i = 0; i < order.size(); ++i)
+        distinct += i == 0 || std::memcmp(keyAt(order[i - 1]), keyAt(order[i]), kl_) != 0;
+      size_t listed = 0;
+      for (bool b : tree.listed_) listed += b;
+      if (distinct != listed) say(out, "it does not hold exactly one record for each distinct key");
+    }
+  }
+
+  FileHandle& f_;
+  const KeyBuilder& keys_;
+  std::string label_;
+  bool unique_;
+  const RecordRangeScan& scan_;
+  size_t kl_;
+  const std::set<uint32_t>& unsettled_;
+  size_t reports_ = 0;
+  std::string keys_buf_;
+  std::vector<uint8_t> state_;
 };
 
 std::string cdxPathFor(const std::string& dbfPath) {
@@ -144,17 +263,18 @@ std::string cdxPathFor(const std::string& dbfPath) {
 }
 
 // A scan over the records of a table read straight from its file, so a damaged index never
-// stands in the way. Memo text is not read (no tag of the catalogue keys a memo).
+// stands in the way. Memo text is not read (no tag of the catalogue keys a memo). Several
+// threads may scan at once.
 struct DirectTable {
   std::unique_ptr<FileHandle> f;
   DbfHeader h;
   uint32_t count = 0;
-  RecordScan scan() {
-    return [this](const RecordVisitor& v) {
+  RecordRangeScan rangeScan() {
+    return [this](uint32_t first, uint32_t last, const RecordVisitor& v) {
       std::string buf;
-      const uint32_t chunk = 4096;
-      for (uint32_t r = 1; r <= count; r += chunk) {
-        uint32_t n = std::min(chunk, count - r + 1);
+      const uint32_t chunk = std::max<uint32_t>(1, (1u << 20) / std::max<uint16_t>(h.recordLength, 1));
+      for (uint32_t r = first; r <= last && r <= count; r += chunk) {
+        uint32_t n = std::min(chunk, std::min(last, count) - r + 1);
         buf.resize(size_t(n) * h.recordLength);
         size_t got = f->readAt(h.recordOffset(r), buf.data(), buf.size());
         uint32_t whole = uint32_t(got / h.recordLength);
@@ -166,6 +286,9 @@ struct DirectTable {
         if (whole < n) return;
       }
     };
+  }
+  RecordScan scan() {
+    return [this](const RecordVisitor& v) { rangeScan()(1, count, v); };
   }
 };
 
@@ -179,10 +302,31 @@ DirectTable openDirect(const std::string& dbfPath) {
   return t;
 }
 
+// Runs job(i) for i in [0, n) on up to `workers` threads; the first exception is rethrown.
+void runParallel(size_t n, unsigned workers, const std::function<void(size_t)>& job) {
+  std::atomic<size_t> next{0};
+  std::vector<std::exception_ptr> errors(n);
+  auto work = [&] {
+    for (size_t i; (i = next++) < n;) {
+      try {
+        job(i);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < std::min<size_t>(workers, n); ++w) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  for (auto& e : errors)
+    if (e) std::rethrow_exception(e);
+}
+
 }  // namespace
 
 std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp,
-                                        const RecordScan& scan, uint32_t recordCount,
+                                        const RecordRangeScan& scan, uint32_t recordCount,
                                         std::vector<std::string>* leftovers) {
   (void)cp;  // the records carry their code page for UPPER()
   std::vector<std::string> out;
@@ -213,92 +357,71 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
     return {name + ": " + e.what()};
   }
   if (top.keyLength != 10) return {name + ": the tag directory is damaged (key length " + std::to_string(top.keyLength) + ")."};
-  Checker ck(*f, out);
-  std::vector<Entry> dir;
-  if (!ck.walkTree(name + " tag directory", top.root, 10, ' ', dir)) return out;
+  TreeWalk dir(*f, size, name + " tag directory", 10, ' ', 0);
+  bool dirOk = dir.run(top.root, true);
+  out.insert(out.end(), dir.lines.begin(), dir.lines.end());
+  if (!dirOk) return out;
+  std::set<uint32_t> used(dir.pages.begin(), dir.pages.end());
+  auto markPage = [&](uint32_t off) { return used.insert(off).second; };
 
-  // Each tag's tree against the records.
+  // The tag headers, in the directory's order.
   struct TagCheck {
-    std::string name;
+    std::string name, label;
     CdxTagHeader header;
     std::unique_ptr<KeyBuilder> keys;
-    std::vector<Entry> entries;
+    std::vector<std::string> lines;
+    std::vector<uint32_t> pages;
   };
   std::vector<TagCheck> tags;
-  for (const Entry& d : dir) {
-    TagCheck t;
-    t.name = rtrim(d.key);
-    std::string label = name + " tag " + t.name;
-    uint32_t at = d.recno;
-    if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size || !ck.markPage(at) ||
-        !ck.markPage(at + kCdxPage)) {
-      out.push_back(label + ": its header at byte " + std::to_string(at) + " is not a free place in the file.");
-      continue;
+  for (uint32_t leaf : dir.leaves) {
+    uint8_t page[kCdxPage];
+    readExact(*f, leaf, page, kCdxPage, "an index page");
+    CdxNode n;
+    decodeNode(page, leaf, 10, ' ', n);
+    for (size_t i = 0; i < n.count(); ++i) {
+      TagCheck t;
+      t.name = rtrim(n.key(i));
+      t.label = name + " tag " + t.name;
+      uint32_t at = n.recnos[i];
+      if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size || !markPage(at) ||
+          !markPage(at + kCdxPage)) {
+        out.push_back(t.label + ": its header at byte " + std::to_string(at) + " is not a free place in the file.");
+        continue;
+      }
+      readExact(*f, at, hb, kCdxHeader, "an index tag header");
+      try {
+        t.header = decodeTagHeader(hb);
+        t.keys = std::make_unique<KeyBuilder>(t.header.keyExpr, t.header.forExpr, schema);
+      } catch (const XbaseError& e) {
+        out.push_back(t.label + ": " + e.what());
+        continue;
+      }
+      if (t.keys->length() != t.header.keyLength) {
+        out.push_back(t.label + ": the key length in its header does not match its key expression.");
+        continue;
+      }
+      tags.push_back(std::move(t));
     }
-    readExact(*f, at, hb, kCdxHeader, "an index tag header");
-    try {
-      t.header = decodeTagHeader(hb);
-      t.keys = std::make_unique<KeyBuilder>(t.header.keyExpr, t.header.forExpr, schema);
-    } catch (const XbaseError& e) {
-      out.push_back(label + ": " + e.what());
-      continue;
-    }
-    if (t.keys->length() != t.header.keyLength) {
-      out.push_back(label + ": the key length in its header does not match its key expression.");
-      continue;
-    }
-    if (!ck.walkTree(label, t.header.root, t.keys->length(), t.keys->pad(), t.entries)) continue;
-    tags.push_back(std::move(t));
   }
 
-  // One pass over the records for all tags.
-  std::vector<std::unordered_map<uint32_t, size_t>> where(tags.size());
-  for (size_t i = 0; i < tags.size(); ++i) {
-    where[i].reserve(tags[i].entries.size());
-    for (size_t k = 0; k < tags[i].entries.size(); ++k) {
-      uint32_t r = tags[i].entries[k].recno;
-      std::string label = name + " tag " + tags[i].name;
-      if (unsettled.count(r)) continue;
-      if (r == 0 || r > recordCount) out.push_back(label + ": it lists record " + std::to_string(r) + ", which the table does not hold.");
-      else if (!where[i].emplace(r, k).second && !(tags[i].header.options & kOptUnique))
-        out.push_back(label + ": record " + std::to_string(r) + " has more than one key.");
-    }
-  }
-  std::vector<size_t> reports(tags.size(), 0);
-  auto say = [&](size_t i, const std::string& what) {
-    if (reports[i]++ < kMaxReports) out.push_back(name + " tag " + tags[i].name + ": " + what + ".");
-  };
-  std::vector<std::set<std::string>> uniqueKeys(tags.size());
-  std::string key;
-  scan([&](uint32_t recno, const RecordSource& rec) {
-    if (unsettled.count(recno)) return;
-    for (size_t i = 0; i < tags.size(); ++i) {
-      const KeyBuilder& kb = *tags[i].keys;
-      bool in = kb.includes(rec);
-      auto it = where[i].find(recno);
-      bool unique = tags[i].header.options & kOptUnique;
-      if (in) key = kb.key(rec);
-      if (unique) {
-        if (in) uniqueKeys[i].insert(key);
-        if (it != where[i].end() && (!in || tags[i].entries[it->second].key != key))
-          say(i, "the key of record " + std::to_string(recno) + " differs from its expression on the record");
-        continue;
-      }
-      if (!in) {
-        if (it != where[i].end()) say(i, "record " + std::to_string(recno) + " is listed but does not meet the condition");
-        continue;
-      }
-      if (it == where[i].end()) {
-        say(i, "record " + std::to_string(recno) + " has no key");
-        continue;
-      }
-      if (tags[i].entries[it->second].key != key)
-        say(i, "the key of record " + std::to_string(recno) + " differs from its expression on the record");
-    }
+  // Each tag alone, on as many cores as are free: its tree, then its keys against the records.
+  unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxWorkers));
+  runParallel(tags.size(), workers, [&](size_t i) {
+    TagCheck& t = tags[i];
+    bool unique = t.header.options & kOptUnique;
+    TreeWalk tree(*f, size, t.label, t.keys->length(), t.keys->pad(), recordCount, &unsettled);
+    bool ok = tree.run(t.header.root, unique);
+    t.lines = std::move(tree.lines);
+    t.pages = std::move(tree.pages);
+    if (!ok) return;
+    t.lines.insert(t.lines.end(), tree.recordLines.begin(), tree.recordLines.end());
+    KeyCheck(*f, *t.keys, t.label, unique, scan, unsettled).run(tree, recordCount, t.lines);
   });
-  for (size_t i = 0; i < tags.size(); ++i)
-    if ((tags[i].header.options & kOptUnique) && unsettled.empty() && uniqueKeys[i].size() != where[i].size())
-      say(i, "it does not hold exactly one record for each distinct key");
+  for (TagCheck& t : tags) {
+    for (uint32_t off : t.pages)
+      if (!markPage(off)) out.push_back(t.label + ": the page at byte " + std::to_string(off) + " is reached twice.");
+    out.insert(out.end(), t.lines.begin(), t.lines.end());
+  }
 
   // The free-page list: pages no tree uses, no loops.
   uint32_t free = top.freeList;
@@ -308,7 +431,7 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
       out.push_back(name + ": the free-page list leads to byte " + std::to_string(free) + ", which is no page.");
       break;
     }
-    if (!ck.markPage(free)) {
+    if (!markPage(free)) {
       out.push_back(name + ": the page at byte " + std::to_string(free) + " is both free and in use.");
       break;
     }
@@ -333,7 +456,7 @@ std::vector<std::string> checkIndex(const std::string& dbfPath, std::vector<std:
     return {};
   }
   if (!t.h.hasStructuralIndex()) return {};  // an index file the table does not use
-  return checkIndexFile(cdx, t.h.schema, codePageFromMark(t.h.codePageMark), t.scan(), t.count, leftovers);
+  return checkIndexFile(cdx, t.h.schema, codePageFromMark(t.h.codePageMark), t.rangeScan(), t.count, leftovers);
 }
 
 void repairIndex(const std::string& dbfPath) {

@@ -2,7 +2,8 @@
 // sibling links consistent, keys in order, each interior key the largest under its child, one
 // key per record (deleted records included until the pack; per record meeting the FOR
 // condition), each key equal to its expression on its record, the free-page list sound.
-// Repair rebuilds the index from its own tag definitions.
+// Repair rebuilds the index from its own tag definitions. Problems come tag by tag, each tag's
+// records in record order.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,9 +23,14 @@ std::vector<std::string> checkIndex(const std::string& dbfPath, std::vector<std:
 // not be in use). Throws Corrupt when the definitions themselves cannot be read.
 void repairIndex(const std::string& dbfPath);
 
-// The same over an index file and records the caller supplies.
+// Visits records first..last in record order; may be called from several threads at once.
+using RecordRangeScan = std::function<void(uint32_t first, uint32_t last, const RecordVisitor&)>;
+
+// The same over an index file and records the caller supplies. Tags are checked one by one on
+// a few threads, each tag's keys computed a chunk of records at a time, so memory stays bounded
+// however large the table.
 std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableSchema& schema, CodePage cp,
-                                        const RecordScan& scan, uint32_t recordCount,
+                                        const RecordRangeScan& scan, uint32_t recordCount,
                                         std::vector<std::string>* leftovers = nullptr);
 
 }  // namespace xbase

@@ -46,6 +46,13 @@ class CdxIndex final : public StructuralIndex {
     return t.keys->key(rec);
   }
 
+  void setExclusive(bool on) override {
+    exclusive_ = on;
+    store_->setExclusive(on);
+  }
+  void beginReadRun() override { store_->beginRead(); }
+  void endReadRun() override { store_->endRead(); }
+
   void beginUpdate() override { store_->beginUpdate(); }
 
   void mendInterrupted(const RecordLookup& lookup) override {
@@ -139,6 +146,7 @@ class CdxIndex final : public StructuralIndex {
     if (file->size() < kCdxHeader + kCdxPage)
       throw XbaseError(ErrorCode::Corrupt, "The index " + path_ + " is too short to be an index.");
     store_ = std::make_shared<CdxStore>(std::move(file), readOnly_);
+    store_->setExclusive(exclusive_);
     std::vector<CdxTagEntry> dir = store_->read([&] { return readTagDirectory(store_); });
     std::vector<Tag> tags;
     for (const CdxTagEntry& e : dir) {
@@ -172,6 +180,7 @@ class CdxIndex final : public StructuralIndex {
   TableSchema schema_;
   CodePage cp_;
   bool readOnly_;
+  bool exclusive_ = false;
   std::shared_ptr<CdxStore> store_;
   std::vector<Tag> tags_;
 };

@@ -83,7 +83,7 @@ void CdxStore::dropCache() {
 }
 
 void CdxStore::beginRead() {
-  if (!updating_ && readDepth_ == 0) checkCounter();
+  if (!updating_ && readDepth_ == 0 && (!exclusive_ || !counterKnown_)) checkCounter();
   ++readDepth_;
 }
 
@@ -96,7 +96,7 @@ void CdxStore::endRead() {
 }
 
 void CdxStore::lockForRead() {
-  if (updating_ || readDepth_ == 0 || readLocked_) return;
+  if (updating_ || exclusive_ || readDepth_ == 0 || readLocked_) return;
   lockOrThrow(LockKind::Shared);
   readLocked_ = true;
   Head h = readHead();

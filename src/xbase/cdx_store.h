@@ -8,6 +8,9 @@
 // exclusive lock from beginUpdate to endUpdate; publish() writes the staged pages to the journal
 // and sets the mark (cdx_journal.h), endUpdate writes them in place, clears the mark and bumps the
 // counter. While a mark is set every read goes through its journal.
+// An open of a table held exclusively trusts its cache outright: no other open can write.
+// A run of reads (beginRead .. endRead around several walker moves) reads the counter once
+// and keeps the shared lock its first file read took until the run ends.
 #pragma once
 #include <array>
 #include <chrono>
@@ -38,6 +41,7 @@ class CdxStore {
   bool readOnly() const { return readOnly_; }
   const std::string& path() const { return file_->path(); }
   void setLockWait(std::chrono::milliseconds w) { lockWait_ = w; }
+  void setExclusive(bool on) { exclusive_ = on; }
   // Bumped whenever cached pages were dropped or rewritten: walkers holding a page re-seek.
   uint64_t generation() const { return generation_; }
 
@@ -115,6 +119,7 @@ class CdxStore {
 
   std::unique_ptr<FileHandle> file_;
   bool readOnly_;
+  bool exclusive_ = false;
   size_t capacity_;
   std::chrono::milliseconds lockWait_{5000};
   uint32_t counter_ = 0;

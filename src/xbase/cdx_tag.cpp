@@ -54,6 +54,7 @@ size_t CdxTree::search(const CdxNode& n, std::string_view key, uint32_t recno) c
 
 std::vector<CdxTree::Step> CdxTree::descend(std::string_view key, uint32_t recno) {
   std::vector<Step> path;
+  path.reserve(8);
   uint32_t off = store_.tagHeader(header_).root;
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
@@ -70,9 +71,20 @@ std::vector<CdxTree::Step> CdxTree::descend(std::string_view key, uint32_t recno
   }
 }
 
+CdxTree::Pos CdxTree::findLeaf(std::string_view key, uint32_t recno) {
+  uint32_t off = store_.tagHeader(header_).root;
+  for (int depth = 0;; ++depth) {
+    if (depth > kMaxDepth) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
+    auto n = load(off);
+    size_t i = search(*n, key, recno);
+    if (n->leaf()) return Pos{std::move(n), i};
+    if (n->count() == 0) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has an empty interior page.");
+    off = n->children[std::min(i, n->count() - 1)];
+  }
+}
+
 CdxTree::Pos CdxTree::lowerBound(std::string_view key, uint32_t recno) {
-  auto path = descend(key, recno);
-  Pos p{path.back().node, path.back().idx};
+  Pos p = findLeaf(key, recno);
   if (p.idx >= p.leaf->count()) {
     p.idx = p.leaf->count() ? p.leaf->count() - 1 : 0;
     if (p.leaf->count() == 0 || compare(*p.leaf, p.idx, key, recno) < 0) {

@@ -54,6 +54,8 @@ class CdxTree {
   };
   std::shared_ptr<const CdxNode> load(uint32_t offset) { return store_.node(offset, keyLength_, pad_); }
   std::vector<Step> descend(std::string_view key, uint32_t recno);
+  // The leaf and position descend() ends at, without the path (for reads).
+  Pos findLeaf(std::string_view key, uint32_t recno);
   // The leftmost or rightmost leaf under the root; null when an interior page on the way is empty.
   std::shared_ptr<const CdxNode> edgeLeaf(bool rightmost);
   int compare(const CdxNode& n, size_t i, std::string_view key, uint32_t recno) const;

@@ -15,6 +15,7 @@ namespace xbase {
 
 void Cursor::Impl::attach(std::unique_ptr<Table> t) {
   table = std::move(t);
+  if (hasFilter) filter = filter.bind(table->schema());  // the new open's schema
   blank = table->schema().blankRecord();
   cur = blank;
   recno = 0;
@@ -50,6 +51,13 @@ bool Cursor::Impl::isVisible() const {
   if (eof) return false;
   if (!showDeleted && cur[0] == '*') return false;
   return !hasFilter || filter.test(*self);
+}
+
+bool Cursor::Impl::rejectsUnloaded(uint32_t r) {
+  if (!filterOnBytes || r > table->count() || pending.count(r)) return false;
+  const uint8_t* p = table->peek(r);
+  if (!showDeleted && p[0] == '*') return true;
+  return !filter.test(BufferRecord(table->schema(), p, table->codePage(), r));
 }
 
 void Cursor::Impl::setEof() {
@@ -104,7 +112,7 @@ bool Cursor::Impl::firstVisible() {
   }
   uint32_t n = totalFresh();
   for (uint32_t r = 1; r <= n; ++r)
-    if (load(r, Table::Read::Sequential) && isVisible()) return true;
+    if (!rejectsUnloaded(r) && load(r, Table::Read::Sequential) && isVisible()) return true;
   setEof();
   return false;
 }
@@ -118,7 +126,7 @@ bool Cursor::Impl::lastVisible() {
     return false;
   }
   for (uint32_t r = totalFresh(); r >= 1; --r)
-    if (load(r, Table::Read::Sequential) && isVisible()) return true;
+    if (!rejectsUnloaded(r) && load(r, Table::Read::Sequential) && isVisible()) return true;
   setEof();
   return false;
 }
@@ -131,7 +139,6 @@ bool Cursor::Impl::stepVisible(int dir) {
     }
     if (walkerLost) return dir > 0 ? firstVisible() : lastVisible();
     uint32_t here = recno;
-    std::string keep = cur;
     for (;;) {
       bool ok = dir > 0 ? walker->next() : walker->prev();
       if (!ok || !walker->valid()) break;
@@ -140,9 +147,7 @@ bool Cursor::Impl::stepVisible(int dir) {
     if (dir > 0) {
       setEof();
     } else {  // stay on the record we started from
-      recno = here;
-      cur = keep;
-      eof = false;
+      if (!load(here, Table::Read::Random)) setEof();
       syncWalker();
     }
     return false;
@@ -150,7 +155,6 @@ bool Cursor::Impl::stepVisible(int dir) {
   uint32_t n = total();
   uint32_t r = eof ? n + 1 : recno;
   uint32_t here = recno;
-  std::string keep = cur;
   bool wasEof = eof;
   for (;;) {
     if (dir > 0) {
@@ -163,16 +167,12 @@ bool Cursor::Impl::stepVisible(int dir) {
       if (r <= 1) break;
       --r;
     }
-    if (load(r, Table::Read::Sequential) && isVisible()) return true;
+    if (!rejectsUnloaded(r) && load(r, Table::Read::Sequential) && isVisible()) return true;
   }
   if (dir > 0) {
     setEof();
-  } else if (wasEof) {
+  } else if (wasEof || !load(here, Table::Read::Sequential)) {
     setEof();
-  } else {
-    recno = here;
-    cur = keep;
-    eof = false;
   }
   return false;
 }
@@ -272,20 +272,32 @@ bool Cursor::skip(int n) {
   }
   int dir = n > 0 ? 1 : -1;
   bool ok = true;
-  for (int i = 0; i < (n > 0 ? n : -n); ++i) {
-    if (dir < 0 && impl_->bof) {
-      ok = false;
-      break;
-    }
-    if (!impl_->stepVisible(dir)) {
-      ok = false;
-      if (dir < 0) {
-        impl_->bof = true;
-        if (impl_->eof) impl_->firstVisible();  // empty view: bof and eof together
+  {
+    // The walk is one run of index reads: other workstations' writes are looked for once. It
+    // ends before related cursors move, which may write.
+    StructuralIndex* idx = impl_->walker ? impl_->table->index() : nullptr;
+    if (idx) idx->beginReadRun();
+    struct EndRun {
+      StructuralIndex* idx;
+      ~EndRun() {
+        if (idx) idx->endReadRun();
       }
-      break;
+    } endRun{idx};
+    for (int i = 0; i < (n > 0 ? n : -n); ++i) {
+      if (dir < 0 && impl_->bof) {
+        ok = false;
+        break;
+      }
+      if (!impl_->stepVisible(dir)) {
+        ok = false;
+        if (dir < 0) {
+          impl_->bof = true;
+          if (impl_->eof) impl_->firstVisible();  // empty view: bof and eof together
+        }
+        break;
+      }
+      impl_->bof = false;
     }
-    impl_->bof = false;
   }
   impl_->afterMove();
   return ok;
@@ -351,8 +363,8 @@ bool Cursor::seek(const Value& key, bool nearest) {
       break;
     }
   }
+  // The record was read from the file just now in a shared open (load of a random record).
   if (!positioned || (!found && !nearest)) impl_->setEof();
-  impl_->land();
   impl_->afterMove();
   return found;
 }
@@ -365,11 +377,13 @@ void Cursor::setFilter(Predicate p) {
   BufferRecord blank(schema(), reinterpret_cast<const uint8_t*>(impl_->blank.data()), codePage());
   p.test(blank);
   impl_->hasFilter = !p.alwaysTrue();
-  impl_->filter = std::move(p);
+  impl_->filter = p.bind(schema());
+  impl_->filterOnBytes = impl_->hasFilter && impl_->filter.readsOnlyRecord();
 }
 void Cursor::clearFilter() {
   impl_->filter = Predicate();
   impl_->hasFilter = false;
+  impl_->filterOnBytes = false;
 }
 bool Cursor::hasFilter() const { return impl_->hasFilter; }
 bool Cursor::visible() const { return impl_->isVisible(); }

@@ -4,12 +4,29 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "xbase/cursor.h"
 #include "xbase/table.h"
 
 namespace xbase {
+
+// A change to a record image: a reference to the caller's callable, so a replace allocates
+// nothing. Lives only as long as the call it is passed to.
+class ImageChange {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, ImageChange>)
+  ImageChange(F&& f)
+      : obj_(const_cast<void*>(static_cast<const void*>(&f))),
+        call_([](void* o, std::string& img) { (*static_cast<std::remove_reference_t<F>*>(o))(img); }) {}
+  void operator()(std::string& img) const { call_(obj_, img); }
+
+ private:
+  void* obj_;
+  void (*call_)(void*, std::string&);
+};
 
 struct Cursor::Impl {
   Cursor* self = nullptr;
@@ -38,6 +55,7 @@ struct Cursor::Impl {
   bool walkerLost = false;  // the current record is not in the tag (a FOR condition)
   Predicate filter;
   bool hasFilter = false;
+  bool filterOnBytes = false;  // the filter reads only the record: tried before loading it
   bool showDeleted = false;
 
   struct Relation {
@@ -55,6 +73,9 @@ struct Cursor::Impl {
   uint32_t totalFresh();
   bool load(uint32_t r, Table::Read mode);  // image of record r into cur, pending changes applied
   bool isVisible() const;
+  // True when record r is certainly not visible, judged on its bytes in the read cache without
+  // loading it (a filter on the record's own fields, no buffered change of r).
+  bool rejectsUnloaded(uint32_t r);
   void setEof();
   void land();  // re-reads the current record from disk in a shared open (not for pending ones)
   void afterMove();
@@ -69,7 +90,7 @@ struct Cursor::Impl {
   void requireRecord() const;
   void requireWritable() const;
   void flushRow();  // row buffering: moving off a changed record commits it
-  void modify(const std::function<void(std::string&)>& change, const MemoChange* memo = nullptr);
+  void modify(ImageChange change, const MemoChange* memo = nullptr);
   void commitPending();
   void revertPending();
   std::vector<RecordWrite> pendingWrites();

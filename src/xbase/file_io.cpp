@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<long> killCountdown{0};
 std::atomic<long> callsCounted{0};
+thread_local uint64_t callsMade = 0;
 
 // Called after every counted call has done its work.
 void crashSeam() {
@@ -37,6 +38,7 @@ class PosixFile final : public FileHandle {
   size_t readAt(uint64_t offset, void* buf, size_t n) override {
     size_t done = 0;
     while (done < n) {
+      ++callsMade;
       ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, off_t(offset + done));
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -51,6 +53,7 @@ class PosixFile final : public FileHandle {
   void writeAt(uint64_t offset, const void* buf, size_t n) override {
     size_t done = 0;
     while (done < n) {
+      ++callsMade;
       ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, off_t(offset + done));
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -63,16 +66,19 @@ class PosixFile final : public FileHandle {
 
   uint64_t size() override {
     struct stat st;
+    ++callsMade;
     if (::fstat(fd_, &st) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot read the size of", path_));
     return uint64_t(st.st_size);
   }
 
   void truncate(uint64_t size) override {
+    ++callsMade;
     if (::ftruncate(fd_, off_t(size)) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot resize", path_));
     crashSeam();
   }
 
   void sync() override {
+    ++callsMade;
     if (::fdatasync(fd_) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot flush", path_));
   }
 
@@ -83,7 +89,7 @@ class PosixFile final : public FileHandle {
     fl.l_start = off_t(offset);
     fl.l_len = off_t(length);
     fl.l_pid = 0;
-    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+    while ((++callsMade, ::fcntl(fd_, F_OFD_SETLK, &fl)) != 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EACCES) {
         crashSeam();
@@ -102,6 +108,7 @@ class PosixFile final : public FileHandle {
     fl.l_start = off_t(offset);
     fl.l_len = off_t(length);
     fl.l_pid = 0;
+    ++callsMade;
     ::fcntl(fd_, F_OFD_SETLK, &fl);
     crashSeam();
   }
@@ -123,6 +130,7 @@ std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode) {
     case OpenMode::CreateReadWrite: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
+  ++callsMade;
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     ErrorCode code = errno == ENOENT ? ErrorCode::NotFound : ErrorCode::Io;
@@ -130,6 +138,8 @@ std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode) {
   }
   return std::make_unique<PosixFile>(fd, path);
 }
+
+uint64_t fileCallsMade() { return callsMade; }
 
 bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind kind,
                      std::chrono::milliseconds timeout) {

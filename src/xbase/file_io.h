@@ -31,6 +31,10 @@ class FileHandle {
 
 std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode);
 
+// The system calls the file handles of this thread have made so far (reads, writes, locks,
+// sizes, opens): tests count them to show that cached work stays off the file.
+uint64_t fileCallsMade();
+
 // Retries tryLock until it succeeds or the timeout runs out (polling with a short back-off).
 bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind kind,
                      std::chrono::milliseconds timeout);

@@ -74,6 +74,14 @@ class StructuralIndex {
   // The encoded key of a record in the tag, or nullopt when the FOR condition excludes it.
   virtual std::optional<std::string> recordKey(std::string_view tag, const RecordSource& rec) const = 0;
 
+  // The table is open exclusively: no other open can change the file, so cached pages are used
+  // without looking at the file.
+  virtual void setExclusive(bool) {}
+  // A run of walker moves (a skip over many entries) that checks for other opens' writes once,
+  // at its start, and holds what it locks until the run ends. Runs nest.
+  virtual void beginReadRun() {}
+  virtual void endReadRun() {}
+
   // Write path, called by the table under its own lock for every committed record change:
   // beginUpdate takes the index lock (bounded wait; throws Locked) and drops cached pages when
   // another workstation moved the change counter; mendInterrupted sets the keys of the records

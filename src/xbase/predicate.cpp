@@ -14,19 +14,30 @@ struct Predicate::Node {
   bool upper = false;
   Expression expr;
   std::vector<Predicate> parts;
+  // Set by bind(): the field in the schema it was bound to.
+  const TableSchema* schema = nullptr;
+  const FieldDef* bound = nullptr;
 };
 
 namespace {
 
-const FieldDef& fieldOf(const RecordSource& rec, const std::string& name) {
-  const FieldDef* f = rec.schema().find(name);
-  if (!f) throw XbaseError(ErrorCode::NotFound, "Field " + name + " not found for the filter");
+const FieldDef& fieldOf(const RecordSource& rec, const Predicate::Node& n) {
+  if (n.bound && &rec.schema() == n.schema) return *n.bound;
+  const FieldDef* f = rec.schema().find(n.field);
+  if (!f) throw XbaseError(ErrorCode::NotFound, "Field " + n.field + " not found for the filter");
   return *f;
 }
 
 Value fieldValue(const RecordSource& rec, const FieldDef& f) {
   if (isMemoType(f.type)) return Value::character(rec.memo(f));
   return decodeField(f, rec.record(), rec.schema().variant());
+}
+
+// A text field's bytes as they lie in the record: what decoding would give, without a copy.
+bool rawText(const RecordSource& rec, const FieldDef& f, bool upper, const Value& against, std::string_view& out) {
+  if (f.type != FieldType::Character || upper || against.kind != ValueKind::Character) return false;
+  out = std::string_view(reinterpret_cast<const char*>(rec.record()) + f.offset, f.length);
+  return true;
 }
 
 // <0, 0, >0 as a orders against b.
@@ -130,6 +141,27 @@ Predicate Predicate::negate(Predicate inner) {
 
 bool Predicate::alwaysTrue() const { return !root_ || root_->kind == Node::Kind::True; }
 
+Predicate Predicate::bind(const TableSchema& schema) const {
+  if (!root_) return *this;
+  auto n = std::make_shared<Node>(*root_);
+  for (auto& p : n->parts) p = p.bind(schema);
+  if (!n->field.empty()) {
+    n->schema = &schema;
+    n->bound = schema.find(n->field);  // unknown: reported by test() as before
+  }
+  return Predicate(std::move(n));
+}
+
+bool Predicate::readsOnlyRecord() const {
+  if (!root_) return true;
+  if (root_->kind == Node::Kind::Expr) return false;
+  if (root_->bound && isMemoType(root_->bound->type)) return false;
+  if (!root_->field.empty() && !root_->bound) return false;
+  for (const auto& p : root_->parts)
+    if (!p.readsOnlyRecord()) return false;
+  return true;
+}
+
 bool Predicate::test(const RecordSource& rec) const {
   if (!root_) return true;
   const Node& n = *root_;
@@ -137,17 +169,22 @@ bool Predicate::test(const RecordSource& rec) const {
     case Node::Kind::True:
       return true;
     case Node::Kind::Compare: {
-      const FieldDef& f = fieldOf(rec, n.field);
+      const FieldDef& f = fieldOf(rec, n);
+      std::string_view text;
+      if (rawText(rec, f, n.upper, n.value, text)) return holds(n.op, textCompare(text, n.value.text));
       return holds(n.op, compareValues(fieldValue(rec, f), n.value, n.upper, rec.codePage(), f.name));
     }
     case Node::Kind::Between: {
-      const FieldDef& f = fieldOf(rec, n.field);
+      const FieldDef& f = fieldOf(rec, n);
+      std::string_view text;
+      if (n.high.kind == ValueKind::Character && rawText(rec, f, n.upper, n.value, text))
+        return textCompare(text, n.value.text) >= 0 && textCompare(text, n.high.text) <= 0;
       Value v = fieldValue(rec, f);
       return compareValues(v, n.value, n.upper, rec.codePage(), f.name) >= 0 &&
              compareValues(v, n.high, n.upper, rec.codePage(), f.name) <= 0;
     }
     case Node::Kind::StartsWith: {
-      const FieldDef& f = fieldOf(rec, n.field);
+      const FieldDef& f = fieldOf(rec, n);
       Value v = fieldValue(rec, f);
       if (v.kind != ValueKind::Character)
         throw XbaseError(ErrorCode::Invalid, "The filter takes a prefix of field " + f.name + ", which is not text");

@@ -34,6 +34,13 @@ class Predicate {
 
   bool test(const RecordSource& rec) const;
   bool alwaysTrue() const;
+  // The same predicate with its fields looked up once in `schema`: tested on a record of that
+  // schema, a comparison of a text field reads the field's bytes in place, building no value.
+  // The schema must outlive the result (a cursor binds its filter to its table's schema).
+  Predicate bind(const TableSchema& schema) const;
+  // True when the result depends on the record's own bytes alone (no expression, which may
+  // read memos or related tables): such a predicate can be tried on a record not yet loaded.
+  bool readsOnlyRecord() const;
 
   struct Node;
 

@@ -83,7 +83,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
     // index engine is absent, tables open as tables without an index.
     if (!cdx.empty()) {
       try {
-        t->index_ = openIndexFile(cdx, t->schema(), t->codePage(), t->options_.readOnly);
+        t->attachIndex(openIndexFile(cdx, t->schema(), t->codePage(), t->options_.readOnly));
       } catch (const XbaseError& e) {
         if (e.code() != ErrorCode::Unsupported) throw;
       }
@@ -141,24 +141,30 @@ bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
   size_t rl = header_.recordLength;
   if (mode == Read::Random && !exclusive()) mode = Read::Fresh;
   if (mode == Read::Sequential) {
-    // A page stops at the records on disk: held-back appends are not there yet, and the bytes
-    // past them may be a killed writer's leftovers.
-    uint32_t onDisk = batch_.empty() ? header_.recordCount : flushed_;
-    const uint8_t* p = cache_->page(*dbf_, recno, onDisk);
+    std::memcpy(out, peek(recno), rl);
+    return true;
+  }
+  if (mode == Read::Random) {  // only an exclusive open: nobody else writes
+    const uint8_t* p = cache_->record(*dbf_, recno, batch_.empty() ? header_.recordCount : flushed_);
     if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
     std::memcpy(out, p, rl);
     return true;
-  }
-  if (mode == Read::Random) {
-    if (const uint8_t* p = cache_->cached(recno)) {
-      std::memcpy(out, p, rl);
-      return true;
-    }
   }
   if (dbf_->readAt(header_.recordOffset(recno), out, rl) != rl)
     throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
   cache_->update(recno, out);
   return true;
+}
+
+const uint8_t* Table::peek(uint32_t recno) {
+  if (recno == 0 || recno > header_.recordCount) return nullptr;
+  if (recno > flushed_ && !batch_.empty()) flush();
+  // A page stops at the records on disk: held-back appends are not there yet, and the bytes
+  // past them may be a killed writer's leftovers.
+  uint32_t onDisk = batch_.empty() ? header_.recordCount : flushed_;
+  const uint8_t* p = cache_->page(*dbf_, recno, onDisk);
+  if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+  return p;
 }
 
 std::string Table::memo(const FieldDef& f, const uint8_t* rec) {

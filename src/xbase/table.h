@@ -92,6 +92,9 @@ class Table {
   uint32_t refreshCount();  // from the header (an exclusive open knows it)
   // Reads record recno into out (recordLength bytes); false when recno is out of range.
   bool read(uint32_t recno, uint8_t* out, Read mode);
+  // The bytes of record recno in the sequential read cache (valid until the next read), read a
+  // page at a time as read(Sequential) does; null when recno is out of range.
+  const uint8_t* peek(uint32_t recno);
   // The memo a field of this record image points to ("" when none).
   std::string memo(const FieldDef& f, const uint8_t* rec);
 
@@ -117,7 +120,10 @@ class Table {
 
   // Maintenance under exclusive use.
   void setIndexFlag(bool on);
-  void attachIndex(std::unique_ptr<StructuralIndex> idx) { index_ = std::move(idx); }
+  void attachIndex(std::unique_ptr<StructuralIndex> idx) {
+    index_ = std::move(idx);
+    if (index_ && exclusive()) index_->setExclusive(true);
+  }
   void detachIndex() { index_.reset(); }
   std::string cdxPath() const;  // the existing index file, or the name a new one gets
   std::string fptPath() const { return fptPath_; }

@@ -45,6 +45,12 @@ RecordScan RawTable::scan() const {
   };
 }
 
+RecordRangeScan RawTable::rangeScan() const {
+  return [this](uint32_t first, uint32_t last, const RecordVisitor& v) {
+    for (uint32_t r = first; r <= last && r <= records.size(); ++r) v(r, at(r));
+  };
+}
+
 std::vector<OrderTag> readOrderFile(const std::string& path) {
   std::ifstream in(path);
   std::vector<OrderTag> out;

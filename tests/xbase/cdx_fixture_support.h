@@ -12,6 +12,7 @@
 #include "xbase/codepage.h"
 #include "xbase/expression.h"
 #include "xbase/field.h"
+#include "xbase/cdx_check.h"
 #include "xbase/index_api.h"
 
 namespace cdxtest {
@@ -24,6 +25,7 @@ struct RawTable {
     return xbase::BufferRecord(schema, reinterpret_cast<const uint8_t*>(records[recno - 1].data()), cp, recno);
   }
   xbase::RecordScan scan() const;
+  xbase::RecordRangeScan rangeScan() const;
 };
 RawTable readRawTable(const std::string& dbfPath);
 

@@ -40,7 +40,7 @@ void verify(StructuralIndex& idx, const RawTable& t, const std::string& cdx, boo
       EXPECT_EQ(*dumped, want) << "index_dump";
     }
   }
-  EXPECT_EQ(checkIndexFile(cdx, t.schema, t.cp, t.scan(), uint32_t(t.records.size())), std::vector<std::string>{});
+  EXPECT_EQ(checkIndexFile(cdx, t.schema, t.cp, t.rangeScan(), uint32_t(t.records.size())), std::vector<std::string>{});
 }
 
 void setText(RawTable& t, uint32_t r, const char* field, const std::string& v) {
@@ -190,7 +190,7 @@ TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
     setText(t, uint32_t(i + 1), "NAME", std::string("N").append(std::to_string(i)));
     setValue(t, uint32_t(i + 1), "QTY", Value::numeric(i + 1));
   }
-  EXPECT_EQ(checkIndexFile(cdx, s, t.cp, t.scan(), 300), std::vector<std::string>{});
+  EXPECT_EQ(checkIndexFile(cdx, s, t.cp, t.rangeScan(), 300), std::vector<std::string>{});
 
   // Builds that cannot be made are refused and keep the index there.
   struct Bad { TagDef tag; } bad[] = {

@@ -103,6 +103,9 @@ TEST(Cursor, FiltersUseWholeStringEqualityAndUpperCase) {
       {Predicate::compare("name", CompareOp::Eq, Value::character("A   ")), "A,"},
       {Predicate::compare("NAME", CompareOp::Eq, Value::character("a"), true), "A,a,"},
       {Predicate::compare("name", CompareOp::Ne, Value::character("A")), "AB,a,ABC,B,"},
+      {Predicate::compare("name", CompareOp::Eq, Value::character("ABC      X")), ""},  // longer than the field
+      {Predicate::compare("name", CompareOp::Lt, Value::character("ABC      X")), "A,AB,ABC,"},
+      {Predicate::compare("name", CompareOp::Gt, Value::character("AB")), "a,ABC,B,"},
       {Predicate::between("name", Value::character("A"), Value::character("AB")), "A,AB,"},
       {Predicate::startsWith("name", "AB"), "AB,ABC,"},
       {Predicate::compare("qty", CompareOp::Ge, Value::numeric(2)) && !Predicate::startsWith("name", "ABC"), "AB,"},
@@ -110,6 +113,16 @@ TEST(Cursor, FiltersUseWholeStringEqualityAndUpperCase) {
            Predicate::compare("name", CompareOp::Eq, Value::character("B")), "ABC,B,"},
   };
   for (const auto& k : cases) EXPECT_EQ(names(k.p), k.want);
+  // Records are tried on their stored bytes before they are loaded; a buffered change counts.
+  c->setBuffering(Buffering::Table);
+  ASSERT_TRUE(c->gotoRecord(5));
+  c->replace("name", Value::character("Z5"));
+  ASSERT_TRUE(c->gotoRecord(1));
+  c->deleteRecord();
+  EXPECT_EQ(names(Predicate::compare("name", CompareOp::Eq, Value::character("Z5"))), "Z5,");
+  EXPECT_EQ(names(Predicate::compare("name", CompareOp::Le, Value::character("A"))), "");
+  c->revert();
+  c->setBuffering(Buffering::None);
   // A number compared with text, or an unknown field, is a fault reported at once, not a miss.
   EXPECT_THROW(c->setFilter(Predicate::compare("qty", CompareOp::Eq, Value::character("1"))), XbaseError);
   EXPECT_FALSE(c->hasFilter());

@@ -1,0 +1,135 @@
+// Reads that stay off the file: an exclusive open seeks and skips on cached index pages and
+// records without a system call; a shared open looks for other workstations' writes once per
+// operation, and sees them on its next one.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "engine_support.h"
+#include "xbase/file_io.h"
+
+using namespace xbase;
+using namespace enginetest;
+
+namespace {
+
+constexpr int kRecords = 3000;  // many index leaves and several record pages
+
+std::string keyOf(int i) {
+  char b[8];
+  std::snprintf(b, sizeof b, "K%04d", i);
+  return b;
+}
+
+// name K0000..K2999 in reverse record order, so the name order jumps through the file.
+std::string makeTable(const testsupport::TempFolder& dir) {
+  CreateOptions o = createAs(TableVariant::Current);
+  o.tags = {{"name", "name", "", false, false}};
+  auto c = Cursor::create(dir.file("t.dbf"),
+                          TableSchema({FieldDef::character("name", 5), FieldDef::numeric("qty", 4)}, TableVariant::Current), o);
+  for (int i = kRecords - 1; i >= 0; --i) {
+    c->appendBlank();
+    c->replace("name", Value::character(keyOf(i)));
+    c->replace("qty", Value::numeric(i));
+  }
+  return dir.file("t.dbf");
+}
+
+// Seeks spread over the table, each followed by short skips both ways.
+void seekAndSkip(Cursor& c) {
+  for (int i = 0; i < kRecords; i += 97) {
+    ASSERT_TRUE(c.seek(Value::character(keyOf(i))));
+    ASSERT_EQ(c.number("qty"), i);
+    c.skip(1);
+    c.skip(-1);
+    c.skip(3);
+    ASSERT_EQ(c.number("qty"), std::min(i + 3, kRecords - 1));
+  }
+}
+
+}  // namespace
+
+TEST(CachedReads, ExclusiveSeekAndSkipOnCachedPagesMakeNoSystemCall) {
+  testsupport::TempFolder dir;
+  std::string dbf = makeTable(dir);
+  auto c = Cursor::open(dbf, {}, exclusiveOpen());
+  c->setOrder("name");
+  auto walk = [&] {
+    seekAndSkip(*c);
+    c->first();
+    c->skip(kRecords / 2);
+    c->last();
+  };
+  walk();  // fills the page and record caches
+  uint64_t before = fileCallsMade();
+  walk();
+  EXPECT_EQ(fileCallsMade() - before, 0u);
+
+  // In record order the walk reads a page of records at a time.
+  c->setOrder("");
+  c->first();
+  before = fileCallsMade();
+  for (int i = 0; i < 50; ++i) c->skip(1);
+  c->gotoRecord(7);
+  EXPECT_EQ(fileCallsMade() - before, 0u);
+}
+
+TEST(CachedReads, SharedOpenChecksForOtherWritersOncePerOperation) {
+  testsupport::TempFolder dir;
+  std::string dbf = makeTable(dir);
+  auto c = Cursor::open(dbf);
+  c->setOrder("name");
+  c->seek(Value::character(keyOf(500)));
+  c->skip(40);
+  // A seek: the change counter and the record. A skip over n entries: the counter once and each
+  // record it lands on, however many index entries it passes.
+  uint64_t before = fileCallsMade();
+  ASSERT_TRUE(c->seek(Value::character(keyOf(500))));
+  EXPECT_LE(fileCallsMade() - before, 2u);
+  before = fileCallsMade();
+  c->skip(40);
+  EXPECT_EQ(c->number("qty"), 540);
+  EXPECT_LE(fileCallsMade() - before, 1u + 40u);
+}
+
+TEST(CachedReads, SharedCursorSeesAnotherProcesssWriteOnItsNextOperation) {
+  testsupport::TempFolder dir;
+  std::string dbf = makeTable(dir);
+  auto c = Cursor::open(dbf);
+  c->setOrder("name");
+  seekAndSkip(*c);
+  ASSERT_FALSE(c->seek(Value::character("K9999")));
+  ASSERT_TRUE(c->seek(Value::character(keyOf(1200))));
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int rc = 0;
+    try {
+      auto w = Cursor::open(dbf);
+      w->setOrder("name");
+      if (!w->seek(Value::character(keyOf(1201)))) rc = 2;
+      w->replace("qty", Value::numeric(9001));
+      w->appendBlank();
+      w->replace("name", Value::character("K9999"));
+      w->replace("qty", Value::numeric(9999));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "writer: %s\n", e.what());
+      rc = 1;
+    }
+    _exit(rc);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // The next skip lands on the changed record, the next seek finds the appended one.
+  c->skip(1);
+  EXPECT_EQ(c->number("qty"), 9001);
+  ASSERT_TRUE(c->seek(Value::character("K9999")));
+  EXPECT_EQ(c->number("qty"), 9999);
+  EXPECT_EQ(c->recordCount(), uint32_t(kRecords + 1));
+  c->skip(-1);
+  EXPECT_EQ(c->text("name"), keyOf(kRecords - 1));
+}
