@@ -4,6 +4,7 @@
 
 #include "calllog/filter_conditions.h"
 #include "calllog/kept_sort_order.h"
+#include "calllog/log_browse_columns.h"
 #include "calllog/log_browse_ranges.h"
 #include "calllog/lz.h"
 #include "calllog/saved_filter.h"
@@ -171,4 +172,18 @@ TEST(Lz, ZeroPaddedDigitsWithImpliedPlaces) {
                         Case{0, 7, 0, "0000000"}, Case{0, 2, 0, "00"}, Case{12, 2, 0, "12"},
                         Case{-3, 5, 0, "00000"}, Case{123, 2, 0, "99"}, Case{1.23456, 5, 2, "00123"}})
     EXPECT_EQ(calllog::lz(c.value, c.width, c.places), c.out) << c.value;
+}
+
+TEST(LogBrowseColumns, EveryColumnIsALogFieldAndOnlyTheNumberAndPreviewAreReadOnly) {
+  const auto& cols = calllog::filterBrowseColumns();
+  ASSERT_EQ(cols.size(), 34u);
+  const auto& log = data::table("zlog");
+  std::vector<std::string> readOnly;
+  for (const auto& c : cols) {
+    bool known = false;
+    for (const auto& f : log.fields) known = known || xbase::equalsNoCase(f.name, c.field);
+    EXPECT_TRUE(known) << c.field;
+    if (!c.editable) readOnly.push_back(c.heading);
+  }
+  EXPECT_EQ(readOnly, (std::vector<std::string>{"Log", "Notes Displayed"}));
 }
