@@ -5,6 +5,7 @@
 #include "calllog/filter_conditions.h"
 #include "calllog/kept_sort_order.h"
 #include "calllog/log_browse_columns.h"
+#include "calllog/log_filter_browse.h"
 #include "calllog/log_browse_ranges.h"
 #include "calllog/lz.h"
 #include "calllog/saved_filter.h"
@@ -186,4 +187,35 @@ TEST(LogBrowseColumns, EveryColumnIsALogFieldAndOnlyTheNumberAndPreviewAreReadOn
     if (!c.editable) readOnly.push_back(c.heading);
   }
   EXPECT_EQ(readOnly, (std::vector<std::string>{"Log", "Notes Displayed"}));
+}
+
+TEST(LogFilterBrowse, ButtonsSetTheEntryFormsCursorAndEveryCloseKeepsTheRow) {
+  BrowseFolder f;
+  std::string dfilter = th::makeCatalogueTable(f.program.str(), "dfilter", {});
+  auto log = f.log();
+  calllog::LogFilterState state;
+  EXPECT_TRUE(state.close(f.program.str(), *log));  // Exit without a browse writes the row
+  EXPECT_EQ(th::column(dfilter, "table1"), std::vector<std::string>{"Zlog"});
+
+  state.newFilter(*log, calllog::LogBounds::filterDefaults(), "Work Phone Number");  // not this list's
+  EXPECT_EQ(log->order(), "logno");
+  EXPECT_EQ(shown(*log), (std::vector<std::string>{"1", "3", "4"}));
+  state.newFilter(*log, calllog::LogBounds::filterDefaults(), "Work Phone");
+  EXPECT_EQ(log->order(), "phone");
+  EXPECT_TRUE(state.close(f.program.str(), *log));
+  auto row = calllog::readSavedFilter(f.program.str(), "zlog");
+  EXPECT_EQ(row->state.order, "phone");
+  EXPECT_EQ(row->state.conditions.size(), 1u);
+
+  state.clearFilter(*log);
+  EXPECT_EQ(shown(*log).size(), 4u);
+  EXPECT_EQ(log->order(), "phone");
+  EXPECT_TRUE(state.close(f.program.str(), *log));
+  EXPECT_TRUE(calllog::readSavedFilter(f.program.str(), "zlog")->state.conditions.empty());
+  EXPECT_EQ(th::column(dfilter, "table1").size(), 1u);
+
+  auto other = f.log();
+  EXPECT_TRUE(calllog::browseLog(*other, calllog::LogBounds::browseDefaults(), "Work Phone"));  // brszlog's list lacks it
+  EXPECT_EQ(other->order(), "logno");
+  EXPECT_EQ(shown(*other), (std::vector<std::string>{"2", "3", "4"}));
 }
