@@ -199,3 +199,19 @@ TEST(LogImport, ANewDataFolderShipsOpenBoundsSoTheFirstImportSelectsEveryCall) {
   EXPECT_EQ(s.logno2, open.logno2);
   EXPECT_EQ(s.who1, std::string(30, ' '));
 }
+
+TEST(LogImport, ACounterThatRunsOutStopsPartwayAndCountsWhatWentIn) {
+  ImportFolders f;
+  f.make("zlog");
+  f.make("kbrfparm", {{}});
+  f.counter("9999999998");
+  f.source({call("1"), call("2"), call("3")});
+  auto out = calllog::importLogRecords(f.data(), f.selection(), f.io);
+  EXPECT_FALSE(out.completed);
+  EXPECT_EQ(out.appended, 1u);
+  EXPECT_EQ(th::column(f.path("zlog"), "logno"), std::vector<std::string>{"9999999999"});
+  EXPECT_TRUE(f.io.saw("The Last Log Number 9999999999 has no room for a next number in 10 characters - the import stops here"));
+  EXPECT_EQ(f.io.waited.back(), "     1 records have been appended");
+  EXPECT_EQ(th::column(f.path("kbrfparm"), "filesel"), std::vector<std::string>{""});
+  EXPECT_FALSE(f.workTablesLeft());
+}
