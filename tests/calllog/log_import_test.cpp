@@ -73,7 +73,9 @@ TEST(LogImport, SelectsByUpperCasedBoundsAndTakesAnEmptyDateOnlyUnderAnEmptyFrom
   f.make("zlog");
   f.counter("500");
   th::RowSpec undated{{{"logno", S("4")}, {"route", S("MAIN")}}};
-  f.source({call("1", "main"), call("2", "~MAIN"), call("3", "OAK"), undated});
+  th::RowSpec gone = call("5", "MAIN");
+  gone.deleted = true;  // marked deleted in the source: never imported
+  f.source({call("1", "main"), call("2", "~MAIN"), call("3", "OAK"), undated, gone});
   auto s = f.selection();
   s.route1 = "MAIN";
   s.route2 = "MAIN";
