@@ -76,6 +76,11 @@ TEST(WorkOrderChange, AToAlreadyUsedAsksFirst) {
   EXPECT_TRUE(calllog::chgwonum(f.data(), kFrom, kTo, f.io));
   EXPECT_EQ(th::column(f.path("zlog"), "wonumber"), std::vector<std::string>{kTo});
   EXPECT_EQ(th::column(project, "workord"), std::vector<std::string>{kTo});
+  // A number changed to itself asks nothing.
+  size_t asked = f.io.waited.size();
+  EXPECT_TRUE(calllog::chgwonum(f.data(), kTo, kTo, f.io));
+  EXPECT_EQ(f.io.waited.size(), asked + 1);
+  EXPECT_EQ(f.io.waited.back(), "Work Order Number W-200            has been changed to W-200           ");
 }
 
 TEST(WorkOrderChange, ATableHeldByAnotherProcessChangesNothingAnywhere) {
