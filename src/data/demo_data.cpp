@@ -135,7 +135,14 @@ void fillDataFolder(const std::string& folder) {
   make("rdrec", [&](Cursor& c) { addRow(c, {{"recnum", Num(highestIn(folder, "rdmast", "recnum") + 1)}}); });
   make("zlogopt", [](Cursor& c) { addRow(c, {{"sortby", S("Log Number")}, {"rptsort", S("Log Number")}}); });
   make("gpsdeflt", [](Cursor& c) { addRow(c, {{"portno", S("1")}, {"baudrate", S("4800")}}); });
-  make("kbrfparm", [](Cursor& c) { addRow(c, {}); });
+  // The import's first selection: a blank folder and every range open (To bounds of "Z" to the
+  // width, dates to 12/31/2099), so that the first import selects every call.
+  make("kbrfparm", [](Cursor& c) {
+    Row open{{"date2", Value::ofDate(xbase::Date::fromYmd(2099, 12, 31))}};
+    for (const auto& f : table("kbrfparm").fields)
+      if (f.type == xbase::FieldType::Character && f.name.back() == '2') open.push_back({f.name, S(std::string(f.length, 'Z'))});
+    addRow(c, open);
+  });
   make("xlsfile", [](Cursor& c) { addRow(c, {}); });
 
   make("zuser", [](Cursor& c) {

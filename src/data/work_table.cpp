@@ -69,6 +69,19 @@ std::string freshDigitWorkTableName(const std::string& folder) {
   return freshName(folder, kDigits, 10, 8, "");
 }
 
+std::string reserveDigitWorkTable(const std::string& folder) {
+  for (;;) {
+    std::string path = xbase::joinFolder(folder, freshDigitWorkTableName(folder) + ".dbf");
+    try {
+      xbase::openFile(path, xbase::OpenMode::CreateNew);
+      return path;
+    } catch (const xbase::XbaseError&) {
+      if (xbase::fileExists(path)) continue;  // taken between the look and the create
+      throw;
+    }
+  }
+}
+
 bool isLeftoverTableFile(std::string_view fileName) {
   if (fileName.size() < 5) return false;
   std::string_view ext = fileName.substr(fileName.size() - 4);

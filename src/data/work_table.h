@@ -22,6 +22,11 @@ std::string freshWorkTableName(const std::string& folder);
 // Eight digits, unused in the folder (the log import's work table).
 std::string freshDigitWorkTableName(const std::string& folder);
 
+// The path of a fresh eight-digit work table whose .dbf has been created exclusively (as an empty
+// placeholder the engine then replaces): two workstations that draw the same name cannot both
+// get it. The caller deletes it with deleteTableFiles on every path.
+std::string reserveDigitWorkTable(const std::string& folder);
+
 // A table file ("*.dbf" in any letter case) whose name begins with a digit or "_".
 bool isLeftoverTableFile(std::string_view fileName);
 

@@ -7,6 +7,7 @@
 
 #include "xbase/cursor_impl.h"
 #include "xbase/error.h"
+#include "xbase/file_io.h"
 #include "xbase/table_files.h"
 
 namespace xbase {
@@ -220,6 +221,14 @@ std::unique_ptr<Cursor> Cursor::open(const std::string& dbfPath, std::string ali
 }
 
 bool Cursor::inUse(const std::string& dbfPath) { return tableInUse(dbfPath); }
+
+void Cursor::sync() {
+  Table& t = *impl_->table;
+  t.flush();
+  // fsync reaches a file's written pages through any descriptor of it.
+  for (const std::string& path : {t.path(), t.fptPath(), t.index() ? t.cdxPath() : std::string()})
+    if (!path.empty() && fileExists(path)) openFile(path, OpenMode::ReadOnly)->sync();
+}
 
 void Cursor::close() {
   if (!impl_->table) return;

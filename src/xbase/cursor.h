@@ -129,6 +129,9 @@ class Cursor : public RecordSource {
   void unlockAll();
 
   // --- whole-table operations ---
+  // Writes what the open holds back (an exclusive open's batched appends) and has the table, memo
+  // and index files reach the disk, so a following step may rely on them surviving a crash.
+  void sync();
   void pack();   // exclusive: writes new files beside the old and renames them over
   void zap();    // exclusive
   // Copies the visible records (or those meeting `where`) to a new table; a copy to the Legacy

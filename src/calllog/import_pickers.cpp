@@ -1,0 +1,69 @@
+#include "calllog/import_pickers.h"
+
+#include "calllog/log_import.h"
+#include "data/catalogue.h"
+#include "xbase/cursor.h"
+#include "xbase/error.h"
+#include "xbase/file_io.h"
+
+namespace calllog {
+namespace {
+
+// Characters `from` to `to` (counted from 1) of the name equal `text`.
+bool at(const std::string& name, size_t from, const char* text) {
+  std::string_view t(text);
+  return name.size() >= from - 1 + t.size() && std::string_view(name).substr(from - 1, t.size()) == t;
+}
+
+struct Row {
+  size_t from;
+  const char* text;
+  const char* picker;
+};
+constexpr Row kRows[] = {
+    {2, "road", "getroad"},   {2, "rout", "getroute"},  {2, "rdnam", "getroad"}, {2, "twp", "gettwp"},
+    {2, "unit", "gettwp"},    {2, "opno", "getopno"},   {2, "opcod", "getopcod"}, {2, "who", "getzuser"},
+    {2, "take", "getzuser"},  {2, "dept", "getzdept"},  {2, "lnam", "getzlnam"}, {2, "cnam", "getzvend"},
+    {2, "supn", "getzvend"},  {2, "phon", "getzphon"},  {2, "prio", "getprior"}, {2, "logno", "getzlog1"},
+};
+
+}  // namespace
+
+std::string kbrfpopi(const std::string& name) {
+  for (const auto& r : kRows)
+    if (at(name, r.from, r.text)) return r.picker;
+  if (name.size() > 1 && name.substr(1) == "date") return "getzlog2";
+  if (at(name, 2, "proje")) return "getzlogm";
+  return {};
+}
+
+std::unique_ptr<xbase::Cursor> openImportPicker(ImportPicker picker, const std::string& fileloc, data::UserIo& io) {
+  std::string folder = importSourceFolder(fileloc);
+  std::string path = folder.empty() ? std::string() : xbase::findFileNoCase(folder, data::table("zlog").fileName());
+  if (path.empty()) {
+    io.showAndWait("ZLOG.DBF IS NOT FOUND IN " + xbase::rtrim(fileloc));
+    return nullptr;
+  }
+  try {
+    xbase::OpenOptions ro;
+    ro.readOnly = true;
+    auto c = xbase::Cursor::open(path, "zlogsel", ro);
+    std::string tag = picker == ImportPicker::ByLogNumber ? "logno" : "date1";
+    for (const auto& t : c->tags())
+      if (xbase::equalsNoCase(t.name, tag)) c->setOrder(tag);
+    c->first();
+    return c;
+  } catch (const xbase::XbaseError& e) {
+    io.showAndWait(e.what());
+    return nullptr;
+  }
+}
+
+std::optional<xbase::Value> importPickerChoice(ImportPicker picker, const std::string& name, const xbase::Cursor& zlogsel) {
+  if (zlogsel.eof()) return std::nullopt;
+  if (picker == ImportPicker::ByLogNumber && at(name, 2, "logno")) return zlogsel.get("logno");
+  if (picker == ImportPicker::ByDate && at(name, 2, "date")) return zlogsel.get("date");
+  return std::nullopt;
+}
+
+}  // namespace calllog

@@ -1,0 +1,69 @@
+#include "calllog/saved_filter_row.h"
+
+#include "calllog/saved_filter.h"
+#include "data/catalogue.h"
+#include "xbase/cursor.h"
+#include "xbase/file_io.h"
+
+namespace calllog {
+namespace {
+
+std::string dfilterPath(const std::string& programFolder) {
+  return xbase::findFileNoCase(programFolder, data::table("dfilter").fileName());
+}
+
+// The row by its exact name; the cursor is left on it, or at eof.
+bool findRow(xbase::Cursor& c, const std::string& name) {
+  for (c.first(); !c.eof(); c.skip(1))
+    if (xbase::textEquals(c.text("table1"), name)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool writeSavedFilter(const std::string& programFolder, std::string_view table, const FilterInForce& state) {
+  std::string path = dfilterPath(programFolder);
+  if (path.empty()) return false;
+  std::string name = savedFilterName(table);
+  auto c = xbase::Cursor::open(path, "dfilter");
+  c->setBuffering(xbase::Buffering::Row);
+  if (!findRow(*c, name)) {
+    c->appendBlank();
+    c->replace("table1", xbase::Value::character(name));
+  }
+  c->replaceText("filter1", encodeConditions(state.conditions));
+  c->replace("order1", xbase::Value::character(state.order));
+  c->commit();
+  return true;
+}
+
+std::optional<SavedFilterRow> readSavedFilter(const std::string& programFolder, std::string_view table) {
+  std::string path = dfilterPath(programFolder);
+  if (path.empty()) return std::nullopt;
+  xbase::OpenOptions ro;
+  ro.readOnly = true;
+  auto c = xbase::Cursor::open(path, "dfilter", ro);
+  if (!findRow(*c, savedFilterName(table))) return std::nullopt;
+  SavedFilterRow row;
+  row.state.order = xbase::rtrim(c->text("order1"));
+  if (auto conditions = decodeConditions(c->memo("filter1")))
+    row.state.conditions = std::move(*conditions);
+  else
+    row.filterIgnored = true;
+  return row;
+}
+
+bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state) {
+  std::string order = xbase::rtrim(state.order);
+  bool known = false;
+  for (const auto& t : cursor.tags()) known = known || xbase::equalsNoCase(t.name, order);
+  cursor.setOrder(known ? order : "");
+  cursor.clearFilter();
+  if (state.conditions.empty()) return true;
+  auto p = toPredicate(state.conditions, cursor.schema());
+  if (!p) return false;
+  cursor.setFilter(std::move(*p));
+  return true;
+}
+
+}  // namespace calllog

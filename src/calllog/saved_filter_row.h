@@ -1,0 +1,39 @@
+// The rows of the workstation's `dfilter` that the browse dialogs write when they close and the
+// master forms read back: one row per table, its filter as a list of conditions and the tag name
+// of its order. Without a `dfilter` file nothing is written and nothing is created.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calllog/filter_conditions.h"
+
+namespace xbase {
+class Cursor;
+}
+
+namespace calllog {
+
+// A table's filter and order in force, as the browse dialog leaves them on its cursor.
+struct FilterInForce {
+  FilterConditions conditions;  // empty: no filter
+  std::string order;            // tag name; empty: record order
+};
+
+// Writes the row of `table` ("zlog" -> "Zlog"), appending it when there is none. False when the
+// program folder has no `dfilter`. Engine errors are thrown.
+bool writeSavedFilter(const std::string& programFolder, std::string_view table, const FilterInForce& state);
+
+struct SavedFilterRow {
+  FilterInForce state;
+  bool filterIgnored = false;  // the saved text did not parse: no filter is applied
+};
+// The row of `table`; nullopt without `dfilter` or without a row.
+std::optional<SavedFilterRow> readSavedFilter(const std::string& programFolder, std::string_view table);
+
+// Puts a saved filter and order on a cursor: the filter only when every condition names a field
+// of the table with its kind (else the cursor keeps no filter), the order when the table has that
+// tag ("Record#" and blank are record order). False when the saved filter had to be ignored.
+bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state);
+
+}  // namespace calllog
