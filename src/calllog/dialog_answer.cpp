@@ -5,7 +5,7 @@
 
 namespace calllog {
 
-bool applyDialogAnswer(xbase::Cursor& zlog, bool keepedit, data::UserIo& io) {
+bool applyDialogAnswer(xbase::Cursor& zlog, bool keepedit, app_core::UserIo& io) {
   if (!keepedit) {
     zlog.revert();
     return false;

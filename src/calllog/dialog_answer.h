@@ -2,7 +2,7 @@
 // buffered change on true, revert it on false. A commit refused because another workstation
 // changed or holds the call tells the clerk the edit was not saved and drops it.
 #pragma once
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace xbase {
 class Cursor;
@@ -11,6 +11,6 @@ class Cursor;
 namespace calllog {
 
 // True when the change was stored.
-bool applyDialogAnswer(xbase::Cursor& zlog, bool keepedit, data::UserIo& io);
+bool applyDialogAnswer(xbase::Cursor& zlog, bool keepedit, app_core::UserIo& io);
 
 }  // namespace calllog

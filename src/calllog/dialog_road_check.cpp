@@ -5,7 +5,7 @@
 namespace calllog {
 
 RoadCheck dialogRoadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, const std::string& lastCode,
-                        std::string_view company, data::UserIo& io, const std::function<bool()>& editNewSection) {
+                        std::string_view company, app_core::UserIo& io, const std::function<bool()>& editNewSection) {
   if (xbase::textEquals(zlog.text("loccode"), lastCode)) return RoadCheck::Unchanged;
   std::string toloc = zlog.text("toloc");
   RoadCheck r = roadlen(zlog, rdmast, company, io, editNewSection);

@@ -13,6 +13,6 @@ namespace calllog {
 
 // `lastCode` is `lstrdsec`, the code as the box got the focus: unchanged, nothing runs (Unchanged).
 RoadCheck dialogRoadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, const std::string& lastCode,
-                        std::string_view company, data::UserIo& io, const std::function<bool()>& editNewSection);
+                        std::string_view company, app_core::UserIo& io, const std::function<bool()>& editNewSection);
 
 }  // namespace calllog

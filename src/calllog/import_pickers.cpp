@@ -37,7 +37,7 @@ std::string kbrfpopi(const std::string& name) {
   return {};
 }
 
-std::unique_ptr<xbase::Cursor> openImportPicker(ImportPicker picker, const std::string& fileloc, data::UserIo& io) {
+std::unique_ptr<xbase::Cursor> openImportPicker(ImportPicker picker, const std::string& fileloc, app_core::UserIo& io) {
   std::string folder = importSourceFolder(fileloc);
   std::string path = folder.empty() ? std::string() : xbase::findFileNoCase(folder, data::table("zlog").fileName());
   if (path.empty()) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 #include "xbase/value.h"
 
 namespace xbase {
@@ -25,7 +25,7 @@ enum class ImportPicker { ByLogNumber /* getzlog1 */, ByDate /* getzlog2 */ };
 // The source folder's `zlog` as the picker reads it (alias `zlogsel`, read-only, ordered by tag
 // `logno` or `date1` where the table has it). A blank folder or one without a log says
 // "ZLOG.DBF IS NOT FOUND IN " and the folder and opens nothing: never a table of the data folder.
-std::unique_ptr<xbase::Cursor> openImportPicker(ImportPicker picker, const std::string& fileloc, data::UserIo& io);
+std::unique_ptr<xbase::Cursor> openImportPicker(ImportPicker picker, const std::string& fileloc, app_core::UserIo& io);
 
 // What a double click stores into the variable named `bindingName`: the record's `logno` for a
 // name with "logno" at characters 2 to 6 (getzlog1), its `date` for one with "date" at 2 to 5

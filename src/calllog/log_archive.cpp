@@ -34,7 +34,7 @@ std::string mdyText(xbase::Date d) {
   return buf;
 }
 
-std::unique_ptr<LogArchive> LogArchive::open(const std::string& dataFolder, data::UserIo& io) {
+std::unique_ptr<LogArchive> LogArchive::open(const std::string& dataFolder, app_core::UserIo& io) {
   xbase::OpenOptions ex;
   ex.exclusive = true;
   std::unique_ptr<xbase::Cursor> tables[2];
@@ -64,7 +64,7 @@ LogArchive::LogArchive(std::unique_ptr<xbase::Cursor> zlog, std::unique_ptr<xbas
 
 LogArchive::~LogArchive() = default;
 
-bool LogArchive::move(xbase::Cursor& from, xbase::Cursor& to, const Predicate& moving, data::UserIo& io) {
+bool LogArchive::move(xbase::Cursor& from, xbase::Cursor& to, const Predicate& moving, app_core::UserIo& io) {
   if (!sameFields(from.schema(), to.schema())) {
     io.showAndWait("The Callward File and its archive do not have the same fields - nothing was moved");
     return false;
@@ -93,7 +93,7 @@ bool LogArchive::move(xbase::Cursor& from, xbase::Cursor& to, const Predicate& m
   return true;
 }
 
-bool LogArchive::archive(xbase::Date d, data::UserIo& io) {
+bool LogArchive::archive(xbase::Date d, app_core::UserIo& io) {
   Predicate completed = !Predicate::compare("dated", xbase::CompareOp::Eq, Value::ofDate({})) &&
                         Predicate::compare("dated", xbase::CompareOp::Le, Value::ofDate(d));
   if (!move(*zlog_, *zloghist_, completed, io)) return false;
@@ -101,7 +101,7 @@ bool LogArchive::archive(xbase::Date d, data::UserIo& io) {
   return true;
 }
 
-bool LogArchive::retrieve(xbase::Date d, data::UserIo& io) {
+bool LogArchive::retrieve(xbase::Date d, app_core::UserIo& io) {
   Predicate since = Predicate::compare("dated", xbase::CompareOp::Ge, Value::ofDate(d));
   if (!move(*zloghist_, *zlog_, since, io)) return false;
   io.showAndWait("Callward Records beginning " + mdyText(d) + " have been retrieved. Please Index Data Files ");

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 #include "xbase/value.h"
 
 namespace xbase {
@@ -19,19 +19,19 @@ class LogArchive {
  public:
   // Opens both tables exclusively. Null, after telling the clerk which table could not be had and
   // why, when either is missing or open anywhere else.
-  static std::unique_ptr<LogArchive> open(const std::string& dataFolder, data::UserIo& io);
+  static std::unique_ptr<LogArchive> open(const std::string& dataFolder, app_core::UserIo& io);
   ~LogArchive();
 
   // Continue in `arczlog`: every call whose completion date is not empty and on or before `d`
   // moves to the archive, then the log is packed (an empty `d` moves nothing but still packs).
-  bool archive(xbase::Date d, data::UserIo& io);
+  bool archive(xbase::Date d, app_core::UserIo& io);
   // Continue in `retzlog`: every archived call completed on or after `d` (every one for an empty
   // `d`) moves back to the end of the log, then the archive is packed.
-  bool retrieve(xbase::Date d, data::UserIo& io);
+  bool retrieve(xbase::Date d, app_core::UserIo& io);
 
  private:
   LogArchive(std::unique_ptr<xbase::Cursor> zlog, std::unique_ptr<xbase::Cursor> zloghist);
-  bool move(xbase::Cursor& from, xbase::Cursor& to, const xbase::Predicate& moving, data::UserIo& io);
+  bool move(xbase::Cursor& from, xbase::Cursor& to, const xbase::Predicate& moving, app_core::UserIo& io);
 
   std::unique_ptr<xbase::Cursor> zlog_, zloghist_;
 };

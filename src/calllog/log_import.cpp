@@ -85,7 +85,7 @@ struct WorkTable {
 
 // Numbers the work table's records in order. Records that may not be appended are marked deleted;
 // false when the numbering stopped (the records from there on are marked too).
-bool numberRecords(xbase::Cursor& imphead, xbase::Cursor& zlog, const std::string& counterPath, data::UserIo& io) {
+bool numberRecords(xbase::Cursor& imphead, xbase::Cursor& zlog, const std::string& counterPath, app_core::UserIo& io) {
   bool stopped = false;
   uint32_t n = imphead.recordCount();
   for (uint32_t r = 1; r <= n; ++r) {
@@ -183,7 +183,7 @@ bool saveImportSelection(const std::string& dataFolder, const ImportSelection& s
   return true;
 }
 
-ImportOutcome importLogRecords(const std::string& dataFolder, const ImportSelection& selection, data::UserIo& io) {
+ImportOutcome importLogRecords(const std::string& dataFolder, const ImportSelection& selection, app_core::UserIo& io) {
   ImportOutcome out;
   const std::string shown = xbase::rtrim(selection.folder);
   const std::string folder = importSourceFolder(selection.folder);

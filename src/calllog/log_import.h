@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 #include "xbase/value.h"
 
 namespace calllog {
@@ -42,7 +42,7 @@ struct ImportOutcome {
 // takes the next log number (left-aligned) and all are appended; a counter that gives no number
 // leaves the source numbers, refusing a record whose number the log already holds; a counter that
 // stays locked stops the numbering there. The count appended is always reported.
-ImportOutcome importLogRecords(const std::string& dataFolder, const ImportSelection& selection, data::UserIo& io);
+ImportOutcome importLogRecords(const std::string& dataFolder, const ImportSelection& selection, app_core::UserIo& io);
 
 // The source folder as the clerk typed it, made a path prefix: trailing blanks removed, a stored
 // backslash read as a separator, and a closing separator added.

@@ -41,7 +41,7 @@ const std::vector<WorkOrderField>& workOrderFields() {
   return fields;
 }
 
-bool chgwonum(const std::string& dataFolder, const std::string& from, const std::string& to, data::UserIo& io) {
+bool chgwonum(const std::string& dataFolder, const std::string& from, const std::string& to, app_core::UserIo& io) {
   if (isBlank(from)) {
     io.showAndWait("Enter the Work Order Number to Change From - nothing was changed");
     return false;

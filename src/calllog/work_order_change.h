@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace calllog {
 
@@ -21,6 +21,6 @@ const std::vector<WorkOrderField>& workOrderFields();
 // the tables; refuses a `to` some field cannot hold whole, and a table open exclusively or a
 // matching record locked elsewhere, naming the table. True when the change was made (the closing
 // message then shows both numbers at 16 characters).
-bool chgwonum(const std::string& dataFolder, const std::string& from, const std::string& to, data::UserIo& io);
+bool chgwonum(const std::string& dataFolder, const std::string& from, const std::string& to, app_core::UserIo& io);
 
 }  // namespace calllog

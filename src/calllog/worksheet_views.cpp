@@ -58,7 +58,7 @@ bool worksheetTablesPresent(const std::string& dataFolder) {
 }
 
 std::unique_ptr<xbase::Cursor> openCallWorksheetLines(const std::string& dataFolder, const std::string& logno,
-                                                     data::UserIo& io) {
+                                                     app_core::UserIo& io) {
   if (!worksheetTablesPresent(dataFolder)) {
     io.showAndWait(kNotFound);
     return nullptr;
@@ -80,7 +80,7 @@ std::unique_ptr<xbase::Cursor> openCallWorksheetLines(const std::string& dataFol
 WorkOrderSheets::~WorkOrderSheets() = default;
 
 std::unique_ptr<WorkOrderSheets> openWorkOrderSheets(const std::string& dataFolder, const std::string& wonumber,
-                                                     data::UserIo& io) {
+                                                     app_core::UserIo& io) {
   if (isBlank(wonumber)) {
     io.showAndWait("There is not a Work Order Number for that record");
     return nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/user_io.h"
+#include "app_core/user_io.h"
 
 namespace xbase {
 class Cursor;
@@ -32,7 +32,7 @@ bool worksheetTablesPresent(const std::string& dataFolder);
 // `viewhvtl`: the lines whose `logno` equals the call's (a blank number lists the blank ones),
 // in the order of tag `logno1`, read-only. Null after "Hestrel Files not found".
 std::unique_ptr<xbase::Cursor> openCallWorksheetLines(const std::string& dataFolder, const std::string& logno,
-                                                     data::UserIo& io);
+                                                     app_core::UserIo& io);
 
 // `viewhvt`: each header shown once per line (once, without a line, when it has none), in the
 // header's `date` order, where the header's or the line's `project` is the call's work order.
@@ -47,6 +47,6 @@ struct WorkOrderSheets {
 };
 // Null after "There is not a Work Order Number for that record" or "Hestrel Files not found".
 std::unique_ptr<WorkOrderSheets> openWorkOrderSheets(const std::string& dataFolder, const std::string& wonumber,
-                                                     data::UserIo& io);
+                                                     app_core::UserIo& io);
 
 }  // namespace calllog

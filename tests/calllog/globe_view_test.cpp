@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "../data/test_folder.h"
+#include "support/temp_folder.h"
 
 TEST(GlobeView, WritesThePositionAndTheFixedView) {
-  testing_io::TempFolder folder("cw_globe");
+  testsupport::TempFolder folder("cw_globe");
   std::string path = calllog::writeGlobeView(folder.str(), "12<&>  ", 42.5, -83.25);
   std::ifstream in(path);
   std::stringstream text;

@@ -22,7 +22,7 @@ TEST(ImportPickers, KbrfpopiChoosesByFixedPositions) {
 TEST(ImportPickers, ReadTheSourceFolderOnlyAndStoreByBindingName) {
   LogFolder f;
   f.make("zlog", {{{{"logno", S("9")}}}});  // the data folder's own log is never offered
-  testing_io::TempFolder src("cw_src");
+  testsupport::TempFolder src("cw_src");
   th::makeCatalogueTable(src.str(), "zlog",
                          {{{{"logno", S("20")}, {"date", xbase::Value::ofDate(xbase::Date::fromYmd(2024, 1, 2))}}},
                           {{{"logno", S("10")}, {"date", xbase::Value::ofDate(xbase::Date::fromYmd(2024, 3, 4))}}}});
@@ -34,7 +34,7 @@ TEST(ImportPickers, ReadTheSourceFolderOnlyAndStoreByBindingName) {
   auto byDate = calllog::openImportPicker(calllog::ImportPicker::ByDate, src.str(), f.io);
   EXPECT_EQ(calllog::importPickerChoice(calllog::ImportPicker::ByDate, "bdate", *byDate)->date,
             xbase::Date::fromYmd(2024, 1, 2));
-  testing_io::TempFolder empty("cw_empty");
+  testsupport::TempFolder empty("cw_empty");
   EXPECT_FALSE(calllog::openImportPicker(calllog::ImportPicker::ByDate, empty.str(), f.io));
   EXPECT_EQ(f.io.waited.back(), "ZLOG.DBF IS NOT FOUND IN " + empty.str());
   EXPECT_FALSE(calllog::openImportPicker(calllog::ImportPicker::ByDate, "   ", f.io));  // not the current folder

@@ -29,7 +29,7 @@ std::vector<std::string> shown(xbase::Cursor& c) {
 }
 
 struct BrowseFolder : LogFolder {
-  testing_io::TempFolder program{"cw_prog"};
+  testsupport::TempFolder program{"cw_prog"};
   BrowseFolder() {
     make("zlog", {{{{"logno", S("1")}, {"route", S("~TILDE")}, {"vendorno", N(4)}}},
                   {{{"logno", S("2")}, {"route", S("M-12")}, {"vendorno", N(-1)}}},
@@ -143,7 +143,7 @@ TEST(SavedFilterRow, SurvivesARestartAndIsIgnoredWhenDamagedOrUnknown) {
   EXPECT_EQ(log->order(), "");
   EXPECT_EQ(shown(*log).size(), 4u);
   // Without a dfilter nothing is written or created.
-  testing_io::TempFolder none("cw_noprog");
+  testsupport::TempFolder none("cw_noprog");
   EXPECT_FALSE(calllog::writeSavedFilter(none.str(), "zlog", state));
   EXPECT_FALSE(none.has("dfilter.dbf"));
   EXPECT_FALSE(calllog::readSavedFilter(none.str(), "zlog"));
@@ -158,7 +158,7 @@ TEST(KeptSortOrder, ALabelChosenInOneProcessIsOfferedInTheNext) {
   EXPECT_EQ(calllog::keptSortLabel(f.data()), "Work Phone Number");
   EXPECT_EQ(calllog::keptSortTag(data::logBrowseSortOrders(), f.data()), "phone");
   EXPECT_EQ(calllog::keptSortTag(data::logFilterSortOrders(), f.data()), "logno");  // not in its list
-  testing_io::TempFolder none("cw_noopt");
+  testsupport::TempFolder none("cw_noopt");
   EXPECT_EQ(calllog::keptSortLabel(none.str()), "");
   EXPECT_FALSE(calllog::keepSortLabel(none.str(), "Route"));
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ImportFolders : LogFolder {
-  testing_io::TempFolder src{"cw_src"};
+  testsupport::TempFolder src{"cw_src"};
 
   std::string source(const std::vector<th::RowSpec>& rows) { return th::makeCatalogueTable(src.str(), "zlog", rows); }
   calllog::ImportSelection selection() {
@@ -25,7 +25,7 @@ struct ImportFolders : LogFolder {
     return s;
   }
   bool workTablesLeft() const {
-    for (const auto& e : fs::directory_iterator(root.path))
+    for (const auto& e : fs::directory_iterator(root.fs()))
       if (data::isLeftoverTableFile(e.path().filename().string())) return true;
     return false;
   }
@@ -101,7 +101,7 @@ TEST(LogImport, FindsTheLogInAnyLetterCaseAndAppendsTheSameSourceTwice) {
   for (const char* ext : {"dbf", "fpt", "cdx"})
     fs::rename(f.src.file(std::string("zlog.") + ext), f.src.file(std::string("ZLOG.") + ext));
   auto s = f.selection();
-  s.folder = f.src.path.string();  // no closing separator
+  s.folder = f.src.path();  // no closing separator
   EXPECT_EQ(calllog::importLogRecords(f.data(), s, f.io).appended, 2u);
   EXPECT_EQ(calllog::importLogRecords(f.data(), s, f.io).appended, 2u);
   EXPECT_EQ(th::column(f.path("zlog"), "logno"), (std::vector<std::string>{"00101", "00102", "00103", "00104"}));
@@ -115,7 +115,7 @@ TEST(LogImport, RefusalsChangeNothing) {
   auto s = f.selection();
   s.folder = f.data();  // the data folder itself
   EXPECT_FALSE(calllog::importLogRecords(f.data(), s, f.io).ran);
-  s.folder = f.root.path.string() + "/../" + f.root.path.filename().string();  // the same, spelt otherwise
+  s.folder = f.root.path() + "/../" + f.root.fs().filename().string();  // the same, spelt otherwise
   EXPECT_FALSE(calllog::importLogRecords(f.data(), s, f.io).ran);
   EXPECT_EQ(f.io.waited.size(), 2u);
   s.folder = f.src.str();  // no log there
@@ -191,7 +191,7 @@ TEST(LogImport, SelectionIsKeptInKbrfparmAndReadBack) {
 }
 
 TEST(LogImport, ANewDataFolderShipsOpenBoundsSoTheFirstImportSelectsEveryCall) {
-  testing_io::TempFolder demo("cw_demo");
+  testsupport::TempFolder demo("cw_demo");
   data::createDemoDataFolder(demo.str());
   auto s = calllog::loadImportSelection(demo.str());
   auto open = calllog::ImportSelection::open();
