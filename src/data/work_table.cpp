@@ -1,8 +1,12 @@
 #include "data/work_table.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "xbase/cursor.h"
@@ -62,6 +66,21 @@ uint32_t liveCount(xbase::Cursor& c) {
 std::string freshWorkTableName(const std::string& folder) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   return freshName(folder, kChars, sizeof kChars - 1, 8, "_");
+}
+
+std::string reserveWorkTable(const std::string& folder) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string path = folder + freshWorkTableName(folder) + ".dbf";
+    int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST)
+      throw xbase::XbaseError(xbase::ErrorCode::Io, "Cannot create a work table in " + folder + ": " +
+                                                        std::strerror(errno));
+  }
+  throw xbase::XbaseError(xbase::ErrorCode::Io, "No free work table name in " + folder);
 }
 
 std::string freshDigitWorkTableName(const std::string& folder) {
