@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../data/table_helpers.h"
+#include "log_fixture.h"
 #include "data/work_table.h"
 #include "reports/log_labels.h"
 #include "reports/log_report.h"
@@ -15,40 +15,9 @@
 
 namespace {
 
-using th::Row;
+using rt::D;
+using rt::LogFolder;
 using th::S;
-using xbase::Date;
-using xbase::Value;
-
-Value D(int y, int m, int d) { return Value::ofDate(Date::fromYmd(y, m, d)); }
-
-struct LogFolder {
-  testsupport::TempFolder folder{"logrpt"};
-  LogFolder() {
-    // Entered out of the selection's order, so the order is the run's doing.
-    std::vector<th::RowSpec> rows = {
-        {{{"logno", S("5")}, {"cname", S("BETA")}, {"lname", S("ADAMS")}, {"date", D(2024, 3, 1)},
-          {"datedue", D(2024, 4, 1)}, {"dated", D(2024, 3, 5)}, {"priority", S("HIGH")}, {"loccode", S("S1")}}},
-        {{{"logno", S("2")}, {"cname", S("ALPHA")}, {"lname", S("BAKER")}, {"date", D(2024, 1, 10)},
-          {"datedue", D(2024, 2, 1)}, {"dated", D(2024, 1, 12)}, {"priority", S("LOW")}}},
-        {{{"logno", S("3")}, {"cname", S("ALPHA")}, {"lname", S("BAKER")}, {"date", D(2024, 2, 10)},
-          {"priority", S("HIGH")}, {"dated", D(2024, 2, 12)}}},  // no due date
-        {{{"logno", S("4")}, {"cname", S("ALPHA")}, {"lname", S("AARON")}, {"date", D(2024, 1, 20)},
-          {"datedue", D(2024, 1, 25)}, {"priority", S("LOW")}}},  // open: no completion date
-        {{{"logno", S("9")}, {"cname", S("~TILDE")}, {"date", D(2024, 1, 1)}}},
-        {{{"logno", S("8")}, {"cname", S("GAMMA")}, {"phone2", S("ABC-123-4567")}, {"date", D(2024, 1, 1)}}},
-        {{{"logno", S("7")}, {"cname", S("GONE")}, {"date", D(2024, 1, 1)}}, true},
-    };
-    th::makeCatalogueTable(folder.str(), "zlog", rows);
-    th::makeCatalogueTable(folder.str(), "rdmast", {{{{"loccode", S("S1")}, {"roadname", S("MILL ROAD")}}}});
-  }
-  std::vector<std::string> workTables() const {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder.fs()))
-      if (data::isLeftoverTableFile(e.path().filename().string())) out.push_back(e.path().filename().string());
-    return out;
-  }
-};
 
 std::vector<std::string> lognos(xbase::Cursor& c) {
   std::vector<std::string> out;

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "platform/report/layout_parser.h"
+#include "platform/report/report_runner.h"
 #include "xbase/error.h"
 #include "xbase/expression.h"
 
@@ -72,6 +74,21 @@ std::vector<std::string> layoutFieldProblems(const report::Layout& layout, const
     c.band(g.footer);
   }
   return c.problems;
+}
+
+report::Layout loadCheckedLayout(const std::string& name, const xbase::TableSchema& data,
+                                 const std::map<std::string, const xbase::TableSchema*>& related,
+                                 const std::vector<std::string>& variables) {
+  std::filesystem::path file = report::findLayout(name);
+  if (file.empty()) throw report::LayoutError("The layout " + name + " was not found");
+  report::Layout layout = report::loadLayoutFile(file);
+  std::vector<std::string> problems = layoutFieldProblems(layout, data, related, variables);
+  if (!problems.empty()) {
+    std::string all;
+    for (const auto& p : problems) all += (all.empty() ? "" : "\n") + p;
+    throw report::LayoutError(all);
+  }
+  return layout;
 }
 
 }  // namespace reports

@@ -16,4 +16,10 @@ std::vector<std::string> layoutFieldProblems(const report::Layout& layout, const
                                              const std::map<std::string, const xbase::TableSchema*>& related = {},
                                              const std::vector<std::string>& variables = {});
 
+// Loads a layout by name (report::findLayout) and checks it; throws report::LayoutError naming
+// the missing file or every column the data lacks.
+report::Layout loadCheckedLayout(const std::string& name, const xbase::TableSchema& data,
+                                 const std::map<std::string, const xbase::TableSchema*>& related = {},
+                                 const std::vector<std::string>& variables = {});
+
 }  // namespace reports
