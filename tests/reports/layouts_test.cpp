@@ -10,6 +10,7 @@
 #include "reports/log_report.h"
 #include "reports/output/label_data.h"
 #include "reports/output/layout_fields.h"
+#include "reports/status_table.h"
 
 namespace {
 
@@ -59,6 +60,22 @@ TEST(LogLayouts, EveryLabelLayoutPrintsTheSelection) {
     auto r = toPdf(t.layout, pdf, data);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_NE(report::testing::pdfText(pdf).find("ALPHA"), std::string::npos);
+  }
+}
+
+TEST(LogLayouts, EveryStatusLayoutPrintsTheStatusTable) {
+  rt::LogFolder f;
+  const xbase::TableSchema schema = reports::statusTableSchema();
+  for (const auto& t : reports::statusTypes()) {
+    SCOPED_TRACE(t.layout);
+    EXPECT_NO_THROW(reports::loadCheckedLayout(t.layout, schema));
+    reports::StatusTable table(f.folder.str(), {}, {});
+    auto data = report::cursorData(table.begfile());
+    const std::string pdf = f.folder.file(t.layout + ".pdf");
+    auto r = toPdf(t.layout, pdf, *data);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.records, 6);  // every live call: none has a work order
+    EXPECT_NE(report::testing::pdfText(pdf).find("Work order total:"), std::string::npos);
   }
 }
 
