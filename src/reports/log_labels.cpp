@@ -87,16 +87,20 @@ std::string LabelRecord::memo(const xbase::FieldDef& field) const {
 
 std::unique_ptr<LabelSet> selectLabels(const std::string& dataFolder, const RangeValues& ranges,
                                        const std::string& labelOrder) {
+  return selectLogRecords(dataFolder, logRangeFilter(ranges), labelOrderFields(labelOrder));
+}
+
+std::unique_ptr<LabelSet> selectLogRecords(const std::string& dataFolder, const xbase::Predicate& where,
+                                           const std::vector<std::string>& fields) {
   const std::string path = xbase::findFileNoCase(dataFolder, "zlog.dbf");
   if (path.empty()) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "Table zlog.dbf not found in " + dataFolder);
   xbase::OpenOptions ro;
   ro.readOnly = true;
   auto zlog = xbase::Cursor::open(path, "zlog", ro);
-  zlog->setFilter(logRangeFilter(ranges));
+  zlog->setFilter(where);
 
   auto set = std::make_unique<LabelSet>();
   set->schema = zlog->schema();
-  const auto& fields = labelOrderFields(labelOrder);
   struct Keyed {
     std::vector<xbase::Value> keys;
     size_t index;

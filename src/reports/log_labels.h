@@ -7,6 +7,7 @@
 
 #include "reports/log_ranges.h"
 #include "xbase/expression.h"
+#include "xbase/predicate.h"
 
 namespace reports {
 
@@ -46,7 +47,11 @@ struct LabelSet {
   std::vector<LabelRecord> records;
 };
 
-// Reads the log shared; throws XbaseError when it cannot be read.
+// The log's calls meeting `where`, every column copied, in order of `orderFields` (each
+// ascending, text as stored, an empty date first; ties in record order). Reads the log shared;
+// throws XbaseError when it cannot be read.
+std::unique_ptr<LabelSet> selectLogRecords(const std::string& dataFolder, const xbase::Predicate& where,
+                                           const std::vector<std::string>& orderFields);
 std::unique_ptr<LabelSet> selectLabels(const std::string& dataFolder, const RangeValues& ranges,
                                        const std::string& labelOrder);
 
