@@ -11,8 +11,16 @@
 #include "reports/output/label_data.h"
 #include "reports/output/layout_fields.h"
 #include "reports/status_table.h"
+#include "support/files.h"
 
 namespace {
+
+// Page 1 of a PDF as a picture for a person's check: BUILD/test-pictures/NAME-1.png.
+void picture(const std::string& pdf, const std::string& name) {
+  const std::string png = testsupport::picturePath(name + "-1.png");
+  testsupport::outputOf("pdftoppm -r 60 -f 1 -l 1 -png '" + pdf + "' '" + png.substr(0, png.size() - 6) + "'");
+  EXPECT_TRUE(std::filesystem::exists(png)) << png;
+}
 
 report::ReportResult toPdf(const std::string& layout, const std::string& file, report::ReportData& data) {
   report::ReportRequest req;
@@ -39,6 +47,7 @@ TEST(LogLayouts, EveryReportTypePrintsFromTheRunsTable) {
     auto r = toPdf(name, pdf, *data);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.records, 4);
+    picture(pdf, name);
     if (name == "zlog" || name == "zloglan3") {
       const std::string text = report::testing::pdfText(pdf);
       EXPECT_NE(text.find("MILL ROAD"), std::string::npos) << text;  // through the road-section link
@@ -60,6 +69,7 @@ TEST(LogLayouts, EveryLabelLayoutPrintsTheSelection) {
     auto r = toPdf(t.layout, pdf, data);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_NE(report::testing::pdfText(pdf).find("ALPHA"), std::string::npos);
+    picture(pdf, t.layout);
   }
 }
 
@@ -76,6 +86,7 @@ TEST(LogLayouts, EveryStatusLayoutPrintsTheStatusTable) {
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.records, 6);  // every live call: none has a work order
     EXPECT_NE(report::testing::pdfText(pdf).find("Work order total:"), std::string::npos);
+    picture(pdf, t.layout);
   }
 }
 
