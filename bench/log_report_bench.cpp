@@ -65,6 +65,19 @@ void BM_LogReportToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_LogReportToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The run without the printing: selection, keys, order and link.
+void BM_LogReportRunOnly(benchmark::State& state) {
+  const std::string folder = logFolder();
+  for (auto _ : state) {
+    reports::LogReportRun run(folder, reports::launcherDefaults(), {"Date Taken", "Company Name"});
+    benchmark::DoNotOptimize(run.rows());
+  }
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["peak_MB"] = double(u.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_LogReportRunOnly)->Unit(benchmark::kSecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {

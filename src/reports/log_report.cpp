@@ -39,6 +39,8 @@ struct Keyed {
   std::string sort1, sort2;
 };
 
+constexpr size_t kCommitEvery = 1000;
+
 int cmp(const std::string& a, const std::string& b) { return xbase::textCompare(a, b); }
 
 bool hasFile(const std::string& folder, const std::string& name) {
@@ -180,6 +182,7 @@ LogReportRun::LogReportRun(const std::string& dataFolder, const RangeValues& ran
   xbase::Cursor& out = table_->create(sel.schema(), "logtemp");
   out.setBuffering(xbase::Buffering::Table);
   const xbase::TableSchema& schema = sel.schema();
+  size_t written = 0;
   for (const Keyed& k : rows) {
     sel.gotoRecord(k.recno);
     out.appendBlank();
@@ -193,6 +196,7 @@ LogReportRun::LogReportRun(const std::string& dataFolder, const RangeValues& ran
     }
     out.replaceText("sort1", k.sort1);
     out.replaceText("sort2", k.sort2);
+    if (++written % kCommitEvery == 0) out.commit();  // pending rows are held in memory
   }
   out.commit();
   out.setBuffering(xbase::Buffering::None);

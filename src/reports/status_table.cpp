@@ -359,6 +359,7 @@ StatusTable::StatusTable(const std::string& dataFolder, const StatusRanges& rang
   xbase::Cursor& out = table_->create(statusTableSchema(), "begfile");
   const xbase::TableSchema& schema = out.schema();
   out.setBuffering(xbase::Buffering::Table);
+  size_t written = 0;
   for (const auto& [key, index] : keyed) {
     const Row& r = g.rows[index];
     out.appendBlank();
@@ -373,6 +374,7 @@ StatusTable::StatusTable(const std::string& dataFolder, const StatusRanges& rang
       else
         out.replace(f.name, *v);
     }
+    if (++written % 1000 == 0) out.commit();  // pending rows are held in memory
   }
   out.commit();
   out.setBuffering(xbase::Buffering::None);
