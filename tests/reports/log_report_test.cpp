@@ -62,6 +62,13 @@ TEST(LogReportRanges, BoundsAreValuesAndWholeStrings) {
   ranges["mcname5"] = S("' OR 1=1 --");  // text in a bound stays a value
   ranges["ecname5"] = S("' OR 1=1 --");
   EXPECT_TRUE(run(f, {"Log Number"}, ranges).empty());
+  // The work code is two conditions: a From number above the To number selects nothing.
+  ranges = reports::allRangeDefaults();
+  ranges["mopno5"] = S("A01");
+  ranges["mopcode5"] = th::N(5);
+  ranges["eopno5"] = S("B02");
+  ranges["eopcode5"] = th::N(3);
+  EXPECT_TRUE(run(f, {"Log Number"}, ranges).empty());
 }
 
 struct OrderCase {
