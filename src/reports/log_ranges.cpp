@@ -69,6 +69,20 @@ RangeValues allRangeDefaults() {
   return v;
 }
 
+RangeValues printReportsRanges(const std::string& cname, const std::string& lname, const std::string& phone,
+                               const std::string& phone2) {
+  RangeValues v = launcherDefaults();
+  auto narrow = [&](const char* from, const char* to, const std::string& value) {
+    v[from] = Value::character(value);
+    v[to] = Value::character(value);
+  };
+  narrow("mcname5", "ecname5", cname);
+  narrow("mlname5", "elname5", lname);
+  narrow("mphone5", "ephone5", phone);
+  narrow("mhome5", "ehome5", phone2);
+  return v;
+}
+
 xbase::Predicate logRangeFilter(const RangeValues& values) {
   auto bound = [&](const std::string& var, const Value& fallback) {
     auto it = values.find(var);

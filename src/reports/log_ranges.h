@@ -38,6 +38,11 @@ RangeValues launcherDefaults();
 // Every pair at its default: the launcher's pairs and the form's own Home Phone and Pos. Feedback.
 RangeValues allRangeDefaults();
 
+// What the log form's "Print Reports" sets: the launcher's pairs, with company, last name, work
+// phone and home phone narrowed to the current call's (From and To both its value).
+RangeValues printReportsRanges(const std::string& cname, const std::string& lname, const std::string& phone,
+                               const std::string& phone2);
+
 // The calls within every range at once; a variable missing from `values` takes its default.
 xbase::Predicate logRangeFilter(const RangeValues& values);
 

@@ -71,6 +71,14 @@ TEST(LogReportRanges, BoundsAreValuesAndWholeStrings) {
   EXPECT_TRUE(run(f, {"Log Number"}, ranges).empty());
 }
 
+TEST(LogReportRanges, PrintReportsNarrowsToTheCallersCompanyNameAndPhones) {
+  LogFolder f;
+  // ALPHA BAKER has two calls; ALPHA AARON and BETA ADAMS share neither the name nor the company.
+  EXPECT_EQ(run(f, {"Log Number"}, reports::printReportsRanges("ALPHA", "BAKER", "", "")), (Strings{"2", "3"}));
+  EXPECT_TRUE(run(f, {"Log Number"}, reports::printReportsRanges("ALPHA", "BAKE", "", "")).empty());
+  EXPECT_EQ(reports::printReportsRanges("A", "B", "", "").at("mroute5").text, std::string(7, ' '));
+}
+
 struct OrderCase {
   const char* name;
   reports::LogReportChoice choice;
