@@ -73,6 +73,39 @@ TEST(LogLayouts, EveryLabelLayoutPrintsTheSelection) {
   }
 }
 
+TEST(LogLayouts, EmptyLabelsStillPrintAndASpreadsheetTakesTheReportsColumns) {
+  rt::LogFolder f;
+  auto none = reports::allRangeDefaults();
+  none["mlname5"] = th::S("ZZZ");
+  auto set = reports::selectLabels(f.folder.str(), none, "Company Name");
+  reports::LabelData empty(*set);
+  auto r = toPdf("zlab3", f.folder.file("empty.pdf"), empty);
+  EXPECT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_EQ(r.records, 0);
+
+  reports::LogReportRun run(f.folder.str(), reports::allRangeDefaults(), {"Log Number"});
+  auto data = report::cursorData(run.logtemp(), {run.rdmast()});
+  report::ReportRequest req;
+  req.layout = reports::layoutFor("One Line w/o Memos", reports::LogOutput::Spreadsheet);
+  req.output = report::ReportOutput::Xlsx;
+  req.filePath = f.folder.file("LOGRPT.xlsx");
+  req.sheetName = "Logtemp";
+  req.openAfter = false;
+  req.showProgress = false;
+  auto x = runReport(req, *data);
+  ASSERT_TRUE(x.ok) << x.message.toStdString();
+  auto rows = report::testing::xlsxRows(req.filePath);
+  ASSERT_GE(rows.size(), 5u);
+  bool heading = false, beta = false;
+  for (const auto& row : rows)
+    for (const auto& cell : row) {
+      heading = heading || cell.find("Log No.") != std::string::npos;
+      beta = beta || cell.find("BETA") != std::string::npos;
+    }
+  EXPECT_TRUE(heading);
+  EXPECT_TRUE(beta);
+}
+
 TEST(LogLayouts, EveryStatusLayoutPrintsTheStatusTable) {
   rt::LogFolder f;
   const xbase::TableSchema schema = reports::statusTableSchema();

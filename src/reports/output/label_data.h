@@ -7,7 +7,7 @@ namespace reports {
 
 class LabelData final : public report::ReportData {
  public:
-  explicit LabelData(const LabelSet& set) : set_(set) {}
+  explicit LabelData(const LabelSet& set) : set_(set), blank_(set.schema, set.schema.blankRecord(), {}, 0) {}
   bool first() override {
     pos_ = 0;
     return !eof();
@@ -17,10 +17,14 @@ class LabelData final : public report::ReportData {
     return !eof();
   }
   bool eof() const override { return pos_ >= set_.records.size(); }
-  const xbase::RecordSource& current() const override { return set_.records.at(pos_); }
+  // Past the end (an empty selection too) the engine reads a blank record.
+  const xbase::RecordSource& current() const override {
+    return eof() ? static_cast<const xbase::RecordSource&>(blank_) : set_.records[pos_];
+  }
 
  private:
   const LabelSet& set_;
+  LabelRecord blank_;
   size_t pos_ = 0;
 };
 
