@@ -99,7 +99,8 @@ std::vector<TableDef> build() {
                                      {C("eq1", 10), N("eq1cost", 10, 2), N("eq1cpm", 10, 3), C("mat1", 18),
                                       C("mat1loc", 10), N("mat1cost", 10, 3), C("fuelpart", 18), C("fuelploc", 10),
                                       N("fuelqty", 10, 2), N("fuelunit", 10, 3), N("fuel", 10, 2), C("vemcode", 6),
-                                      N("vendorno", 7), C("vendnam", 40)}})));
+                                      N("vendorno", 7), C("vendnam", 40), N("emp1reg", 9, 2), N("emp1ot", 9, 2),
+                                      N("eq1hrs", 9, 2), N("mat1qty", 9, 3)}})));
   {
     Fields time = join({labour(), {C("special", 20)}, workCode(), lineLocation(), structures(),
                         {C("eq1", 10), N("eq1cost", 10, 2), N("eq1cpm", 10, 3), C("spreader", 10), N("scost", 10, 2),
@@ -127,10 +128,12 @@ std::vector<TableDef> build() {
                                        N("sec", 3), C("twp", 3), N("length", 12, 2), N("width", 12, 2)},
                                       structures(),
                                       {D("indate"), C("type", 15), C("class", 20), C("cond", 1), C("surfmat", 1),
-                                       N("priority", 5, 1), N("adt", 6), N("truckpct", 3), C("inspector", 5)}})));
+                                       N("priority", 5, 1), N("adt", 6), N("truckpct", 3), C("inspector", 5),
+                                       D("stdate"), D("enddate")}})));
   t.push_back(target("wodetail", join({{C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2), C("mat1", 18),
                                         C("mat1loc", 10), N("mat1cost", 10, 3), C("unittype", 10)},
-                                       workCode()})));
+                                       workCode(),
+                                       {N("recnum", 7), C("eq1", 10), N("emp1otr", 8, 2)}})));
   t.push_back(target("hvtfmast", join({{C("initial01", 5), C("emp01", 10), C("name01", 30), C("ss01", 11),
                                         C("class01", 10), N("rate01", 8, 2), N("otrate", 8, 2), C("paytype", 10),
                                         N("payreg", 8, 2), N("payot", 8, 2), C("regact", 18), C("otact", 18),
@@ -163,7 +166,20 @@ std::vector<TableDef> build() {
   t.push_back(target("buappadj", {C("dept", 3)}));
   t.push_back(target("buexp", {C("code", 18), C("desc", 40), C("fund", 10), C("type", 10), N("unencumber", 12, 2),
                                C("incola", 1), C("incol", 1), C("acode", 1), C("dept", 3)}));
-  for (const char* n : {"burec", "butran", "bu2", "buinv"}) t.push_back(target(n, {C("dept", 3)}));
+  for (const char* n : {"burec", "buinv"}) t.push_back(target(n, {C("dept", 3)}));
+  // Vouchers and transactions as the work-order status report reads them; a transaction's type
+  // "R" is a receipt.
+  Fields voucher = {C("dept", 3),      C("project", 16), D("date"),          C("code", 18), C("vendor", 40),
+                    N("amount", 12, 2), C("comments", 40), C("ad1", 30),     C("ad2", 30)};
+  t.push_back(target("bu2", voucher));
+  t.push_back(target("butran", join({voucher, {C("type", 1)}})));
+  t.push_back(target("ttran", {C("workord", 16), D("date"), C("unit", 3), C("account", 18), N("ecost", 12, 2),
+                               C("item", 40)}));
+  // The cost table (kind "M" material or "E" equipment, and the code), the parts master and the
+  // vehicle master: the descriptions of the status report's materials and equipment.
+  t.push_back(target("mtable", {C("kind", 1), C("cd", 18), C("matdesc", 30), N("cost", 10, 3)}));
+  t.push_back(target("raw", {C("tagnum", 18), C("loc", 10), C("desc", 100), N("cost", 10, 3)}));
+  t.push_back(target("vehicle", {C("inv_no", 10), C("make", 15), C("type", 15)}));
   return t;
 }
 

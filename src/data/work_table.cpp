@@ -1,5 +1,7 @@
 #include "data/work_table.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -64,23 +66,31 @@ std::string freshWorkTableName(const std::string& folder) {
   return freshName(folder, kChars, sizeof kChars - 1, 8, "_");
 }
 
+namespace {
+// Creates the first fresh name's .dbf with an exclusive create, so two processes that draw the
+// same name cannot both take it.
+std::string reserveName(const std::string& folder, std::string (*fresh)(const std::string&)) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string path = xbase::joinFolder(folder, fresh(folder) + ".dbf");
+    try {
+      xbase::openFile(path, xbase::OpenMode::CreateNew);
+      return path;
+    } catch (const xbase::XbaseError&) {
+      if (!xbase::fileExists(path)) throw;  // not a race for the name: the folder refused
+    }
+  }
+  throw xbase::XbaseError(xbase::ErrorCode::Io, "No free work table name in " + folder);
+}
+}  // namespace
+
+std::string reserveWorkTable(const std::string& folder) { return reserveName(folder, freshWorkTableName); }
+
 std::string freshDigitWorkTableName(const std::string& folder) {
   static const char kDigits[] = "0123456789";
   return freshName(folder, kDigits, 10, 8, "");
 }
 
-std::string reserveDigitWorkTable(const std::string& folder) {
-  for (;;) {
-    std::string path = xbase::joinFolder(folder, freshDigitWorkTableName(folder) + ".dbf");
-    try {
-      xbase::openFile(path, xbase::OpenMode::CreateNew);
-      return path;
-    } catch (const xbase::XbaseError&) {
-      if (xbase::fileExists(path)) continue;  // taken between the look and the create
-      throw;
-    }
-  }
-}
+std::string reserveDigitWorkTable(const std::string& folder) { return reserveName(folder, freshDigitWorkTableName); }
 
 bool isLeftoverTableFile(std::string_view fileName) {
   if (fileName.size() < 5) return false;

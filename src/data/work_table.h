@@ -19,6 +19,10 @@ uint32_t liveCount(xbase::Cursor& c);
 
 // "_" and seven letters or digits, unused in the folder by any table, memo, index or workbook.
 std::string freshWorkTableName(const std::string& folder);
+// A fresh work table name reserved in the folder: its ".dbf" is created empty with an exclusive
+// create, so two processes never take the same name. Returns the reserved path; the caller
+// creates the table over it (Cursor::create, copyTo) and deletes it with deleteTableFiles.
+std::string reserveWorkTable(const std::string& folder);
 // Eight digits, unused in the folder (the log import's work table).
 std::string freshDigitWorkTableName(const std::string& folder);
 

@@ -8,6 +8,7 @@
 
 #include "data/data_cleanup.h"
 #include "support/temp_folder.h"
+#include "xbase/error.h"
 #include "xbase/file_io.h"
 #include "xbase/lock_scheme.h"
 
@@ -32,6 +33,18 @@ TEST(WorkTable, FreshNamesFollowTheRuleAndAvoidTakenOnes) {
   std::string digits = freshDigitWorkTableName(d.str());
   ASSERT_EQ(digits.size(), 8u);
   for (char c : digits) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)));
+}
+
+TEST(WorkTable, ReservedNamesAreHeldByTheirFileAtOnce) {
+  TempFolder d;
+  std::set<std::string> seen;
+  for (int i = 0; i < 100; ++i) {
+    std::string path = reserveWorkTable(d.str());
+    EXPECT_TRUE(fs::exists(path)) << path;  // a second reservation cannot take it
+    EXPECT_TRUE(isLeftoverTableFile(fs::path(path).filename().string()));
+    EXPECT_TRUE(seen.insert(path).second);
+  }
+  EXPECT_THROW(reserveWorkTable(d.str() + "missing/"), xbase::XbaseError);
 }
 
 TEST(WorkTable, LeftoverNames) {

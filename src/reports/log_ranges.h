@@ -1,0 +1,49 @@
+// The seventeen From/To ranges over the log that the log report and the log label selections
+// share: their variables, kinds and defaults, and the filter they make. The bounds are compared
+// as values; nothing typed into a box becomes filter text.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "xbase/predicate.h"
+#include "xbase/value.h"
+
+namespace reports {
+
+// Range variables by name ("mroute5", "eroute5", ...).
+using RangeValues = std::map<std::string, xbase::Value>;
+
+enum class RangeKind {
+  UpperText,  // the field and the bounds compared in upper case
+  Text,       // the stored text against the bounds as they are (the phones)
+  Date,       // an empty date lies below every date
+  Number,
+};
+
+struct LogRange {
+  std::string caption;
+  std::string field;
+  std::string fromVar, toVar;
+  RangeKind kind;
+  xbase::Value fromDefault, toDefault;
+  bool launcherSets;  // the sixteen pairs the launchers set; not Home Phone or Pos. Feedback
+};
+
+// The eighteen bound pairs (the work code holds a prefix pair and a number pair), in form order.
+const std::vector<LogRange>& logRanges();
+
+// What the launchers set: the sixteen declared pairs.
+RangeValues launcherDefaults();
+// Every pair at its default: the launcher's pairs and the form's own Home Phone and Pos. Feedback.
+RangeValues allRangeDefaults();
+
+// What the log form's "Print Reports" sets: the launcher's pairs, with company, last name, work
+// phone and home phone narrowed to the current call's (From and To both its value).
+RangeValues printReportsRanges(const std::string& cname, const std::string& lname, const std::string& phone,
+                               const std::string& phone2);
+
+// The calls within every range at once; a variable missing from `values` takes its default.
+xbase::Predicate logRangeFilter(const RangeValues& values);
+
+}  // namespace reports
