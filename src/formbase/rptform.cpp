@@ -226,6 +226,9 @@ bool RptForm::report(int output, const std::string& file) {
   if (!r.ok && !r.cancelled) {
     lastMessage_ = r.message;
     messageBox(this, r.message, QStringLiteral(" "), MessageIcon::Exclamation);
+  } else if (!r.notice.isEmpty()) {
+    lastMessage_ = r.notice;  // written, but nobody would see it: say where it is
+    messageBox(this, r.notice, QStringLiteral(" "), MessageIcon::Information);
   }
   return r.ok;
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/quit_key.h"
 
@@ -52,23 +53,71 @@ MessageWindow::MessageWindow()
 
 QString MessageWindow::text() const { return isVisible() ? label_->text() : QString(); }
 
-void MessageWindow::present(const QString& text) {
+void MessageWindow::present(const QString& text, bool waiting) {
   label_->setText(text);
-  label_->setMaximumWidth(520);
+  // Wide enough for a message on one or two lines, never wider than a third of the screen.
+  const QFontMetrics metrics(label_->font());
+  int longest = 0;
+  for (const QString& line : text.split('\n')) longest = std::max(longest, metrics.horizontalAdvance(line));
+  QRect screenArea;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) screenArea = screen->availableGeometry();
+  const int widest = screenArea.isValid() ? std::max(320, screenArea.width() / 3) : 640;
+  const int lineWidth = std::clamp(longest > widest ? (longest + 1) / 2 + metrics.averageCharWidth() * 4 : longest + 2,
+                                   metrics.averageCharWidth() * 12, widest);
+  label_->setFixedWidth(lineWidth);
   adjustSize();
-  QRect area;
-  if (anchor_ && anchor_->isVisible())
-    area = QRect(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->availableGeometry();
-  if (area.isValid()) move(area.right() - width() - 16, area.top() + 48);
+
+  // A wait shows over the window the user is working in; a passing text at the top right of
+  // the main window, out of the way.
+  QWidget* over = waiting ? QApplication::activeWindow() : nullptr;
+  if (over == this) over = nullptr;
+  if (!over && anchor_ && anchor_->isVisible()) over = anchor_;
+  QRect area = over ? QRect(over->mapToGlobal(QPoint(0, 0)), over->size()) : screenArea;
+  if (area.isValid()) {
+    QPoint at = waiting && over != anchor_.data()
+                    ? QPoint(area.center().x() - width() / 2, area.top() + std::min(48, area.height() / 4))
+                    : QPoint(area.right() - width() - 16, area.top() + 48);
+    if (screenArea.isValid()) {
+      at.setX(std::clamp(at.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
+      at.setY(std::clamp(at.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
+    }
+    move(at);
+  }
   QWidget::show();
   raise();
   watchInput(true);
+  if (waiting) takeKeyboard();
+}
+
+void MessageWindow::takeKeyboard() {
+  if (holdsKeyboard_) return;
+  holdsKeyboard_ = true;
+  returnFocus_ = QApplication::focusWidget();
+  returnWindow_ = QApplication::activeWindow();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
+  QWidget::show();  // a flag change hides the window
+  activateWindow();
+  setFocus(Qt::OtherFocusReason);
+  grabKeyboard();
+}
+
+void MessageWindow::giveKeyboardBack() {
+  if (!holdsKeyboard_) return;
+  holdsKeyboard_ = false;
+  releaseKeyboard();
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  if (visible) QWidget::show();
+  if (QWidget* window = returnWindow_.data(); window && window->isVisible()) window->activateWindow();
+  if (QWidget* back = returnFocus_.data()) back->setFocus(Qt::OtherFocusReason);
+  returnFocus_.clear();
+  returnWindow_.clear();
 }
 
 void MessageWindow::show(const QString& text) {
-  present(text);
+  present(text, false);
   emit textShown(text, false);
 }
 
@@ -76,7 +125,7 @@ QString MessageWindow::showAndWait(const QString& text) {
   QEventLoop loop;
   QString result;
   waits_.push_back({&loop, &result});
-  present(text);
+  present(text, true);
   emit textShown(text, true);
   if (!waits_.empty() && waits_.back().loop == &loop) loop.exec();
   clear();
@@ -93,7 +142,7 @@ void MessageWindow::showFor(const QString& text, int milliseconds) {
     if (!waits_.empty() && waits_.back().loop == &loop) finishWait(QString());
   });
   timer.start(milliseconds);
-  present(text);
+  present(text, true);
   emit textShown(text, true);
   if (!waits_.empty() && waits_.back().loop == &loop) loop.exec();
   clear();
@@ -104,7 +153,9 @@ void MessageWindow::clear() {
     // A nested wait still runs: keep watching for its key.
     return;
   }
-  watchInput(false);
+  giveKeyboardBack();
+  // The answering key's release is still to come; keep watching to swallow it.
+  if (swallowRelease_ == 0) watchInput(false);
   hide();
   label_->clear();
 }
@@ -128,6 +179,13 @@ void MessageWindow::watchInput(bool on) {
 
 bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyRelease && swallowRelease_ > 0 && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    --swallowRelease_;
+    if (swallowRelease_ == 0 && waits_.empty() && !isVisible()) QTimer::singleShot(0, this, [this] {
+      if (waits_.empty() && !isVisible()) watchInput(false);
+    });
+    return true;
+  }
   if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (isQuitKey(*key)) return QObject::eventFilter(watched, event);
@@ -147,6 +205,7 @@ bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
       event->accept();
       return true;
     }
+    if (!key->isAutoRepeat()) swallowRelease_ = 1;
     finishWait(key->text());
     return true;
   }

@@ -29,6 +29,7 @@
 #include "shell/error_log.h"
 #include "shell/main_window.h"
 #include "shell/paths.h"
+#include "shell/plain_words.h"
 #include "shell/run_context.h"
 #include "shell/text.h"
 
@@ -113,8 +114,14 @@ SysVarForm::SysVarForm(RunContext& run, QWidget* parent) : QWidget(parent), logi
   if (!logic_.countersOpen()) {
     wonum->setEnabled(false);
     lastLog_->setEnabled(false);
-    wonum->setToolTip(QString::fromStdString(logic_.countersError()));
-    lastLog_->setToolTip(QString::fromStdString(logic_.countersError()));
+    const QString why = QString::fromStdString(reportedFailure(kTitle, logic_.countersError()));
+    wonum->setToolTip(why);
+    lastLog_->setToolTip(why);
+    // Said over the form once it shows, not only by the greyed boxes.
+    QTimer::singleShot(0, this, [this, why] {
+      platform::messageBox(this, QString::fromStdString(countersUnavailable(why.toStdString())), kTitle,
+                           platform::Icon::Exclamation);
+    });
   }
 
   addList(grid, row++, "Initial  Window Size", "windowSize", {"Maximized", "Normal"})
@@ -133,10 +140,9 @@ SysVarForm::SysVarForm(RunContext& run, QWidget* parent) : QWidget(parent), logi
   connect(sort, &QComboBox::activated, this, [this, sort](int index) {
     if (index < 0) return;
     const std::string why = logic_.setSortOrder(sort->itemText(index).toStdString());
-    if (!why.empty()) {
-      errorLog().record("Browse Sort Order", why);
-      platform::messageBox(this, QString::fromStdString(why), kTitle, platform::Icon::Exclamation);
-    }
+    if (!why.empty())
+      platform::messageBox(this, QString::fromStdString(reportedFailure("Browse Sort Order", why)), kTitle,
+                           platform::Icon::Exclamation);
   });
 
   auto* buttons = new QHBoxLayout;
@@ -235,20 +241,23 @@ void SysVarForm::collect() {
 void SysVarForm::confirm() {
   if (refusing_) return;  // the Last Log Number refusal is still on screen
   collect();
+  if (const std::string missing = logic_.missingDataFolder(); !missing.empty() &&
+      !platform::askYesNo(this, QString::fromStdString(missingFolderQuestion(missing)), kTitle)) {
+    dataLocation_->setFocus();
+    return;
+  }
   const ConfirmOutcome r = logic_.confirm();
   if (!r.refusal.empty()) {
     QLineEdit* box = r.refusal == kLogNumberRefusal ? lastLog_ : dataLocation_;
     box->setFocus();
-    refusing_ = true;
-    platform::waitMessage(QString::fromStdString(r.refusal));
-    refusing_ = false;
+    platform::showMessage(QString::fromStdString(r.refusal));  // passing: the next key is the box's
     return;
   }
   for (const std::string& notice : r.notices)
     platform::messageBox(this, QString::fromStdString(notice), kTitle, platform::Icon::Exclamation);
   if (!r.done) {
-    errorLog().record(kTitle, r.failure);
-    platform::messageBox(this, QString::fromStdString(r.failure), kTitle, platform::Icon::Stop);
+    platform::messageBox(this, QString::fromStdString(reportedFailure(kTitle, r.failure)), kTitle,
+                         platform::Icon::Stop);
     return;  // the form stays open with what was typed
   }
   platform::setCapsLock(logic_.values.capsLock);
@@ -279,7 +288,7 @@ void SysVarForm::refuseLogNumber() {
   if (refusing_ || !isVisible()) return;
   refusing_ = true;
   lastLog_->setFocus();
-  platform::waitMessage(kLogNumberRefusal);
+  platform::showMessage(kLogNumberRefusal);  // passing: the next key is the box's
   refusing_ = false;
 }
 
@@ -304,7 +313,7 @@ void SysVarForm::chooseFolder() {
   if (folder.isEmpty()) return;
   const QString typed = folder.endsWith('/') ? folder : folder + '/';
   if (!dataLocationEntry(toBytes(typed)).ok) {  // never cut a path to fit
-    platform::waitMessage(kDataLocationRefusal);
+    platform::showMessage(kDataLocationRefusal);
     return;
   }
   dataLocation_->setText(typed);

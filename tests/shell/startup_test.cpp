@@ -32,6 +32,7 @@ class Startup : public shelltest::ProgramFolder {
     ProgramFolder::SetUp();
     // A program folder that has been started before: no demo data is made.
     writeFile("control", "cfi C \"data/\"\ncfcompany C \"TEST COUNTY\"\n");
+    std::filesystem::create_directories("data");
   }
   static std::string lockName() {
     return shell::lockFileName(shell::kModule, shell::machineName(), shell::userName());
@@ -83,7 +84,7 @@ TEST_F(Startup, SecondCopyIsRefusedAndAKilledRunDoesNotBlock) {
     EXPECT_EQ(exitCode, 1);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, "Application is already running");
-    EXPECT_EQ(boxes.seen[0].title, "Title");
+    EXPECT_EQ(boxes.seen[0].title, shell::kCaption);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(menuBarShown());
     EXPECT_EQ(Application::instance(), nullptr);
