@@ -133,10 +133,15 @@ void RptForm::buildButtons() {
     std::swap(row, inner);
     row->addWidget(group);
   }
-  if (o.createFile) add("cmdCreateFile", tr("Create File"), "PDF");
-  if (o.createXls) add("cmdCreateXls", tr("Create XLS File"), "XLS");
+  if (o.createFile) add("cmdCreateFile", tr("&Create File"), "PDF");
+  if (o.createXls) add("cmdCreateXls", tr("&Create XLS File"), "XLS");
+  for (const char* name : {"cmdCreateFile", "cmdCreateXls"})
+    if (QPushButton* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
+      b->setToolTip(tr("Runs the Report"));
+      b->setStatusTip(tr("Runs the Report"));
+    }
   if (o.pdfBox) {
-    QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("PDF File to be Created"));
+    QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("&PDF File to be Created"));
     connect(b, &QPushButton::clicked, this, [this] {
       QString chosen = QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), pdfBox_->text(),
                                                     tr("PDF files (*.pdf)"));
