@@ -281,7 +281,8 @@ void RptForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  if (maximizedByMarker(context_.programFolder)) openMaximized(this);
+  // The maximized-windows marker is for forms: a small dialog stretched over the screen only
+  // spreads its few boxes apart.
 }
 
 void RptForm::changeEvent(QEvent* e) {

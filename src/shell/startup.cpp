@@ -64,6 +64,7 @@ void firstStart(Settings& s) {
   s.setText("cfuser", padTo(padTo("ADAMS", 15) + ",MARY", 30));  // a user of the demo folder
   s.setText("cfmatp", "Cost Table File");
   s.setText("cfeqpp", "Cost Table File");
+  s.setText(kWebSiteSetting, kWebSiteAddress);
   try {
     data::createDemoDataFolder(kDemoDataFolder);
     data::createProgramFolderTables("");

@@ -245,6 +245,7 @@ TEST_F(Startup, FirstStartMakesSettingsDemoDataAndPdfFolder) {
   for (const char* name : {"cfb", "cfc", "cfs", "cfg", "cfbu", "cff", "cft", "cfm", "cfv", "cfz"})
     EXPECT_EQ(saved.settings.text(name), "data/") << name;
   EXPECT_TRUE(std::filesystem::is_directory("pdffiles"));
+  EXPECT_EQ(saved.settings.text("cfwebsite"), shell::kWebSiteAddress);  // the about box's button works as shipped
   for (const char* table : {"data/zlog.dbf", "data/znumber.dbf", "data/rdrec.dbf", "data/zuser.dbf"})
     EXPECT_TRUE(std::filesystem::exists(table)) << table;
   // The counters start positive.
