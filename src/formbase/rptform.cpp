@@ -110,6 +110,7 @@ bool RptForm::load() {
   if (spec_.outputs.pdfBox)
     if (BoundControl* c = fields_->control(kPdfVariable)) pdfBox_ = qobject_cast<QLineEdit*>(c->widget());
   box->addWidget(page, 1);
+  page->setVisible(!fields.empty());  // a dialog of buttons only shows no empty pane
   buildButtons();
   return true;
 }
@@ -126,6 +127,11 @@ void RptForm::buildButtons() {
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("OutputGroup"));
     auto* inner = new QHBoxLayout(group);
+    // The group keeps the three together for the keyboard; drawn flat, so every button of the
+    // row sits on one line with the style's spacing.
+    group->setFlat(true);
+    group->setStyleSheet(QStringLiteral("QGroupBox#OutputGroup { border: none; margin: 0; padding: 0; }"));
+    inner->setContentsMargins(0, 0, 0, 0);
     std::swap(row, inner);
     add("cmdPrinter", tr("&Printer"), "Printer");
     add("cmdScreen", tr("&Screen"), "Screen");

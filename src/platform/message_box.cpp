@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -32,8 +33,9 @@ QString& programCaption() {
 
 // The window the box speaks for: the one given, else the one the user works in.
 QWidget* ownerOf(QWidget* parent) {
-  if (parent) return parent->window();
+  // A dialog the user is answering comes first: a box behind it would speak to nobody.
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (parent) return parent->window();
   return QApplication::activeWindow();
 }
 
@@ -44,7 +46,16 @@ QString fullTitle(const QString& title, QWidget* owner) {
   return programCaption().isEmpty() ? QStringLiteral(" ") : programCaption();
 }
 
-int showBox(QWidget* owner, const QString& text, const QString& title, Icon icon,
+// Where the box shows: over the form it speaks for (its sub-window inside the main window), else
+// over its window.
+QRect areaOf(QWidget* parent, QWidget* owner) {
+  QWidget* over = parent && parent->window() == owner ? parent : nullptr;
+  while (over && !over->isWindow() && !qobject_cast<QMdiSubWindow*>(over)) over = over->parentWidget();
+  if (!over || !over->isVisible()) over = owner;
+  return QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+}
+
+int showBox(QWidget* parent, QWidget* owner, const QString& text, const QString& title, Icon icon,
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
   QMessageBox box(qtIcon(icon), fullTitle(title, owner), text, buttons, owner);
   box.setObjectName(kMessageBoxName);
@@ -63,8 +74,7 @@ int showBox(QWidget* owner, const QString& text, const QString& title, Icon icon
   // Over the window it speaks for.
   if (owner && owner->isVisible()) {
     box.adjustSize();
-    const QRect over(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-    box.move(over.center() - box.rect().center());
+    box.move(areaOf(parent, owner).center() - box.rect().center());
   }
   return box.exec();
 }
@@ -72,7 +82,7 @@ int showBox(QWidget* owner, const QString& text, const QString& title, Icon icon
 int run(QWidget* parent, const QString& text, const QString& title, Icon icon,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
   QPointer<QWidget> owner = ownerOf(parent);
-  const int answer = showBox(owner, text, title, icon, buttons, defaultButton);
+  const int answer = showBox(parent, owner, text, title, icon, buttons, defaultButton);
   // The keyboard goes back to the window the box spoke for, whatever the window manager does;
   // only once the box is gone, since its going takes the activation away.
   if (owner && owner->isVisible() && QApplication::activeWindow() != owner) {

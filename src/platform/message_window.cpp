@@ -48,12 +48,15 @@ MessageWindow::MessageWindow()
   label_->setWordWrap(true);
   label_->setTextFormat(Qt::PlainText);
   layout->addWidget(label_);
-  setStyleSheet("MessageWindow { background: #ffffe1; border: 1px solid #404040; }");
+  setAttribute(Qt::WA_StyledBackground);
+  qApp->installEventFilter(this);
+  setStyleSheet("#messageWindow { background: #ffffe1; border: 1px solid #404040; }");
 }
 
 QString MessageWindow::text() const { return isVisible() ? label_->text() : QString(); }
 
 void MessageWindow::present(const QString& text, bool waiting) {
+  ++shown_;
   label_->setText(text);
   // Wide enough for a message on one or two lines, never wider than a third of the screen.
   const QFontMetrics metrics(label_->font());
@@ -75,7 +78,7 @@ void MessageWindow::present(const QString& text, bool waiting) {
   QRect area = over ? QRect(over->mapToGlobal(QPoint(0, 0)), over->size()) : screenArea;
   if (area.isValid()) {
     QPoint at = waiting && over != anchor_.data()
-                    ? QPoint(area.center().x() - width() / 2, area.top() + std::min(48, area.height() / 4))
+                    ? area.center() - QPoint(width() / 2, height() / 2)
                     : QPoint(area.right() - width() - 16, area.top() + 48);
     if (screenArea.isValid()) {
       at.setX(std::clamp(at.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
@@ -85,7 +88,6 @@ void MessageWindow::present(const QString& text, bool waiting) {
   }
   QWidget::show();
   raise();
-  watchInput(true);
   if (waiting) takeKeyboard();
 }
 
@@ -154,10 +156,25 @@ void MessageWindow::clear() {
     return;
   }
   giveKeyboardBack();
-  // The answering key's release is still to come; keep watching to swallow it.
-  if (swallowRelease_ == 0) watchInput(false);
   hide();
   label_->clear();
+}
+
+bool MessageWindow::propagated(QObject* watched, QEvent* event) {
+  // A key the focused box leaves comes again for each of its parents: one key, one step.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool again =
+      event == lastKey_ && widget && lastReceiver_ && widget != lastReceiver_ && widget->isAncestorOf(lastReceiver_);
+  lastKey_ = event;
+  if (!again) lastReceiver_ = widget;
+  return again;
+}
+
+void MessageWindow::clearUnlessReplaced() {
+  const quint64 before = shown_;
+  QTimer::singleShot(0, this, [this, before] {
+    if (shown_ == before) clear();
+  });
 }
 
 void MessageWindow::finishWait(const QString& key) {
@@ -168,24 +185,16 @@ void MessageWindow::finishWait(const QString& key) {
   w.loop->quit();
 }
 
-void MessageWindow::watchInput(bool on) {
-  if (on == watching_) return;
-  watching_ = on;
-  if (on)
-    qApp->installEventFilter(this);
-  else
-    qApp->removeEventFilter(this);
-}
-
 bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::KeyRelease && swallowRelease_ > 0 && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
     --swallowRelease_;
-    if (swallowRelease_ == 0 && waits_.empty() && !isVisible()) QTimer::singleShot(0, this, [this] {
-      if (waits_.empty() && !isVisible()) watchInput(false);
-    });
     return true;
   }
+  // Every key press is followed to the widget it came to first, even with nothing shown, so a
+  // text that a key brings up is told apart from the next key.
+  const bool again = type == QEvent::KeyPress && propagated(watched, event);
+  if (!isWaiting() && !isVisible()) return QObject::eventFilter(watched, event);
   if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (isQuitKey(*key)) return QObject::eventFilter(watched, event);
@@ -196,8 +205,9 @@ bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
     if (!isWaiting()) {
-      // A text shown without waiting goes at the next key; the key does its own work.
-      if (type == QEvent::KeyPress) QTimer::singleShot(0, this, [this] { clear(); });
+      // A text shown without waiting goes at the next key; the key does its own work, and a
+      // text that the key itself brings up stays.
+      if (type == QEvent::KeyPress && !again) clearUnlessReplaced();
       return QObject::eventFilter(watched, event);
     }
     if (type == QEvent::ShortcutOverride) {
@@ -211,7 +221,7 @@ bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (type == QEvent::MouseButtonPress) {
     if (!isWaiting()) {
-      QTimer::singleShot(0, this, [this] { clear(); });
+      clearUnlessReplaced();
       return QObject::eventFilter(watched, event);
     }
     finishWait(QString());

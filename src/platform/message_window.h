@@ -49,7 +49,8 @@ class MessageWindow : public QWidget {
   MessageWindow();
   void present(const QString& text, bool waiting);
   void finishWait(const QString& key);
-  void watchInput(bool on);
+  void clearUnlessReplaced();
+  bool propagated(QObject* watched, QEvent* event);
   void takeKeyboard();
   void giveKeyboardBack();
 
@@ -59,8 +60,10 @@ class MessageWindow : public QWidget {
   };
   QLabel* label_;
   std::vector<Wait> waits_;
-  bool watching_ = false;
   bool holdsKeyboard_ = false;
+  quint64 shown_ = 0;  // texts shown so far
+  const QEvent* lastKey_ = nullptr;  // the key press seen last, and the widget it came to first
+  QPointer<QWidget> lastReceiver_;
   int swallowRelease_ = 0;  // the answering key's release is still to come
   QPointer<QWidget> returnFocus_;  // where the focus was before the wait took it
   QPointer<QWidget> returnWindow_;

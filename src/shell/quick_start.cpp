@@ -40,12 +40,13 @@ QuickStart::QuickStart(const std::string& favoritesPath, Run run, QWidget* paren
   refill();
 }
 
-QSize QuickStart::sizeHint() const {
-  // Every row whole: as wide as the longest, as tall as a screenful of rows allows.
-  const int rows = std::min(list_->count(), 24);
+void QuickStart::fitRows() {
+  // Every row whole: as wide as the longest and a whole number of rows tall.
+  const int rows = std::clamp(list_->count(), 1, 24);
   const int rowHeight = list_->count() ? list_->sizeHintForRow(0) : fontMetrics().height();
-  const int width = list_->sizeHintForColumn(0) + list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth() + 24;
-  return {std::max(width, 320), rowHeight * rows + 2 * list_->frameWidth() + open_->sizeHint().height() + 80};
+  list_->setMinimumHeight(rowHeight * rows + 2 * list_->frameWidth());
+  list_->setMinimumWidth(list_->sizeHintForColumn(0) + list_->verticalScrollBar()->sizeHint().width() +
+                         2 * list_->frameWidth() + 8);
 }
 
 void QuickStart::refill() {
@@ -60,6 +61,7 @@ void QuickStart::refill() {
   for (const ModuleEntry& e : moduleEntries())
     add(QString::fromStdString(e.caption + "  (" + e.pad + ")"), e.action, e.caption);
   if (list_->count()) list_->setCurrentRow(0);
+  fitRows();
 }
 
 }  // namespace shell

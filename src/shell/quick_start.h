@@ -19,9 +19,9 @@ class QuickStart : public QWidget {
   QListWidget* list() const { return list_; }
   QPushButton* openButton() const { return open_; }
   void refill();
-  QSize sizeHint() const override;
 
  private:
+  void fitRows();
   std::string favoritesPath_;
   Run run_;
   QListWidget* list_;

@@ -184,6 +184,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
 
   // 10. the main window, maximized
   platform::MessageWindow::setAnchor(window.get());
+  platform::MessageWindow::instance();  // watching keys from the first one on
   // The screen's area first, for desktops whose window manager does not maximize.
   if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();

@@ -30,6 +30,7 @@ class ReleaseCounter : public QLineEdit {
 class MessageFocus : public testing::Test {
  protected:
   void SetUp() override {
+    MessageWindow::instance();  // the program makes it at start, before the first key
     auto* layout = new QVBoxLayout(&window_);
     first_ = new ReleaseCounter;
     second_ = new ReleaseCounter;
@@ -61,6 +62,18 @@ TEST_F(MessageFocus, PassingTextLeavesEveryKeyToTheFocusedBox) {
   EXPECT_EQ(first_->text(), "SECRET");
   QTest::qWait(10);
   EXPECT_FALSE(MessageWindow::instance().isVisible());  // the first key took the text away
+}
+
+TEST_F(MessageFocus, TextThatAKeyBringsUpStaysUntilTheNextKey) {
+  QObject::connect(first_, &QLineEdit::returnPressed, first_,
+                   [] { MessageWindow::instance().show("Sorry - incorrect password"); });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::qWait(20);
+  EXPECT_EQ(MessageWindow::instance().text(), "Sorry - incorrect password");
+  typeAtFocus("S");
+  QTest::qWait(20);
+  EXPECT_EQ(MessageWindow::instance().text(), QString());
+  EXPECT_EQ(first_->text(), "S");
 }
 
 TEST_F(MessageFocus, WaitTakesTheKeyboardAndGivesItBack) {
