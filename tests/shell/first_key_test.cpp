@@ -58,14 +58,9 @@ TEST_F(FirstKey, RightPasswordOnTheSecondTryGetsIn) {
 }
 
 TEST_F(FirstKey, LastLogNumberTakesTheKeysAfterItsRefusal) {
-  shell::loadRunSettings();
-  auto* window = new shell::MainWindow;
-  shell::Application app(window, shell::InstanceLock::acquire("", "LOCKtest.dbf"));
-  app.show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  app.runAction("sysvarf", "System Variables");
-  shell::SysVarForm* f = window->findChild<shell::SysVarForm*>();
+  std::unique_ptr<shell::Application> app = shownApplication();
+  app->runAction("sysvarf", "System Variables");
+  shell::SysVarForm* f = app->mainWindow()->findChild<shell::SysVarForm*>();
   ASSERT_NE(f, nullptr);
   auto* logno = qobject_cast<QLineEdit*>(f->control("znumber.logno"));
   logno->setFocus();
