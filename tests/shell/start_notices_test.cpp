@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <filesystem>
 
@@ -135,6 +136,26 @@ TEST_F(StartNotices, ReadOnlyDataFolderIsNamedAsSuch) {
   EXPECT_EQ(boxes.seen[0].title, "System Variables");
   // The technical detail is in the error log.
   EXPECT_NE(shell::errorLog().text().find("Browse Sort Order"), std::string::npos);
+  f->abort();
+}
+
+TEST_F(StartNotices, DataLocationThatDoesNotExistIsKeptOnlyWhenTheUserSaysSo) {
+  writeFile("control", "cfi C \"data/\"\ncfcompany C \"TEST COUNTY\"\n");
+  makeOneRecordTable("data", "znumber", {{"logno", "0000000100"}, {"lstwonum", "WO-00017"}});
+  ASSERT_TRUE(start().empty());
+  const std::string before = readFile("control");
+  app_->runAction("sysvarf", "System Variables");
+  shell::SysVarForm* f = app_->mainWindow()->findChild<shell::SysVarForm*>();
+  ASSERT_NE(f, nullptr);
+  auto* location = qobject_cast<QLineEdit*>(f->control("mcfi1"));
+  location->setText("nowhere");
+  uitest::BoxRecorder no(QMessageBox::No);
+  f->confirm();
+  ASSERT_EQ(no.seen.size(), 1u);
+  EXPECT_EQ(no.seen[0].text, "The Data Location nowhere/ does not exist. Save it all the same?");
+  EXPECT_EQ(readFile("control"), before);  // nothing saved
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == location; }));
   f->abort();
 }
 
