@@ -73,6 +73,7 @@ std::string markerFileName(std::string_view marker);  // "maxk" -> "maxk.mrk"
 struct Folders {
   std::string data;     // `cfsysdrv` + `cfi`
   std::string program;  // the program folder (`cfsysdrv`)
+  std::string workTables = {};  // where leftover work tables are cleaned up (`cfz`); empty: `data`
 };
 // Where a catalogue table lives: its folder's prefix and its file name.
 std::string tablePath(const Folders& folders, const TableDef& table);

@@ -20,7 +20,7 @@ namespace shell {
 void registerModuleActions(ActionRegistry& r) {
   // System
   r.add("sysvarf", [](Application& a) { openSysvarf(a); });
-  r.add("kbrfidx", [](Application& a) { data::kbrfidx(run().folders(), a.userIo()); });
+  r.add("kbrfidx", [](Application& a) { data::kbrfidx(run().foldersFor("cfv"), a.userIo()); });
   r.add("updkbrf", [](Application& a) { data::updkbrf(run().folders(), a.userIo()); });
   r.add("tblexcel", [](Application& a) { data::tblexcel(run().formContext(), a.userIo(), a.mainWindow()); });
   r.add("selfiles", [](Application& a) { data::selfiles(run().formContext(), a.mainWindow()); });

@@ -18,6 +18,9 @@ std::string programFolder(const Settings& settings);
 // The data folder's prefix: `cfsysdrv` + `cfi`. A `cfi` that is an absolute path names its folder
 // by itself, since a prefix in front of it would name another folder.
 std::string dataFolder(const Settings& settings);
+// The folder a folder setting names ("cfv", "cfz"), as `dataFolder` reads `cfi`; a blank or
+// missing one is the data folder.
+std::string settingFolder(const Settings& settings, std::string_view name);
 // A folder prefix and a file name: "data/" + "zlog.dbf"; an empty prefix gives the bare name.
 std::string inFolder(std::string_view prefix, std::string_view file);
 // The path of a table of the data folder, by file name ("zlog.dbf").
