@@ -32,6 +32,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/paths.h"
+#include "shell/plain_words.h"
 #include "shell/quick_start.h"
 #include "shell/run_context.h"
 #include "shell/text.h"
@@ -240,9 +241,8 @@ void Application::runAction(const std::string& id, const std::string& caption) {
   try {
     (*action)(*this);
   } catch (const std::exception& e) {
-    errorLog().record(caption, e.what());
-    platform::messageBox(window_, QString::fromStdString(e.what()), QString::fromStdString(caption),
-                         platform::Icon::Stop);
+    platform::messageBox(window_, QString::fromStdString(reportedFailure(caption, e.what())),
+                         QString::fromStdString(caption), platform::Icon::Stop);
   }
 }
 

@@ -83,6 +83,11 @@ SysVarForm::SysVarForm(RunContext& run, QWidget* parent) : QWidget(parent), logi
     connect(box, &QLineEdit::textChanged, this,
             [this, name](const QString& text) { logic_.setOwnerField(name, toBytes(text)); });
   }
+  // The address behind the about box's web-site button, shown so the user knows where it goes.
+  QLineEdit* site = addBox(grid, row++, "Web Site", kWebSiteSetting, 0, false);
+  site->setText(shown(s.text(kWebSiteSetting)));
+  site->setReadOnly(true);
+  site->setFocusPolicy(Qt::NoFocus);
   dataLocation_ = addBox(grid, row, "Data Location", "mcfi1", int(kFolderSettingWidth), false);
   dataLocation_->setText(shown(logic_.values.dataLocation));
   select_ = new QPushButton("&Select Directory", this);

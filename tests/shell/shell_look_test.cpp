@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +20,7 @@
 #include "shell/error_log_viewer.h"
 #include "shell/menu_table.h"
 #include "shell/quick_start.h"
+#include "shell/sysvar_form.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -108,6 +110,18 @@ TEST_F(ShellLook, ErrorLogViewerCopiesAndCloses) {
   EXPECT_NE(QApplication::clipboard()->text().indexOf("line 2 is not a setting"), -1);
   viewer->findChild<QPushButton*>("close")->click();
   EXPECT_TRUE(uitest::waitUntil([&] { return !app_->mainWindow()->findChild<shell::ErrorLogViewer*>(); }));
+}
+
+TEST_F(ShellLook, SystemVariablesShowsTheWebSiteAddress) {
+  shell::run().settings.setText("cfwebsite", "https://roads.example.org/");
+  app_->runAction("sysvarf", "System Variables");
+  auto* f = app_->mainWindow()->findChild<shell::SysVarForm*>();
+  ASSERT_NE(f, nullptr);
+  auto* site = qobject_cast<QLineEdit*>(f->control("cfwebsite"));
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->text(), "https://roads.example.org/");
+  EXPECT_TRUE(site->isReadOnly());
+  f->abort();
 }
 
 }  // namespace
