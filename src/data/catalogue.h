@@ -74,6 +74,7 @@ using app_core::markerFileName;
 struct Folders {
   std::string data;     // `cfsysdrv` + `cfi`
   std::string program;  // the program folder (`cfsysdrv`)
+  std::string workTables = {};  // where leftover work tables are cleaned up (`cfz`); empty: `data`
 };
 // The file names of the data folder's catalogue tables that are not in `dataFolder` (a name in
 // any case counts), in catalogue order; none for a folder that holds no catalogue table at all,

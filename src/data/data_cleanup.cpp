@@ -27,9 +27,10 @@ std::vector<std::string> filesIn(const std::string& folder) {
 
 std::vector<std::string> delwork(const Folders& folders) {
   std::vector<std::string> kept;
-  for (const auto& name : filesIn(folders.data)) {
+  const std::string& folder = folders.workTables.empty() ? folders.data : folders.workTables;
+  for (const auto& name : filesIn(folder)) {
     if (!isLeftoverTableFile(name)) continue;
-    std::string path = joinPath(folders.data, name);
+    std::string path = joinPath(folder, name);
     xbase::OpenOptions exclusive;
     exclusive.exclusive = true;
     try {

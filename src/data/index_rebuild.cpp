@@ -1,6 +1,7 @@
 #include "data/index_rebuild.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "data/data_cleanup.h"
@@ -132,7 +133,10 @@ void tableStep(const Folders& folders, const Step& step, app_core::UserIo& io, R
   const std::string& n = def.indexName;
   io.show("Indexing " + n + " -- Please Wait");
   std::string path = xbase::findFileNoCase(folders.data, def.fileName());
-  if (path.empty()) return;
+  if (path.empty()) {
+    report.missing.push_back(n + " (" + joinPath(folders.data, def.fileName()) + ")");
+    return;
+  }
   auto c = openForStep(path, def, step.inUseText, io, report);
   if (!c) return;
   io.show(step.progressText ? step.progressText : n);
@@ -167,6 +171,15 @@ void rebuildTable(const Folders& folders, const std::string& name, app_core::Use
 
 RebuildReport kbrfidx(const Folders& folders, app_core::UserIo& io) {
   RebuildReport report;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folders.data.empty() ? "." : folders.data, ec)) {
+    // Every table would be missing: say the one thing that is.
+    report.folderMissing = true;
+    io.clear();
+    io.message("The data folder " + folders.data + " does not exist. Nothing was indexed.", " ", app_core::Icon::Exclamation);
+    io.stuffKey("ALT+S");
+    return report;
+  }
   for (const auto& step : kSteps) {
     if (step.table) {
       rebuildTable(folders, step.table, io, report);
@@ -179,6 +192,11 @@ RebuildReport kbrfidx(const Folders& folders, app_core::UserIo& io) {
   if (!report.skipped.empty()) {
     note = "These files were in use and were not indexed:";
     for (const auto& s : report.skipped) note += "\n" + s;
+  }
+  if (!report.missing.empty()) {
+    if (!note.empty()) note += "\n\n";
+    note += "These files were not found and were not indexed:";
+    for (const auto& s : report.missing) note += "\n" + s;
   }
   if (!report.failed.empty()) {
     if (!note.empty()) note += "\n\n";

@@ -14,6 +14,8 @@ namespace data {
 struct RebuildReport {
   std::vector<std::string> skipped;  // display names of the tables in use
   std::vector<std::string> failed;   // display name and what went wrong
+  std::vector<std::string> missing;  // display name and the path looked for
+  bool folderMissing = false;        // the data folder itself is not there: nothing was done
   std::vector<std::string> leftoversKept;
 };
 

@@ -15,6 +15,7 @@
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/table_files.h"
 
 namespace data {
 namespace {
@@ -156,6 +157,15 @@ void writeWorkbook(xbase::Cursor& c, const std::string& book, app_core::UserIo& 
   }
 }
 
+// The source table's name for its workbook in `folder`, with a number added when a workbook of
+// that name is there already ("roads", "roads_2", ...).
+std::string freshWorkbookName(const std::string& folder, const std::string& tablePath) {
+  const std::string stem = xbase::lowerAscii(std::filesystem::path(tablePath).stem().string());
+  std::string name = stem.empty() ? std::string("table") : stem;
+  for (int n = 2; xbase::fileExists(joinPath(folder, name + ".xlsx")); ++n) name = stem + "_" + std::to_string(n);
+  return name;
+}
+
 }  // namespace
 
 std::string tblexcel(xbase::Cursor* selected, app_core::UserIo& io, const ExportOptions& options) {
@@ -189,7 +199,9 @@ std::string tblexcel(xbase::Cursor* selected, app_core::UserIo& io, const Export
     return {};
   }
   io.message("Your Excel File is Ready!", " ", app_core::Icon::Information);
-  if (options.openWorkbook) options.openWorkbook(book);
+  if (options.openWorkbook)
+    if (const std::string notShown = options.openWorkbook(book); !notShown.empty())
+      io.message(notShown, " ", app_core::Icon::Exclamation);
   return book;
 }
 
@@ -204,6 +216,8 @@ std::string exportTableFile(const std::string& tablePath, const Folders& folders
 
   std::string work = freshWorkTableName(folders.data);
   std::string workPath = joinPath(folders.data, work + ".dbf");
+  // The work table is opened under the name the workbook takes: the table's own, made unique.
+  const std::string bookName = freshWorkbookName(folders.data, path);
   std::string book;
   try {
     {
@@ -220,7 +234,7 @@ std::string exportTableFile(const std::string& tablePath, const Folders& folders
       first->copyTo(workPath, xbase::TableVariant::Current, nullptr, keep);
       first->close();
     }
-    auto w = xbase::Cursor::open(workPath, work);
+    auto w = xbase::Cursor::open(workPath, bookName);
     w->first();
     if (!w->eof())
       book = tblexcel(w.get(), io, options);
@@ -230,7 +244,7 @@ std::string exportTableFile(const std::string& tablePath, const Folders& folders
   } catch (const std::exception& e) {
     io.message(std::string("The error provided the following information\n") + e.what(), " ", app_core::Icon::Stop);
   }
-  io.showAndWait("deleting work file" + withoutExtension(workPath));
+  io.showAndWait("deleting work file " + withoutExtension(std::filesystem::absolute(workPath).string()));
   deleteTableFiles(workPath);
   return book;
 }
@@ -242,7 +256,7 @@ std::string rememberedExportPath(const Folders& folders) {
   ro.readOnly = true;
   auto c = xbase::Cursor::open(path, "xlsfile", ro);
   if (!c->first()) return {};
-  return xbase::cp1252ToUtf8(xbase::rtrim(c->memo("filename")));
+  return xbase::cp1252ToUtf8(xbase::rtrim(c->text("filename")));  // a memo here, text in other modules' tables
 }
 
 void rememberExportPath(const Folders& folders, const std::string& value) {

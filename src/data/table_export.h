@@ -21,8 +21,9 @@ namespace data {
 
 struct ExportOptions {
   int pageChoice = 1;  // 1 letter portrait, 2 letter landscape, 3 legal portrait, 4 legal landscape
-  // Opens the finished workbook in the desktop's spreadsheet program (the Qt side supplies it).
-  std::function<void(const std::string& path)> openWorkbook;
+  // Opens the finished workbook in the desktop's spreadsheet program (the Qt side supplies it);
+  // returns "" when it is shown, else the message that tells the user where the workbook is.
+  std::function<std::string(const std::string& path)> openWorkbook;
   std::optional<std::tm> now;  // the creation stamp's time; the clock when unset
 };
 

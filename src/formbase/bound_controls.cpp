@@ -453,7 +453,8 @@ void BoundControl::refuse(const std::string& why) {
   for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
     if (auto* stack = qobject_cast<QStackedWidget*>(p)) stack->setCurrentWidget(child);
   w->setFocus(Qt::OtherFocusReason);
-  showAndWait(QString::fromStdString(xbase::cp1252ToUtf8(why)));
+  // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
+  showTransient(QString::fromStdString(xbase::cp1252ToUtf8(why)));
   refusing_ = false;
 }
 

@@ -29,6 +29,9 @@ struct LaunchContext {
   std::function<void(QWidget*)> show;
   // Brings the open form of that object name to the front; false when none is open.
   std::function<bool(const std::string&)> raise;
+  // The folder prefix a folder setting names ("cfv", "cfz"), read as the data folder is; a blank
+  // or missing setting is the data folder. Null: the data folder.
+  std::function<std::string(const char* setting)> settingFolder;
 };
 
 using Opener = std::function<void(const LaunchContext&)>;

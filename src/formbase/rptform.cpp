@@ -97,6 +97,7 @@ bool RptForm::load() {
   if (spec_.outputs.pdfBox)
     if (BoundControl* c = core_->fields().control(kPdfVariable)) pdfBox_ = qobject_cast<QLineEdit*>(c->widget());
   box->addWidget(page, 1);
+  page->setVisible(!fields.empty() || !spec_.widgets.empty());  // a dialog of buttons only shows no empty pane
   buildButtons();
   return true;
 }
@@ -113,6 +114,11 @@ void RptForm::buildButtons() {
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("OutputGroup"));
     auto* inner = new QHBoxLayout(group);
+    // The group keeps the three together for the keyboard; drawn flat, so every button of the
+    // row sits on one line with the style's spacing.
+    group->setFlat(true);
+    group->setStyleSheet(QStringLiteral("QGroupBox#OutputGroup { border: none; margin: 0; padding: 0; }"));
+    inner->setContentsMargins(0, 0, 0, 0);
     std::swap(row, inner);
     add("cmdPrinter", tr("&Printer"), "Printer");
     add("cmdScreen", tr("&Screen"), "Screen");
@@ -120,10 +126,15 @@ void RptForm::buildButtons() {
     std::swap(row, inner);
     row->addWidget(group);
   }
-  if (o.createFile) add("cmdCreateFile", tr("Create File"), "PDF");
-  if (o.createXls) add("cmdCreateXls", tr("Create XLS File"), "XLS");
+  if (o.createFile) add("cmdCreateFile", tr("&Create File"), "PDF");
+  if (o.createXls) add("cmdCreateXls", tr("&Create XLS File"), "XLS");
+  for (const char* name : {"cmdCreateFile", "cmdCreateXls"})
+    if (QPushButton* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
+      b->setToolTip(tr("Runs the Report"));
+      b->setStatusTip(tr("Runs the Report"));
+    }
   if (o.pdfBox) {
-    QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("PDF File to be Created"));
+    QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("&PDF File to be Created"));
     connect(b, &QPushButton::clicked, this, [this] {
       QString chosen = QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), pdfBox_->text(),
                                                     tr("PDF files (*.pdf)"));
@@ -216,6 +227,9 @@ bool RptForm::report(int output, const std::string& file) {
   if (!r.ok && !r.cancelled) {
     lastMessage_ = r.message;
     messageBox(this, r.message, QStringLiteral(" "), MessageIcon::Exclamation);
+  } else if (!r.notice.isEmpty()) {
+    lastMessage_ = r.notice;  // written, but nobody would see it: say where it is
+    messageBox(this, r.notice, QStringLiteral(" "), MessageIcon::Information);
   }
   return r.ok;
 }
@@ -246,7 +260,8 @@ void RptForm::resizeEvent(QResizeEvent* e) {
 
 void RptForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  core_->shown(false);
+  // The maximized-windows marker is for forms: a small dialog stretched over the screen only
+  // spreads its few boxes apart, so the core's first-show step (which applies it) is not run here.
 }
 
 void RptForm::changeEvent(QEvent* e) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/quit_key.h"
 
@@ -47,28 +48,78 @@ MessageWindow::MessageWindow()
   label_->setWordWrap(true);
   label_->setTextFormat(Qt::PlainText);
   layout->addWidget(label_);
-  setStyleSheet("MessageWindow { background: #ffffe1; border: 1px solid #404040; }");
+  setAttribute(Qt::WA_StyledBackground);
+  qApp->installEventFilter(this);
+  setStyleSheet("#messageWindow { background: #ffffe1; border: 1px solid #404040; }");
 }
 
 QString MessageWindow::text() const { return isVisible() ? label_->text() : QString(); }
 
-void MessageWindow::present(const QString& text) {
+void MessageWindow::present(const QString& text, bool waiting) {
+  ++shown_;
   label_->setText(text);
-  label_->setMaximumWidth(520);
+  // Wide enough for a message on one or two lines, never wider than a third of the screen.
+  const QFontMetrics metrics(label_->font());
+  int longest = 0;
+  for (const QString& line : text.split('\n')) longest = std::max(longest, metrics.horizontalAdvance(line));
+  QRect screenArea;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) screenArea = screen->availableGeometry();
+  const int widest = screenArea.isValid() ? std::max(320, screenArea.width() / 3) : 640;
+  const int lineWidth = std::clamp(longest > widest ? (longest + 1) / 2 + metrics.averageCharWidth() * 4 : longest + 2,
+                                   metrics.averageCharWidth() * 12, widest);
+  label_->setFixedWidth(lineWidth);
   adjustSize();
-  QRect area;
-  if (anchor_ && anchor_->isVisible())
-    area = QRect(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->availableGeometry();
-  if (area.isValid()) move(area.right() - width() - 16, area.top() + 48);
+
+  // A wait shows over the window the user is working in; a passing text at the top right of
+  // the main window, out of the way.
+  QWidget* over = waiting ? QApplication::activeWindow() : nullptr;
+  if (over == this) over = nullptr;
+  if (!over && anchor_ && anchor_->isVisible()) over = anchor_;
+  QRect area = over ? QRect(over->mapToGlobal(QPoint(0, 0)), over->size()) : screenArea;
+  if (area.isValid()) {
+    QPoint at = waiting && over != anchor_.data()
+                    ? area.center() - QPoint(width() / 2, height() / 2)
+                    : QPoint(area.right() - width() - 16, area.top() + 48);
+    if (screenArea.isValid()) {
+      at.setX(std::clamp(at.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
+      at.setY(std::clamp(at.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
+    }
+    move(at);
+  }
   QWidget::show();
   raise();
-  watchInput(true);
+  if (waiting) takeKeyboard();
+}
+
+void MessageWindow::takeKeyboard() {
+  if (holdsKeyboard_) return;
+  holdsKeyboard_ = true;
+  returnFocus_ = QApplication::focusWidget();
+  returnWindow_ = QApplication::activeWindow();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
+  QWidget::show();  // a flag change hides the window
+  activateWindow();
+  setFocus(Qt::OtherFocusReason);
+  grabKeyboard();
+}
+
+void MessageWindow::giveKeyboardBack() {
+  if (!holdsKeyboard_) return;
+  holdsKeyboard_ = false;
+  releaseKeyboard();
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  if (visible) QWidget::show();
+  if (QWidget* window = returnWindow_.data(); window && window->isVisible()) window->activateWindow();
+  if (QWidget* back = returnFocus_.data()) back->setFocus(Qt::OtherFocusReason);
+  returnFocus_.clear();
+  returnWindow_.clear();
 }
 
 void MessageWindow::show(const QString& text) {
-  present(text);
+  present(text, false);
   emit textShown(text, false);
 }
 
@@ -76,7 +127,7 @@ QString MessageWindow::showAndWait(const QString& text) {
   QEventLoop loop;
   QString result;
   waits_.push_back({&loop, &result});
-  present(text);
+  present(text, true);
   emit textShown(text, true);
   if (!waits_.empty() && waits_.back().loop == &loop) loop.exec();
   clear();
@@ -93,7 +144,7 @@ void MessageWindow::showFor(const QString& text, int milliseconds) {
     if (!waits_.empty() && waits_.back().loop == &loop) finishWait(QString());
   });
   timer.start(milliseconds);
-  present(text);
+  present(text, true);
   emit textShown(text, true);
   if (!waits_.empty() && waits_.back().loop == &loop) loop.exec();
   clear();
@@ -104,9 +155,26 @@ void MessageWindow::clear() {
     // A nested wait still runs: keep watching for its key.
     return;
   }
-  watchInput(false);
+  giveKeyboardBack();
   hide();
   label_->clear();
+}
+
+bool MessageWindow::propagated(QObject* watched, QEvent* event) {
+  // A key the focused box leaves comes again for each of its parents: one key, one step.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool again =
+      event == lastKey_ && widget && lastReceiver_ && widget != lastReceiver_ && widget->isAncestorOf(lastReceiver_);
+  lastKey_ = event;
+  if (!again) lastReceiver_ = widget;
+  return again;
+}
+
+void MessageWindow::clearUnlessReplaced() {
+  const quint64 before = shown_;
+  QTimer::singleShot(0, this, [this, before] {
+    if (shown_ == before) clear();
+  });
 }
 
 void MessageWindow::finishWait(const QString& key) {
@@ -117,17 +185,16 @@ void MessageWindow::finishWait(const QString& key) {
   w.loop->quit();
 }
 
-void MessageWindow::watchInput(bool on) {
-  if (on == watching_) return;
-  watching_ = on;
-  if (on)
-    qApp->installEventFilter(this);
-  else
-    qApp->removeEventFilter(this);
-}
-
 bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyRelease && swallowRelease_ > 0 && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    --swallowRelease_;
+    return true;
+  }
+  // Every key press is followed to the widget it came to first, even with nothing shown, so a
+  // text that a key brings up is told apart from the next key.
+  const bool again = type == QEvent::KeyPress && propagated(watched, event);
+  if (!isWaiting() && !isVisible()) return QObject::eventFilter(watched, event);
   if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (isQuitKey(*key)) return QObject::eventFilter(watched, event);
@@ -138,8 +205,9 @@ bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
     if (!isWaiting()) {
-      // A text shown without waiting goes at the next key; the key does its own work.
-      if (type == QEvent::KeyPress) QTimer::singleShot(0, this, [this] { clear(); });
+      // A text shown without waiting goes at the next key; the key does its own work, and a
+      // text that the key itself brings up stays.
+      if (type == QEvent::KeyPress && !again) clearUnlessReplaced();
       return QObject::eventFilter(watched, event);
     }
     if (type == QEvent::ShortcutOverride) {
@@ -147,12 +215,13 @@ bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
       event->accept();
       return true;
     }
+    if (!key->isAutoRepeat()) swallowRelease_ = 1;
     finishWait(key->text());
     return true;
   }
   if (type == QEvent::MouseButtonPress) {
     if (!isWaiting()) {
-      QTimer::singleShot(0, this, [this] { clear(); });
+      clearUnlessReplaced();
       return QObject::eventFilter(watched, event);
     }
     finishWait(QString());

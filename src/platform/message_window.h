@@ -5,8 +5,11 @@
 //   - showAndWait(): waits for one key or mouse click and returns the key's text, so "Press Y
 //                    to Confirm" can read the answer; the key is swallowed;
 //   - showFor():     stays for a time (a second), or until a key or click.
-// Waits run a local event loop and watch keys application-wide, so a key typed in any window of
-// the program (QTest key events included) answers them; ALT+F1 still ends the program.
+// A text shown without waiting never takes the keyboard: the next key goes to the box that has
+// the focus. A wait takes the focus and the keyboard itself, shows over the window the user is
+// working in, and gives both back when answered; the answering key (its press and its release)
+// reaches nothing else. Waits watch keys application-wide, so a key typed in any window of the
+// program (QTest key events included) answers them; ALT+F1 still ends the program.
 #pragma once
 #include <QPointer>
 #include <QString>
@@ -44,9 +47,12 @@ class MessageWindow : public QWidget {
 
  private:
   MessageWindow();
-  void present(const QString& text);
+  void present(const QString& text, bool waiting);
   void finishWait(const QString& key);
-  void watchInput(bool on);
+  void clearUnlessReplaced();
+  bool propagated(QObject* watched, QEvent* event);
+  void takeKeyboard();
+  void giveKeyboardBack();
 
   struct Wait {
     QEventLoop* loop;
@@ -54,7 +60,13 @@ class MessageWindow : public QWidget {
   };
   QLabel* label_;
   std::vector<Wait> waits_;
-  bool watching_ = false;
+  bool holdsKeyboard_ = false;
+  quint64 shown_ = 0;  // texts shown so far
+  const QEvent* lastKey_ = nullptr;  // the key press seen last, and the widget it came to first
+  QPointer<QWidget> lastReceiver_;
+  int swallowRelease_ = 0;  // the answering key's release is still to come
+  QPointer<QWidget> returnFocus_;  // where the focus was before the wait took it
+  QPointer<QWidget> returnWindow_;
   static QPointer<QWidget> anchor_;
 };
 

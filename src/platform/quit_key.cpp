@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <cstdlib>
 
+#include "platform/caps_lock.h"
+
 namespace platform {
 namespace {
 
@@ -13,8 +15,10 @@ class QuitKeyFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && isQuitKey(*static_cast<QKeyEvent*>(event)))
-      std::_Exit(0);  // at once: no destructors, no commits of buffered edits
+    if (event->type() == QEvent::KeyPress && isQuitKey(*static_cast<QKeyEvent*>(event))) {
+      restoreCapsLock();  // the keyboard is the user's, not the program's
+      std::_Exit(0);
+    }  // at once: no destructors, no commits of buffered edits
     return QObject::eventFilter(watched, event);
   }
 };

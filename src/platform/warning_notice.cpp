@@ -1,6 +1,7 @@
 // The warning notices: one sound, one box.
 #include "platform/warning_notice.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -11,15 +12,44 @@
 
 namespace platform {
 
+namespace {
+
+QString& bell() {
+  static QString sound;
+  return sound;
+}
+
+std::function<void(const QString&)>& testBell() {
+  static std::function<void(const QString&)> f;
+  return f;
+}
+
+// The sound playing; it plays once loaded, while the box is shown.
+std::unique_ptr<QSoundEffect>& playing() {
+  static std::unique_ptr<QSoundEffect> effect;
+  return effect;
+}
+
+}  // namespace
+
+QString bellSound() { return bell(); }
+
+void ringBell() {
+  if (testBell()) return testBell()(bell());
+  if (bell().isEmpty()) return QApplication::beep();
+  playing() = std::make_unique<QSoundEffect>();
+  playing()->setSource(QUrl::fromLocalFile(bell()));
+  playing()->play();
+}
+
+void useBell(std::function<void(const QString&)> f) { testBell() = std::move(f); }
+
 void warningNotice(QWidget* parent, const QString& text) {
-  std::unique_ptr<QSoundEffect> sound;
   const QString wav = QDir::current().absoluteFilePath(kWarningSound);
-  if (QFileInfo::exists(wav)) {
-    sound = std::make_unique<QSoundEffect>();
-    sound->setSource(QUrl::fromLocalFile(wav));
-    sound->play();  // plays once it has loaded, while the box is shown
-  }
+  bell() = QFileInfo::exists(wav) ? wav : QString();  // silent without the file
+  if (!bell().isEmpty()) ringBell();
   messageBox(parent, text, kWarningTitle, Icon::Exclamation);
+  bell().clear();  // the system's default again
 }
 
 void warnemp(QWidget* p) { warningNotice(p, "Employee Not Found in Employee File"); }

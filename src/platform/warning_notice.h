@@ -3,6 +3,7 @@
 // "W A R N I N G" with one OK button.
 #pragma once
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -12,6 +13,13 @@ inline constexpr const char* kWarningTitle = "W A R N I N G";
 inline constexpr const char* kWarningSound = "urgent.wav";
 
 void warningNotice(QWidget* parent, const QString& text);
+
+// The bell: the sound it rings (empty: the system's default beep), set only while a notice shows.
+QString bellSound();
+void ringBell();
+// Tests hear the bell instead of the sound device: each ring gives the sound file ("" for the
+// default beep). An empty function: the sound device again.
+void useBell(std::function<void(const QString& sound)> bell);
 
 void warnemp(QWidget* parent = nullptr);   // "Employee Not Found in Employee File"
 void warnopcd(QWidget* parent = nullptr);  // "Work Code Not Found in Work Code Table File"

@@ -45,7 +45,8 @@ AboutBox::AboutBox(const QString& owner, const QString& webSite, QWidget* parent
   auto* site = new QPushButton(QStringLiteral("Go To %1 Web Site").arg(kCompany), this);
   site->setObjectName("webSite");
   const QUrl url = QUrl::fromUserInput(webSite.trimmed());
-  site->setEnabled(!webSite.trimmed().isEmpty() && url.isValid() &&
+  // Hidden while no usable address is set: a button that cannot go anywhere is no use.
+  site->setVisible(!webSite.trimmed().isEmpty() && url.isValid() &&
                    (url.scheme() == "https" || url.scheme() == "http"));
   connect(site, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
   layout->addWidget(site);

@@ -16,5 +16,6 @@ inline constexpr const char* kBackgroundPicture = "KBR.bmp";  // in the system's
 inline constexpr const char* kDemoDataFolder = "data/";       // beside the program, on a first start
 // The setting that holds the address behind the about box's web-site button.
 inline constexpr const char* kWebSiteSetting = "cfwebsite";
+inline constexpr const char* kWebSiteAddress = "https://www.kembreys.com/";  // written on a first start
 
 }  // namespace shell

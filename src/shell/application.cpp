@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QPointer>
+#include <QStyle>
 #include <QToolBar>
 
 #include "formbase/record_bar.h"
@@ -29,6 +31,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/paths.h"
+#include "shell/plain_words.h"
 #include "shell/quick_start.h"
 #include "shell/registrations.h"
 #include "shell/run_context.h"
@@ -85,6 +88,18 @@ void Application::show() {
 
 // --- menus ---
 
+namespace {
+bool directionOf(const std::string& id, formbase::GoDirection& d) {
+  if (id == action::kGoTop) d = formbase::GoDirection::First;
+  else if (id == action::kGoBottom) d = formbase::GoDirection::Last;
+  else if (id == action::kGoNext) d = formbase::GoDirection::Next;
+  else if (id == action::kGoPrevious) d = formbase::GoDirection::Previous;
+  else return false;
+  return true;
+}
+}  // namespace
+
+
 void Application::fillMenu(QMenu* menu, const std::vector<MenuBarItem>& bars) {
   for (const MenuBarItem& bar : bars) {
     if (bar.caption == "-") {
@@ -116,6 +131,7 @@ void Application::buildMainMenu() {
     fillMenu(menu, pad.bars);
     if (pad.name == "file") connect(menu, &QMenu::aboutToShow, this, &Application::updateFileMenu);
     if (pad.name == "edit") connect(menu, &QMenu::aboutToShow, this, &Application::updateEditMenu);
+    if (pad.name == "window") connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateWindowMenu(menu); });
     if (pad.name == "favorites") {
       favoritesMenu_ = menu;
       menu->addSeparator();
@@ -146,19 +162,57 @@ void Application::buildToolbar() {
   auto* nav = window_->addToolBar("Navigation");
   nav->setObjectName("app_navtoolbar");
   nav->setMovable(false);
-  auto add = [this](QToolBar* tb, const char* text, const char* id) {
-    QAction* a = tb->addAction(text);
+  for (QToolBar* tb : {toolbar, nav}) tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // The desktop theme's icon, else the style's own.
+  auto add = [this](QToolBar* tb, const char* text, const char* id, const char* themeIcon, QStyle::StandardPixmap fallback) {
+    QAction* a = tb->addAction(QIcon::fromTheme(themeIcon, window_->style()->standardIcon(fallback)), text);
     a->setObjectName(QString("toolbar.") + id);
     const std::string action = id;
     const std::string caption = text;
     connect(a, &QAction::triggered, this, [this, action, caption] { runAction(action, caption); });
   };
-  add(toolbar, "Quick Start", action::kQuickStart);
-  add(toolbar, "Close", action::kClose);
-  add(nav, "Top", action::kGoTop);
-  add(nav, "Previous", action::kGoPrevious);
-  add(nav, "Next", action::kGoNext);
-  add(nav, "Bottom", action::kGoBottom);
+  add(toolbar, "Quick Start", action::kQuickStart, "go-home", QStyle::SP_DirHomeIcon);
+  add(toolbar, "Close", action::kClose, "window-close", QStyle::SP_TitleBarCloseButton);
+  add(nav, "Top", action::kGoTop, "go-top", QStyle::SP_MediaSkipBackward);
+  add(nav, "Previous", action::kGoPrevious, "go-previous", QStyle::SP_ArrowBack);
+  add(nav, "Next", action::kGoNext, "go-next", QStyle::SP_ArrowForward);
+  add(nav, "Bottom", action::kGoBottom, "go-bottom", QStyle::SP_MediaSkipForward);
+  connect(window_->workspace(), &QMdiArea::subWindowActivated, this, [this] { updateNavigation(); });
+  updateNavigation();
+}
+
+void Application::updateNavigation() {
+  if (!window_) return;
+  const bool form = formbase::recordBarHostOf(window_->activeForm()) != nullptr;
+  for (QAction* a : window_->findChildren<QAction*>()) {
+    formbase::GoDirection d;
+    if (a->objectName().startsWith("toolbar.") && directionOf(a->objectName().mid(8).toStdString(), d))
+      a->setEnabled(form);
+  }
+}
+
+void Application::updateWindowMenu(QMenu* menu) {
+  for (QAction* a : menu->actions())
+    if (a->objectName() == "openWindow" || a->objectName() == "openWindowsSeparator") {
+      menu->removeAction(a);
+      a->deleteLater();
+    }
+  const QList<QMdiSubWindow*> open = window_->workspace()->subWindowList();
+  if (open.isEmpty()) return;
+  menu->addSeparator()->setObjectName("openWindowsSeparator");
+  int n = 0;
+  for (QMdiSubWindow* sub : open) {
+    QString title = sub->windowTitle().isEmpty() && sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+    title.replace('&', "&&");
+    QAction* a = menu->addAction(++n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
+    a->setObjectName("openWindow");
+    a->setCheckable(true);
+    a->setChecked(sub == window_->workspace()->activeSubWindow());
+    QPointer<QMdiSubWindow> target = sub;
+    connect(a, &QAction::triggered, this, [this, target] {
+      if (target) window_->workspace()->setActiveSubWindow(target);
+    });
+  }
 }
 
 void Application::refreshFavorites() {
@@ -191,12 +245,12 @@ void Application::runAction(const std::string& id, const std::string& caption) {
   context.parent = window_;
   context.show = [this](QWidget* form) { openForm(form); };
   context.raise = [this](const std::string& name) { return raiseForm(name); };
+  context.settingFolder = [](const char* setting) { return settingFolder(run().settings, setting); };
   try {
     (*action)(context);
   } catch (const std::exception& e) {
-    errorLog().record(caption, e.what());
-    platform::messageBox(window_, QString::fromStdString(e.what()), QString::fromStdString(caption),
-                         platform::Icon::Stop);
+    platform::messageBox(window_, QString::fromStdString(reportedFailure(caption, e.what())),
+                         QString::fromStdString(caption), platform::Icon::Stop);
   }
 }
 
@@ -343,17 +397,6 @@ void Application::editAction(const std::string& id) {
 
 // --- Go: the active form's record bar ---
 
-namespace {
-bool directionOf(const std::string& id, formbase::GoDirection& d) {
-  if (id == action::kGoTop) d = formbase::GoDirection::First;
-  else if (id == action::kGoBottom) d = formbase::GoDirection::Last;
-  else if (id == action::kGoNext) d = formbase::GoDirection::Next;
-  else if (id == action::kGoPrevious) d = formbase::GoDirection::Previous;
-  else return false;
-  return true;
-}
-}  // namespace
-
 void Application::updateGoMenu() {
   formbase::RecordBarHost* host = formbase::recordBarHostOf(window_->activeForm());
   for (QAction* a : window_->findChildren<QAction*>()) {
@@ -401,10 +444,9 @@ void Application::openQuickStart() {
       window_->workspace()->setActiveSubWindow(sub);
       return;
     }
-  QMdiSubWindow* sub = openForm(new QuickStart(favoritesPath(), [this](const std::string& id, const std::string& caption) {
+  openForm(new QuickStart(favoritesPath(), [this](const std::string& id, const std::string& caption) {
     runAction(id, caption);
   }));
-  if (sub) sub->resize(480, 560);
 }
 
 // --- Tools > Error Logs ---

@@ -64,6 +64,8 @@ class Application : public QObject {
   void updateFileMenu();
   void updateEditMenu();
   void updateGoMenu();
+  void updateWindowMenu(QMenu* menu);  // the open windows below the framework's bars
+  void updateNavigation();             // the toolbar's Top .. Bottom: only with a form open
   void editAction(const std::string& id);
   void goAction(const std::string& id);
   void saveOrRevert(bool save);

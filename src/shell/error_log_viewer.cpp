@@ -1,7 +1,12 @@
 // The error-log viewer.
 #include "shell/error_log_viewer.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -18,8 +23,27 @@ ErrorLogViewer::ErrorLogViewer(QWidget* parent) : QWidget(parent) {
   view_->setReadOnly(true);
   view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   layout->addWidget(view_);
-  resize(640, 360);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* copy = buttons->addButton("&Copy", QDialogButtonBox::ActionRole);
+  copy->setObjectName("copy");
+  QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  close->setObjectName("close");
+  layout->addWidget(buttons);
+  connect(copy, &QPushButton::clicked, this, [this] {
+    QApplication::clipboard()->setText(view_->textCursor().hasSelection() ? view_->textCursor().selectedText()
+                                                                          : view_->toPlainText());
+  });
+  connect(close, &QPushButton::clicked, this, [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else this->close();
+  });
   reload();
+}
+
+QSize ErrorLogViewer::sizeHint() const {
+  // Wide enough for an entry's line, tall enough for a page of them.
+  const QFontMetrics metrics(view_->font());
+  return {metrics.horizontalAdvance(QString(110, 'x')) + 40, metrics.lineSpacing() * 28 + 60};
 }
 
 void ErrorLogViewer::reload() { view_->setPlainText(QString::fromStdString(errorLog().text())); }

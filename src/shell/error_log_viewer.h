@@ -1,5 +1,5 @@
 // The error-log viewer `app_errorlogviewer`: the entries of the program's error log, read-only,
-// drawn afresh each time it is shown.
+// drawn afresh each time it is shown, with Copy (the selection, else all) and Close.
 #pragma once
 #include <QWidget>
 
@@ -13,6 +13,7 @@ class ErrorLogViewer : public QWidget {
   explicit ErrorLogViewer(QWidget* parent = nullptr);
   void reload();
   QPlainTextEdit* view() const { return view_; }
+  QSize sizeHint() const override;
 
  protected:
   void showEvent(QShowEvent* event) override;

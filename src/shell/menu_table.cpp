@@ -109,7 +109,7 @@ const std::vector<MenuPad>& menuTable() {
         item("Scan and Repair Data Files", action::kScan, ""),
         item("Print List of KBR Tables", "selfiles", ""),
         item("Run System Update", "updkbrf", "")}},
-      {"&Help", "help", false, {item(std::string("&About ") + "Callward System by Kembreys, Inc." + "...", action::kAbout, "")}},
+      {"&Help", "help", false, {item("&About Callward System by Kembreys, Inc...", action::kAbout, "")}},
   };
   return pads;
 }

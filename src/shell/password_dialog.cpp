@@ -60,7 +60,8 @@ void PasswordDialog::finish() {
     accept();
     return;
   }
-  platform::waitMessage("Sorry - incorrect password");
+  // Passing: the next try's first key belongs to the password box.
+  platform::showMessage("Sorry - incorrect password");
   QDialog::reject();
 }
 

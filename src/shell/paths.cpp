@@ -7,10 +7,15 @@ namespace shell {
 
 std::string programFolder(const Settings& settings) { return folderPrefix(settings.text("cfsysdrv")); }
 
-std::string dataFolder(const Settings& settings) {
-  const std::string data = folderPrefix(settings.text("cfi"));
-  if (!data.empty() && data.front() == '/') return data;
-  return programFolder(settings) + data;
+std::string dataFolder(const Settings& settings) { return settingFolder(settings, "cfi"); }
+
+std::string settingFolder(const Settings& settings, std::string_view name) {
+  // One not given (a settings file from before it existed) is the data folder's.
+  const std::string stored = settings.text(name);
+  if (name != "cfi" && trimRight(stored).empty()) return dataFolder(settings);
+  const std::string folder = folderPrefix(stored);
+  if (!folder.empty() && folder.front() == '/') return folder;
+  return programFolder(settings) + folder;
 }
 
 std::string tablePath(const Settings& settings, std::string_view fileName) {

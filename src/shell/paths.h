@@ -22,6 +22,9 @@ std::string programFolder(const Settings& settings);
 // The data folder's prefix: `cfsysdrv` + `cfi`. A `cfi` that is an absolute path names its folder
 // by itself, since a prefix in front of it would name another folder.
 std::string dataFolder(const Settings& settings);
+// The folder a folder setting names ("cfv", "cfz"), as `dataFolder` reads `cfi`; a blank or
+// missing one is the data folder.
+std::string settingFolder(const Settings& settings, std::string_view name);
 // The path of a table of the data folder, by file name ("zlog.dbf").
 std::string tablePath(const Settings& settings, std::string_view fileName);
 

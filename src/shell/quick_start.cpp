@@ -1,7 +1,11 @@
 // The Quick Start list.
 #include "shell/quick_start.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -18,12 +22,31 @@ QuickStart::QuickStart(const std::string& favoritesPath, Run run, QWidget* paren
   layout->addWidget(new QLabel("Choose what to open:", this));
   list_ = new QListWidget(this);
   list_->setObjectName("quickStartList");
+  list_->setTextElideMode(Qt::ElideNone);
   layout->addWidget(list_);
-  connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    run_(item->data(Qt::UserRole).toString().toStdString(), item->data(Qt::UserRole + 1).toString().toStdString());
-  });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  open_ = new QPushButton("&Open", this);
+  open_->setObjectName("open");
+  open_->setDefault(true);
+  buttons->addWidget(open_);
+  layout->addLayout(buttons);
+  auto runItem = [this](QListWidgetItem* item) {
+    if (item)
+      run_(item->data(Qt::UserRole).toString().toStdString(), item->data(Qt::UserRole + 1).toString().toStdString());
+  };
+  connect(list_, &QListWidget::itemActivated, this, runItem);
+  connect(open_, &QPushButton::clicked, this, [this, runItem] { runItem(list_->currentItem()); });
   refill();
-  resize(420, 460);
+}
+
+void QuickStart::fitRows() {
+  // Every row whole: as wide as the longest and a whole number of rows tall.
+  const int rows = std::clamp(list_->count(), 1, 24);
+  const int rowHeight = list_->count() ? list_->sizeHintForRow(0) : fontMetrics().height();
+  list_->setMinimumHeight(rowHeight * rows + 2 * list_->frameWidth());
+  list_->setMinimumWidth(list_->sizeHintForColumn(0) + list_->verticalScrollBar()->sizeHint().width() +
+                         2 * list_->frameWidth() + 8);
 }
 
 void QuickStart::refill() {
@@ -38,6 +61,7 @@ void QuickStart::refill() {
   for (const ModuleEntry& e : moduleEntries())
     add(QString::fromStdString(e.caption + "  (" + e.pad + ")"), e.action, e.caption);
   if (list_->count()) list_->setCurrentRow(0);
+  fitRows();
 }
 
 }  // namespace shell

@@ -1,5 +1,5 @@
 // The Quick Start list `app_favoritepicker`: the favourites, then every bar of the module's
-// pads; Enter or a double click runs the chosen one. Opens when the application is shown and
+// pads, each row whole; Enter, a double click or Open runs the chosen one. Opens when the application is shown and
 // from File > "Quick Start...".
 #pragma once
 #include <QWidget>
@@ -7,6 +7,7 @@
 #include <string>
 
 class QListWidget;
+class QPushButton;
 
 namespace shell {
 
@@ -16,12 +17,15 @@ class QuickStart : public QWidget {
   using Run = std::function<void(const std::string& action, const std::string& caption)>;
   QuickStart(const std::string& favoritesPath, Run run, QWidget* parent = nullptr);
   QListWidget* list() const { return list_; }
+  QPushButton* openButton() const { return open_; }
   void refill();
 
  private:
+  void fitRows();
   std::string favoritesPath_;
   Run run_;
   QListWidget* list_;
+  QPushButton* open_;
 };
 
 }  // namespace shell

@@ -21,6 +21,10 @@ std::string RunContext::programFolder() const { return shell::programFolder(sett
 
 data::Folders RunContext::folders() const { return {dataFolder(), programFolder()}; }
 
+data::Folders RunContext::foldersFor(const char* dataSetting) const {
+  return {settingFolder(settings, dataSetting), programFolder(), settingFolder(settings, "cfz")};
+}
+
 formbase::FormContext RunContext::formContext() const {
   formbase::FormContext c;
   c.dataFolder = dataFolder();

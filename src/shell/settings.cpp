@@ -157,6 +157,11 @@ std::string Settings::serialize() const {
 
 Settings::LoadResult Settings::load(const std::string& path) {
   LoadResult r;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    r.problems.push_back("Cannot read " + path + ": " + std::strerror(EISDIR));
+    return r;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     struct stat st {};
@@ -165,6 +170,10 @@ Settings::LoadResult Settings::load(const std::string& path) {
   }
   std::stringstream buf;
   buf << in.rdbuf();
+  if (in.bad()) {
+    r.problems.push_back(sysError("Cannot read", path));
+    return r;
+  }
   r.found = true;
   r.settings = parse(buf.str(), &r.problems);
   return r;

@@ -19,6 +19,7 @@
 #include "shell/password.h"
 #include "shell/password_dialog.h"
 #include "shell/paths.h"
+#include "shell/plain_words.h"
 #include "shell/run_context.h"
 #include "shell/splash.h"
 #include "shell/text.h"
@@ -63,6 +64,7 @@ void firstStart(Settings& s) {
   s.setText("cfuser", padTo(padTo("ADAMS", 15) + ",MARY", 30));  // a user of the demo folder
   s.setText("cfmatp", "Cost Table File");
   s.setText("cfeqpp", "Cost Table File");
+  s.setText(kWebSiteSetting, kWebSiteAddress);
   try {
     data::createDemoDataFolder(kDemoDataFolder);
     data::createProgramFolderTables("");
@@ -82,7 +84,55 @@ void firstStart(Settings& s) {
   }
 }
 
+// A settings file that could not be read whole is kept aside under a name of its own before
+// anything could write over it; returns that name, or "" when no copy could be made.
+std::string keepAside(const std::string& path, bool move) {
+  std::error_code ec;
+  std::string target = path + ".damaged";
+  for (int n = 1; fs::exists(target, ec); ++n) target = path + ".damaged" + std::to_string(n);
+  if (move)
+    fs::rename(path, target, ec);
+  else
+    fs::copy_file(path, target, ec);
+  if (ec) {
+    errorLog().record("Settings file", "Cannot keep " + path + " as " + target + ": " + ec.message());
+    return {};
+  }
+  return target;
+}
+
+// What the start must tell before the main window is used: a settings file that could not be
+// read, a data folder that is not there.
+std::vector<std::string> gStartNotices;
+
+void noteSettingsProblems(const Settings::LoadResult& loaded) {
+  if (loaded.problems.empty()) return;
+  if (!loaded.found) {
+    // Nothing of it was read: every setting is blank for this run. The file goes aside, so that
+    // no Confirm writes over it unseen.
+    const std::string kept = keepAside(kControlFile, true);
+    gStartNotices.push_back("The settings file " + std::string(kControlFile) + " cannot be read (" +
+                            plainWords(loaded.problems.front()) + "). Every setting is blank for this run." +
+                            (kept.empty() ? std::string() : " The file was kept as " + kept + "."));
+    return;
+  }
+  const std::string kept = keepAside(kControlFile, false);
+  gStartNotices.push_back("The settings file " + std::string(kControlFile) + " is damaged: " +
+                          loaded.problems.front() + (loaded.problems.size() > 1 ? " (and more)" : "") + "." +
+                          (kept.empty() ? std::string() : " A copy of the file was kept as " + kept + "."));
+}
+
+void noteMissingDataFolder(const RunContext& ctx) {
+  const std::string folder = ctx.dataFolder().empty() ? "." : ctx.dataFolder();
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return;
+  gStartNotices.push_back("The Data Location " + folder +
+                          " does not exist. No table can be opened until it is set in System Variables.");
+}
+
 }  // namespace
+
+std::vector<std::string> startNotices() { return gStartNotices; }
 
 void loadRunSettings() {
   RunContext& ctx = run();
@@ -95,6 +145,8 @@ void loadRunSettings() {
   ctx.settings = std::move(loaded.settings);
   setErrorLogFolder(programFolder(ctx.settings));
   for (const std::string& p : loaded.problems) errorLog().record("Settings file", p);
+  gStartNotices.clear();
+  noteSettingsProblems(loaded);
   // A first start keeps the program folder the log already uses (the current one).
   if (!loaded.found && loaded.problems.empty()) firstStart(ctx.settings);
   // 4. folder and device settings without trailing blanks
@@ -108,10 +160,12 @@ void loadRunSettings() {
   // 8. the module
   ctx.curapp = kCurapp;
   ctx.kbrmodule = kModule;
+  noteMissingDataFolder(ctx);
 }
 
 std::unique_ptr<Application> startApplication(const StartOptions& options, int& exitCode) {
   exitCode = 0;
+  platform::setProgramCaption(kCaption);
   loadRunSettings();
   // 7. ALT+F1 ends the program at once from here on
   platform::installQuitKey();
@@ -121,7 +175,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
   window->dress();
   InstanceLock lock = InstanceLock::acquire("", lockFileName(run().kbrmodule, machineName(), userName()));
   if (lock.state() == InstanceLock::State::HeldElsewhere) {
-    platform::messageBox(nullptr, "Application is already running", "Title", platform::Icon::Stop);
+    platform::messageBox(nullptr, "Application is already running", kCaption, platform::Icon::Stop);
     exitCode = 1;
     return nullptr;
   }
@@ -130,6 +184,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
 
   // 10. the main window, maximized
   platform::MessageWindow::setAnchor(window.get());
+  platform::MessageWindow::instance();  // watching keys from the first one on
   // The screen's area first, for desktops whose window manager does not maximize.
   if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();
@@ -142,6 +197,10 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
       return nullptr;
     }
   }
+
+  // Settings that could not be read and a missing data folder are said before anything is used.
+  for (const std::string& notice : gStartNotices)
+    platform::messageBox(window.get(), QString::fromStdString(notice), kCaption, platform::Icon::Exclamation);
 
   // 12. one application object per process
   if (Application* existing = Application::instance()) {

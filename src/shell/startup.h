@@ -5,6 +5,8 @@
 // runs the event loop.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace shell {
 
@@ -20,5 +22,8 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
 
 // The start-up's steps before the lock, for the tests: the run's variables and the settings.
 void loadRunSettings();
+// What the last loadRunSettings() found to tell the user at start: a settings file that could
+// not be read (kept aside), a Data Location that does not exist.
+std::vector<std::string> startNotices();
 
 }  // namespace shell

@@ -5,17 +5,20 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 #include "data/catalogue.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "platform/caps_lock.h"
 #include "platform/key_stuffing.h"
+#include "platform/message_window.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/error_log.h"
 #include "shell/main_window.h"
 #include "shell/paths.h"
+#include "shell/plain_words.h"
 #include "shell/run_context.h"
 #include "shell/text.h"
 
@@ -59,6 +62,14 @@ SysVarForm::SysVarForm(RunContext& run, QWidget* parent)
   logic_.open();
   declareVariables();
   load();
+  if (!logic_.countersOpen()) {
+    // Said over the form once it shows, not only by the greyed boxes.
+    const std::string why = reportedFailure(kTitle, logic_.countersError());
+    QTimer::singleShot(0, this, [this, why] {
+      formbase::messageBox(this, QString::fromStdString(countersUnavailable(why)), kTitle,
+                           formbase::MessageIcon::Exclamation);
+    });
+  }
 }
 
 formbase::FormSpec SysVarForm::declaration() {
@@ -94,6 +105,8 @@ formbase::FormSpec SysVarForm::declaration() {
       owner("cfaddr2", "Address 2", kOwnerWidth, false),
       owner("cfphone", "Phone", 40, true),
       owner("cffax", "Fax", 40, true),
+      // The address behind the about box's web-site button, shown so the user knows where it goes.
+      FieldSpec(kWebSiteSetting, "Web Site", readOnly(), kOwnerWidth),
       FieldSpec("mcfi1", "Data Location", text(), int(kFolderSettingWidth)),
       FieldSpec("mcfcity", "City", text(), 20),
       FieldSpec("mcfstate", "State", upper(), 2),
@@ -112,8 +125,8 @@ formbase::FormSpec SysVarForm::declaration() {
       FieldSpec("msortby", "Browse Sort Order", list(sorts)).named("zlogopt.sortby").confirm([this](BoundControl& b) {
         const std::string why = logic_.setSortOrder(b.text().toStdString());
         if (why.empty()) return;
-        errorLog().record("Browse Sort Order", why);
-        formbase::messageBox(this, QString::fromStdString(why), kTitle, formbase::MessageIcon::Exclamation);
+        formbase::messageBox(this, QString::fromStdString(reportedFailure("Browse Sort Order", why)), kTitle,
+                             formbase::MessageIcon::Exclamation);
       }),
   };
   s.widgets = {
@@ -145,6 +158,7 @@ void SysVarForm::declareVariables() {
     vars_.declare(name, xbase::Value::character(bytes));
   };
   declare("cfcompany", trimmed(settings.text("cfcompany")));
+  declare(kWebSiteSetting, trimmed(settings.text(kWebSiteSetting)));
   for (const char* name : kOwnerFields) declare(name, trimmed(settings.text(name)));
   for (const Copy& c : kCopies) declare(c.variable, trimmed(v.*c.value));
   declare("windowSize", v.maximized ? "Maximized" : "Normal");
@@ -183,20 +197,23 @@ void SysVarForm::confirm() {
   if (refusing_) return;  // a refusal is still on screen
   if (!fields().storeAll()) return;  // a box refused its value and has the focus
   collect();
+  if (const std::string missing = logic_.missingDataFolder(); !missing.empty() &&
+      !formbase::askYesNo(this, QString::fromStdString(missingFolderQuestion(missing)), kTitle)) {
+    control("mcfi1")->setFocus();
+    return;
+  }
   const ConfirmOutcome r = logic_.confirm();
   if (!r.refusal.empty()) {
     QWidget* box = control(r.refusal == kLogNumberRefusal ? "znumber.logno" : "mcfi1");
     box->setFocus();
-    refusing_ = true;
-    formbase::showAndWait(QString::fromStdString(r.refusal));
-    refusing_ = false;
+    formbase::showTransient(QString::fromStdString(r.refusal));  // passing: the next key is the box's
     return;
   }
   for (const std::string& notice : r.notices)
     formbase::messageBox(this, QString::fromStdString(notice), kTitle, formbase::MessageIcon::Exclamation);
   if (!r.done) {
-    errorLog().record(kTitle, r.failure);
-    formbase::messageBox(this, QString::fromStdString(r.failure), kTitle, formbase::MessageIcon::Stop);
+    formbase::messageBox(this, QString::fromStdString(reportedFailure(kTitle, r.failure)), kTitle,
+                         formbase::MessageIcon::Stop);
     return;  // the form stays open with what was typed
   }
   platform::setCapsLock(logic_.values.capsLock);
@@ -228,7 +245,7 @@ void SysVarForm::chooseFolder() {
   if (folder.isEmpty()) return;
   const QString typed = folder.endsWith('/') ? folder : folder + '/';
   if (!dataLocationEntry(toBytes(typed)).ok) {  // never cut a path to fit
-    formbase::showAndWait(kDataLocationRefusal);
+    formbase::showTransient(kDataLocationRefusal);
     return;
   }
   vars_.set("mcfi1", xbase::Value::character(toBytes(typed)));

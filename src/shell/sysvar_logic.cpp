@@ -71,6 +71,26 @@ double leadingNumber(std::string_view text) {
 
 bool validLogNumber(std::string_view text) { return leadingNumber(text) > 0; }
 
+std::string missingFolderQuestion(const std::string& folder) {
+  return "The Data Location " + folder + " does not exist. Save it all the same?";
+}
+
+std::string countersUnavailable(const std::string& why) {
+  return "The counter table znumber cannot be used (" + why +
+         "); Last Work Order Number and Last Log Number cannot be changed here.";
+}
+
+std::string SystemVariables::missingDataFolder() const {
+  const FolderEntry entry = dataLocationEntry(values.dataLocation);
+  if (!entry.ok) return {};  // refused for its length first
+  Settings probe = run_.settings;
+  probe.setText("cfi", entry.stored);
+  const std::string folder = shell::dataFolder(probe);
+  std::error_code ec;
+  if (fs::is_directory(folder.empty() ? "." : folder, ec)) return {};
+  return folder.empty() ? "." : folder;
+}
+
 const std::vector<std::string>& folderSettings() {
   static const std::vector<std::string> names = {"cfi", "cfb", "cfc", "cfs", "cfg", "cfbu",
                                                  "cff", "cft", "cfm", "cfv", "cfz"};

@@ -26,6 +26,11 @@ inline constexpr const char* kLogNumberRefusal = "Log Number must be larger than
 inline constexpr const char* kDataLocationRefusal = "Data Location must fit in 45 characters";
 inline constexpr const char* kPopupNotAvailable = "Popup selection is not available for this field";
 
+// The question Confirm asks before saving a Data Location whose folder does not exist.
+std::string missingFolderQuestion(const std::string& folder);
+// The message shown as the form opens when the counter table cannot be read.
+std::string countersUnavailable(const std::string& why);
+
 // The settings that Confirm sets equal to the Data Location.
 const std::vector<std::string>& folderSettings();  // cfi first, then cfb ... cfz
 
@@ -63,6 +68,9 @@ class SystemVariables {
   // The browse sort order of `zlogopt`, written at once when chosen.
   std::string sortOrder() const { return sortOrder_; }
   std::string setSortOrder(const std::string& label);  // empty, or why it failed
+
+  // The folder the typed Data Location names, when it does not exist; empty when it does.
+  std::string missingDataFolder() const;
 
   ConfirmOutcome confirm();
 

@@ -177,6 +177,11 @@ std::string Table::memo(const FieldDef& f, const uint8_t* rec) {
 
 bool Table::lockRecord(uint32_t recno) {
   if (holdsLock(recno)) return true;
+  // A record lock is taken to change the record; a file opened read-only cannot carry it.
+  if (readOnly()) {
+    if (!writable(path_)) throw XbaseError(ErrorCode::Io, "Table " + path_ + " is read-only and cannot be changed");
+    requireWritable();
+  }
   if (!exclusive() && !lockWithTimeout(*dbf_, scheme_.recordByte(recno), 1, LockKind::Exclusive, lockWait()))
     return false;
   locks_.insert(recno);

@@ -64,15 +64,22 @@ TEST(TableExport, TenRecordsWithTotalsFormatsAndPageSetup) {
   std::string opened;
   ExportOptions options;
   options.now = monday();
-  options.openWorkbook = [&](const std::string& p) { opened = p; };
+  options.openWorkbook = [&](const std::string& p) {
+    opened = p;
+    return std::string();
+  };
   std::string book = exportTableFile(table, f, io, options);
   ASSERT_FALSE(book.empty());
   EXPECT_EQ(opened, book);
-  EXPECT_EQ(book.substr(0, f.data.size()), f.data);
+  EXPECT_EQ(book, joinPath(f.data, "calls.xlsx"));  // named after its table
   EXPECT_TRUE(io.saw("Your Excel File is Ready!"));
   EXPECT_EQ(io.shown.front(), "Creating File.");
-  EXPECT_EQ(io.waited, std::vector<std::string>{"deleting work file" + withoutExtension(book)});
-  EXPECT_FALSE(xbase::fileExists(withoutExtension(book) + ".dbf"));  // the work table is gone
+  ASSERT_EQ(io.waited.size(), 1u);
+  const std::string work = io.waited[0].substr(std::string("deleting work file ").size());
+  EXPECT_EQ(io.waited[0], "deleting work file " + work);
+  EXPECT_TRUE(std::filesystem::path(work).is_absolute()) << work;
+  EXPECT_EQ(std::filesystem::path(work).parent_path(), std::filesystem::absolute(f.data).parent_path());
+  EXPECT_FALSE(xbase::fileExists(work + ".dbf"));  // the work table is gone
   EXPECT_EQ(rememberedExportPath(f), table);
 
   std::string body = R"PY(
@@ -105,9 +112,23 @@ assert int(ws.page_setup.fitToWidth or 1) == 1 and int(ws.page_setup.fitToHeight
   // A second export makes a workbook of another name.
   ScriptedIo again;
   std::string second = exportTableFile(table, f, again, options);
-  EXPECT_FALSE(second.empty());
-  EXPECT_NE(second, book);
+  EXPECT_EQ(second, joinPath(f.data, "calls_2.xlsx"));
   EXPECT_TRUE(again.questions.empty());
+}
+
+TEST(TableExport, WorkbookNobodyCouldShowIsNamed) {
+  TempFolder d("cw_xls");
+  Folders f{d.sub("data"), d.sub("prog")};
+  std::string table = d.file("roads.dbf");
+  th::makeTable(table, callFields(), {{{{"name", S("A")}, {"amount", N(1)}}}});
+  ScriptedIo io;
+  ExportOptions options;
+  options.openWorkbook = [](const std::string& p) { return "The file was written to\n" + p + "\nIt could not be shown."; };
+  const std::string book = exportTableFile(table, f, io, options);
+  ASSERT_FALSE(book.empty());
+  ASSERT_EQ(io.messages.size(), 2u);
+  EXPECT_EQ(io.messages[0], "Your Excel File is Ready!");
+  EXPECT_EQ(io.messages[1], "The file was written to\n" + book + "\nIt could not be shown.");
 }
 
 TEST(TableExport, ExistingWorkbookIsReplacedOnlyAfterTwoYes) {
@@ -162,4 +183,13 @@ TEST(TableExport, NothingToExport) {
   ScriptedIo noTable;
   EXPECT_TRUE(tblexcel(nullptr, noTable).empty());
   EXPECT_EQ(noTable.messages, std::vector<std::string>{"A table must be open in the currently selected work area\nin order for this program to work."});
+}
+
+TEST(TableExport, RememberedPathIsReadFromATextFieldToo) {
+  TempFolder d("cw_xls");
+  Folders f{d.sub("data"), d.sub("prog")};
+  // Another module's `xlsfile` keeps the path in a text field.
+  th::makeTable(joinPath(f.data, "xlsfile.dbf"), {xbase::FieldDef::character("filename", 100)},
+                {{{{"filename", S("/srv/roads/calls.dbf")}}}});
+  EXPECT_EQ(rememberedExportPath(f), "/srv/roads/calls.dbf");
 }

@@ -169,7 +169,7 @@ TEST_F(DeclaredFormTest, ARefusingCheckKeepsTheFocusAndTheValueOutOfTheBuffer) {
   clear(section);
   QTest::keyClick(section, Qt::Key_Tab);
   ASSERT_TRUE(fbtest::pumpUntil([&] { return log.saw(kBlankSection); }));
-  EXPECT_EQ(log.last()->kind, MessageKind::WaitKey);
+  EXPECT_EQ(log.last()->kind, MessageKind::Transient);
   EXPECT_TRUE(fbtest::pumpUntil([&] { return QApplication::focusWidget() == section; }));
   EXPECT_EQ(roads().text("loccode"), before);
   // Save refuses it as well, once, and the form stays in edit mode with what was typed.

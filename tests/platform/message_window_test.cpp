@@ -69,7 +69,8 @@ TEST(MessageWindow, ShortcutDoesNotFireWhileWaiting) {
   QTimer::singleShot(20, &window, [&] { QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier); });
   MessageWindow::instance().showAndWait("Press Y to Confirm");
   EXPECT_EQ(fired, 1);
-  EXPECT_EQ(QApplication::activeWindow(), &window);  // the message window took no focus
+  // The window the wait came from has the keyboard back.
+  EXPECT_TRUE(uitest::waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
 }
 
 TEST(MessageWindow, TextWithoutWaitIsReplacedAndGoesAtTheNextKey) {

@@ -37,13 +37,24 @@ TEST(WarningNotice, EachShowsItsTextTitledWarningWithOrWithoutTheSound) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write("not a wave file");
     }
+    std::vector<QString> rung, bellWhileShown;
+    platform::useBell([&](const QString& sound) { rung.push_back(sound); });
+    uitest::when([] { return uitest::activeMessageBox() != nullptr; },
+                 [&] { bellWhileShown.push_back(platform::bellSound()); }, 2000);
     uitest::BoxRecorder boxes;
     for (const Case& c : cases) c.notice(nullptr);
+    platform::useBell({});
     ASSERT_EQ(boxes.seen.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
       EXPECT_EQ(boxes.seen[i].text, cases[i].text);
       EXPECT_EQ(boxes.seen[i].title, "W A R N I N G");
     }
+    // The bell rings urgent.wav once a notice where the file is, and is the default again after.
+    const QString wav = QDir(dir.path()).absoluteFilePath("urgent.wav");
+    EXPECT_EQ(rung, withSound ? std::vector<QString>(cases.size(), wav) : std::vector<QString>{});
+    ASSERT_EQ(bellWhileShown.size(), 1u);
+    EXPECT_EQ(bellWhileShown[0], withSound ? wav : QString());
+    EXPECT_EQ(platform::bellSound(), QString());
   }
   QDir::setCurrent(old);
 }
@@ -98,6 +109,32 @@ TEST(CapsLock, LeftAloneWithoutAnXDisplay) {
   // The tests run on the offscreen platform: the keyboard is never touched.
   EXPECT_FALSE(platform::setCapsLock(true));
   EXPECT_FALSE(platform::setCapsLock(false));
+}
+
+TEST(CapsLock, StateFoundAtStartIsPutBackAtExit) {
+  for (bool found : {false, true}) {
+    bool lock = found;
+    int sets = 0;
+    platform::useCapsLockKeyboard({[&] { return std::optional<bool>(lock); }, [&](bool on) {
+                                     lock = on;
+                                     ++sets;
+                                     return true;
+                                   }});
+    platform::rememberCapsLock();
+    platform::setCapsLock(!found);  // Confirm in System Variables switched it
+    platform::restoreCapsLock();
+    EXPECT_EQ(lock, found);
+    EXPECT_EQ(sets, 2);
+    platform::restoreCapsLock();  // as it was: left alone
+    EXPECT_EQ(sets, 2);
+  }
+  // A keyboard whose state cannot be read is left alone.
+  int sets = 0;
+  platform::useCapsLockKeyboard({[] { return std::optional<bool>(); }, [&](bool) { return ++sets, true; }});
+  platform::rememberCapsLock();
+  platform::restoreCapsLock();
+  EXPECT_EQ(sets, 0);
+  platform::useCapsLockKeyboard({});
 }
 
 }  // namespace

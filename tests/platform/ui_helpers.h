@@ -87,8 +87,9 @@ class BoxRecorder {
   QPointer<QTimer> timer_;
 };
 
-// Answers every message-window wait with `key` (a QTest key), recording each text shown, waiting
-// or not; for as long as the object lives.
+// Answers every message-window wait with `key` (a QTest key) typed where the keyboard's focus is,
+// as a user would, recording each text shown, waiting or not; a text shown without waiting gets
+// no key. For as long as the object lives.
 class MessageRecorder {
  public:
   explicit MessageRecorder(Qt::Key key = Qt::Key_Space, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -98,8 +99,9 @@ class MessageRecorder {
                                      shown.push_back(text);
                                      if (waiting && answer)
                                        QTimer::singleShot(0, qApp, [key, mods] {
-                                         if (platform::MessageWindow::instance().isWaiting())
-                                           QTest::keyClick(&platform::MessageWindow::instance(), key, mods);
+                                         if (!platform::MessageWindow::instance().isWaiting()) return;
+                                         QWidget* focus = QApplication::focusWidget();
+                                         QTest::keyClick(focus ? focus : &platform::MessageWindow::instance(), key, mods);
                                        });
                                    });
   }

@@ -93,7 +93,7 @@ TEST_F(Menus, ModulePadsHoldEveryBarInOrder) {
       {"system",
        {"Index Data Files", "System Variables", "Export Tables to Excel", "Scan and Repair Data Files",
         "Print List of KBR Tables", "Run System Update"}},
-      {"help", {"&About Callward System by Kembreys, Inc...."}},
+      {"help", {"&About Callward System by Kembreys, Inc..."}},
   };
   for (const Pad& p : pads) EXPECT_EQ(captions(pad(p.name)->actions()), p.bars) << p.name;
   // The module's bar of the File menu comes first, with its hot key.
@@ -294,11 +294,11 @@ TEST_F(Menus, AboutBoxShowsOwnerReleaseDateAndTheSiteButton) {
                    EXPECT_EQ(box->findChild<QLabel*>("releaseDate")->text(), "02/08/24");
                    auto* button = box->findChild<QPushButton*>("webSite");
                    EXPECT_EQ(button->text(), "Go To Kembreys, Inc. Web Site");
-                   EXPECT_EQ(button->isEnabled(), *site != 0);
+                   EXPECT_EQ(button->isVisible(), *site != 0);  // hidden while no address is set
                    checked = true;
                    static_cast<QDialog*>(box)->accept();
                  });
-    bar("help", "&About Callward System by Kembreys, Inc....")->trigger();
+    bar("help", "&About Callward System by Kembreys, Inc...")->trigger();
     EXPECT_TRUE(checked);
   }
 }

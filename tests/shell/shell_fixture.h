@@ -11,7 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include <QTest>
+#include <memory>
+
 #include "data/catalogue.h"
+#include "shell/application.h"
+#include "shell/instance_lock.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
 #include "formbase/variables.h"
 #include "shell/error_log.h"
 #include "shell/run_context.h"
@@ -63,6 +70,18 @@ class ProgramFolder : public testing::Test {
     auto c = xbase::Cursor::open(dbf);
     c->first();
     return c->text(name);
+  }
+
+  // The application over the settings in the folder, shown with its main window active, as the
+  // start-up leaves it (without the start-up's password gate and notices).
+  static std::unique_ptr<shell::Application> shownApplication() {
+    shell::loadRunSettings();
+    auto* window = new shell::MainWindow;
+    auto app = std::make_unique<shell::Application>(window, shell::InstanceLock::acquire("", "LOCKtest.dbf"));
+    app->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    return app;
   }
 
   QTemporaryDir dir_;

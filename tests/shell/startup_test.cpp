@@ -32,6 +32,7 @@ class Startup : public shelltest::ProgramFolder {
     ProgramFolder::SetUp();
     // A program folder that has been started before: no demo data is made.
     writeFile("control", "cfi C \"data/\"\ncfcompany C \"TEST COUNTY\"\n");
+    std::filesystem::create_directories("data");
   }
   static std::string lockName() {
     return shell::lockFileName(shell::kModule, shell::machineName(), shell::userName());
@@ -83,7 +84,7 @@ TEST_F(Startup, SecondCopyIsRefusedAndAKilledRunDoesNotBlock) {
     EXPECT_EQ(exitCode, 1);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, "Application is already running");
-    EXPECT_EQ(boxes.seen[0].title, "Title");
+    EXPECT_EQ(boxes.seen[0].title, shell::kCaption);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(menuBarShown());
     EXPECT_EQ(Application::instance(), nullptr);
@@ -244,6 +245,7 @@ TEST_F(Startup, FirstStartMakesSettingsDemoDataAndPdfFolder) {
   for (const char* name : {"cfb", "cfc", "cfs", "cfg", "cfbu", "cff", "cft", "cfm", "cfv", "cfz"})
     EXPECT_EQ(saved.settings.text(name), "data/") << name;
   EXPECT_TRUE(std::filesystem::is_directory("pdffiles"));
+  EXPECT_EQ(saved.settings.text("cfwebsite"), shell::kWebSiteAddress);  // the about box's button works as shipped
   for (const char* table : {"data/zlog.dbf", "data/znumber.dbf", "data/rdrec.dbf", "data/zuser.dbf"})
     EXPECT_TRUE(std::filesystem::exists(table)) << table;
   // The counters start positive.

@@ -83,8 +83,13 @@ TEST_F(SystemVariablesForm, ConfirmStoresTheFolderWithItsSeparatorAndKeepsUnknow
   SysVarForm* f = open();
   ASSERT_NE(f, nullptr);
   type(box(f, "mcfi1"), "/srv/roads");
+  uitest::BoxRecorder yes(QMessageBox::Yes);  // a folder that is not there is saved only when asked for
   QTest::keyClick(f, Qt::Key_C, Qt::AltModifier);  // Confirm's access key
   ASSERT_TRUE(uitest::waitUntil([&] { return !formOpen(); }, 3000));
+  ASSERT_EQ(yes.seen.size(), 1u);
+  EXPECT_EQ(yes.seen[0].text, "The Data Location /srv/roads/ does not exist. Save it all the same?");
+  EXPECT_EQ(yes.seen[0].title, "System Variables");
+  EXPECT_EQ(yes.seen[0].icon, QMessageBox::Question);
   const shell::Settings s = saved();
   for (const std::string& name : shell::folderSettings()) EXPECT_EQ(s.text(name), "/srv/roads/") << name;
   EXPECT_EQ(s.text("cfinvloc"), "BIN 4");
@@ -117,6 +122,7 @@ TEST_F(SystemVariablesForm, DataLocationKeepsItsCaseAndIsRefusedRatherThanCut) {
     ASSERT_NE(f, nullptr);
     type(box(f, "mcfi1"), c.typed);
     uitest::MessageRecorder messages;
+    uitest::BoxRecorder yes(QMessageBox::Yes);
     f->confirm();
     if (c.saved) {
       EXPECT_FALSE(formOpen()) << c.typed.toStdString();
@@ -268,9 +274,16 @@ TEST_F(SystemVariablesForm, PopupKeyAnswersThatNoPickerIsThereYet) {
 
 TEST_F(SystemVariablesForm, MissingCounterTableLeavesTheSettingsEditable) {
   std::filesystem::remove("data/znumber.dbf");
+  uitest::BoxRecorder boxes(QMessageBox::Yes);
   SysVarForm* f = open();
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(box(f, "znumber.logno")->isEnabled());
+  // The missing table is named as the form opens, over the form.
+  ASSERT_TRUE(uitest::waitUntil([&] { return !boxes.seen.empty(); }, 2000));
+  EXPECT_EQ(boxes.seen[0].title, "System Variables");
+  EXPECT_NE(boxes.seen[0].text.indexOf("The counter table znumber cannot be used (Table data/znumber.dbf not found)"),
+            -1)
+      << boxes.seen[0].text.toStdString();
   type(box(f, "mcfi1"), "/srv/roads");
   f->confirm();
   EXPECT_FALSE(formOpen());

@@ -11,10 +11,15 @@ namespace data {
 
 namespace {
 Folders foldersOf(const formbase::LaunchContext& c) { return {c.form.dataFolder, c.form.programFolder}; }
+// The index rebuild reads its tables where `cfv` says and cleans leftover work tables in `cfz`.
+Folders rebuildFolders(const formbase::LaunchContext& c) {
+  if (!c.settingFolder) return foldersOf(c);
+  return {c.settingFolder("cfv"), c.form.programFolder, c.settingFolder("cfz")};
+}
 }  // namespace
 
 void registerAll(formbase::Registry& r) {
-  r.add("kbrfidx", [](const formbase::LaunchContext& c) { kbrfidx(foldersOf(c), *c.io); });
+  r.add("kbrfidx", [](const formbase::LaunchContext& c) { kbrfidx(rebuildFolders(c), *c.io); });
   r.add("updkbrf", [](const formbase::LaunchContext& c) { updkbrf(foldersOf(c), *c.io); });
   r.add("tblexcel", [](const formbase::LaunchContext& c) { tblexcel(c.form, *c.io, c.parent); });
   r.add("selfiles", [](const formbase::LaunchContext& c) { selfiles(c.form, c.parent); });

@@ -1,6 +1,5 @@
 #include "data/forms/tblexcel.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -8,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "data/catalogue.h"
 #include "data/table_export.h"
 #include "formbase/form_widgets.h"
+#include "platform/viewer.h"
 #include "xbase/codepage.h"
 #include "xbase/error.h"
 
@@ -49,7 +48,11 @@ TblExcelForm::TblExcelForm(formbase::FormContext context, app_core::UserIo& io, 
     return QFileDialog::getOpenFileName(this, tr("Select Table to Export"), path_ ? path_->text() : QString(),
                                         tr("Tables (*.dbf *.DBF)"));
   };
-  openWorkbook = [](const std::string& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(p))); };
+  openWorkbook = [](const std::string& p) {
+    const QString path = QString::fromStdString(p);
+    const QString why = platform::openInViewer(path);
+    return why.isEmpty() ? std::string() : platform::fileNotShown(path, why).toStdString();
+  };
 }
 
 bool TblExcelForm::load() {

@@ -32,7 +32,7 @@ class TblExcelForm : public formbase::RptForm {
   // The file dialog of "Select Table to Export" (empty when cancelled); tests replace it.
   std::function<QString()> chooseTable;
   // Opens the finished workbook in the desktop's spreadsheet program; tests replace it.
-  std::function<void(const std::string&)> openWorkbook;
+  std::function<std::string(const std::string&)> openWorkbook;
 
  private:
   app_core::UserIo& io_;

@@ -4,13 +4,16 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QUrl>
 
 #include "platform/report/layout_parser.h"
+#include "platform/viewer.h"
 #include "platform/report/output_hooks.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/paginator.h"
@@ -48,9 +51,14 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-void openFile(const QString& path) {
-  if (openHook()) openHook()(path);
-  else QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+// Empty when the file is shown; else the message that names where it went.
+QString openFile(const QString& path) {
+  if (openHook()) {
+    openHook()(path);
+    return {};
+  }
+  const QString why = platform::openInViewer(path);
+  return why.isEmpty() ? QString() : platform::fileNotShown(path, why);
 }
 
 ReportResult failed(const QString& message) {
@@ -120,6 +128,13 @@ ReportResult toPreview(const ReportRequest& req, const Document& doc) {
     setUpDevice(*p, doc);
     paintDocument(*p, doc);
   });
+  // Large enough to read, a page's width at a time.
+  if (QScreen* screen = req.parent ? req.parent->screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    dialog.resize(area.width() * 4 / 5, area.height() * 9 / 10);
+    dialog.move(area.center() - dialog.rect().center());
+  }
+  if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->fitToWidth();
   if (previewHook()) previewHook()(dialog);
   else dialog.exec();
   ReportResult r;
@@ -137,8 +152,8 @@ ReportResult toPdf(const ReportRequest& req, const Document& doc, RunProgress& p
   if (w.cancelled) return cancelled();
   if (!w.ok) return failed(w.message);
   progress.finish();
-  if (req.openAfter) openFile(QString::fromStdString(path));
   ReportResult r;
+  if (req.openAfter) r.notice = openFile(QString::fromStdString(path));
   r.ok = true;
   r.pages = static_cast<int>(doc.pages.size());
   return r;
@@ -218,8 +233,8 @@ ReportResult runReport(const ReportRequest& req, ReportData& data) {
       progress.finish();
       if (x.cancelled) return cancelled();
       if (!x.ok) return failed(x.message);
-      if (req.openAfter) openFile(QString::fromStdString(path));
       ReportResult r;
+      if (req.openAfter) r.notice = openFile(QString::fromStdString(path));
       r.ok = true;
       r.records = x.rows;
       return r;

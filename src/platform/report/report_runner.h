@@ -80,6 +80,7 @@ struct ReportResult {
   int records = 0;   // records the detail band ran over (Xlsx: rows written)
   bool cancelled = false;  // the user closed the printer dialog or the progress without output
   QString message;   // why it failed or was cancelled; empty on success
+  QString notice;    // Pdf/Xlsx written but not shown: names the file for the user
 };
 
 // Runs the layout; never throws: a missing or faulty layout, an unwritable file or a cancelled

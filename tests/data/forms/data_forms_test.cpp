@@ -52,7 +52,10 @@ TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
   EXPECT_EQ(rememberedExportPath({ctx.dataFolder, ctx.programFolder}), "/old/path.dbf");
 
   std::string opened;
-  form.openWorkbook = [&](const std::string& p) { opened = p; };
+  form.openWorkbook = [&](const std::string& p) {
+    opened = p;
+    return std::string();
+  };
   form.chooseTable = [&] { return QString::fromStdString(table); };
   QTest::mouseClick(form.selectButton(), Qt::LeftButton);
   QTest::mouseClick(form.continueButton(), Qt::LeftButton);

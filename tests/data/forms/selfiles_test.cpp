@@ -3,6 +3,10 @@
 // spreadsheet outputs read back with pdftotext, pdfinfo and openpyxl.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -216,6 +220,41 @@ TEST_F(SelFilesTest, PrinterAndScreenDropTheFilterAfterwards) {
   EXPECT_TRUE(previewed);
   xbase::Cursor& c = form.session()->cursor("filestat");
   EXPECT_FALSE(c.hasFilter());
+
+  // Printer: the chosen listing goes to the printer the dialog left, and the filter goes again.
+  const std::filesystem::path printed = root_ / "printed.pdf";
+  report::hooks::setPrintDialogHook([&](QPrinter& printer, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printed.string()));
+    return true;
+  });
+  form.outputButton("Printer")->click();
+  report::hooks::setPrintDialogHook({});
+  ASSERT_TRUE(std::filesystem::exists(printed));
+  EXPECT_GT(std::filesystem::file_size(printed), 0u);
+  EXPECT_FALSE(c.hasFilter());
+}
+
+TEST_F(SelFilesTest, AltCIsTheCreateButtonsNotTheModuleListsSearch) {
+  SelFiles form(context_);
+  ASSERT_TRUE(form.load());
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* list = form.findChild<QComboBox*>();
+  list->setFocus();
+  const QString before = list->currentText();
+  QTest::keyClick(list, Qt::Key_C, Qt::AltModifier);
+  EXPECT_EQ(list->currentText(), before);
+  for (const char* name : {"cmdCreateFile", "cmdCreateXls"}) {
+    auto* b = form.findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(QKeySequence::mnemonic(b->text()), QKeySequence(Qt::ALT | Qt::Key_C)) << name;
+    EXPECT_EQ(b->toolTip(), "Runs the Report");
+    EXPECT_EQ(b->statusTip(), "Runs the Report");
+  }
+  EXPECT_EQ(QKeySequence::mnemonic(form.findChild<QPushButton*>("cmdPdfFile")->text()),
+            QKeySequence(Qt::ALT | Qt::Key_P));
 }
 
 TEST_F(SelFilesTest, MissingPdfFolderGivesTheMessageAndWritesNothing) {
