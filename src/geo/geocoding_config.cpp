@@ -53,6 +53,7 @@ std::optional<GeocodingConfig> parseGeocodingConfig(const std::string& text) {
     if (name == "host") c.host = value;
     else if (name == "key") c.key = value;
     else if (name == "cafile") c.caFile = value;
+    else if (name == "destination") c.destination = value;
     else if (name == "timeout") {
       try {
         c.timeoutSeconds = std::stol(value);
@@ -61,7 +62,8 @@ std::optional<GeocodingConfig> parseGeocodingConfig(const std::string& text) {
       if (c.timeoutSeconds < 1) c.timeoutSeconds = 20;
     }
   }
-  if (!plainHost(c.host) || c.key.empty()) return std::nullopt;
+  if (c.destination.empty()) c.destination = c.host;
+  if (!plainHost(c.host) || !plainHost(c.destination) || c.key.empty()) return std::nullopt;
   return c;
 }
 

@@ -4,6 +4,7 @@
 //     key = ...                      the access key, sent with every request and nowhere else
 //     cafile = /etc/ssl/certs/...    trusted certificate authorities (PEM); blank: the system's
 //     timeout = 20                   seconds a request may take
+//     destination = www.example.com  the host the reachability test connects to; blank: the host
 // The key is never shown, logged or written anywhere by the program.
 #pragma once
 #include <cstddef>
@@ -18,6 +19,7 @@ struct GeocodingConfig {
   std::string host;
   std::string key;
   std::string caFile;
+  std::string destination;  // host with ":port" where it is not 443
   long timeoutSeconds = 20;
   size_t maxAnswerBytes = 1 << 20;  // an answer larger than this is not read
 };
