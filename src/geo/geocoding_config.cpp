@@ -17,9 +17,9 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-// A host name or IPv4 address, or a bracketed IPv6 address, with an optional port: nothing that
-// could carry a path, a user or a query into the request's address.
-bool plainHost(const std::string& host) {
+}  // namespace
+
+bool isPlainHost(const std::string& host) {
   size_t i = 0;
   if (!host.empty() && host[0] == '[') {
     i = host.find(']');
@@ -37,8 +37,6 @@ bool plainHost(const std::string& host) {
     if (!std::isdigit(static_cast<unsigned char>(host[k]))) return false;
   return true;
 }
-
-}  // namespace
 
 std::optional<GeocodingConfig> parseGeocodingConfig(const std::string& text) {
   GeocodingConfig c;
@@ -63,7 +61,7 @@ std::optional<GeocodingConfig> parseGeocodingConfig(const std::string& text) {
     }
   }
   if (c.destination.empty()) c.destination = c.host;
-  if (!plainHost(c.host) || !plainHost(c.destination) || c.key.empty()) return std::nullopt;
+  if (!isPlainHost(c.host) || !isPlainHost(c.destination) || c.key.empty()) return std::nullopt;
   return c;
 }
 

@@ -24,6 +24,10 @@ struct GeocodingConfig {
   size_t maxAnswerBytes = 1 << 20;  // an answer larger than this is not read
 };
 
+// A host name or IPv4 address, or a bracketed IPv6 address, with an optional port: nothing that
+// could carry a path, a user or a query into an address made from it.
+bool isPlainHost(const std::string& host);
+
 // Reads the file from the program folder (a prefix, empty for the current folder). A file that
 // others may read is made owner-only first; one that cannot be made so, a missing file, a host
 // that is not a plain host name with an optional port, or a missing key give nothing.

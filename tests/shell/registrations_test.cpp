@@ -38,7 +38,7 @@ class Registrations : public shelltest::ProgramFolder {
 TEST_F(Registrations, EverySubsystemRegistersItsOpenersIntoOneRegistry) {
   formbase::Registry r;
   shell::registerSubsystems(r);
-  for (const char* id : {"sysvarf", "kbrfidx", "updkbrf", "tblexcel", "selfiles"}) EXPECT_TRUE(r.has(id)) << id;
+  for (const char* id : {"sysvarf", "kbrfidx", "updkbrf", "tblexcel", "selfiles", "getfadd", "getpicsf"}) EXPECT_TRUE(r.has(id)) << id;
 }
 
 TEST_F(Registrations, AnOpenerGetsTheLaunchContextAndAnOpenFormIsRaisedNotOpenedTwice) {
