@@ -1,9 +1,8 @@
 #include "geo/log_geocoding.h"
 
-#include <cstdio>
-
 #include "data/catalogue.h"
 #include "data/field_text.h"
+#include "geo/count_text.h"
 #include "geo/reverse_geocoding.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -12,16 +11,10 @@
 namespace geo {
 
 std::string geocodingProgressText(unsigned recno) {
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "ATTEMPTING TO REVERSE GEO-CODE CALLWARD RECORD %5u", recno);
-  return buf;
+  return withCount("ATTEMPTING TO REVERSE GEO-CODE CALLWARD RECORD ", long(recno), "");
 }
 
-std::string geocodingClosingText(int sent) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, " %5d Callward Records updated", sent);
-  return buf;
-}
+std::string geocodingClosingText(int sent) { return withCount(" ", sent, " Callward Records updated"); }
 
 LogGeocodingRun geocodeLog(const std::string& dataFolder, const std::string& programFolder, app_core::UserIo& io) {
   LogGeocodingRun run;

@@ -3,6 +3,11 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,31 @@ struct GeoLogFolder {
   }
   std::string zlogPath() const { return data::joinPath(data.str(), data::table("zlog").fileName()); }
   std::vector<std::string> column(const std::string& field) const { return th::column(zlogPath(), field); }
+  // Files of the two folders, other than its own configuration, that hold the access key.
+  std::vector<std::string> filesHoldingTheKey() const {
+    std::vector<std::string> found;
+    for (const auto* folder : {&program, &data})
+      for (const auto& e : std::filesystem::recursive_directory_iterator(folder->fs())) {
+        if (!e.is_regular_file() || e.path().filename() == geo::kGeocodingConfigFile) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(kTestKey) != std::string::npos) found.push_back(e.path().string());
+      }
+    return found;
+  }
+};
+
+// A test with the local server answering one address for a folder of type `Folder`.
+template <typename Folder>
+class AnsweringServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.running()) GTEST_SKIP() << "no openssl or python3 for the local HTTPS server";
+    f.configure(server);
+    server.answer(okAnswer("120 County Road 5, Springfield, OH, USA"));
+  }
+  LocalHttpsServer server;
+  Folder f;
 };
 
 }  // namespace geotest

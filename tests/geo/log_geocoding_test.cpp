@@ -55,6 +55,7 @@ TEST_F(LogGeocoding, SendsExactlyTheCallsWithAPositionAndNoAddress) {
   std::string a = "120 COUNTY ROAD 5, SPRINGFIELD, OH, USA";
   EXPECT_EQ(f.column("address"), (std::vector<std::string>{a, "", "", "12 KEPT RD, X", a}));
   EXPECT_EQ(f.column("rdname"), (std::vector<std::string>{"COUNTY ROAD 5", "", "", "", "OWN ROAD"}));
+  EXPECT_TRUE(f.filesHoldingTheKey().empty());
 }
 
 TEST_F(LogGeocoding, AnErrorAnswerWritesNothingCountsAndQualifiesAgain) {

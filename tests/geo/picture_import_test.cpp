@@ -21,14 +21,6 @@ using calllogtest::writeTaggedJpeg;
 const JpegTags kPittsburgh{"2003:11:12 14:02:55", "40/1 26/1 46302/1000", "N", "79/1 58/1 56/1", "W"};
 const JpegTags kNoGps{"2026:05:01 10:20:30", "", "", "", ""};
 
-std::string mdy(const xbase::Date& d) {
-  int y, m, day;
-  d.toYmd(y, m, day);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, day, y);
-  return buf;
-}
-
 struct PictureFolder : geotest::GeoLogFolder {
   testsupport::TempFolder pictures{"cw_pics"};
   xbase::Date start = xbase::Date::fromYmd(2026, 12, 1);
@@ -54,16 +46,7 @@ struct PictureFolder : geotest::GeoLogFolder {
   }
 };
 
-class PictureImport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!server.running()) GTEST_SKIP() << "no openssl or python3 for the local HTTPS server";
-    f.configure(server);
-    server.answer(geotest::okAnswer("120 County Road 5, Springfield, OH, USA"));
-  }
-  geotest::LocalHttpsServer server;
-  PictureFolder f;
-};
+using PictureImport = geotest::AnsweringServerTest<PictureFolder>;
 
 }  // namespace
 
@@ -99,7 +82,7 @@ TEST_F(PictureImport, ThreePicturesBecomeThreeNumberedCallsAndTwiceMakesSix) {
   std::string today = xbase::Date::today().dtos();
   EXPECT_EQ(f.column("date"), std::vector<std::string>(3, today));
   EXPECT_EQ(f.column("contact"), std::vector<std::string>(3, today));
-  EXPECT_EQ(f.column("gpsnotes"), std::vector<std::string>(3, " GPS COORDINATES ADDED " + mdy(f.start)));
+  EXPECT_EQ(f.column("gpsnotes"), std::vector<std::string>(3, " GPS COORDINATES ADDED 12/01/2026"));
 
   size_t one = std::find(names.begin(), names.end(), "one.jpg") - names.begin();
   ASSERT_LT(one, 3u);
@@ -121,6 +104,7 @@ TEST_F(PictureImport, ThreePicturesBecomeThreeNumberedCallsAndTwiceMakesSix) {
   EXPECT_EQ(geo::importPictures(f.request(f.pictures.str()), f.io).created, 3);  // no test for pictures made before
   EXPECT_EQ(f.column("logno"), (std::vector<std::string>{"1001", "1002", "1003", "1004", "1005", "1006"}));
   EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_TRUE(f.filesHoldingTheKey().empty());
 }
 
 TEST_F(PictureImport, DamagedPicturesKeepTheirRecordsWithoutAPosition) {

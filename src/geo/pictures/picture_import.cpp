@@ -1,6 +1,5 @@
 #include "geo/pictures/picture_import.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "app_core/folder_paths.h"
@@ -8,6 +7,7 @@
 #include "calllog/position_sources.h"
 #include "data/catalogue.h"
 #include "data/field_text.h"
+#include "geo/count_text.h"
 #include "geo/photo_position.h"
 #include "geo/reverse_geocoding.h"
 #include "platform/picture/picture_tags.h"
@@ -44,17 +44,9 @@ void writePictureTags(xbase::Cursor& zlog, const std::string& path, const xbase:
 
 }  // namespace
 
-std::string importProgressText(int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, " %5d Records created in Callward File", n);
-  return buf;
-}
+std::string importProgressText(int n) { return withCount(" ", n, " Records created in Callward File"); }
 
-std::string importClosingText(int created) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, " %5d Callward File Records created", created);
-  return buf;
-}
+std::string importClosingText(int created) { return withCount(" ", created, " Callward File Records created"); }
 
 std::string pictureFolderPrefix(const std::string& typed) {
   size_t start = typed.find_first_not_of(' ');

@@ -40,16 +40,11 @@ QString label(QWidget* w, const char* name) {
   return l ? l->text() : QStringLiteral("<none>");
 }
 
-class GeoDialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!server.running()) GTEST_SKIP() << "no openssl or python3 for the local HTTPS server";
-    f.configure(server);
-    server.answer(geotest::okAnswer("120 County Road 5, Springfield, OH, USA"));
-  }
-  geotest::LocalHttpsServer server;
-  geotest::GeoLogFolder f{{{{{"latitude", N(41.1)}, {"longitude", N(-81.1)}}}}};
+// One call with a position and no address.
+struct OneCallFolder : geotest::GeoLogFolder {
+  OneCallFolder() : GeoLogFolder({{{{"latitude", N(41.1)}, {"longitude", N(-81.1)}}}}) {}
 };
+using GeoDialogs = geotest::AnsweringServerTest<OneCallFolder>;
 
 }  // namespace
 
