@@ -30,7 +30,7 @@ GetpicsfForm::GetpicsfForm(formbase::FormContext context, app_core::UserIo& io, 
             s.caption = "Create Records in Callward File from Pictures ";
             s.heading = s.caption;
             s.fields = {formbase::FieldSpec(kFolderVariable, "Picture Folder", formbase::text(), 90)};
-            s.widgets = {{"cmdSelect", 1, [this](QWidget* page) { return makeSelectButton(page); }, kFolderVariable},
+            s.widgets = {{"cmdSelect", 1, [this](QWidget* page) { return makeSelectButton(page); }, kFolderVariable, true},
                          {"Image1", 1, [this](QWidget* page) { return makePictureView(page); }, ""}};
             s.variables = {{kFolderVariable, xbase::Value::character(std::string(kFolderWidth, ' '))},
                            {"curdeflt", xbase::Value::character(currentFolder())}};

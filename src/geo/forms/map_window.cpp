@@ -62,6 +62,8 @@ MapWindow::MapWindow(const QString& caption, const QString& buttonCaption, std::
   cboDescrip->setObjectName(QStringLiteral("cboDescrip"));
   for (const auto& r : rows_) cboDescrip->addItem(QString::fromStdString(r.description));
   cboDescrip->setCurrentIndex(0);
+  cboDescrip->setMinimumContentsLength(40);  // a road and a name read whole
+  cboDescrip->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmdMostrar = new QPushButton(buttonCaption, this);
   cmdMostrar->setObjectName(QStringLiteral("cmdMostrar"));
   auto* box = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST_F(GeoDialogs, GetfaddExplainsItselfExitSendsNothingAndContinueRunsTheBatch)
     EXPECT_EQ(button(&form, "cmdExit")->text(), "E&xit");
     EXPECT_FALSE(button(&form, "cmdPrinter"));
     form.show();
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::picturePath("getfadd.png"))));
     QTest::mouseClick(button(&form, "cmdExit"), Qt::LeftButton);
     EXPECT_EQ(form.prtwhere, "Exit");
     EXPECT_EQ(form.result(), QDialog::Rejected);
@@ -91,6 +93,7 @@ TEST_F(GeoDialogs, GetpicsfImportsTheChosenFolderWithTheRunsSettings) {
   EXPECT_EQ(form.selectButton()->text(), "&Select Directory");
   EXPECT_TRUE(formbase::Variables::global().has("curdeflt"));
   form.show();
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::picturePath("getpicsf.png"))));
 
   // A cancelled folder dialog empties the box; a blank folder keeps the dialog open.
   form.folderBox()->setText("/somewhere");

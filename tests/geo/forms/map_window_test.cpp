@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -98,6 +100,7 @@ TEST(MapWindows, ASecondOpeningReplacesTheFirstWithThePositionReadThen) {
   EXPECT_EQ(first->windowTitle(), "Example with Google Maps");
   EXPECT_EQ(first->descriptions()->currentText(), "Mark1");
   EXPECT_EQ(first->showButton()->text(), "Show map");
+  EXPECT_TRUE(first->grab().save(QString::fromStdString(testsupport::picturePath("viewgoo2.png"))));
   sign2->replace("latitude", N(-12.125));  // read once: the open window keeps its position
   QTest::mouseClick(first->showButton(), Qt::LeftButton);
   ASSERT_EQ(caught.urls.size(), 1u);
