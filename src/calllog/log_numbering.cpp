@@ -18,30 +18,37 @@ struct CounterUse {
 constexpr CounterUse kLogNumber{"logno", "Last Log Number", "logno", 10};
 constexpr CounterUse kWorkOrder{"lstwonum", "Last Work Order Number", "wonumber", 16};
 
-std::optional<std::string> next(const CounterUse& use, const std::string& dataFolder, app_core::UserIo& io) {
+TakenNumber take(const CounterUse& use, const std::string& dataFolder, app_core::UserIo& io) {
   const auto& def = data::table("znumber");
   std::string path = xbase::findFileNoCase(dataFolder, def.fileName());
   if (path.empty()) {
     io.showAndWait("Counter File " + def.fileName() + " not found");
-    return std::nullopt;
+    return {NumberOutcome::Told, {}};
   }
   try {
     data::CounterNumber n = data::advanceTextCounter(path, use.field, use.width);
     switch (n.outcome) {
       case data::CounterOutcome::Given:
-        return n.value;
+        return {NumberOutcome::Given, n.value};
       case data::CounterOutcome::NoRoom:
         io.showAndWait("The " + std::string(use.caption) + " " + xbase::rtrim(n.counter) +
                        " has no room for a next number in " + std::to_string(use.width) +
                        " characters - Check System Variables");
-        return std::nullopt;
+        return {NumberOutcome::Told, {}};
       case data::CounterOutcome::NoNumber:
-        return std::nullopt;
+        return {NumberOutcome::NoNumber, {}};
     }
   } catch (const xbase::XbaseError& e) {
     io.showAndWait(e.what());
+    return {e.code() == xbase::ErrorCode::Locked ? NumberOutcome::Locked : NumberOutcome::Told, {}};
   }
-  return std::nullopt;
+  return {};
+}
+
+std::optional<std::string> next(const CounterUse& use, const std::string& dataFolder, app_core::UserIo& io) {
+  TakenNumber n = take(use, dataFolder, io);
+  if (n.outcome != NumberOutcome::Given) return std::nullopt;
+  return n.value;
 }
 
 bool assign(const CounterUse& use, xbase::Cursor& zlog, const std::string& dataFolder, app_core::UserIo& io) {
@@ -58,6 +65,9 @@ std::optional<std::string> nextLogNumber(const std::string& dataFolder, app_core
 }
 std::optional<std::string> nextWorkOrderNumber(const std::string& dataFolder, app_core::UserIo& io) {
   return next(kWorkOrder, dataFolder, io);
+}
+TakenNumber takeLogNumber(const std::string& dataFolder, app_core::UserIo& io) {
+  return take(kLogNumber, dataFolder, io);
 }
 bool lognoass(xbase::Cursor& zlog, const std::string& dataFolder, app_core::UserIo& io) {
   return assign(kLogNumber, zlog, dataFolder, io);

@@ -17,6 +17,15 @@ namespace calllog {
 // A blank or zero counter gives nothing silently; a counter with no room left, a locked counter or
 // a missing table gives nothing and tells the clerk.
 std::optional<std::string> nextLogNumber(const std::string& dataFolder, app_core::UserIo& io);
+
+// The same with what it came to, for a caller that must stop when another workstation holds the
+// counter (the clerk has been told then, as for every refusal).
+enum class NumberOutcome { Given, NoNumber, Told, Locked };
+struct TakenNumber {
+  NumberOutcome outcome = NumberOutcome::NoNumber;
+  std::string value;  // the number, when given
+};
+TakenNumber takeLogNumber(const std::string& dataFolder, app_core::UserIo& io);
 std::optional<std::string> nextWorkOrderNumber(const std::string& dataFolder, app_core::UserIo& io);
 
 // Write the next number into `logno` / `wonumber` of the current record of `zlog`; false when the

@@ -52,6 +52,11 @@ bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, 
                             const CallClock& clock, app_core::UserIo& io) {
   if (!data::isBlankText(zlog.text("logno"))) return false;
   lognoass(zlog, dataFolder, io);
+  applyNewRecordSettings(zlog, settings, clock);
+  return true;
+}
+
+void applyNewRecordSettings(xbase::Cursor& zlog, const NewRecordSettings& settings, const CallClock& clock) {
   data::replaceFitted(zlog, "city", settings.city);
   data::replaceFitted(zlog, "state", settings.state);
   data::replaceFitted(zlog, "zip", settings.zip);
@@ -60,7 +65,6 @@ bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, 
   zlog.replace("date", Value::ofDate(clock.today));
   data::replaceFitted(zlog, "time", clock.time);
   zlog.replace("contact", Value::ofDate(clock.today));
-  return true;
 }
 
 bool applyPriorityDueDate(xbase::Cursor& zlog, xbase::Cursor& zprior) {

@@ -33,6 +33,8 @@ struct CallClock {
 // Returns true when the defaults were set.
 bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, const NewRecordSettings& settings,
                             const CallClock& clock, app_core::UserIo& io);
+// The settings and the clock of those defaults alone, for a caller that numbers the record itself.
+void applyNewRecordSettings(xbase::Cursor& zlog, const NewRecordSettings& settings, const CallClock& clock);
 
 // The priority confirmed: a priority `zprior` knows sets `datedue` to the call date plus its
 // overdue days (empty with an empty call date); an unknown one leaves it. Only this rule moves the

@@ -1,7 +1,9 @@
 // What a form is opened with: where its tables are, the data session it works in, the run's
 // variables and the few settings the bases read. The shell fills it from the settings.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace xbase {
 class DataSession;
@@ -23,6 +25,10 @@ struct FormContext {
   xbase::DataSession* session = nullptr;
   Variables* variables = nullptr;  // null: Variables::global()
   std::string company;             // `cfcompany`, the creator of the PDF files
+  // A setting's stored value by name (`cfcity`, `cfsysdate` as "YYYYMMDD"); empty when there is
+  // none, or when the form was opened without the run's settings.
+  std::function<std::string(std::string_view)> setting;
+  std::string settingText(std::string_view name) const { return setting ? setting(name) : std::string(); }
 };
 
 }  // namespace formbase

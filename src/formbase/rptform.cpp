@@ -84,6 +84,11 @@ bool RptForm::load() {
   auto* box = new QVBoxLayout(this);
   Label1 = headingLabel(spec_.heading, this);
   box->addWidget(Label1);
+  for (size_t i = 0; i < spec_.explanation.size(); ++i) {
+    auto* line = new QLabel(QString::fromStdString(spec_.explanation[i]), this);
+    line->setObjectName(QStringLiteral("Label%1").arg(i + 2));
+    box->addWidget(line);
+  }
 
   FieldTable fields = spec_.fields;
   if (spec_.outputs.pdfBox) {
@@ -126,6 +131,16 @@ void RptForm::buildButtons() {
     std::swap(row, inner);
     row->addWidget(group);
   }
+  if (o.continueExit) {
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("ContinueGroup"));
+    auto* inner = new QHBoxLayout(group);
+    std::swap(row, inner);
+    add("cmdContinue", tr("&Continue"), "Continue");
+    add("cmdExit", tr("E&xit"), "Exit");
+    std::swap(row, inner);
+    row->addWidget(group);
+  }
   if (o.createFile) add("cmdCreateFile", tr("&Create File"), "PDF");
   if (o.createXls) add("cmdCreateXls", tr("&Create XLS File"), "XLS");
   for (const char* name : {"cmdCreateFile", "cmdCreateXls"})
@@ -164,6 +179,10 @@ void RptForm::outputStep() {
   lastMessage_.clear();
   if (prtwhere == "Exit") return;
   if (!core_->fields().storeAll()) return;
+  if (prtwhere == "Continue") {
+    continueStep();
+    return;
+  }
   if (!selectAny()) return;
   if (prtwhere == "Printer") {
     report(static_cast<int>(report::ReportOutput::Printer), {});

@@ -45,12 +45,14 @@ struct OutputChoices {
   bool createXls = false;         // "Create XLS File"
   bool pdfBox = false;            // the PDF file box and "PDF File to be Created"
   bool labels = false;            // the layout is a label layout: MakeLPDF
+  bool continueExit = false;      // "Continue" and "Exit" of the utility dialogs: continueStep()
 };
 
 struct DialogSpec {
   std::string name;     // "rptroad": object name, and the name of its PDF and spreadsheet files
   std::string caption;
   std::string heading;  // Label1 ("Print Where?")
+  std::vector<std::string> explanation;  // lines below the heading (Label2, Label3, ...)
   FieldTable fields;    // pages are not used
   std::vector<WidgetSlot> widgets;  // widgets among the boxes that are not bound (a PDF view)
   // Variables the dialog declares when it loads and releases when it unloads.
@@ -107,6 +109,8 @@ class RptForm : public QDialog {
  protected:
   // The output step of the button just pressed (`prtwhere` is set).
   virtual void outputStep();
+  // "Continue" of a utility dialog, after the boxes were stored.
+  virtual void continueStep() {}
   // The dialog selects and orders its data; null abandons the output (the dialog told why).
   virtual xbase::Cursor* selectData() { return nullptr; }
   // Asked when selectData() gives null: data that is no cursor of the session (a sorted result

@@ -17,9 +17,9 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-// A host name or IPv4 address, or a bracketed IPv6 address, with an optional port: nothing that
-// could carry a path, a user or a query into the request's address.
-bool plainHost(const std::string& host) {
+}  // namespace
+
+bool isPlainHost(const std::string& host) {
   size_t i = 0;
   if (!host.empty() && host[0] == '[') {
     i = host.find(']');
@@ -38,8 +38,6 @@ bool plainHost(const std::string& host) {
   return true;
 }
 
-}  // namespace
-
 std::optional<GeocodingConfig> parseGeocodingConfig(const std::string& text) {
   GeocodingConfig c;
   std::istringstream in(text);
@@ -53,6 +51,7 @@ std::optional<GeocodingConfig> parseGeocodingConfig(const std::string& text) {
     if (name == "host") c.host = value;
     else if (name == "key") c.key = value;
     else if (name == "cafile") c.caFile = value;
+    else if (name == "destination") c.destination = value;
     else if (name == "timeout") {
       try {
         c.timeoutSeconds = std::stol(value);
@@ -61,7 +60,8 @@ std::optional<GeocodingConfig> parseGeocodingConfig(const std::string& text) {
       if (c.timeoutSeconds < 1) c.timeoutSeconds = 20;
     }
   }
-  if (!plainHost(c.host) || c.key.empty()) return std::nullopt;
+  if (c.destination.empty()) c.destination = c.host;
+  if (!isPlainHost(c.host) || !isPlainHost(c.destination) || c.key.empty()) return std::nullopt;
   return c;
 }
 

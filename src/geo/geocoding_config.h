@@ -4,6 +4,7 @@
 //     key = ...                      the access key, sent with every request and nowhere else
 //     cafile = /etc/ssl/certs/...    trusted certificate authorities (PEM); blank: the system's
 //     timeout = 20                   seconds a request may take
+//     destination = www.example.com  the host the reachability test connects to; blank: the host
 // The key is never shown, logged or written anywhere by the program.
 #pragma once
 #include <cstddef>
@@ -18,9 +19,14 @@ struct GeocodingConfig {
   std::string host;
   std::string key;
   std::string caFile;
+  std::string destination;  // host with ":port" where it is not 443
   long timeoutSeconds = 20;
   size_t maxAnswerBytes = 1 << 20;  // an answer larger than this is not read
 };
+
+// A host name or IPv4 address, or a bracketed IPv6 address, with an optional port: nothing that
+// could carry a path, a user or a query into an address made from it.
+bool isPlainHost(const std::string& host);
 
 // Reads the file from the program folder (a prefix, empty for the current folder). A file that
 // others may read is made owner-only first; one that cannot be made so, a missing file, a host

@@ -20,11 +20,17 @@ struct PhotoPosition {
   double latitude = 0, longitude = 0;
 };
 
-// Degrees from "d m s": each number rounded to 2 decimals, then the degrees plus the minutes / 60
-// and the seconds / 3600, each of those rounded to 5 decimals. Nothing when the text is not three
-// numbers.
-std::optional<double> degreesFromTagText(const std::string& dms);
+// How a coordinate tag's text is read. Both round each number to 2 decimals, then add the
+// minutes / 60 and the seconds / 3600, each rounded to 5 decimals, half away from zero.
+enum class DmsReading {
+  Strict,          // the log form: exactly three numbers, or no coordinate
+  LeadingNumbers,  // the picture import: three blank-separated parts, each the number at its
+                   // start ("46.302\"" reads 46.302); a part without one, or a missing part, is 0
+};
 
-PhotoPosition readPhotoPosition(const std::vector<platform::PictureTag>& tags);
+std::optional<double> degreesFromTagText(const std::string& dms, DmsReading reading = DmsReading::Strict);
+
+PhotoPosition readPhotoPosition(const std::vector<platform::PictureTag>& tags,
+                                DmsReading reading = DmsReading::Strict);
 
 }  // namespace geo

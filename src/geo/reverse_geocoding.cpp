@@ -3,6 +3,7 @@
 #include "data/field_text.h"
 #include "geo/geocode_answer.h"
 #include "geo/geocode_request.h"
+#include "geo/reachability.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
 
@@ -29,7 +30,9 @@ void writeAddress(xbase::Cursor& record, const GeocodeTarget& target, const std:
 
 GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target, const GeocodingConfig& config) {
   double latitude = record.number(target.latitude), longitude = record.number(target.longitude);
+  // The zero guard before the reachability test: a picture without a position touches no network.
   if (target.skipZeroPosition && (latitude == 0 || longitude == 0)) return GeocodeResult::Left;
+  if (target.testReachability && !isReachable(config)) return GeocodeResult::Left;
   auto body = fetchReverseGeocode(config, latitude, longitude);
   if (!body) return GeocodeResult::Left;
   GeocodeAnswer answer = readGeocodeAnswer(*body);
@@ -38,6 +41,7 @@ GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target,
       writeAddress(record, target, answer.address);
       return GeocodeResult::Written;
     case AnswerKind::NoResult:
+      if (!target.blankWithoutAddress) break;
       data::replaceFitted(record, target.address, "");
       return GeocodeResult::Blanked;
     case AnswerKind::Unusable:
@@ -50,6 +54,12 @@ GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder) {
   auto config = loadGeocodingConfig(programFolder);
   if (!config) return GeocodeResult::Left;
   return reverseGeocode(zlog, kLogPosition, *config);
+}
+
+GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder) {
+  auto config = loadGeocodingConfig(programFolder);
+  if (!config) return GeocodeResult::Left;
+  return reverseGeocode(zlog, kPicturePosition, *config);
 }
 
 }  // namespace geo

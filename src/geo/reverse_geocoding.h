@@ -21,10 +21,15 @@ struct GeocodeTarget {
   const char* road;
   const char* location;
   bool skipZeroPosition;  // a latitude or longitude of 0 sends nothing
+  bool testReachability = false;  // nothing is sent while the destination cannot be reached
+  bool blankWithoutAddress = true;  // an answer with no address blanks it; false: writes nothing
 };
 
 // `googeof`: the current log record.
 inline constexpr GeocodeTarget kLogPosition{"latitude", "longitude", "address", "rdname", "location", false};
+// `revgpsf`: the current log record, from a picture: tested, guarded, and never blanked.
+inline constexpr GeocodeTarget kPicturePosition{"latitude", "longitude", "address", "rdname", "location", true, true,
+                                                false};
 
 enum class GeocodeResult {
   Written,   // the address was written (and the road name and location where blank)
@@ -49,5 +54,8 @@ GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target,
 // `googeof` on the current `zlog` record, with the configuration of the program folder; without a
 // usable configuration nothing is sent.
 GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder);
+// `revgpsf` the same way: nothing sent while the service's destination cannot be reached or
+// either coordinate is 0.
+GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder);
 
 }  // namespace geo

@@ -9,6 +9,7 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/registrations.h"
+#include "shell/run_context.h"
 #include "shell/startup.h"
 #include "shell/sysvar_form.h"
 #include "shell_fixture.h"
@@ -38,7 +39,7 @@ class Registrations : public shelltest::ProgramFolder {
 TEST_F(Registrations, EverySubsystemRegistersItsOpenersIntoOneRegistry) {
   formbase::Registry r;
   shell::registerSubsystems(r);
-  for (const char* id : {"sysvarf", "kbrfidx", "updkbrf", "tblexcel", "selfiles"}) EXPECT_TRUE(r.has(id)) << id;
+  for (const char* id : {"sysvarf", "kbrfidx", "updkbrf", "tblexcel", "selfiles", "getfadd", "getpicsf"}) EXPECT_TRUE(r.has(id)) << id;
 }
 
 TEST_F(Registrations, AnOpenerGetsTheLaunchContextAndAnOpenFormIsRaisedNotOpenedTwice) {
@@ -46,6 +47,10 @@ TEST_F(Registrations, AnOpenerGetsTheLaunchContextAndAnOpenFormIsRaisedNotOpened
   app_->actions().add("probe", [&](const formbase::LaunchContext& c) { seen = c; });
   app_->runAction("probe", "Probe");
   EXPECT_EQ(seen.form.dataFolder, "data/");
+  // The run's settings as they are when the form reads them.
+  EXPECT_FALSE(seen.form.settingText("cfi").empty());
+  shell::run().settings.setText("cfcity", "LATER");
+  EXPECT_EQ(seen.form.settingText("cfcity"), "LATER");
   EXPECT_EQ(seen.io, &app_->userIo());
   EXPECT_EQ(seen.parent, app_->mainWindow());
 

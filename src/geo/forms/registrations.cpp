@@ -1,0 +1,15 @@
+// The geographic services' openers (see registrations.h).
+#include "geo/forms/registrations.h"
+
+#include "formbase/registry.h"
+#include "geo/forms/getfadd.h"
+#include "geo/forms/getpicsf.h"
+
+namespace geo {
+
+void registerAll(formbase::Registry& r) {
+  r.add("getfadd", [](const formbase::LaunchContext& c) { getfadd(c.form, *c.io, c.parent); });
+  r.add("getpicsf", [](const formbase::LaunchContext& c) { getpicsf(c.form, *c.io, c.parent); });
+}
+
+}  // namespace geo
