@@ -23,6 +23,7 @@ struct FormContext {
   xbase::DataSession* session = nullptr;
   Variables* variables = nullptr;  // null: Variables::global()
   std::string company;             // `cfcompany`, the creator of the PDF files
+  std::string curapp;              // the module's letter (the work-code pickers' filter); empty: "F"
 };
 
 }  // namespace formbase

@@ -102,8 +102,8 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
  protected:
   // Called when the form enters add or edit mode. The base puts the focus on the first box.
   virtual void positioncursor();
-  // The form's dispatcher: the binding name of the focused box. The base says
-  // "Popup selection is not available for this field".
+  // The form's dispatcher: the binding name of the focused box. The base runs the FormSpec's
+  // dispatcher for the key; without one it says "Popup selection is not available for this field".
   virtual void dispatchPopup(const std::string& binding, PopupKey key);
   // The form's key handling, before the focused control. The base takes the pop-up keys.
   virtual bool keyPress(QKeyEvent* e);

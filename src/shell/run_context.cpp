@@ -26,6 +26,7 @@ formbase::FormContext RunContext::formContext() const {
   c.dataFolder = dataFolder();
   c.programFolder = programFolder();
   c.company = trimRight(settings.text("cfcompany"));
+  c.curapp = curapp;
   return c;
 }
 
