@@ -119,3 +119,54 @@ TEST(FormPopup, AfterEditF10AndARightClickOpenGetroadAndADoubleClickFillsTheSeve
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormPopup, AMemoBoxIsNoTextBoxAndNoPickerOpens) {
+  LogFormFixture f;
+  f.form->bar()->cmdEdit->click();
+  press(f.box("zlog.notes"), Qt::Key_F10);
+  press(f.box("zlog.notes"), Qt::Key_F5);
+  EXPECT_TRUE(f.script.shown.empty());
+  ASSERT_EQ(f.messages.seen.size(), 2u);
+  for (const auto& m : f.messages.seen) {
+    EXPECT_EQ(m.kind, formbase::MessageKind::Transient);
+    EXPECT_EQ(m.text, "Place cursor in textbox first");
+  }
+}
+
+TEST(FormPopup, TheFormsOwnCursorsOnTheLookupTablesKeepRecordOrderFilterAndBufferAfterAPickAndAfterEsc) {
+  LogFormFixture f;
+  xbase::Cursor& moptab = f.cursor("moptab");
+  xbase::Cursor& zprior = f.cursor("zprior");
+  xbase::Cursor& rdmast = f.cursor("rdmast");
+  moptab.gotoRecord(3);
+  moptab.replaceText("opdesc", "PENDING");
+  zprior.gotoRecord(1);
+  rdmast.gotoRecord(2);
+  f.form->session().select("zlog");
+  const lkt::CursorPlace places[] = {lkt::placeOf(moptab), lkt::placeOf(zprior), lkt::placeOf(rdmast)};
+  EXPECT_EQ(places[0], (lkt::CursorPlace{3, "opdesc", true, true}));
+  auto unchanged = [&](const char* when) {
+    EXPECT_EQ(lkt::placeOf(moptab), places[0]) << when;
+    EXPECT_EQ(xbase::rtrim(moptab.text("opdesc")), "PENDING") << when;
+    EXPECT_EQ(lkt::placeOf(zprior), places[1]) << when;
+    EXPECT_EQ(lkt::placeOf(rdmast), places[2]) << when;
+    EXPECT_EQ(f.form->session().selected()->alias(), "zlog") << when;
+  };
+  f.form->bar()->cmdEdit->click();
+  f.script.actions = {lkui::doubleClickRow("ZED ROAD"), lkui::escape(), lkui::closeBox()};
+  press(f.box("zlog.rdname"), Qt::Key_F10);
+  unchanged("after a pick");
+  EXPECT_EQ(f.shown("zlog.rdname"), "ZED ROAD");
+  press(f.box("zlog.rdname"), Qt::Key_F10);
+  press(f.box("zlog.route"), Qt::Key_F10);
+  unchanged("after Esc and the close box");
+  EXPECT_EQ(f.script.shown, (std::vector<std::string>{"getroad", "getroad", "getroute"}));
+  EXPECT_EQ(f.shown("zlog.rdname"), "ZED ROAD");
+  EXPECT_EQ(f.shown("zlog.route"), "R1");
+  EXPECT_TRUE(f.script.stayedOpen.empty());
+  EXPECT_TRUE(f.messages.seen.empty());
+}
+
+}  // namespace
