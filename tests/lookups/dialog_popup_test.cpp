@@ -25,6 +25,25 @@ struct Runner {
   ~Runner() { formbase::setLookupRunner({}); }
 };
 
+// A road report selection with From/To boxes bound to range variables of the fixture.
+formbase::DialogSpec roadRange(const std::vector<const char*>& variables) {
+  formbase::DialogSpec s;
+  s.name = "selroads";
+  for (const char* v : variables) {
+    s.fields.push_back(formbase::FieldSpec(v, v, formbase::upper(), 32));
+    s.variables.push_back({v, xbase::Value::character(std::string(32, ' '))});
+  }
+  s.dispatcher = "kbrfpop";
+  return s;
+}
+
+formbase::FormContext contextOf(lkt::LookupFixture& data) {
+  formbase::FormContext c;
+  c.dataFolder = data.folder.str();
+  c.variables = &data.vars;
+  return c;
+}
+
 TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   Runner runner;
   lkt::LookupFixture data;
@@ -66,17 +85,7 @@ TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) 
   lkui::Messages messages;
   lkui::WindowScript script;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}, {{{"roadname", S("ALPHA ROAD")}}}});
-  formbase::DialogSpec s;
-  s.name = "selroads";
-  s.fields = {formbase::FieldSpec("mrdname5", "From:", formbase::upper(), 32),
-              formbase::FieldSpec("erdname5", "To:", formbase::upper(), 32)};
-  s.variables = {{"mrdname5", xbase::Value::character(std::string(32, ' '))},
-                 {"erdname5", xbase::Value::character(std::string(32, ' '))}};
-  s.dispatcher = "kbrfpop";
-  formbase::FormContext c;
-  c.dataFolder = data.folder.str();
-  c.variables = &data.vars;
-  formbase::RptForm dialog(s, c);
+  formbase::RptForm dialog(roadRange({"mrdname5", "erdname5"}), contextOf(data));
   ASSERT_TRUE(dialog.load());
   dialog.show();
 
@@ -88,6 +97,23 @@ TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) 
   EXPECT_EQ(data.text("mrdname5"), "");
   EXPECT_EQ(dialog.fields().control("erdname5")->text().trimmed(), "ZED ROAD");
   EXPECT_TRUE(messages.seen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamedDispatchers, WithoutAnInstalledRunnerTheKeySaysNotAvailable) {
+  formbase::setLookupRunner({});
+  lkt::LookupFixture data;
+  lkui::Messages messages;
+  data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}});
+  formbase::RptForm dialog(roadRange({"mrdname5"}), contextOf(data));
+  ASSERT_TRUE(dialog.load());
+  dialog.show();
+  press(dialog.fields().control("mrdname5")->widget(), Qt::Key_F10);
+  ASSERT_EQ(messages.seen.size(), 1u);
+  EXPECT_EQ(messages.seen[0].text, "Popup selection is not available for this field");
 }
 
 }  // namespace

@@ -13,12 +13,13 @@ PickerResult WindowHost::run(PickerSession& picker) {
 }
 
 void WindowHost::showCalendar(std::shared_ptr<DatePicker> picker) {
-  QWidget* parent = caller_ ? caller_->window() : nullptr;
   if (picker->modeless()) {
-    (new CalendarWindow(std::move(picker), parent))->open();  // deletes itself when it closes
+    // Owned by the calling form itself (not its main window): it closes with the form whose
+    // variables it writes.
+    (new CalendarWindow(std::move(picker), caller_))->open();  // deletes itself when it closes
     return;
   }
-  CalendarWindow w(std::move(picker), parent);
+  CalendarWindow w(std::move(picker), caller_ ? caller_->window() : nullptr);
   w.open();
 }
 

@@ -13,7 +13,7 @@ class WindowHost : public PickerHost {
   explicit WindowHost(QWidget* caller) : caller_(caller) {}
 
   PickerResult run(PickerSession& picker) override;
-  // A modeless calendar belongs to the calling form's window and closes with it.
+  // A modeless calendar belongs to the calling form and closes with it.
   void showCalendar(std::shared_ptr<DatePicker> picker) override;
 
  private:
