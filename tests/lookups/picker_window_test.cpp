@@ -67,7 +67,7 @@ TEST(PickerWindow, TheListShowsTheDefinitionsCaptionHeadingAndColumnsInItsOrderF
   EXPECT_EQ(names, (QStringList{"ALPHA ROAD", "MID ROAD", "ZED ROAD"}));
   EXPECT_EQ(classes, (QStringList{"", "", "LOCAL"}));
   EXPECT_EQ(current, 0);
-  EXPECT_EQ(w.f.text("mrdname5"), "");  // Esc
+  EXPECT_EQ(w.f.text("mrdname5"), "");
 }
 
 TEST(PickerWindow, ADoubleClickOrEnterPicksTheRowAndEscOrTheCloseBoxPickNothing) {
@@ -173,6 +173,7 @@ TEST(CalendarWindow, GetdateIsModalFromTodayAndWritesTheChosenDayIntoTheField) {
   w.script.actions.push_back(lkui::escape());
   w.open("getdate", "");
   EXPECT_EQ(w.f.text("zlog.date"), "20260314");
+  EXPECT_TRUE(w.script.stayedOpen.empty());  // Esc closed it
 }
 
 TEST(CalendarWindow, Getdate2StaysOpenOnTopWithoutWaitingAndWritesTheVariableNamedWhenItOpened) {

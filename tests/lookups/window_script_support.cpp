@@ -120,7 +120,8 @@ WindowAction pressButton(const QString& caption, WindowAction then) {
 }
 
 WindowAction escape() {
-  return [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); };
+  // Where the user types it: the list (or the calendar) has the focus.
+  return [](QDialog* d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape); };
 }
 
 WindowAction closeBox() {
