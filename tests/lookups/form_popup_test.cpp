@@ -48,6 +48,8 @@ formbase::FormSpec logBoxes() {
       FieldSpec("zlog.location", "Location:", formbase::upper(), 30),
       FieldSpec("zlog.toloc", "To:", formbase::upper(), 30),
       FieldSpec("zlog.log_point", "Log Point:", formbase::number()),
+      FieldSpec("zlog.opno", "Op Code 1:", formbase::upper(), 3),
+      FieldSpec("zlog.priority", "Priority:", formbase::upper(), 30),
       FieldSpec("zlog.notes", "Notes:", formbase::memo()),
   };
   s.dispatcher = "kbrfpop";
@@ -155,14 +157,26 @@ TEST(FormPopup, TheFormsOwnCursorsOnTheLookupTablesKeepRecordOrderFilterAndBuffe
     EXPECT_EQ(f.form->session().selected()->alias(), "zlog") << when;
   };
   f.form->bar()->cmdEdit->click();
-  f.script.actions = {lkui::doubleClickRow("ZED ROAD"), lkui::escape(), lkui::closeBox()};
+  f.script.actions = {lkui::doubleClickRow("ZED ROAD"), lkui::doubleClickRow("AAA"), lkui::doubleClickRow("HIGH"),
+                      lkui::escape(), lkui::closeBox(), lkui::escape()};
   press(f.box("zlog.rdname"), Qt::Key_F10);
-  unchanged("after a pick");
+  press(f.box("zlog.opno"), Qt::Key_F10);  // the picker's own `moptab`, under the same alias
+  press(f.box("zlog.priority"), Qt::Key_F10);
+  unchanged("after the picks");
   EXPECT_EQ(f.shown("zlog.rdname"), "ZED ROAD");
+  EXPECT_EQ(f.shown("zlog.opno"), "AAA");  // a code the form's own filter hides
+  EXPECT_EQ(f.shown("zlog.priority"), "HIGH");
+  // The priority rule right after a pick: the form's own seek in its own `zprior`.
+  ASSERT_TRUE(zprior.seek(S(f.cursor("zlog").text("priority"))));
+  EXPECT_EQ(zprior.number("overdue_in"), 3);
+  zprior.gotoRecord(1);
   press(f.box("zlog.rdname"), Qt::Key_F10);
   press(f.box("zlog.route"), Qt::Key_F10);
+  press(f.box("zlog.opno"), Qt::Key_F10);
   unchanged("after Esc and the close box");
-  EXPECT_EQ(f.script.shown, (std::vector<std::string>{"getroad", "getroad", "getroute"}));
+  EXPECT_EQ(f.script.shown,
+            (std::vector<std::string>{"getroad", "getopno", "getprior", "getroad", "getroute", "getopno"}));
+  EXPECT_EQ(f.shown("zlog.opno"), "AAA");
   EXPECT_EQ(f.shown("zlog.rdname"), "ZED ROAD");
   EXPECT_EQ(f.shown("zlog.route"), "R1");
   EXPECT_TRUE(f.script.stayedOpen.empty());

@@ -53,7 +53,7 @@ WindowAction pressButton(const QString& caption, WindowAction then);
 WindowAction escape();
 WindowAction closeBox();
 
-int rowOf(QTableView* list, const QString& text);  // -1: none
+int rowOf(QTableView* list, const QString& text);  // the first column's text, or its first part; -1: none
 QStringList column(QTableView* list, int column);  // the list's texts of a column, top to bottom
 QStringList headers(QTableView* list);
 

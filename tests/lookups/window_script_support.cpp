@@ -62,8 +62,11 @@ std::vector<QString> Messages::texts() const {
 }
 
 int rowOf(QTableView* list, const QString& text) {
-  for (int r = 0; r < list->model()->rowCount(); ++r)
-    if (list->model()->index(r, 0).data().toString().trimmed() == text) return r;
+  // A composite first column ("HIGH   3") is found by its first part.
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
+    const QString shown = list->model()->index(r, 0).data().toString().trimmed();
+    if (shown == text || shown.startsWith(text + ' ')) return r;
+  }
   return -1;
 }
 
