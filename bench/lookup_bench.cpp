@@ -2,6 +2,8 @@
 // screen (25 rows of its seven columns read through the picker, as its list reads them) and
 // switches its order with a "Sort by" button and shows the first screen again. The list reads
 // the open cursor, never a copy, so both stay at index speed whatever the log's size.
+// The same through the picker window: its grid's first screen, a "Sort by" click and the first
+// screen again (offscreen, the window not shown).
 // CALLWARD_BENCH_RECORDS sets another log size; the folder is made once per run.
 #include <benchmark/benchmark.h>
 
@@ -11,11 +13,17 @@
 #include <filesystem>
 #include <string>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+
 #include "bench_support.h"
+#include "formbase/grid_model.h"
 #include "data/catalogue.h"
 #include "formbase/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_session.h"
+#include "lookups/ui/picker_window.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -99,8 +107,41 @@ void BM_WorkOrderPickerFirstScreenAndSortSwitch(benchmark::State& state) {
   }
 }
 
+size_t readScreen(const formbase::GridModel& m) {
+  size_t chars = 0;
+  for (int row = 0; row < kScreenRows && row < m.rowCount(); ++row)
+    for (int col = 0; col < m.columnCount(); ++col) chars += m.index(row, col).data().toString().size();
+  return chars;
+}
+
+void BM_WorkOrderPickerWindowFirstScreenAndSortSwitch(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "lookup_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  xbase::DataSession session;
+  formbase::Variables vars;
+  NoHost host;
+  lookups::LookupContext ctx;
+  ctx.session = &session;
+  ctx.variables = &vars;
+  ctx.dataFolder = folder();
+  ctx.host = &host;
+  const lookups::PickerDef* def = lookups::findPicker("getzlogm");
+  for (auto _ : state) {
+    lookups::PickerSession p(*def, ctx, "mwonum9");
+    if (!p.open()) state.SkipWithError("the log did not open");
+    lookups::PickerWindow w(p);
+    benchmark::DoNotOptimize(readScreen(*w.model()));
+    w.sortButtons().front()->click();  // "Date"
+    benchmark::DoNotOptimize(readScreen(*w.model()));
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WorkOrderPickerFirstScreenAndSortSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorkOrderPickerWindowFirstScreenAndSortSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

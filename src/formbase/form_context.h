@@ -29,6 +29,7 @@ struct FormContext {
   // none, or when the form was opened without the run's settings.
   std::function<std::string(std::string_view)> setting;
   std::string settingText(std::string_view name) const { return setting ? setting(name) : std::string(); }
+  std::string curapp;              // the module's letter (the work-code pickers' filter); empty: "F"
 };
 
 }  // namespace formbase

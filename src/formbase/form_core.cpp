@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "formbase/form_messages.h"
+#include "formbase/lookup_runner.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
 #include "formbase/variables.h"
@@ -64,6 +65,10 @@ bool FormCore::popup(PopupKey key, bool textBoxTest,
   popfield1() = binding;
   dispatch(binding, key);
   return true;
+}
+
+void FormCore::runDispatcher(const std::string& dispatcher, const std::string& binding) {
+  runLookup({dispatcher, binding, form_, &context_, session_, variables_});
 }
 
 void FormCore::rightClicked(BoundControl* c) {

@@ -49,6 +49,8 @@ class FormCore : public QObject {
   // With `textBoxTest` a key outside a text box says "Place cursor in textbox first". False
   // when nothing was dispatched.
   bool popup(PopupKey key, bool textBoxTest, const std::function<void(const std::string&, PopupKey)>& dispatch);
+  // Runs the named dispatcher over this form's tables and variables (lookup_runner.h).
+  void runDispatcher(const std::string& dispatcher, const std::string& binding);
   // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.
   void rightClicked(BoundControl* c);
 

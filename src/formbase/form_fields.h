@@ -230,6 +230,8 @@ struct FormSpec {
   bool recordBar = true;  // false: no record bar; the form stays in edit mode (settings dialogs)
   int firstPage = 1;
   bool secondPopup = false;  // F6 (and F11) start the second lookup (work codes, road master)
+  std::string dispatcher;    // what F5 runs ("kbrfpop"); empty: "not available" unless overridden
+  std::string dispatcher2;   // what F6 runs; setting it lets F6 start the second lookup
   bool textBoxTest = true;   // the pop-up keys want a text box ("Place cursor in textbox first")
   bool normalOnActivate = false;  // back to normal size each time the form is activated
 };

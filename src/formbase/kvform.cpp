@@ -358,14 +358,18 @@ void KvForm::positioncursor() {
   first->widget()->setFocus(Qt::OtherFocusReason);
 }
 
-void KvForm::dispatchPopup(const std::string&, PopupKey) {
-  showTransient(QStringLiteral("Popup selection is not available for this field"));
+void KvForm::dispatchPopup(const std::string& binding, PopupKey key) {
+  const std::string& dispatcher = key == PopupKey::F6 ? spec_.dispatcher2 : spec_.dispatcher;
+  if (dispatcher.empty())
+    showTransient(QStringLiteral("Popup selection is not available for this field"));
+  else
+    core_->runDispatcher(dispatcher, binding);
 }
 
 bool KvForm::keyPress(QKeyEvent* e) {
   PopupKey key;
   if (!popupKeyOf(*e, key)) return false;
-  if (key == PopupKey::F6 && !spec_.secondPopup) return false;
+  if (key == PopupKey::F6 && !spec_.secondPopup && spec_.dispatcher2.empty()) return false;
   popupKey(key);
   return true;
 }

@@ -6,15 +6,15 @@
 // The form is always in one Mode; enter(Mode) switches the bar's flags, its buttons, the
 // navigation, the boxes and the page captions in one call.
 //
-// A form subclass gives its FormSpec, `positioncursor` and its pop-up dispatcher; it may replace
+// A form subclass gives its FormSpec (with the dispatchers its pop-up keys run), `positioncursor`
+// and, where a Part asks for more than a dispatcher, its own dispatchPopup; it may replace
 // what the bar's buttons do (cmdAddClick, cmdEditClick, cmdBrowseClick, navigate) and use the
 // bar's steps (add, save, edit, revert, browsePattern) and operations itself.
 //
 //   class TownForm : public formbase::KvForm {
 //    public:
 //     explicit TownForm(formbase::FormContext c) : KvForm(declaration(), std::move(c)) {}
-//    protected:
-//     void dispatchPopup(const std::string& binding, formbase::PopupKey) override { poptown(binding); }
+//     // declaration(): ... s.dispatcher = "poptown";
 //   };
 //   auto* f = new TownForm(context);  if (!f->load()) delete f;
 #pragma once
@@ -102,8 +102,8 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
  protected:
   // Called when the form enters add or edit mode. The base puts the focus on the first box.
   virtual void positioncursor();
-  // The form's dispatcher: the binding name of the focused box. The base says
-  // "Popup selection is not available for this field".
+  // The form's dispatcher: the binding name of the focused box. The base runs the FormSpec's
+  // dispatcher for the key; without one it says "Popup selection is not available for this field".
   virtual void dispatchPopup(const std::string& binding, PopupKey key);
   // The form's key handling, before the focused control. The base takes the pop-up keys.
   virtual bool keyPress(QKeyEvent* e);

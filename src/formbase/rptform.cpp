@@ -253,8 +253,11 @@ bool RptForm::report(int output, const std::string& file) {
   return r.ok;
 }
 
-void RptForm::dispatchPopup(const std::string&, PopupKey) {
-  showTransient(QStringLiteral("Popup selection is not available for this field"));
+void RptForm::dispatchPopup(const std::string& binding, PopupKey) {
+  if (spec_.dispatcher.empty())
+    showTransient(QStringLiteral("Popup selection is not available for this field"));
+  else
+    core_->runDispatcher(spec_.dispatcher, binding);
 }
 
 bool RptForm::keyPress(QKeyEvent* e) {

@@ -59,6 +59,7 @@ struct DialogSpec {
   std::vector<std::pair<std::string, xbase::Value>> variables;
   OutputChoices outputs;
   bool popups = true;       // false: the pop-up keys do nothing
+  std::string dispatcher;   // what F5 runs ("poproadr"); empty: "not available" unless overridden
   bool textBoxTest = true;  // the pop-up keys want a text box
   bool normalOnActivate = false;  // report selections: back to normal size when activated
 };

@@ -9,7 +9,7 @@
 
 namespace lookups {
 
-DatePicker::DatePicker(LookupContext& ctx, bool modeless)
+DatePicker::DatePicker(const LookupContext& ctx, bool modeless)
     : ctx_(ctx), modeless_(modeless), target_(ctx.popfield1 ? std::string(trimmedName(*ctx.popfield1)) : std::string()),
       start_(xbase::Date::today()) {}
 

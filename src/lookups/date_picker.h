@@ -1,21 +1,21 @@
 // The calendar pickers: `getdate` (modal) replaces a field, `getdate2` (modeless, on top) stores
 // a variable. Both start at today and write once, when the calendar closes. The target is the
 // binding name `popfield1` held when the picker opened: a modeless picker that stays open while
-// other lookups change `popfield1` still writes where it was asked to. The lookup context it was
-// opened with must outlive a modeless picker.
+// other lookups change `popfield1` still writes where it was asked to. It keeps a copy of the
+// lookup context, so the dispatcher call that opened a modeless picker may return; the variables
+// and io it points to must outlive the picker (its window goes with the calling form).
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "lookups/lookup_context.h"
 #include "xbase/value.h"
 
 namespace lookups {
 
-struct LookupContext;
-
 class DatePicker {
  public:
-  DatePicker(LookupContext& ctx, bool modeless);
+  DatePicker(const LookupContext& ctx, bool modeless);
   bool modeless() const { return modeless_; }
   const std::string& target() const { return target_; }
   xbase::Date start() const { return start_; }
@@ -26,7 +26,7 @@ class DatePicker {
   void cancel() { closed_ = true; }  // Esc
 
  private:
-  LookupContext& ctx_;
+  LookupContext ctx_;
   bool modeless_;
   std::string target_;
   xbase::Date start_;

@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "formbase/record_bar.h"
+#include "lookups/ui/form_lookups.h"
 #include "formbase/record_bar_host.h"
 #include "platform/message_box.h"
 #include "shell/about_box.h"
@@ -63,6 +64,7 @@ Application::Application(MainWindow* window, InstanceLock lock)
   gInstance = this;
   registerFrameworkActions();
   registerSubsystems(actions_);
+  lookups::installFormLookups();  // the forms' pop-up keys reach the dispatchers
   connect(window, &MainWindow::closeRequested, this, [this] { exit(); });
 }
 

@@ -31,6 +31,7 @@ formbase::FormContext RunContext::formContext() const {
   c.programFolder = programFolder();
   c.company = trimRight(settings.text("cfcompany"));
   c.setting = [](std::string_view name) { return run().settings.text(name); };  // the run's, as they are then
+  c.curapp = curapp;
   return c;
 }
 

@@ -52,7 +52,12 @@ std::string trimmed(const std::string& bytes) { return xbase::rtrim(bytes); }
 
 SysVarForm::SysVarForm(RunContext& run, QWidget* parent)
     : KvForm(declaration(), [&] {
+        // The user picker reads the data folder's `zuser` and stores into the form's own copy.
+        const formbase::FormContext run_context = run.formContext();
         formbase::FormContext c;
+        c.dataFolder = run_context.dataFolder;
+        c.company = run_context.company;
+        c.curapp = run_context.curapp;
         c.variables = &vars_;
         return c;
       }(), parent),
@@ -82,6 +87,7 @@ formbase::FormSpec SysVarForm::declaration() {
   s.caption = kTitle;
   s.recordBar = false;
   s.textBoxTest = false;  // every box answers the pop-up key
+  s.dispatcher = "kbrfpop";  // only "mcfuser" has a picker: the user's id into the form's copy
 
   auto owner = [this](const char* name, const char* label, int width, bool upperCase) {
     return FieldSpec(name, label, upperCase ? upper() : text(), width).confirm([this, name](BoundControl& b) {

@@ -2,9 +2,11 @@
 // open tables with a current record in its buffer, the run's variables, and a scripted picker
 // host that records which picker opened for which binding name and chooses a row or Esc.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,17 @@ PickerAction escape();
 PickerAction pressButton(size_t index);
 // The trimmed texts of a field over the picker's list, top to bottom; the list is back at its top.
 std::vector<std::string> listed(lookups::PickerSession& p, const std::string& field);  // a twin button ends the picker; a re-order one keeps it: then Esc
+
+// What a lookup must leave as it found it in a caller's cursor.
+struct CursorPlace {
+  uint32_t recno = 0;
+  std::string order;
+  bool filtered = false;
+  bool pending = false;  // changes waiting in its buffer
+  bool operator==(const CursorPlace&) const = default;
+};
+CursorPlace placeOf(const xbase::Cursor& c);
+void PrintTo(const CursorPlace& p, std::ostream* os);
 
 struct LookupFixture {
   testsupport::TempFolder folder{"lk"};

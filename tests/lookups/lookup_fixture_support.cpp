@@ -57,6 +57,13 @@ std::vector<std::string> listed(lookups::PickerSession& p, const std::string& fi
   return out;
 }
 
+CursorPlace placeOf(const xbase::Cursor& c) { return {c.recno(), c.order(), c.hasFilter(), c.hasPendingChanges()}; }
+
+void PrintTo(const CursorPlace& p, std::ostream* os) {
+  *os << "record " << p.recno << ", order \"" << p.order << "\"" << (p.filtered ? ", filtered" : "")
+      << (p.pending ? ", pending" : "");
+}
+
 LookupFixture::LookupFixture() {
   ctx.session = &session;
   ctx.variables = &vars;

@@ -38,13 +38,10 @@ TEST(LookupIsolation, TheCallersOwnCursorsOnTheLookupTablesKeepRecordOrderFilter
   f.session.select("zlog");
 
   auto unchanged = [&](const char* when) {
-    EXPECT_EQ(moptab.recno(), 3u) << when;
-    EXPECT_EQ(moptab.order(), "opdesc") << when;
-    EXPECT_TRUE(moptab.hasFilter()) << when;
-    EXPECT_TRUE(moptab.hasPendingChanges()) << when;
+    EXPECT_EQ(lkt::placeOf(moptab), (lkt::CursorPlace{3, "opdesc", true, true})) << when;
     EXPECT_EQ(xbase::rtrim(moptab.text("opdesc")), "PENDING") << when;
-    EXPECT_EQ(zprior.recno(), 1u) << when;
-    EXPECT_EQ(rdmast.recno(), 2u) << when;
+    EXPECT_EQ(lkt::placeOf(zprior), (lkt::CursorPlace{1, "assignment"})) << when;
+    EXPECT_EQ(lkt::placeOf(rdmast), (lkt::CursorPlace{2, ""})) << when;
     EXPECT_EQ(f.session.selected()->alias(), "zlog") << when;
   };
   f.run("kbrfpop", "zlog.opno", pickWhere("opno", "AAA"));

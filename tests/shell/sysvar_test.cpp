@@ -2,14 +2,18 @@
 // check, the counters under their lock, the sort order, the markers and the pop-up key.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "../platform/ui_helpers.h"
+#include "lookups/ui/picker_window.h"
 #include "platform/key_stuffing.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
@@ -258,18 +262,38 @@ TEST_F(SystemVariablesForm, MarkersComeFromTheTemplateAndGoWhenSwitchedOff) {
   EXPECT_EQ(std::filesystem::file_size("maxk.mrk"), 0u);
 }
 
-TEST_F(SystemVariablesForm, PopupKeyAnswersThatNoPickerIsThereYet) {
+TEST_F(SystemVariablesForm, PopupKeyPicksAUserIntoTheUserBoxAndElsewhereSaysNotAvailable) {
+  makeOneRecordTable("data", "zuser", {{"id", "JDOE"}, {"lastname", "DOE"}});
   SysVarForm* f = open();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(platform::f10MapsToF5());  // opening the form made the mapping
-  for (const char* binding : {"mcfuser", "mcfcity"}) {
-    uitest::MessageRecorder messages;
-    box(f, binding)->setFocus();
-    QTest::keyClick(box(f, binding), Qt::Key_F10);
-    ASSERT_TRUE(uitest::waitUntil([&] { return !messages.shown.empty(); }, 2000)) << binding;
-    EXPECT_EQ(messages.shown.back(), "Popup selection is not available for this field");
-  }
-  EXPECT_EQ(box(f, "mcfuser")->text(), "");  // nothing changed
+  // The user picker's window, answered from inside its modal loop with a double click on its row.
+  std::string picker;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* p = qobject_cast<lookups::PickerWindow*>(w);
+      if (!p || !p->isVisible() || !picker.empty()) continue;
+      picker = p->objectName().toStdString();
+      const QModelIndex row = p->list()->model()->index(0, 0);
+      const QPoint at = p->list()->visualRect(row).center();
+      QTest::mouseClick(p->list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseDClick(p->list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+  });
+  watch.start(10);
+  uitest::MessageRecorder messages;
+  box(f, "mcfuser")->setFocus();
+  QTest::keyClick(box(f, "mcfuser"), Qt::Key_F10);
+  ASSERT_TRUE(uitest::waitUntil([&] { return box(f, "mcfuser")->text() == "JDOE"; }, 2000));
+  EXPECT_EQ(picker, "getzuser");
+  EXPECT_TRUE(messages.shown.empty());
+
+  box(f, "mcfcity")->setFocus();
+  QTest::keyClick(box(f, "mcfcity"), Qt::Key_F10);
+  ASSERT_TRUE(uitest::waitUntil([&] { return !messages.shown.empty(); }, 2000));
+  EXPECT_EQ(messages.shown.back(), "Popup selection is not available for this field");
+  EXPECT_EQ(box(f, "mcfcity")->text(), "NORTHFIELD");  // nothing changed
 }
 
 TEST_F(SystemVariablesForm, MissingCounterTableLeavesTheSettingsEditable) {

@@ -1,0 +1,143 @@
+// The list picker's window (see picker_window.h).
+#include "lookups/ui/picker_window.h"
+
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "formbase/form_messages.h"
+#include "formbase/grid_model.h"
+#include "lookups/picker_session.h"
+#include "xbase/cursor.h"
+#include "xbase/field.h"
+#include "xbase/table_text.h"
+
+namespace lookups {
+namespace {
+
+std::vector<formbase::BrowseColumn> listColumns(const PickerDef& def) {
+  std::vector<formbase::BrowseColumn> out;
+  // The labels name the columns where there is one label per column; else each column's heading.
+  const bool byLabel = def.labels.size() == def.columns.size();
+  for (size_t i = 0; i < def.columns.size(); ++i) {
+    const Column& c = def.columns[i];
+    formbase::BrowseColumn b{c.field, byLabel ? def.labels[i] : c.heading};
+    if (c.text)
+      b.shown = [text = c.text](const xbase::Cursor& row) {
+        return QString::fromStdString(xbase::toUtf8({xbase::rtrim(text(row)), row.codePage()}));
+      };
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+}  // namespace
+
+PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(parent), session_(session) {
+  const PickerDef& def = session.def();
+  setObjectName(QString::fromStdString(def.name));
+  setWindowTitle(QString::fromStdString(def.caption));
+  setModal(true);
+
+  auto* box = new QVBoxLayout(this);
+  heading_ = new QLabel(QString::fromStdString(def.heading), this);
+  heading_->setObjectName(QStringLiteral("Label1"));
+  QFont bold = heading_->font();
+  bold.setBold(true);
+  heading_->setFont(bold);
+  box->addWidget(heading_);
+
+  if (!def.buttons.empty()) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Sort by:"), this));
+    for (size_t i = 0; i < def.buttons.size(); ++i) {
+      auto* b = new QPushButton(QString::fromStdString(def.buttons[i].caption), this);
+      b->setAutoDefault(false);  // Enter picks the row, never a sort
+      connect(b, &QPushButton::clicked, this, [this, i] { sortBy(i); });
+      row->addWidget(b);
+      buttons_.push_back(b);
+    }
+    row->addStretch(1);
+    box->addLayout(row);
+  }
+
+  model_ = new formbase::GridModel(session.cursor(), listColumns(def), this);
+  list_ = new QTableView(this);
+  list_->setObjectName(QStringLiteral("list"));
+  list_->setModel(model_);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->verticalHeader()->setVisible(false);
+  box->addWidget(list_, 1);
+  connect(list_, &QTableView::doubleClicked, this, [this] { choose(); });
+  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
+  fitWidth();
+}
+
+void PickerWindow::fitWidth() {
+  const QFontMetrics fm(list_->font());
+  const xbase::TableSchema& schema = session_.cursor().schema();
+  int total = 0;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const Column& col = session_.def().columns[static_cast<size_t>(c)];
+    const xbase::FieldDef* f = schema.find(col.field);
+    int chars = col.text ? 24 : (f ? std::clamp<int>(f->length, 4, 40) : 10);
+    const int header = fm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    const int w = std::max(fm.horizontalAdvance(QLatin1Char('W')) * chars * 3 / 4, header) + 12;
+    list_->setColumnWidth(c, w);
+    total += w;
+  }
+  resize(std::min(total + 40, 1100), 440);
+}
+
+PickerResult PickerWindow::run() {
+  if (!model_->error().isEmpty()) {
+    formbase::messageBox(parentWidget(), model_->error(), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    return PickerResult::cancelled();
+  }
+  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  exec();
+  return result_;
+}
+
+void PickerWindow::choose() {
+  const QModelIndex at = list_->currentIndex();
+  const uint32_t recno = at.isValid() ? model_->recnoAt(at.row()) : 0;
+  if (recno == 0) return;  // an empty list: nothing to pick, the picker stays open
+  session_.cursor().gotoRecord(recno);
+  if (!session_.hasRow()) return;
+  result_ = PickerResult::picked();
+  accept();
+}
+
+void PickerWindow::sortBy(size_t button) {
+  if (auto twin = session_.press(button)) {
+    result_ = PickerResult::twinOf(*twin);
+    accept();
+    return;
+  }
+  model_->follow();  // the cursor's new order, from its first record
+  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
+  list_->scrollToTop();
+  list_->setFocus();
+}
+
+void PickerWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    choose();
+    return;
+  }
+  QDialog::keyPressEvent(e);  // Esc rejects: Cancelled
+}
+
+}  // namespace lookups

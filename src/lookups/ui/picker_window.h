@@ -1,0 +1,55 @@
+// The window of a list picker: the heading, the list and the "Sort by:" buttons over one
+// PickerSession. The list is a grid over the session's own cursor, read as it is shown, so a
+// million-call log opens at once. A double click or Enter on a row makes that row the cursor's
+// record and ends with Picked (the caller writes back); on an empty list it does nothing and the
+// window stays. A re-order button sorts in place and goes back to the first row; a twin button
+// ends with the twin's name. Esc and the close box end with Cancelled.
+#pragma once
+#include <vector>
+
+#include <QDialog>
+
+#include "lookups/lookup_context.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace formbase {
+class GridModel;
+}
+
+namespace lookups {
+
+class PickerSession;
+
+class PickerWindow : public QDialog {
+  Q_OBJECT
+ public:
+  PickerWindow(PickerSession& session, QWidget* parent = nullptr);
+
+  // Shows the window modally, centred on the screen, and says how it ended.
+  PickerResult run();
+
+  QTableView* list() const { return list_; }
+  formbase::GridModel* model() const { return model_; }
+  QLabel* heading() const { return heading_; }
+  const std::vector<QPushButton*>& sortButtons() const { return buttons_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void choose();
+  void sortBy(size_t button);
+  void fitWidth();
+
+  PickerSession& session_;
+  QLabel* heading_ = nullptr;
+  formbase::GridModel* model_ = nullptr;
+  QTableView* list_ = nullptr;
+  std::vector<QPushButton*> buttons_;
+  PickerResult result_;
+};
+
+}  // namespace lookups
