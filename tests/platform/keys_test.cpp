@@ -91,7 +91,7 @@ TEST(KeyStuffing, AltSOpensTheSystemMenu) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   platform::WidgetUserIo io(&window);
   io.stuffKey("ALT+S");
-  EXPECT_TRUE(uitest::waitUntil([&] { return system->isVisible(); }, 2000));
+  EXPECT_TRUE(uitest::pumpUntil([&] { return system->isVisible(); }, 2000));
   EXPECT_FALSE(file->isVisible());
   system->hide();
 }

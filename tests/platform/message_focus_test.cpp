@@ -40,7 +40,7 @@ class MessageFocus : public testing::Test {
     window_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
     first_->setFocus();
-    ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == first_; }));
+    ASSERT_TRUE(uitest::pumpUntil([&] { return QApplication::focusWidget() == first_; }));
   }
   void TearDown() override { MessageWindow::instance().clear(); }
   // Types into whatever has the keyboard's focus, as a user's keys arrive.
@@ -88,7 +88,7 @@ TEST_F(MessageFocus, WaitTakesTheKeyboardAndGivesItBack) {
   EXPECT_EQ(first_->text(), "");
   EXPECT_EQ(second_->text(), "");
   EXPECT_EQ(first_->releases, 0);
-  ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == first_; }, 2000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return QApplication::focusWidget() == first_; }, 2000));
   typeAtFocus("ab");
   EXPECT_EQ(first_->text(), "ab");  // the next keys are the box's again
   EXPECT_EQ(first_->releases, 2);

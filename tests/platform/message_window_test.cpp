@@ -70,7 +70,7 @@ TEST(MessageWindow, ShortcutDoesNotFireWhileWaiting) {
   MessageWindow::instance().showAndWait("Press Y to Confirm");
   EXPECT_EQ(fired, 1);
   // The window the wait came from has the keyboard back.
-  EXPECT_TRUE(uitest::waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
+  EXPECT_TRUE(uitest::pumpUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
 }
 
 TEST(MessageWindow, TextWithoutWaitIsReplacedAndGoesAtTheNextKey) {

@@ -30,7 +30,7 @@ TEST(ProgramStart, ArgumentsArriveLiterallyAndTheCallReturnsAtOnce) {
   EXPECT_LT(clock.elapsed(), 1500);  // the program sleeps 3 s; the call did not wait
   ASSERT_TRUE(r.started) << r.error.toStdString();
   EXPECT_GT(r.pid, 0);
-  ASSERT_TRUE(uitest::waitUntil([&] { return QFile::exists(out); }, 5000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return QFile::exists(out); }, 5000));
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), args);

@@ -2,6 +2,7 @@
 // code after the call that blocks runs as the user would act. Shared by the platform and shell
 // test binaries (header only).
 #pragma once
+#include "support/qt/event_pump.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -113,15 +114,6 @@ class MessageRecorder {
   QMetaObject::Connection connection_;
 };
 
-// Runs the event loop until `done` holds or the time runs out.
-inline bool waitUntil(std::function<bool()> done, int timeoutMs = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
+using testsupport::pumpUntil;
 
 }  // namespace uitest

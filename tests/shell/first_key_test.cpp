@@ -64,7 +64,7 @@ TEST_F(FirstKey, LastLogNumberTakesTheKeysAfterItsRefusal) {
   ASSERT_NE(f, nullptr);
   auto* logno = qobject_cast<QLineEdit*>(f->control("znumber.logno"));
   logno->setFocus();
-  ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == logno; }));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return QApplication::focusWidget() == logno; }));
   uitest::MessageRecorder messages;
   messages.answer = false;
   struct Case {
@@ -87,7 +87,7 @@ TEST_F(FirstKey, LastLogNumberTakesTheKeysAfterItsRefusal) {
     logno->setText("0");
     logno->end(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(uitest::waitUntil([&] { return !messages.shown.empty() && QApplication::focusWidget() == logno; }))
+    ASSERT_TRUE(uitest::pumpUntil([&] { return !messages.shown.empty() && QApplication::focusWidget() == logno; }))
         << c.name;
     EXPECT_EQ(messages.shown.front(), "Log Number must be larger than ZERO");
     c.keys();

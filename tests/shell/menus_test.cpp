@@ -139,7 +139,7 @@ TEST_F(Menus, ScanStartsWithoutWaitingOrSaysWhyNot) {
   clock.start();
   bar("system", "Scan and Repair Data Files")->trigger();
   EXPECT_LT(clock.elapsed(), 2000);  // back at the menu while the program runs
-  ASSERT_TRUE(uitest::waitUntil([&] { return std::filesystem::exists(path("scan-arg")); }, 5000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return std::filesystem::exists(path("scan-arg")); }, 5000));
   EXPECT_EQ(readFile(path("scan-arg")), path("data/"));
 
   uitest::BoxRecorder boxes;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,8 @@
 #include "shell/instance_lock.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "formbase/variables.h"
 #include "shell/error_log.h"
 #include "shell/run_context.h"
@@ -29,9 +30,8 @@ namespace shelltest {
 class ProgramFolder : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
     old_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
+    QDir::setCurrent(QString::fromStdString(dir_.path()));
     oldTmp_ = qEnvironmentVariable("TMPDIR");
     QDir().mkpath("tmp");
     qputenv("TMPDIR", QDir::current().absoluteFilePath("tmp").toUtf8());
@@ -44,15 +44,15 @@ class ProgramFolder : public testing::Test {
     shell::resetRun();
   }
 
-  std::string path(const std::string& name) const { return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString(); }
+  std::string path(const std::string& name) const { return dir_.file(name); }
 
   static void writeFile(const std::string& p, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(p).parent_path().empty() ? "." : std::filesystem::path(p).parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    testsupport::writeAll(p, text);
   }
+  // The whole file; empty when there is none.
   static std::string readFile(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return std::filesystem::exists(p) ? testsupport::readAll(p) : std::string();
   }
 
   // A one-record table of the catalogue (znumber, zlogopt) in `folder`, with the given values.
@@ -84,7 +84,7 @@ class ProgramFolder : public testing::Test {
     return app;
   }
 
-  QTemporaryDir dir_;
+  testsupport::TempFolder dir_{"shell"};
   QString old_;
   QString oldTmp_;
 };

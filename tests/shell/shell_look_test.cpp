@@ -109,7 +109,7 @@ TEST_F(ShellLook, ErrorLogViewerCopiesAndCloses) {
   viewer->findChild<QPushButton*>("copy")->click();
   EXPECT_NE(QApplication::clipboard()->text().indexOf("line 2 is not a setting"), -1);
   viewer->findChild<QPushButton*>("close")->click();
-  EXPECT_TRUE(uitest::waitUntil([&] { return !app_->mainWindow()->findChild<shell::ErrorLogViewer*>(); }));
+  EXPECT_TRUE(uitest::pumpUntil([&] { return !app_->mainWindow()->findChild<shell::ErrorLogViewer*>(); }));
 }
 
 TEST_F(ShellLook, SystemVariablesShowsTheWebSiteAddress) {

@@ -155,7 +155,7 @@ TEST_F(StartNotices, DataLocationThatDoesNotExistIsKeptOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(no.seen[0].text, "The Data Location nowhere/ does not exist. Save it all the same?");
   EXPECT_EQ(readFile("control"), before);  // nothing saved
   EXPECT_TRUE(f->isVisible());
-  EXPECT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == location; }));
+  EXPECT_TRUE(uitest::pumpUntil([&] { return QApplication::focusWidget() == location; }));
   f->abort();
 }
 

@@ -71,7 +71,7 @@ TEST_F(Startup, SecondCopyIsRefusedAndAKilledRunDoesNotBlock) {
   first.setProcessEnvironment(env);
   first.start(QString(CALLWARD_BINARY_DIR) + "/callward", {});
   ASSERT_TRUE(first.waitForStarted(10000));
-  ASSERT_TRUE(uitest::waitUntil(
+  ASSERT_TRUE(uitest::pumpUntil(
       [] { return shell::InstanceLock::acquire("", lockName()).state() == shell::InstanceLock::State::HeldElsewhere; },
       20000))
       << "the first copy never took its lock";

@@ -89,7 +89,7 @@ TEST_F(SystemVariablesForm, ConfirmStoresTheFolderWithItsSeparatorAndKeepsUnknow
   type(box(f, "mcfi1"), "/srv/roads");
   uitest::BoxRecorder yes(QMessageBox::Yes);  // a folder that is not there is saved only when asked for
   QTest::keyClick(f, Qt::Key_C, Qt::AltModifier);  // Confirm's access key
-  ASSERT_TRUE(uitest::waitUntil([&] { return !formOpen(); }, 3000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return !formOpen(); }, 3000));
   ASSERT_EQ(yes.seen.size(), 1u);
   EXPECT_EQ(yes.seen[0].text, "The Data Location /srv/roads/ does not exist. Save it all the same?");
   EXPECT_EQ(yes.seen[0].title, "System Variables");
@@ -104,7 +104,7 @@ TEST_F(SystemVariablesForm, ConfirmStoresTheFolderWithItsSeparatorAndKeepsUnknow
   EXPECT_EQ(shell::run().settings.text("cfi"), "/srv/roads/");  // in force for the run
   // ALT+S has opened the System menu again.
   QMenu* system = app_->mainWindow()->findChild<QMenu*>("system");
-  EXPECT_TRUE(uitest::waitUntil([&] { return system->isVisible(); }, 3000));
+  EXPECT_TRUE(uitest::pumpUntil([&] { return system->isVisible(); }, 3000));
   system->hide();
 }
 
@@ -152,9 +152,9 @@ TEST_F(SystemVariablesForm, LastLogNumberMustBeAboveZero) {
     uitest::MessageRecorder messages;
     type(logno, bad);
     QTest::keyClick(logno, Qt::Key_Tab);
-    ASSERT_TRUE(uitest::waitUntil([&] { return !messages.shown.empty(); }, 2000)) << bad.toStdString();
+    ASSERT_TRUE(uitest::pumpUntil([&] { return !messages.shown.empty(); }, 2000)) << bad.toStdString();
     EXPECT_EQ(messages.shown, (std::vector<QString>{"Log Number must be larger than ZERO"}));
-    EXPECT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == logno; }, 2000));
+    EXPECT_TRUE(uitest::pumpUntil([&] { return QApplication::focusWidget() == logno; }, 2000));
     messages.shown.clear();
     f->confirm();  // Confirm refuses it too
     EXPECT_EQ(messages.shown, (std::vector<QString>{"Log Number must be larger than ZERO"}));
@@ -209,7 +209,7 @@ TEST_F(SystemVariablesForm, AbortDropsCopiesAndCountersButKeepsTheOwnersAddress)
   type(box(f, "cfaddr1"), "200 County Road 5");
   type(box(f, "cfphone"), "555-100-2000 ext");
   QTest::keyClick(f, Qt::Key_A, Qt::AltModifier);
-  ASSERT_TRUE(uitest::waitUntil([&] { return !formOpen(); }, 3000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return !formOpen(); }, 3000));
   EXPECT_EQ(readFile("control"), original_);
   EXPECT_EQ(counter("logno"), "0000000100");
   EXPECT_EQ(shell::run().settings.text("cfi"), "data/");
@@ -285,13 +285,13 @@ TEST_F(SystemVariablesForm, PopupKeyPicksAUserIntoTheUserBoxAndElsewhereSaysNotA
   uitest::MessageRecorder messages;
   box(f, "mcfuser")->setFocus();
   QTest::keyClick(box(f, "mcfuser"), Qt::Key_F10);
-  ASSERT_TRUE(uitest::waitUntil([&] { return box(f, "mcfuser")->text() == "JDOE"; }, 2000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return box(f, "mcfuser")->text() == "JDOE"; }, 2000));
   EXPECT_EQ(picker, "getzuser");
   EXPECT_TRUE(messages.shown.empty());
 
   box(f, "mcfcity")->setFocus();
   QTest::keyClick(box(f, "mcfcity"), Qt::Key_F10);
-  ASSERT_TRUE(uitest::waitUntil([&] { return !messages.shown.empty(); }, 2000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return !messages.shown.empty(); }, 2000));
   EXPECT_EQ(messages.shown.back(), "Popup selection is not available for this field");
   EXPECT_EQ(box(f, "mcfcity")->text(), "NORTHFIELD");  // nothing changed
 }
@@ -303,7 +303,7 @@ TEST_F(SystemVariablesForm, MissingCounterTableLeavesTheSettingsEditable) {
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(box(f, "znumber.logno")->isEnabled());
   // The missing table is named as the form opens, over the form.
-  ASSERT_TRUE(uitest::waitUntil([&] { return !boxes.seen.empty(); }, 2000));
+  ASSERT_TRUE(uitest::pumpUntil([&] { return !boxes.seen.empty(); }, 2000));
   EXPECT_EQ(boxes.seen[0].title, "System Variables");
   EXPECT_NE(boxes.seen[0].text.indexOf("The counter table znumber cannot be used (Table data/znumber.dbf not found)"),
             -1)
