@@ -1,6 +1,7 @@
 // What a form is opened with: where its tables are, the data session it works in, the run's
 // variables and the few settings the bases read. The shell fills it from the settings.
 #pragma once
+#include <map>
 #include <string>
 
 namespace xbase {
@@ -23,6 +24,12 @@ struct FormContext {
   xbase::DataSession* session = nullptr;
   Variables* variables = nullptr;  // null: Variables::global()
   std::string company;             // `cfcompany`, the creator of the PDF files
+  // The settings a form reads by name as stored ("cfcity", "cfuser", "cfsysdate" as YYYYMMDD).
+  std::map<std::string, std::string> settings;
+  std::string setting(const std::string& name) const {
+    auto it = settings.find(name);
+    return it == settings.end() ? std::string() : it->second;
+  }
 };
 
 }  // namespace formbase

@@ -1,6 +1,7 @@
 // The shell's own bars and the subsystems' openers, into the one registry of the run.
 #include "shell/registrations.h"
 
+#include "calllog/forms/registrations.h"
 #include "data/forms/registrations.h"
 #include "formbase/registry.h"
 #include "shell/run_context.h"
@@ -18,6 +19,7 @@ void registerAll(formbase::Registry& r) {
 void registerSubsystems(formbase::Registry& r) {
   registerAll(r);
   data::registerAll(r);
+  calllog::registerAll(r);
 }
 
 }  // namespace shell

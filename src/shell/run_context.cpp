@@ -26,6 +26,8 @@ formbase::FormContext RunContext::formContext() const {
   c.dataFolder = dataFolder();
   c.programFolder = programFolder();
   c.company = trimRight(settings.text("cfcompany"));
+  for (const char* name : {"cfcity", "cfstate", "cfzip", "cftwp", "cfuser", "cfsysdate", "cfgpsdev"})
+    if (settings.has(name)) c.settings[name] = settings.text(name);
   return c;
 }
 
