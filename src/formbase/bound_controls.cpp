@@ -467,8 +467,10 @@ void BoundControl::setEditable(bool on) {
   // A box that cannot be typed into looks so; a style's colour goes on a box that can.
   if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
     QPalette pal = QApplication::palette(w);
-    if (!editable_) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-    else if (!style_.colour.empty()) pal.setColor(QPalette::Base, QColor(QString::fromStdString(style_.colour)));
+    if (!style_.colour.empty() && (editable_ || style_.colourInViewMode))
+      pal.setColor(QPalette::Base, QColor(QString::fromStdString(style_.colour)));
+    else if (!editable_)
+      pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     w->setPalette(pal);
   }
 }

@@ -99,6 +99,7 @@ struct FieldStyle {
   bool readOnly = false;   // shown, not editable
   bool disabled = false;   // greyed, never focused
   std::string colour;      // background, "#rrggbb"; empty: the default
+  bool colourInViewMode = false;  // the colour tells a state: shown on a box that cannot be typed into too
   std::string captionMark; // appended to the label ("*" for a required field)
   std::string tip;         // tool tip (why the box is off)
 };

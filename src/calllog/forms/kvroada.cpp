@@ -1,10 +1,6 @@
 // The road section dialog's declaration and its two buttons.
 #include "calllog/forms/kvroada.h"
 
-#include <QCloseEvent>
-#include <QEventLoop>
-#include <QPointer>
-
 #include "formbase/bound_controls.h"
 #include "formbase/variables.h"
 #include "xbase/cursor.h"
@@ -31,8 +27,6 @@ void setKeepedit(formbase::Variables& v, bool keep) {
 
 Kvroada::Kvroada(xbase::DataSession& callerSession, QWidget* parent)
     : KvForm(declaration(this), inCallersData(callerSession), parent) {
-  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-  setWindowModality(Qt::ApplicationModal);
 }
 
 formbase::FormSpec Kvroada::declaration(Kvroada* self) {
@@ -112,15 +106,7 @@ void Kvroada::finish(bool keep) {
 }
 
 bool Kvroada::exec() {
-  if (!load()) return false;
-  QEventLoop loop;
-  QPointer<Kvroada> self(this);
-  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-  setAttribute(Qt::WA_DeleteOnClose, false);
-  show();
-  raise();
-  activateWindow();
-  while (self && isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  if (!runModal()) return false;
   if (!done_) endEditRevert();  // closed by the window's control: nothing is kept
   auto v = variables().get(kKeepEdit);
   return v && v->logical;

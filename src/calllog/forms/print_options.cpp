@@ -1,55 +1,48 @@
+// The Print Options dialog as a declaration on the dialog base: no tables, a heading and four
+// buttons, each answering its word.
 #include "calllog/forms/print_options.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+
+#include "formbase/kvform.h"
 
 namespace calllog {
 namespace {
 
-class PrintOptions : public QDialog {
+class PrintOptions : public formbase::KvForm {
  public:
-  explicit PrintOptions(QWidget* parent) : QDialog(parent) {
-    setObjectName("prtopt");
-    setWindowTitle("Print Options");
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel("Print Where?", this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    box->addWidget(heading);
-    auto* row = new QHBoxLayout;
-    for (auto [caption, word] : {std::pair{"&Printer", "Printer"}, {"&Screen", "Screen"}, {"E&xit", "Exit"},
-                                 {"&PDF", "PDF"}}) {
-      auto* b = new QPushButton(caption, this);
-      b->setObjectName(word);
-      b->setAutoDefault(false);
-      connect(b, &QPushButton::clicked, this, [this, w = std::string(word)] {
-        where = w;
-        accept();
-      });
-      row->addWidget(b);
-    }
-    box->addLayout(row);
+  explicit PrintOptions(QWidget* parent) : KvForm(declaration(this), {}, parent) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   }
-  std::string where = "PDF";
+  std::string where = "PDF";  // a window closed without a button
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() == Qt::Key_Escape) return;  // Esc is no answer
-    QDialog::keyPressEvent(e);
+ private:
+  static formbase::FormSpec declaration(PrintOptions* self) {
+    formbase::FormSpec s;
+    s.name = "prtopt";
+    s.caption = "Print Options";
+    s.heading = "Print Where?";
+    s.recordBar = false;
+    auto answer = [self](const char* word) { return [self, word] { self->choose(word); }; };
+    s.buttons = {{"Printer", "&Printer", answer("Printer")},
+                 {"Screen", "&Screen", answer("Screen")},
+                 {"Exit", "E&xit", answer("Exit")},
+                 {"PDF", "&PDF", answer("PDF")}};
+    return s;
   }
+  void choose(const char* word) {
+    where = word;
+    close();
+  }
+  // Esc is no answer: the dialog stays.
+  bool keyPress(QKeyEvent* e) override { return e->key() == Qt::Key_Escape || KvForm::keyPress(e); }
 };
 
 }  // namespace
 
 std::string askPrintWhere(QWidget* parent) {
   PrintOptions dialog(parent);
-  dialog.exec();
+  dialog.runModal();
   return dialog.where;
 }
 

@@ -43,6 +43,7 @@ FieldStyle completionColour(const xbase::Cursor* zlog) {
   FieldStyle st;
   const bool open = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date);
   st.colour = open ? "#ff0000" : "#ffffff";
+  st.colourInViewMode = true;
   return st;
 }
 
