@@ -279,7 +279,9 @@ class MemoBox : public BoundControl {
       : BoundControl(spec, EntryKind::Memo, source), edit_(new QPlainTextEdit(parent)) {
     edit_->setTabChangesFocus(true);
     edit_->setMinimumWidth(charsWide(edit_, spec.width > 0 ? std::min(spec.width, 60) : 40));
-    edit_->setMinimumHeight(QFontMetrics(edit_->font()).lineSpacing() * 3 + 12);
+    const int lineSpacing = QFontMetrics(edit_->font()).lineSpacing();
+    if (spec.entry.lines > 0) edit_->setFixedHeight(lineSpacing * spec.entry.lines + 12);
+    else edit_->setMinimumHeight(lineSpacing * 3 + 12);
   }
   QWidget* widget() const override { return edit_; }
 

@@ -52,6 +52,7 @@ struct Entry {
   bool disabled = false;  // shown greyed, never focused
   std::string hint;       // status-bar text ("Press F10 or RIGHT MOUSE CLICK to select")
   bool rightClick = false;  // a right click on the box acts as F10
+  int lines = 0;            // Memo: a box of that many lines (a path); 0: it grows with the page
 
   // Modifiers, chainable: upper().picker("...")
   Entry picker(std::string statusText, bool byRightClick = true) const {
@@ -61,6 +62,11 @@ struct Entry {
     return e;
   }
   Entry status(std::string statusText) const { return picker(std::move(statusText), false); }
+  Entry tall(int lineCount) const {
+    Entry e = *this;
+    e.lines = lineCount;
+    return e;
+  }
   Entry readonly() const {
     Entry e = *this;
     e.readOnly = true;

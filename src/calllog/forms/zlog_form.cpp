@@ -67,7 +67,7 @@ std::string ZlogForm::setting(const char* name) const { return context().setting
 
 formbase::FieldSpec ZlogForm::structureBox(const char* binding, const char* label, const char* hint) {
   using formbase::upper;
-  return FieldSpec(binding, label, upper().status(hint), 20)
+  return FieldSpec(binding, label, upper().status(hint), 20, 1, 1)
       .focus([this](BoundControl& b) { origstru_ = b.text().trimmed().toStdString(); })
       .leave([this, binding](BoundControl& b) {
         const std::string now = b.text().trimmed().toStdString();
@@ -163,9 +163,6 @@ formbase::FormSpec ZlogForm::declaration() {
       // The W.O.# text's word order is the system's own.
       FieldSpec("zlog.wonumber", "W.O.#:",
                 text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"), 16, 1, 1),
-      FieldSpec("zlog.callinst", "Problem:", text(), 60),
-      FieldSpec("zlog.loc2", "Add. Inst.", text(), 60),
-      FieldSpec("zlog.notes", "Message:", memo()),
       structureBox("zlog.culv_no", "Culvert:", "Press F10 for Popup of Valid Culverts"),
       structureBox("zlog.bridge", "Bridge:", "Press F10 for Popup of Valid Bridges"),
       structureBox("zlog.sign_no", "Sign:", "Press F10 for Popup of Valid Signs").confirm([this](BoundControl&) {
@@ -173,6 +170,9 @@ formbase::FormSpec ZlogForm::declaration() {
         refreshForm();
       }),
       structureBox("zlog.guard_no", "Guard:", "Press F10 for Popup of Valid Guardrails"),
+      FieldSpec("zlog.callinst", "Problem:", text(), 60),
+      FieldSpec("zlog.loc2", "Add. Inst.", text(), 60),
+      FieldSpec("zlog.notes", "Message:", memo()),
       // Page 2: the response.
       FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
       FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),

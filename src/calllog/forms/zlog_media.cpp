@@ -64,25 +64,25 @@ void ZlogForm::appendMediaPages(formbase::FormSpec& s) {
   auto reload = [this](BoundControl&) { refreshMedia(); };
   s.fields.insert(s.fields.end(),
                   {
-                      FieldSpec("zlog.picfile", "Picture 1:", memo(), 40, 3).leave(reload),
+                      FieldSpec("zlog.picfile", "Picture 1:", memo().tall(2), 40, 3).leave(reload),
                       FieldSpec("zlog.pic1cap", "Caption:", text(), 40, 3),
-                      FieldSpec("zlog.picfile2", "Picture 2:", memo(), 40, 3).leave(reload),
+                      FieldSpec("zlog.picfile2", "Picture 2:", memo().tall(2), 40, 3).leave(reload),
                       FieldSpec("zlog.pic2cap", "Caption:", text(), 40, 3),
                       FieldSpec("zlog.latitude", "Latitude:", number("99999999999.99999999"), 0, 4),
                       FieldSpec("zlog.longitude", "Longitude:", number("99999999999.99999999"), 0, 4),
-                      FieldSpec("zlog.gpspic", "Photo:", memo(), 40, 4).leave(reload),
+                      FieldSpec("zlog.gpspic", "Photo:", memo().tall(2), 40, 4).leave(reload),
                       FieldSpec("zlog.gpsdate", "GPS Date:", date(), 0, 4),
-                      FieldSpec("zlog.gpsnotes", "Notes:", memo(), 0, 4),
-                      FieldSpec("zlog.address", "Physical Address:", memo(), 60, 4),
-                      FieldSpec("zlog.pdffile", "PDF File:", memo(), 60, 5).leave([this](BoundControl&) {
+                      FieldSpec("zlog.gpsnotes", "Notes:", memo().tall(4), 0, 4),
+                      FieldSpec("zlog.address", "Physical Address:", memo().tall(2), 60, 4),
+                      FieldSpec("zlog.pdffile", "PDF File:", memo().tall(2), 60, 5).leave([this](BoundControl&) {
                         if (!cpdffilename_.empty()) showpdf(cpdffilename_);
                       }),
                   });
   s.widgets.insert(
       s.widgets.end(),
       {
-          button("selectPicture1", "&Select Picture 1 File", 3, [this] { selectPicture("picfile"); }, "zlog.picfile"),
-          button("selectPicture2", "&Select Picture 2 File", 3, [this] { selectPicture("picfile2"); }, "zlog.picfile2"),
+          button("selectPicture1", "&Select Picture 1 File", 3, [this] { selectPicture("picfile"); }, "zlog.pic1cap", true),
+          button("selectPicture2", "&Select Picture 2 File", 3, [this] { selectPicture("picfile2"); }, "zlog.pic2cap", true),
           {"pictures", 3,
            [this](QWidget* page) {
              auto* row = new QWidget(page);
@@ -94,10 +94,10 @@ void ZlogForm::appendMediaPages(formbase::FormSpec& s) {
              return row;
            },
            "", false, 1},
-          button("selectGeocodedPhoto", "Select Geocoded Photo ", 4, [this] { selectGeocodedPhoto(); }, "zlog.gpspic"),
-          button("retrieveGps", "Retrieve GPS Location", 4, [this] { retrieveGpsLocation(); }, "zlog.gpspic", true),
+          button("selectGeocodedPhoto", "Select Geocoded Photo ", 4, [this] { selectGeocodedPhoto(); }, "zlog.latitude", true),
+          button("retrieveGps", "Retrieve GPS Location", 4, [this] { retrieveGpsLocation(); }, "zlog.longitude", true),
           {"photo", 4, [this](QWidget* page) { return photo_ = pictureBox(page, "photo", {320, 240}); }, "", false, 1},
-          button("findPdf", "Find PDF File", 5, [this] { findPdfFile(); }, "zlog.pdffile"),
+          button("findPdf", "Find PDF File", 5, [this] { findPdfFile(); }, "zlog.pdffile", true),
           {"pdfView", 5,
            [this](QWidget* page) {
              pdfView_ = new QPdfView(page);
