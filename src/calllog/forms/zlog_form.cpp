@@ -3,6 +3,7 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QPdfView>
 #include <QTabWidget>
 
 #include "calllog/constituent_update.h"
@@ -61,7 +62,10 @@ ZlogForm::ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget*
   chooseFile = [this](const QString& title, const QString& filter) { return openFileDialog(title, filter); };
 }
 
-ZlogForm::~ZlogForm() = default;
+ZlogForm::~ZlogForm() {
+  // The view lets go of its document first: a document closing under a half-gone view signals it.
+  if (pdfView_) pdfView_->setDocument(nullptr);
+}
 
 std::string ZlogForm::setting(const char* name) const { return context().setting(name); }
 

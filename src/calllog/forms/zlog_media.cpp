@@ -101,7 +101,7 @@ void ZlogForm::appendMediaPages(formbase::FormSpec& s) {
           {"pdfView", 5,
            [this](QWidget* page) {
              pdfView_ = new QPdfView(page);
-             pdf_ = new QPdfDocument(pdfView_);
+             pdf_ = new QPdfDocument(this);
              pdfView_->setDocument(pdf_);
              pdfView_->setPageMode(QPdfView::PageMode::MultiPage);
              pdfView_->setMinimumHeight(300);

@@ -22,11 +22,15 @@ struct FormFolder : LogFolder {
   std::vector<formbase::FormMessage> messages;
   std::unique_ptr<calllog::ZlogForm> form;
 
-  explicit FormFolder(const std::string& logCounter, const std::vector<th::RowSpec>& calls = {}) {
+  using Tables = std::vector<std::pair<std::string, std::vector<th::RowSpec>>>;
+  // `tables`: rows of the form's tables in place of the fixture's, made before the form opens.
+  explicit FormFolder(const std::string& logCounter, const std::vector<th::RowSpec>& calls = {},
+                      const Tables& tables = {}) {
     for (const char* t : kFormTables) make(t);
     if (!calls.empty()) make("zlog", calls);
     make("rdmast", {{{{"route", S("CR5")}, {"loccode", S("CR5    001")}, {"roadname", S("COUNTY ROAD 5")},
                       {"width", N(66)}, {"recnum", N(12)}}}});
+    for (const auto& [table, rows] : tables) make(table, rows);
     counter(logCounter);
     formbase::setMessageSink([this](const formbase::FormMessage& m) {
       messages.push_back(m);
