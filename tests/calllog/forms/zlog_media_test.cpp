@@ -3,10 +3,12 @@
 // file; the priority's due date and the route rule.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfView>
 
+#include "../tagged_jpeg.h"
 #include "platform/gps/gps_receiver.h"
 #include "zlog_form_fixture.h"
 
@@ -96,4 +98,29 @@ TEST(ZlogMedia, PriorityGivesTheDueDateAndTheRouteItsLowestSection) {
   EXPECT_EQ(f.shown("zlog.rdname"), "LOWER ROAD");
   EXPECT_EQ(f.shown("zlog.location"), "MAIN ST");
   EXPECT_EQ(f.shown("zlog.toloc"), "ELM ST");
+}
+
+TEST(ZlogMedia, AGeocodedPhotoGivesItsPositionAndDateAndOneWithoutTagsChangesNothing) {
+  FormFolder f("0000000041", {{{{"logno", S("0000000007")}, {"latitude", N(40)}, {"longitude", N(-80)}}}});
+  f.form->bar()->cmdEdit->click();
+  const std::string tagged = f.root.file("tagged.jpg"), plain = f.root.file("plain.jpg");
+  writeTaggedJpeg(tagged, {"2001:05:01 10:20:30", "41/1 30/1 0/1", "N", "81/1 45/1 36/1", "W"});
+  writeTaggedJpeg(plain, {});
+  std::string chosen = plain;
+  f.form->chooseFile = [&chosen](const QString&, const QString&) { return QString::fromStdString(chosen); };
+  auto* button = f.form->findChild<QPushButton*>("selectGeocodedPhoto");
+
+  button->click();
+  EXPECT_FALSE(f.io.all.empty());  // told why nothing changed
+  EXPECT_EQ(f.shown("zlog.latitude").toDouble(), 40);
+  EXPECT_EQ(f.shown("zlog.longitude").toDouble(), -80);
+
+  chosen = tagged;
+  button->click();
+  EXPECT_DOUBLE_EQ(f.shown("zlog.latitude").toDouble(), 41.5);
+  EXPECT_DOUBLE_EQ(f.shown("zlog.longitude").toDouble(), -81.76);
+  EXPECT_EQ(f.shown("zlog.gpspic"), QString::fromStdString(tagged));
+  // A photo older than the start-up date gets the start-up date (here: none set, so today).
+  EXPECT_EQ(f.shown("zlog.gpsdate"), QDate::currentDate().toString("MM/dd/yyyy"));
+  EXPECT_EQ(f.form->pageCaption(4), "GPS (DISPLAYED)");
 }
