@@ -104,3 +104,17 @@ TEST(ZlogForm, AKnownSectionFillsTheLogAndShowsItsWidth) {
   EXPECT_EQ(f.shown("zlog.route"), "CR5");
   EXPECT_EQ(f.io.waited.back(), "Road Width-ROW      66.00");
 }
+
+TEST(ZlogForm, AddDropsTheBrowseFilterAndBlanksTheSavedOne) {
+  FormFolder f("0000000041", {{{{"logno", S("0000000007")}, {"cname", S("ACME")}}}},
+               {{"dfilter", {{{{"table1", S("Zlog")}, {"filter1", S("cname = 'NONE'")}, {"order1", S("date1")}}}}}});
+  f.form->mainTable()->setFilter(xbase::Predicate::compare("cname", xbase::CompareOp::Eq, xbase::Value::character("NONE")));
+  f.add();
+  EXPECT_EQ(f.shown("zlog.logno"), "0000000042");
+  f.save();
+  EXPECT_EQ(f.stored("dfilter", "filter1"), std::vector<std::string>{""});
+  EXPECT_EQ(f.stored("dfilter", "order1"), std::vector<std::string>{"date1"});
+  // Both records are in reach again: the filter is gone.
+  f.form->navigate("TOP");
+  EXPECT_EQ(f.shown("zlog.logno"), "0000000007");
+}
