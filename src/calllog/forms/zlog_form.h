@@ -60,6 +60,7 @@ class ZlogForm : public formbase::KvFrame {
   void showPageMenu(const QPoint& at);
   void refreshMedia();
   void showpdf(const std::string& path);
+  void showBuiltInBlank();
   void selectPicture(const char* field);
   void selectGeocodedPhoto();
   void retrieveGpsLocation();

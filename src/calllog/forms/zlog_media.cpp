@@ -42,6 +42,9 @@ void showPicture(QLabel* box, const std::string& path) {
     box->clear();
 }
 
+// The blank document the program carries.
+constexpr const char* kBuiltInBlank = ":/calllog/BLANKPDF.PDF";
+
 xbase::Date startDate(const std::string& stored) {
   xbase::Date d = xbase::Date::fromDtos(stored);
   return d.empty() ? xbase::Date::today() : d;
@@ -121,25 +124,32 @@ void ZlogForm::refreshMedia() {
   showPicture(photo_, on ? xbase::rtrim(zlog->text("gpspic")) : std::string());
   const PdfDocument doc = pdfDocumentToShow(on ? zlog->text("pdffile") : std::string(), context().programFolder);
   cpdffilename_ = doc.kind == PdfDocument::File ? doc.path : std::string();
-  showpdf(cpdffilename_);
+  if (doc.kind == PdfDocument::BuiltInBlank) showBuiltInBlank();
+  else showpdf(cpdffilename_);
 }
 
 void ZlogForm::showpdf(const std::string& path) {
   if (!pdf_) return;
   // Only a local regular file is ever loaded; anything else leaves the view empty.
+  loadedPdf_.clear();
   if (path.empty() || !isLocalRegularFile(path)) {
     pdf_->close();
     return;
   }
-  if (pdf_->status() == QPdfDocument::Status::Ready && loadedPdf_ == path) return;
+  // Every refresh loads the document again: it may have changed on disk.
   io_.show("Loading PDF ...");
   pdf_->load(QString::fromStdString(path));
-  loadedPdf_ = path;
   io_.clear();
 }
 
 QString ZlogForm::openFileDialog(const QString& title, const QString& filter) {
   return QFileDialog::getOpenFileName(this, title, QString(), filter);
+}
+
+void ZlogForm::showBuiltInBlank() {
+  if (!pdf_ || loadedPdf_ == kBuiltInBlank) return;
+  pdf_->load(QString::fromUtf8(kBuiltInBlank));
+  loadedPdf_ = kBuiltInBlank;
 }
 
 void ZlogForm::selectPicture(const char* field) {

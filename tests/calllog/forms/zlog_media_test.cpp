@@ -70,14 +70,15 @@ TEST(ZlogMedia, ThePdfPageLoadsOnlyALocalFile) {
     out.write("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
               "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
   }
-  for (const Case& c : {Case{"a local file", local, true}, Case{"a web address", "https://127.0.0.1:9/x.pdf", false},
+  for (const Case& c : {Case{"no document: the blank one the program carries", "", true},
+                        Case{"a local file", local, true}, Case{"a web address", "https://127.0.0.1:9/x.pdf", false},
                         Case{"a device", "/dev/zero", false}}) {
     SCOPED_TRACE(c.what);
     FormFolder f("0000000041", {{{{"logno", S("0000000007")}, {"pdffile", S(c.pdffile)}}}});
     auto* view = f.form->findChild<QPdfView*>("pdfView");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->document()->status() == QPdfDocument::Status::Ready, c.loaded);
-    EXPECT_EQ(f.form->pageCaption(5), "PDF (DISPLAYED)");
+    EXPECT_EQ(f.form->pageCaption(5), c.pdffile.empty() ? "PDF" : "PDF (DISPLAYED)");
   }
 }
 
