@@ -279,7 +279,9 @@ class MemoBox : public BoundControl {
       : BoundControl(spec, EntryKind::Memo, source), edit_(new QPlainTextEdit(parent)) {
     edit_->setTabChangesFocus(true);
     edit_->setMinimumWidth(charsWide(edit_, spec.width > 0 ? std::min(spec.width, 60) : 40));
-    edit_->setMinimumHeight(QFontMetrics(edit_->font()).lineSpacing() * 3 + 12);
+    const int lineSpacing = QFontMetrics(edit_->font()).lineSpacing();
+    if (spec.entry.lines > 0) edit_->setFixedHeight(lineSpacing * spec.entry.lines + 12);
+    else edit_->setMinimumHeight(lineSpacing * 3 + 12);
   }
   QWidget* widget() const override { return edit_; }
 
@@ -468,8 +470,10 @@ void BoundControl::setEditable(bool on) {
   // A box that cannot be typed into looks so; a style's colour goes on a box that can.
   if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
     QPalette pal = QApplication::palette(w);
-    if (!editable_) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-    else if (!style_.colour.empty()) pal.setColor(QPalette::Base, QColor(QString::fromStdString(style_.colour)));
+    if (!style_.colour.empty() && (editable_ || style_.colourInViewMode))
+      pal.setColor(QPalette::Base, QColor(QString::fromStdString(style_.colour)));
+    else if (!editable_)
+      pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     w->setPalette(pal);
   }
 }

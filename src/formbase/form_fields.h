@@ -52,6 +52,7 @@ struct Entry {
   bool disabled = false;  // shown greyed, never focused
   std::string hint;       // status-bar text ("Press F10 or RIGHT MOUSE CLICK to select")
   bool rightClick = false;  // a right click on the box acts as F10
+  int lines = 0;            // Memo: a box of that many lines (a path); 0: it grows with the page
 
   // Modifiers, chainable: upper().picker("...")
   Entry picker(std::string statusText, bool byRightClick = true) const {
@@ -61,6 +62,11 @@ struct Entry {
     return e;
   }
   Entry status(std::string statusText) const { return picker(std::move(statusText), false); }
+  Entry tall(int lineCount) const {
+    Entry e = *this;
+    e.lines = lineCount;
+    return e;
+  }
   Entry readonly() const {
     Entry e = *this;
     e.readOnly = true;
@@ -99,6 +105,7 @@ struct FieldStyle {
   bool readOnly = false;   // shown, not editable
   bool disabled = false;   // greyed, never focused
   std::string colour;      // background, "#rrggbb"; empty: the default
+  bool colourInViewMode = false;  // the colour tells a state: shown on a box that cannot be typed into too
   std::string captionMark; // appended to the label ("*" for a required field)
   std::string tip;         // tool tip (why the box is off)
 };

@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -161,6 +163,19 @@ bool KvForm::load() {
   } else {
     enter(Mode::Edit);  // a form without a record bar is always being edited
   }
+  return true;
+}
+
+bool KvForm::runModal() {
+  if (!load()) return false;
+  setWindowFlags(windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
+  setWindowModality(Qt::ApplicationModal);
+  QPointer<KvForm> self(this);
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  while (self && isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
   return true;
 }
 

@@ -59,6 +59,9 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   // file name), builds the boxes and the record bar, and stands in view mode on the first record
   // of the main table. False (the user told why) when a table could not be opened.
   virtual bool load();
+  // Loads the form and shows it as a modal window on top of the others until it closes (a
+  // dialog's button or the window's control); false when it could not be loaded.
+  bool runModal();
 
   QLabel* Label1 = nullptr;
   Resizable* Resizable2 = nullptr;

@@ -1,0 +1,12 @@
+// The call log's openers: the Data Entry bar "Callward File" opens the log entry form `zlog`.
+#pragma once
+
+namespace formbase {
+class Registry;
+}
+
+namespace calllog {
+
+void registerAll(formbase::Registry& registry);
+
+}  // namespace calllog

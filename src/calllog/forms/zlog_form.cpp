@@ -1,0 +1,266 @@
+// The log entry form's declaration and its rules around Add, Save, Browse and the pop-up key.
+#include "calllog/forms/zlog_form.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QPdfView>
+#include <QTabWidget>
+
+#include "calllog/constituent_update.h"
+#include "calllog/forms/kvroada.h"
+#include "calllog/log_numbering.h"
+#include "calllog/road_section_check.h"
+#include "calllog/saved_filter.h"
+#include "calllog/zlog_record.h"
+#include "platform/gps/gps_receiver.h"
+#include "data/field_text.h"
+#include "formbase/bound_controls.h"
+#include "formbase/form_messages.h"
+#include "platform/report/report_runner.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+
+namespace calllog {
+namespace {
+
+using formbase::BoundControl;
+using formbase::FieldSpec;
+using formbase::FieldStyle;
+using formbase::Place;
+using formbase::TableSpec;
+
+constexpr const char* kUsers = "Press F10 or RIGHT MOUSE CLICK for Popup of Valid Users";
+constexpr const char* kWorkCodes = "Press F10 or RIGHT MOUSE CLICK for Popup of Work Codes";
+
+TableSpec table(const char* alias, const char* order = "") {
+  TableSpec t;
+  t.alias = alias;
+  t.order = order;
+  return t;
+}
+
+// "Complete:" is red while the call is open, white once it is completed.
+FieldStyle completionColour(const xbase::Cursor* zlog) {
+  FieldStyle st;
+  const bool open = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date);
+  st.colour = open ? "#ff0000" : "#ffffff";
+  st.colourInViewMode = true;
+  return st;
+}
+
+}  // namespace
+
+std::string zlogPdfTarget(const std::string& programFolder) {
+  return report::outputFileIn(programFolder, "ZLOG", ".pdf");
+}
+
+ZlogForm::ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
+    : KvFrame(declaration(), std::move(context), parent), io_(io) {
+  pdfTarget_ = zlogPdfTarget(this->context().programFolder);
+  // Members are set here: the declaration runs before they exist.
+  editNewSection = [this] { return runKvroada(session(), this); };
+  chooseFile = [this](const QString& title, const QString& filter) { return openFileDialog(title, filter); };
+}
+
+ZlogForm::~ZlogForm() {
+  // The view lets go of its document first: a document closing under a half-gone view signals it.
+  if (pdfView_) pdfView_->setDocument(nullptr);
+}
+
+std::string ZlogForm::setting(const char* name) const { return context().settingText(name); }
+
+formbase::FieldSpec ZlogForm::structureBox(const char* binding, const char* label, const char* hint) {
+  using formbase::upper;
+  return FieldSpec(binding, label, upper().status(hint), 20, 1, 1)
+      .focus([this](BoundControl& b) { origstru_ = b.text().trimmed().toStdString(); })
+      .leave([this, binding](BoundControl& b) {
+        const std::string now = b.text().trimmed().toStdString();
+        if (now != origstru_ && !now.empty()) dispatchPopup(binding, formbase::PopupKey::F5);
+        refreshForm();
+      });
+}
+
+formbase::FormSpec ZlogForm::declaration() {
+  using namespace formbase;
+  FormSpec s;
+  s.name = "zlog";
+  s.caption = "ZLOG-Callward";
+  s.dispatcher = "kbrfpop";
+  TableSpec zlog = table("zlog");
+  zlog.relationChild = "rdmast";
+  zlog.relationKey = "loccode";
+  s.tables = {zlog,          table("rdmast", "loccode"), table("town", "tunit"), table("zprior", "assignment"),
+              table("zuser", "id1"), table("zdept"), table("zname"), table("moptab", "workcode"),
+              table("gpsdeflt"), table("zlogopt")};
+  auto caption = [this](int page) {
+    return [this, page] {
+      xbase::Cursor* c = mainTable();
+      static const char* const plain[] = {"Phone Call/Complaint", "Response", "Pictures", "GPS", "PDF"};
+      return c && !c->eof() ? pageCaptions(*c)[page - 1] : std::string(plain[page - 1]);
+    };
+  };
+  s.pages = {"Phone Call/Complaint", {"Response", caption(2)}, {"Pictures", caption(3)}, {"GPS", caption(4)},
+             {"PDF", caption(5)}};
+
+  auto refresh = [this](BoundControl&) { refreshForm(); };
+  auto complete = [this](const BoundControl&) { return completionColour(mainTable()); };
+  s.fields = {
+      // Page 1: the caller, the place and the assignment.
+      FieldSpec("zlog.logno", "Log #:", disabled(), 10),
+      FieldSpec("zlog.date", "Date:", date()),
+      FieldSpec("zlog.time", "Time:", formbase::mask("99:99:99"), 8, 1, 0, Place::SameLine),
+      FieldSpec("zlog.takeby", "Taken by:", text().picker(kUsers), 30),
+      FieldSpec("zlog.dept", "Dept:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Departments"), 30),
+      FieldSpec("zlog.who", "Assign To:", text().picker(kUsers), 30),
+      FieldSpec("zlog.cname", "Company:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents"), 40),
+      FieldSpec("zlog.phone", "Home:",
+                formbase::mask("999-999-9999").picker(
+                    "Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Work/Cell Phone Number"),
+                12),
+      FieldSpec("zlog.ext", "Ext:", text(), 6, 1, 0, Place::SameLine),
+      FieldSpec("zlog.phone2", "Work/Cell:",
+                formbase::mask("999-999-9999").picker("Press F10 for Popup of Constituents by Home Phone Number"), 12),
+      FieldSpec("zlog.ext2", "", text(), 6, 1, 0, Place::SameLine),
+      FieldSpec("zlog.fname", "First Name:", text(), 15),
+      FieldSpec("zlog.lname", "Last Name:",
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Last Name"), 15, 1, 0,
+                Place::SameLine),
+      FieldSpec("zlog.vendorno", "Vendor #:",
+                number("9999999").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Vendor Number")),
+      FieldSpec("zlog.ad1", "Ad1:", text(), 30),
+      FieldSpec("zlog.ad2", "", text(), 30),
+      FieldSpec("zlog.city", "City:", text().picker("Press F10 or RIGHT MOUSE CLICK to select from Mail Route File"), 16),
+      FieldSpec("zlog.state", "State:", formbase::mask("XX"), 2, 1, 0, Place::SameLine),
+      FieldSpec("zlog.zip", "Zip:", text(), 10, 1, 0, Place::SameLine),
+      FieldSpec("zlog.fax", "Fax:", formbase::mask("999-999-9999"), 12),
+      FieldSpec("zlog.email", "E-mail:", text(), 60),
+      FieldSpec("zlog.priority", "Priority:",
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Values"), 30, 1, 1)
+          .confirm([this](BoundControl&) {
+            if (xbase::Cursor* zprior = session().find("zprior")) applyPriorityDueDate(*mainTable(), *zprior);
+            refreshForm();
+          }),
+      FieldSpec("zlog.datedue", "Date Due:", date(), 0, 1, 1),
+      FieldSpec("zlog.dated", "Complete:", date(), 0, 1, 1).styled(complete),
+      FieldSpec("zlog.opno", "Work Code:", formbase::mask("XXX").picker(kWorkCodes), 3, 1, 1).leave([this](BoundControl&) {
+        if (applyWorkCodeDescription(*mainTable(), *session().find("moptab"), false)) refreshForm();
+      }),
+      FieldSpec("zlog.opcode", "", number("9999.999").picker(kWorkCodes), 0, 1, 1, Place::SameLine)
+          .leave([this](BoundControl&) {
+            if (applyWorkCodeDescription(*mainTable(), *session().find("moptab"), true)) refreshForm();
+          }),
+      FieldSpec("zlog.opdesc", "Desc:",
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Work Code Descriptions"), 30, 1, 1),
+      FieldSpec("zlog.route", "Route:", formbase::mask("XXXXXXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Route)"),
+                7, 1, 1)
+          .leave([this](BoundControl&) {
+            if (applyRouteRule(*mainTable(), *session().find("rdmast"))) refreshForm();
+          }),
+      FieldSpec("zlog.rdname", "Road:",
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Road Name)"), 32, 1, 1),
+      FieldSpec("zlog.location", "From Loc.", text(), 30, 1, 1),
+      FieldSpec("zlog.toloc", "To Loc.", text(), 30, 1, 1),
+      FieldSpec("zlog.log_point", "Log Pt.", number("999.9999"), 0, 1, 1),
+      FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
+          .leave([this](BoundControl&) { checkRoadSection(); }),
+      FieldSpec("zlog.twp", "Twp:", formbase::mask("XXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Townships"), 3,
+                1, 1, Place::SameLine),
+      // The W.O.# text's word order is the system's own.
+      FieldSpec("zlog.wonumber", "W.O.#:",
+                text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"), 16, 1, 1),
+      structureBox("zlog.culv_no", "Culvert:", "Press F10 for Popup of Valid Culverts"),
+      structureBox("zlog.bridge", "Bridge:", "Press F10 for Popup of Valid Bridges"),
+      structureBox("zlog.sign_no", "Sign:", "Press F10 for Popup of Valid Signs").confirm([this](BoundControl&) {
+        rightAlignSign(*mainTable());
+        refreshForm();
+      }),
+      structureBox("zlog.guard_no", "Guard:", "Press F10 for Popup of Valid Guardrails"),
+      FieldSpec("zlog.callinst", "Problem:", text(), 60),
+      FieldSpec("zlog.loc2", "Add. Inst.", text(), 60),
+      FieldSpec("zlog.notes", "Message:", memo()),
+      // Page 2: the response.
+      FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
+      FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
+      FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99"), 0, 2),
+      FieldSpec("zlog.actions", "Actions:", memo(), 0, 2).leave(refresh),
+      FieldSpec("zlog.dated", "Complete:", date(), 0, 2).styled(complete).named("zlog.dated2"),
+      FieldSpec("zlog.contact", "Last Contact:", date(), 0, 2),
+      FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"}), 0, 2),
+  };
+  // Pages 2 to 5 show whom they answer and the log number, disabled.
+  for (int page = 2; page <= 5; ++page) {
+    const std::string n = std::to_string(page);
+    s.fields.push_back(FieldSpec("zlog.fname", "Responding To:", disabled(), 15, page).named("fname" + n));
+    s.fields.push_back(FieldSpec("zlog.lname", "", disabled(), 15, page, 0, Place::SameLine).named("lname" + n));
+    s.fields.push_back(FieldSpec("zlog.cname", "", disabled(), 40, page, 0, Place::SameLine).named("cname" + n));
+    s.fields.push_back(FieldSpec("zlog.logno", "Logno:", disabled(), 10, page).named("logno" + n));
+  }
+  appendMediaPages(s);
+  s.widgets.push_back({"Extended", 1, [](QWidget* page) { return new QLabel("Extended", page); }, "zlog.guard_no"});
+  return s;
+}
+
+// --- the record bar's steps ---
+
+void ZlogForm::beforeAdd() {
+  xbase::Cursor* zlog = mainTable();
+  zlog->clearFilter();
+  try {
+    savefilt(session(), context().programFolder);
+  } catch (const std::exception& e) {
+    io_.message(e.what(), " ", app_core::Icon::Exclamation);
+  }
+  zlog->first();
+}
+
+void ZlogForm::positioncursor() {
+  xbase::Cursor* zlog = mainTable();
+  if (zlog && !zlog->eof()) {
+    NewRecordSettings settings{setting("cfcity"), setting("cfstate"), setting("cfzip"), setting("cftwp"),
+                               setting("cfuser")};
+    if (applyNewRecordDefaults(*zlog, context().dataFolder, settings, CallClock::now(), io_)) refreshForm();
+  }
+  if (pageFrame()) pageFrame()->setCurrentIndex(0);
+  if (BoundControl* date = fields().control("zlog.date")) date->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool ZlogForm::beforeSave() {
+  updatemail(session());
+  return true;
+}
+
+bool ZlogForm::openBrowse() {
+  // Until the log filter browse lands its Exit counts as a choice, as the browse's own Exit does.
+  io_.show("Feature not available.");
+  return true;
+}
+
+void ZlogForm::dispatchPopup(const std::string& binding, formbase::PopupKey key) {
+  if (binding == "zlog.wonumber") {
+    wonumass(*mainTable(), context().dataFolder, io_);
+    return;
+  }
+  KvFrame::dispatchPopup(binding, key);
+}
+
+void ZlogForm::checkRoadSection() {
+  roadlen(session(), context().company, io_, editNewSection);
+  refreshForm();
+  io_.showAndWait(roadWidthText(*session().find("rdmast")));
+}
+
+void ZlogForm::refreshForm() {
+  KvFrame::refreshForm();
+  refreshMedia();
+}
+
+void ZlogForm::contextMenuEvent(QContextMenuEvent* e) {
+  QWidget* page1 = pageFrame() ? pageFrame()->widget(0) : nullptr;
+  if (!page1 || !page1->isVisible() || !page1->rect().contains(page1->mapFromGlobal(e->globalPos()))) return;
+  if (fields().control(childAt(e->pos()))) return;  // a box's own right click
+  showPageMenu(e->globalPos());
+  refreshForm();
+  session().select("zlog");
+}
+
+}  // namespace calllog

@@ -1,0 +1,92 @@
+// The log entry form's page-1 shortcut menu (`gridpop1`): a work order of the current call to
+// the printer, the screen or the form's fixed PDF target, and Create Duplicate Record.
+#include <QMenu>
+
+#include "calllog/forms/print_options.h"
+#include "calllog/forms/zlog_form.h"
+#include "calllog/zlog_record.h"
+#include "formbase/record_bar.h"
+#include "platform/report/report_runner.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+
+namespace calllog {
+namespace {
+
+struct WorkOrder {
+  const char* prompt;
+  const char* layout;     // printer and screen
+  const char* pdfLayout;
+};
+const WorkOrder kEntries[] = {{"Print this Work ORDER(1)", "zlog", "zlogpdf"},
+                              {"Print this Work ORDER(2)", "zlog2", "zlog2"},
+                              {"Print BLANK Work Order", "zlog3", "zlog3"}};
+
+}  // namespace
+
+void ZlogForm::showPageMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName("gridpop1");
+  int n = 0;
+  for (const WorkOrder& w : kEntries) menu.addAction(w.prompt)->setData(++n);
+  menu.addAction("Print Reports")->setData(4);
+  menu.addAction("Create Duplicate Record")->setData(5);
+  if (QAction* chosen = menu.exec(at)) gridpop1(chosen->data().toInt());
+}
+
+void ZlogForm::gridpop1(int entry) {
+  if (entry >= 1 && entry <= 3) printWorkOrder(entry);
+  else if (entry == 4) io_.show("Feature not available.");
+  else if (entry == 5) duplicateRecord();
+}
+
+void ZlogForm::printWorkOrder(int entry) {
+  const WorkOrder& w = kEntries[entry - 1];
+  const std::string where = choosePrintWhere ? choosePrintWhere() : askPrintWhere(this);
+  if (where == "Exit") return;
+  if (where != "Printer" && where != "Screen") {
+    makepdf(w.pdfLayout);
+    return;
+  }
+  fields().storeAll();
+  report::ReportRequest r;
+  r.layout = w.layout;
+  r.output = where == "Printer" ? report::ReportOutput::Printer : report::ReportOutput::Screen;
+  r.parent = this;
+  r.showProgress = false;
+  auto data = report::currentRecordData(*mainTable());
+  const report::ReportResult done = report::runReport(r, *data);
+  if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+}
+
+void ZlogForm::makepdf(const std::string& layout) {
+  if (!report::validPdfTarget(pdfTarget_)) {
+    io_.message(report::kInvalidPdfName, " ", app_core::Icon::Information);
+    return;
+  }
+  fields().storeAll();
+  report::ReportRequest r;
+  r.layout = layout;
+  r.output = report::ReportOutput::Pdf;
+  r.filePath = pdfTarget_;
+  r.creator = context().company;
+  r.parent = this;
+  r.showProgress = false;
+  auto data = report::currentRecordData(*mainTable());
+  const report::ReportResult done = report::runReport(r, *data);
+  if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+}
+
+void ZlogForm::duplicateRecord() {
+  xbase::Cursor* zlog = mainTable();
+  if (!zlog || zlog->eof()) return;
+  fields().storeAll();
+  // Refused with a message when the counter gives no number: a copy under its source's number
+  // would repeat it.
+  if (!duplicateLogRecord(*zlog, context().dataFolder, io_)) return;
+  const formbase::Mode was = mode();
+  if (bar()->UpdateRows()) enter(was);
+  else refreshForm();
+}
+
+}  // namespace calllog
