@@ -3,6 +3,7 @@
 
 #include "data/forms/registrations.h"
 #include "formbase/registry.h"
+#include "masters/registrations.h"
 #include "shell/run_context.h"
 #include "shell/sysvar_form.h"
 
@@ -18,6 +19,7 @@ void registerAll(formbase::Registry& r) {
 void registerSubsystems(formbase::Registry& r) {
   registerAll(r);
   data::registerAll(r);
+  masters::registerAll(r);
 }
 
 }  // namespace shell

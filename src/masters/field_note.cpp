@@ -1,0 +1,16 @@
+#include "masters/field_note.h"
+
+#include <QLabel>
+
+namespace masters {
+
+formbase::WidgetSlot noteAfter(const std::string& binding, const std::string& text) {
+  formbase::WidgetSlot w;
+  w.name = "note_" + binding;
+  w.make = [text](QWidget* page) { return new QLabel(QString::fromStdString(text), page); };
+  w.after = binding;
+  w.sameLine = true;
+  return w;
+}
+
+}  // namespace masters

@@ -1,0 +1,54 @@
+// The entry form of the small master files: a KvForm with its first field, its pop-up key
+// (none, or a named dispatcher with the table files some bindings need) and the window that
+// carries a dispatcher out, which the lookups install at start-up.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formbase/kvform.h"
+
+namespace masters {
+
+// A binding whose picker lists another table: missing, the message and no picker.
+struct PopupGuard {
+  std::string binding;  // "town.city"
+  std::string table;    // "mail"
+  std::string message;  // "Mail Routes File not found"
+};
+
+struct MasterSpec {
+  formbase::FormSpec form;
+  std::string firstField;  // `positioncursor` puts the cursor here ("zuser.firstname")
+  std::string dispatcher;  // F5's dispatcher ("kbrfpop"); empty: the pop-up keys do nothing
+  std::vector<PopupGuard> guards;
+};
+
+// A form over one table, shared from the data folder: the form's object name, window caption and
+// heading, the table and its order (empty: record order).
+MasterSpec masterSpec(std::string name, std::string caption, std::string heading, std::string table,
+                      std::string order = {});
+
+class MasterForm;
+// Runs `dispatcher` for `binding` over the form's tables; the form refreshes afterwards.
+using PopupRunner = std::function<void(MasterForm& form, const std::string& dispatcher, const std::string& binding)>;
+void setPopupRunner(PopupRunner runner);  // empty: "Popup selection is not available for this field"
+
+class MasterForm : public formbase::KvForm {
+  Q_OBJECT
+ public:
+  MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent = nullptr);
+  const std::string& dispatcher() const { return dispatcher_; }
+
+ protected:
+  void positioncursor() override;
+  bool keyPress(QKeyEvent* e) override;
+  void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
+
+ private:
+  std::string firstField_;
+  std::string dispatcher_;
+  std::vector<PopupGuard> guards_;
+};
+
+}  // namespace masters

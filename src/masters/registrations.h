@@ -1,0 +1,13 @@
+// The master files' openers: the Data Entry bars of the users, departments, priorities,
+// townships, mail routes, road classes and surface types.
+#pragma once
+
+namespace formbase {
+class Registry;
+}
+
+namespace masters {
+
+void registerAll(formbase::Registry& registry);
+
+}  // namespace masters
