@@ -3,6 +3,7 @@
 #include "formbase/registry.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
+#include "masters/programs/fixmoptb.h"
 
 namespace masters {
 namespace {
@@ -31,6 +32,9 @@ void registerAll(formbase::Registry& r) {
   r.add("mail", opener("mail", makeMail));
   r.add("rdclass", opener("rdclass", makeRdclass));
   r.add("rdtype", opener("rdtype", makeRdtype));
+  r.add("fixmoptb", [](const formbase::LaunchContext& c) {
+    if (c.io) fixmoptb(c.form.dataFolder, *c.io);
+  });
 }
 
 }  // namespace masters

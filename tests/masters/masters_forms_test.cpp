@@ -256,6 +256,7 @@ TEST(Registrations, EachBarOpensItsForm) {
     testsupport::pump();
     shown->grab().save(QString::fromStdString(testsupport::picturePath(std::string(c.id) + ".png")));
   }
+  EXPECT_TRUE(r.has("fixmoptb"));  // the Maintenance bar
 }
 
 }  // namespace
