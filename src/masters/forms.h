@@ -11,6 +11,7 @@ class MasterForm;
 MasterForm* makeZuser(const formbase::FormContext& c);    // users
 MasterForm* makeZdept(const formbase::FormContext& c);    // departments
 MasterForm* makeZprior(const formbase::FormContext& c);   // priorities
+MasterForm* makeKvmoptab(const formbase::FormContext& c); // work codes
 MasterForm* makeKvtown(const formbase::FormContext& c);   // townships
 MasterForm* makeMail(const formbase::FormContext& c);     // mail routes
 MasterForm* makeRdclass(const formbase::FormContext& c);  // road classes

@@ -29,10 +29,18 @@ MasterSpec masterSpec(std::string name, std::string caption, std::string heading
 
 void setPopupRunner(PopupRunner r) { runner() = std::move(r); }
 
+namespace {
+formbase::FormSpec withSecondPopup(formbase::FormSpec s, bool second) {
+  s.secondPopup = s.secondPopup || second;
+  return s;
+}
+}  // namespace
+
 MasterForm::MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent)
-    : KvForm(std::move(spec.form), std::move(context), parent),
+    : KvForm(withSecondPopup(std::move(spec.form), !spec.dispatcher2.empty()), std::move(context), parent),
       firstField_(std::move(spec.firstField)),
       dispatcher_(std::move(spec.dispatcher)),
+      dispatcher2_(std::move(spec.dispatcher2)),
       guards_(std::move(spec.guards)) {}
 
 void MasterForm::positioncursor() {
@@ -57,7 +65,7 @@ void MasterForm::dispatchPopup(const std::string& binding, formbase::PopupKey ke
     }
   }
   if (!runner()) return KvForm::dispatchPopup(binding, key);
-  runner()(*this, dispatcher_, binding);
+  runner()(*this, key == formbase::PopupKey::F6 ? dispatcher2_ : dispatcher_, binding);
 }
 
 }  // namespace masters

@@ -21,6 +21,7 @@ struct MasterSpec {
   formbase::FormSpec form;
   std::string firstField;  // `positioncursor` puts the cursor here ("zuser.firstname")
   std::string dispatcher;  // F5's dispatcher ("kbrfpop"); empty: the pop-up keys do nothing
+  std::string dispatcher2;  // F6's, where F6 starts a second lookup ("popmop2")
   std::vector<PopupGuard> guards;
 };
 
@@ -48,6 +49,7 @@ class MasterForm : public formbase::KvForm {
  private:
   std::string firstField_;
   std::string dispatcher_;
+  std::string dispatcher2_;
   std::vector<PopupGuard> guards_;
 };
 

@@ -28,6 +28,7 @@ void registerAll(formbase::Registry& r) {
   r.add("zuser", opener("zuser", makeZuser));
   r.add("zdept", opener("zdept", makeZdept));
   r.add("zprior", opener("zprior", makeZprior));
+  r.add("kvmoptab", opener("kvmoptab", makeKvmoptab));
   r.add("kvtown", opener("kvtown", makeKvtown));
   r.add("mail", opener("mail", makeMail));
   r.add("rdclass", opener("rdclass", makeRdclass));

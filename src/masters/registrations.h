@@ -1,5 +1,5 @@
 // The master files' openers: the Data Entry bars of the users, departments, priorities,
-// townships, mail routes, road classes and surface types;
+// work codes, townships, mail routes, road classes and surface types;
 // the Maintenance bar of the duplicate work code removal.
 #pragma once
 
