@@ -13,6 +13,7 @@
 #include "masters/forms.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
+#include "xbase/data_session.h"
 #include "xbase/file_io.h"
 
 namespace {
@@ -87,6 +88,25 @@ TEST_F(Kvmoptab, AppliedAgainWhenTheFormIsActivatedAgain) {
   QApplication::setActiveWindow(f.form.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
   EXPECT_EQ(codes(), (std::vector<std::string>{"SGN", "SNW"}));
+}
+
+TEST_F(Kvmoptab, ActivationWhileAnotherTableIsSelectedChangesNothing) {
+  save("workcode", fromS);
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  f.form->mainTable()->clearFilter();
+  f.form->mainTable()->setOrder("");
+  f.form->session().open(xbase::findFileNoCase(f.folder.str(), "zprior.dbf"), "zprior");
+  f.form->session().select("zprior");
+  {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  }
+  QApplication::setActiveWindow(f.form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  EXPECT_EQ(codes(), recordOrder);
 }
 
 TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5IsNotYetAvailable) {
