@@ -5,6 +5,7 @@
 #include "calllog/saved_filter_row.h"
 #include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
+#include "masters/field_note.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "xbase/cursor.h"
@@ -61,6 +62,8 @@ class KvmoptabForm : public MasterForm {
         FieldSpec("moptab.custom2", "Classification:",
                   text().status("Press F10 for Popup of Custom Codes, Press F11 for popup of Classifications"), 6),
     };
+    s.widgets = {headingAfter("moptab.overhead", "OPTIONAL Payroll Information:"),
+                 headingAfter("moptab.roadcalc", "Code Used by:"), headingAfter("moptab.mvh", "Custom Code:")};
     m.firstField = "moptab.opcode";
     m.dispatcher = "poppaytp";
     m.dispatcher2 = "popmop2";
