@@ -9,18 +9,18 @@
 
 namespace data {
 
-uint32_t nextRoadRecordNumber(const std::string& rdrecPath) {
+uint32_t nextRoadRecordNumber(const std::string& rdrecPath, std::chrono::milliseconds wait) {
   auto step = xbase::advanceCounter(rdrecPath, "recnum", [](const xbase::Value& v) -> std::optional<xbase::Value> {
     if (v.kind != xbase::ValueKind::Numeric || v.number < 1) return std::nullopt;
     return xbase::Value::numeric(v.number + 1);
-  });
+  }, wait);
   if (!step.written)
     throw xbase::XbaseError(xbase::ErrorCode::Invalid, "The road record counter rdrec holds no number");
   return uint32_t(step.read.number);
 }
 
-uint32_t getrdrec(xbase::Cursor& rdmast, const std::string& rdrecPath) {
-  uint32_t n = nextRoadRecordNumber(rdrecPath);
+uint32_t getrdrec(xbase::Cursor& rdmast, const std::string& rdrecPath, std::chrono::milliseconds wait) {
+  uint32_t n = nextRoadRecordNumber(rdrecPath, wait);
   rdmast.replace("recnum", xbase::Value::numeric(n));
   return n;
 }

@@ -2,6 +2,7 @@
 // `getrdrec` for one road section, the index rebuild's repair of numbers that are zero or
 // repeated, and `assrdrec`, which numbers every section afresh during the system update.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,11 +16,14 @@ namespace data {
 
 // Reads the number `rdrec` holds, writes it plus one, under the counter's record lock, and
 // returns the number read. A counter below 1 gives no number: it throws XbaseError(Invalid), so
-// a section never receives 0, the mark of an unnumbered section.
-uint32_t nextRoadRecordNumber(const std::string& rdrecPath);
+// a section never receives 0, the mark of an unnumbered section. The lock is waited for `wait`,
+// then XbaseError(Locked) is thrown and nothing is given.
+uint32_t nextRoadRecordNumber(const std::string& rdrecPath,
+                              std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
 
 // `getrdrec`: gives the current record of `rdmast` the next road record number.
-uint32_t getrdrec(xbase::Cursor& rdmast, const std::string& rdrecPath);
+uint32_t getrdrec(xbase::Cursor& rdmast, const std::string& rdrecPath,
+                  std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
 
 // The rebuild's repair: walks `rdmast` (opened shared) in the order of tag `recnum`; a record
 // whose number is 0 or equals the last number kept gets the next number; the walk goes on with

@@ -5,6 +5,7 @@
 #include "data/forms/registrations.h"
 #include "formbase/registry.h"
 #include "geo/forms/registrations.h"
+#include "masters/registrations.h"
 #include "shell/run_context.h"
 #include "shell/sysvar_form.h"
 
@@ -22,6 +23,7 @@ void registerSubsystems(formbase::Registry& r) {
   data::registerAll(r);
   geo::registerAll(r);
   calllog::registerAll(r);
+  masters::registerAll(r);
 }
 
 }  // namespace shell

@@ -113,7 +113,7 @@ TEST_F(Menus, ModulePadsHoldEveryBarInOrder) {
 
 TEST_F(Menus, BarWithoutItsFormSaysFeatureNotAvailable) {
   uitest::BoxRecorder boxes;
-  for (const char* caption : {"User List File", "Road Master File"}) bar("dataentry", caption)->trigger();
+  for (const char* caption : {"Constituent Names File", "Road Master File"}) bar("dataentry", caption)->trigger();
   bar("reports", "Callward Reports")->trigger();
   pad("go")->actions().at(5)->trigger();  // "Go to..."
   ASSERT_EQ(boxes.seen.size(), 4u);

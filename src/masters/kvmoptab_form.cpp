@@ -1,0 +1,92 @@
+// The work code form: focus on the number part; on every activation back to normal size and the
+// user's saved order and filter of the work codes applied again while they are the selected table.
+#include <QEvent>
+
+#include "calllog/saved_filter_row.h"
+#include "formbase/form_messages.h"
+#include "formbase/record_bar.h"
+#include "masters/field_note.h"
+#include "masters/forms.h"
+#include "masters/master_form.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+
+namespace masters {
+
+using formbase::FieldSpec;
+using formbase::list;
+using formbase::text;
+
+namespace {
+
+const std::vector<std::string> kFlag = {" ", "N", "Y"};
+const char* const kAccountHint = "Press F10 or RIGHT MOUSE CLICK to select ";
+
+class KvmoptabForm : public MasterForm {
+ public:
+  explicit KvmoptabForm(const formbase::FormContext& c) : MasterForm(declaration(), c) {}
+
+ protected:
+  void dispatchPopup(const std::string& binding, formbase::PopupKey key) override {
+    // The pay type and account pickers come with the maintenance lookups.
+    if (key == formbase::PopupKey::F5) return formbase::showTransient(QStringLiteral("Feature not available."));
+    MasterForm::dispatchPopup(binding, key);
+  }
+
+  void changeEvent(QEvent* e) override {
+    MasterForm::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) applySaved();
+  }
+
+ private:
+  static MasterSpec declaration() {
+    MasterSpec m = masterSpec("kvmoptab", "MOPTAB", "Work Code Table File", "moptab");
+    formbase::FormSpec& s = m.form;
+    s.normalOnActivate = true;
+    s.fields = {
+        FieldSpec("moptab.opno", "Work Code:", formbase::upper(), 3),
+        FieldSpec("moptab.opcode", "", formbase::number("9999.999"), 8, 1, 0, formbase::Place::SameLine),
+        FieldSpec("moptab.opdesc", "Description:", text(), 30),
+        FieldSpec("moptab.overhead", "Overhead?:", list(kFlag)),
+        FieldSpec("moptab.paytype", "Pay Type:", text().picker(kAccountHint), 10),
+        FieldSpec("moptab.regact", "Regular Account:", text().picker(kAccountHint), 18),
+        FieldSpec("moptab.otact", "O.T. Account:", text().picker(kAccountHint), 18),
+        FieldSpec("moptab.roadcalc", "Road Section Involved?",
+                  list({"LENGTH", "LENGTH*WIDTH-SURFACE", "LENGTH*WIDTH-ROAD BED"})),
+        FieldSpec("moptab.f", "Callward?", list(kFlag)),
+        FieldSpec("moptab.l", "Orvane?", list(kFlag)),
+        FieldSpec("moptab.m", "Hestrel?", list(kFlag)),
+        FieldSpec("moptab.mvh", "Construction, Reconstruction or Preservation of Highways?", list(kFlag)),
+        FieldSpec("moptab.custom", "Category:",
+                  formbase::mask("99999").status("Press F10 for Popup of Custom Codes, Press F11 for popup of Categories"), 5),
+        FieldSpec("moptab.custom2", "Classification:",
+                  text().status("Press F10 for Popup of Custom Codes, Press F11 for popup of Classifications"), 6),
+    };
+    s.widgets = {headingAfter("moptab.overhead", "OPTIONAL Payroll Information:"),
+                 headingAfter("moptab.roadcalc", "Code Used by:"), headingAfter("moptab.mvh", "Custom Code:")};
+    m.firstField = "moptab.opcode";
+    m.dispatcher = "poppaytp";
+    m.dispatcher2 = "popmop2";
+    return m;
+  }
+
+  // A damaged or unknown saved filter is ignored, as is an order naming a tag the table lacks.
+  void applySaved() {
+    xbase::Cursor* t = mainTable();
+    xbase::Cursor* selected = session().selected();
+    if (!t || selected != t) return;
+    const std::optional<calllog::SavedFilterRow> row = calllog::readSavedFilter(context().programFolder, "moptab");
+    if (!row) return;
+    calllog::FilterInForce state = row->state;
+    if (row->filterIgnored) state.conditions.clear();
+    calllog::applySavedFilter(*t, state);
+    if (bar()) bar()->NavRefresh();
+    refreshForm();
+  }
+};
+
+}  // namespace
+
+MasterForm* makeKvmoptab(const formbase::FormContext& c) { return new KvmoptabForm(c); }
+
+}  // namespace masters

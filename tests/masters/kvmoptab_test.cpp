@@ -1,0 +1,123 @@
+// The work code form: the saved order and filter of `dfilter` applied on every activation, and
+// ignored when they name an unknown tag or do not parse; focus on the number part; F5's notice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "calllog/saved_filter_row.h"
+#include "data/demo_data.h"
+#include "masters/forms.h"
+#include "masters_test_support.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+#include "xbase/file_io.h"
+
+namespace {
+
+using mtest::FormFixture;
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class Kvmoptab : public testing::Test {
+ protected:
+  Kvmoptab() { data::createProgramFolderTables(f.folder.str()); }
+  void save(const std::string& order, calllog::FilterConditions conditions = {}) {
+    ASSERT_TRUE(calllog::writeSavedFilter(f.folder.str(), "moptab", {std::move(conditions), order}));
+  }
+  // The work codes as the form's table lists them now.
+  std::vector<std::string> codes() {
+    std::vector<std::string> out;
+    xbase::Cursor* t = f.form->mainTable();
+    for (t->first(); !t->eof() && out.size() < 20; t->skip(1)) out.push_back(rtrim(t->get("opno").text));
+    return out;
+  }
+  FormFixture f{nullptr};
+  const std::vector<std::string> recordOrder{"PAT", "SNW", "MOW", "DRN", "PAV", "SGN"};
+  const calllog::FilterConditions fromS{calllog::FilterCondition::text_("opno", calllog::Bound::AtLeast, "S")};
+};
+
+TEST_F(Kvmoptab, SavedOrderAndFilterAppliedAtTheFirstActivation) {
+  save("workcode", fromS);
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"SGN", "SNW"}));
+}
+
+TEST_F(Kvmoptab, RecordOrderUnknownTagAndDamagedFilterGiveTheCodesAsStored) {
+  for (const char* order : {"Record#", "", "NOSUCHTAG"}) {
+    save(order);
+    f.open(masters::makeKvmoptab);
+    ASSERT_TRUE(f.loaded);
+    EXPECT_EQ(codes(), recordOrder) << order;
+    f.form.reset();
+  }
+  save("workcode", fromS);
+  {
+    auto dfilter = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "dfilter.dbf"));
+    dfilter->first();
+    dfilter->replaceText("filter1", "opno >= 'S' .OR. .T.");
+    dfilter->commit();
+  }
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  std::vector<std::string> sorted = recordOrder;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(codes(), sorted);  // the order kept, the damaged filter ignored
+}
+
+TEST_F(Kvmoptab, AppliedAgainWhenTheFormIsActivatedAgain) {
+  save("workcode", fromS);
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  f.form->mainTable()->clearFilter();
+  f.form->mainTable()->setOrder("");
+  ASSERT_EQ(codes().size(), 6u);
+  {
+    QWidget picker;  // another window comes to the front and closes, as a picker does
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+  }
+  QApplication::setActiveWindow(f.form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  EXPECT_EQ(codes(), (std::vector<std::string>{"SGN", "SNW"}));
+}
+
+TEST_F(Kvmoptab, ActivationWhileAnotherTableIsSelectedChangesNothing) {
+  save("workcode", fromS);
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  f.form->mainTable()->clearFilter();
+  f.form->mainTable()->setOrder("");
+  f.form->session().open(xbase::findFileNoCase(f.folder.str(), "zprior.dbf"), "zprior");
+  f.form->session().select("zprior");
+  {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  }
+  QApplication::setActiveWindow(f.form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  EXPECT_EQ(codes(), recordOrder);
+}
+
+TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5IsNotYetAvailable) {
+  mtest::Messages m;
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  f.form->cmdAddClick();
+  ASSERT_EQ(QApplication::focusWidget(), f.box("moptab.opcode"));
+  f.box("moptab.paytype")->setFocus();
+  f.key(Qt::Key_F5);
+  EXPECT_TRUE(m.saw("Feature not available."));
+}
+
+}  // namespace
