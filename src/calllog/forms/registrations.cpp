@@ -1,0 +1,16 @@
+// The call log tools' openers (see registrations.h).
+#include "calllog/forms/registrations.h"
+
+#include "calllog/forms/chgwonum.h"
+#include "calllog/forms/log_archive_form.h"
+#include "formbase/registry.h"
+
+namespace calllog {
+
+void registerForms(formbase::Registry& r) {
+  r.add("arczlog", [](const formbase::LaunchContext& c) { arczlog(c.form, *c.io, c.parent); });
+  r.add("retzlog", [](const formbase::LaunchContext& c) { retzlog(c.form, *c.io, c.parent); });
+  r.add("chgwonum", [](const formbase::LaunchContext& c) { chgwonum(c.form, *c.io, c.parent); });
+}
+
+}  // namespace calllog
