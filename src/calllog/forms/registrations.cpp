@@ -2,12 +2,14 @@
 #include "calllog/forms/registrations.h"
 
 #include "calllog/forms/chgwonum.h"
+#include "calllog/forms/impzlog.h"
 #include "calllog/forms/log_archive_form.h"
 #include "formbase/registry.h"
 
 namespace calllog {
 
 void registerForms(formbase::Registry& r) {
+  r.add("impzlog", [](const formbase::LaunchContext& c) { impzlog(c.form, *c.io, c.parent); });
   r.add("arczlog", [](const formbase::LaunchContext& c) { arczlog(c.form, *c.io, c.parent); });
   r.add("retzlog", [](const formbase::LaunchContext& c) { retzlog(c.form, *c.io, c.parent); });
   r.add("chgwonum", [](const formbase::LaunchContext& c) { chgwonum(c.form, *c.io, c.parent); });

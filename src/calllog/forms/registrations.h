@@ -1,4 +1,5 @@
-// The call log tools' bars of the Maintenance pad: archive, retrieval and the work-order change.
+// The call log tools' bars of the Maintenance pad: the import, archive, retrieval and the
+// work-order change.
 #pragma once
 
 namespace formbase {
