@@ -155,6 +155,30 @@ std::vector<Dispatcher> build() {
                    pick(exact("moptab.custom2"), "getvcls"),
                    pick(exact("moptab.custom"), "getvcat"),
                }});
+  // The import form's: its log-number and date ranges list the source folder's log, which the
+  // import form's own programs open (`getzlog1`, `getzlog2`); the rest are the ordinary pickers.
+  d.push_back({"kbrfpopi",
+               {
+                   pick(at(2, "road"), "getroad"),
+                   pick(at(2, "rout"), "getroute"),
+                   pick(at(2, "rdnam"), "getroad"),
+                   pick(at(2, "twp"), "gettwp"),
+                   pick(at(2, "unit"), "gettwp"),
+                   pick(at(2, "opno"), "getopno"),
+                   pick(at(2, "opcod"), "getopcod"),
+                   pick(at(2, "who"), "getzuser"),
+                   pick(at(2, "take"), "getzuser"),
+                   pick(at(2, "dept"), "getzdept"),
+                   pick(at(2, "lnam"), "getzlnam"),
+                   pick(at(2, "cnam"), "getzvend"),
+                   pick(at(2, "supn"), "getzvend"),
+                   pick(at(2, "phon"), "getzphon"),
+                   pick(at(2, "prio"), "getprior"),
+                   program(at(2, "logno"), "getzlog1"),
+                   program(exact("bdate"), "getzlog2"),
+                   program(exact("edate"), "getzlog2"),
+                   pick(at(2, "proje"), "getzlogm"),
+               }});
   return d;
 }
 

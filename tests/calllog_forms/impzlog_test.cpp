@@ -9,10 +9,12 @@
 
 #include "../calllog/calllog_fixture.h"
 #include "calllog/forms/impzlog.h"
+#include "calllog/import_pickers.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
 #include "formbase/registry.h"
 #include "formbase/variables.h"
+#include "lookups/dispatch.h"
 
 using namespace calllogtest;
 
@@ -102,4 +104,16 @@ TEST(ImpzlogForm, SelectFolderFollowsIntoFilelocAndAFolderWithoutALogKeepsTheFor
   formbase::Registry r;
   calllog::registerForms(r);
   EXPECT_TRUE(r.has("impzlog"));
+}
+
+TEST(ImpzlogForm, EveryRangeBoxReachesThePickerOfTheImportsDispatchTable) {
+  const lookups::Dispatcher* d = lookups::findDispatcher("kbrfpopi");
+  ASSERT_TRUE(d);
+  for (const char* name : {"bdate", "edate", "broadname", "eroadname", "broute", "eroute", "bunit", "eunit", "btakeby",
+                           "etakeby", "bwho", "ewho", "bproject", "eproject", "blogno", "elogno"}) {
+    const lookups::DispatchCase* c = lookups::findCase(*d, name);
+    ASSERT_TRUE(c) << name;
+    EXPECT_EQ(c->picker.empty() ? c->program : c->picker, calllog::kbrfpopi(name)) << name;
+  }
+  EXPECT_FALSE(lookups::findCase(*d, "getdir1"));  // the folder box has no picker
 }
