@@ -136,7 +136,7 @@ void RptForm::buildButtons() {
     group->setObjectName(QStringLiteral("ContinueGroup"));
     auto* inner = new QHBoxLayout(group);
     std::swap(row, inner);
-    add("cmdContinue", tr("&Continue"), "Continue");
+    add("cmdContinue", QString::fromStdString(o.continueCaption), "Continue");
     add("cmdExit", tr("E&xit"), "Exit");
     std::swap(row, inner);
     row->addWidget(group);

@@ -13,10 +13,29 @@ DispatchCase program(NameTest t, const char* name) { return {std::move(t), "", n
 
 constexpr const char* kCulvertMissing = "Culvert/Bridge File not found";
 
+// The keywords after a range variable's first letter that the log form's and the import form's
+// dispatchers share, in their order.
+std::vector<DispatchCase> logKeywordCases() {
+  return {
+      pick(at(2, "rout"), "getroute"), pick(at(2, "rdnam"), "getroad"), pick(at(2, "twp"), "gettwp"),
+      pick(at(2, "unit"), "gettwp"),   pick(at(2, "opno"), "getopno"),  pick(at(2, "opcod"), "getopcod"),
+      pick(at(2, "who"), "getzuser"),  pick(at(2, "take"), "getzuser"), pick(at(2, "dept"), "getzdept"),
+      pick(at(2, "lnam"), "getzlnam"), pick(at(2, "cnam"), "getzvend"), pick(at(2, "supn"), "getzvend"),
+  };
+}
+
+// The cases in order: `head`, then `middle`, then `tail`.
+std::vector<DispatchCase> joined(std::vector<DispatchCase> head, std::vector<DispatchCase> middle,
+                                 std::vector<DispatchCase> tail) {
+  head.insert(head.end(), middle.begin(), middle.end());
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
 std::vector<Dispatcher> build() {
   std::vector<Dispatcher> d;
   d.push_back({"kbrfpop",
-               {
+               joined({
                    pick(exact("zlog.twp"), "gettwp"),
                    pick(exact("zlog.rdname"), "getroad"),
                    pick(exact("zlog.route"), "getroute"),
@@ -48,18 +67,9 @@ std::vector<Dispatcher> build() {
                    pick(begins("road"), "getroad"),
                    pick(at(2, "road"), "getroad"),
                    pick(begins("locc"), "getrdsec"),
-                   pick(at(2, "rout"), "getroute"),
-                   pick(at(2, "rdnam"), "getroad"),
-                   pick(at(2, "twp"), "gettwp"),
-                   pick(at(2, "unit"), "gettwp"),
-                   pick(at(2, "opno"), "getopno"),
-                   pick(at(2, "opcod"), "getopcod"),
-                   pick(at(2, "who"), "getzuser"),
-                   pick(at(2, "take"), "getzuser"),
-                   pick(at(2, "dept"), "getzdept"),
-                   pick(at(2, "lnam"), "getzlnam"),
-                   pick(at(2, "cnam"), "getzvend"),
-                   pick(at(2, "supn"), "getzvend"),
+               },
+               logKeywordCases(),
+               {
                    pick(at(2, "home"), "getzphnh"),
                    pick(at(2, "wonum"), "getzlogm"),
                    pick(at(2, "proje"), "getzlogm"),
@@ -68,7 +78,7 @@ std::vector<Dispatcher> build() {
                    pick(at(2, "prio"), "getprior"),
                    pick(at(2, "date5"), "getzlogb"),
                    pick(at(4, "user"), "getzuser"),
-               }});
+               })});
 
   d.push_back({"poproad",
                {
@@ -155,6 +165,21 @@ std::vector<Dispatcher> build() {
                    pick(exact("moptab.custom2"), "getvcls"),
                    pick(exact("moptab.custom"), "getvcat"),
                }});
+  // The import form's: its log-number and date ranges list the source folder's log, which the
+  // import form's own programs open (`getzlog1`, `getzlog2`); the rest are the ordinary pickers.
+  d.push_back({"kbrfpopi",
+               joined({
+                   pick(at(2, "road"), "getroad"),
+               },
+               logKeywordCases(),
+               {
+                   pick(at(2, "phon"), "getzphon"),
+                   pick(at(2, "prio"), "getprior"),
+                   program(at(2, "logno"), "getzlog1"),
+                   program(exact("bdate"), "getzlog2"),
+                   program(exact("edate"), "getzlog2"),
+                   pick(at(2, "proje"), "getzlogm"),
+               })});
   return d;
 }
 

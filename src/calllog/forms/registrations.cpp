@@ -1,5 +1,9 @@
+// The call log's openers (see registrations.h).
 #include "calllog/forms/registrations.h"
 
+#include "calllog/forms/chgwonum.h"
+#include "calllog/forms/impzlog.h"
+#include "calllog/forms/log_archive_form.h"
 #include "calllog/forms/zlog_form.h"
 #include "formbase/registry.h"
 
@@ -15,6 +19,10 @@ void registerAll(formbase::Registry& r) {
     }
     if (c.show) c.show(form);
   });
+  r.add("impzlog", [](const formbase::LaunchContext& c) { impzlog(c.form, *c.io, c.parent); });
+  r.add("arczlog", [](const formbase::LaunchContext& c) { arczlog(c.form, *c.io, c.parent); });
+  r.add("retzlog", [](const formbase::LaunchContext& c) { retzlog(c.form, *c.io, c.parent); });
+  r.add("chgwonum", [](const formbase::LaunchContext& c) { chgwonum(c.form, *c.io, c.parent); });
 }
 
 }  // namespace calllog

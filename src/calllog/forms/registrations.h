@@ -1,4 +1,5 @@
-// The call log's openers: the Data Entry bar "Callward File" opens the log entry form `zlog`.
+// The call log's openers: the Data Entry bar "Callward File" opens the log entry form `zlog`;
+// the Maintenance pad's import, archive, retrieval and work-order change.
 #pragma once
 
 namespace formbase {
