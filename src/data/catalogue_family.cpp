@@ -157,6 +157,9 @@ std::vector<TableDef> build() {
                                  C("ozip", 10)}));
   t.push_back(target("ttranpay", join({{C("lname", 15), C("fname", 15), C("phone", 12)}, address(),
                                        {C("company", 40), C("invoice", 16)}})));
+  // The one-record counters of the invoice and batch numbers and of the project work orders.
+  t.push_back(target("nextinv", {C("assinv", 16)}));
+  t.push_back(target("lnumber", {C("lstwonum", 16)}));
   t.push_back(target("townr", join({{C("unit", 3), C("tname", 40), N("balance", 12, 2)}, address(),
                                     {C("phone", 12), C("fax", 12), C("email", 30), C("mcode", 1), C("fedid", 12)}})));
 
@@ -174,7 +177,8 @@ std::vector<TableDef> build() {
   t.push_back(target("bu2", voucher));
   t.push_back(target("butran", join({voucher, {C("type", 1)}})));
   t.push_back(target("ttran", {C("workord", 16), D("date"), C("unit", 3), C("account", 18), N("ecost", 12, 2),
-                               C("item", 40)}));
+                               C("item", 40), C("invoice", 16)}));
+  t.push_back(target("kvquote", {C("invoice", 16)}));
   // The cost table (kind "M" material or "E" equipment, and the code), the parts master and the
   // vehicle master: the descriptions of the status report's materials and equipment.
   t.push_back(target("mtable", {C("kind", 1), C("cd", 18), C("matdesc", 30), N("cost", 10, 3)}));
