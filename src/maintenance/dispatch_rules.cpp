@@ -53,6 +53,11 @@ DispatchAction costCodeRule(const lookups::LookupContext& ctx) {
   return picker(runText(ctx, "cfmatp") == kCostTableFile ? "getmtab" : "getmatgp");
 }
 
+DispatchAction accountRule(const lookups::LookupContext& ctx) {
+  if (ctx.tableExists("acctloc")) return {"", "getbuex2", "", "", ""};
+  return picker("getbuexp");
+}
+
 DispatchAction structureRule(const lookups::LookupContext& ctx) {
   const std::string kind = runText(ctx, "which_str");
   if (kind == "Culvert") return guarded("getculv", "culvert", kCulvertMissing);

@@ -22,6 +22,8 @@ lookups::DispatchAction employeeRuleC(const lookups::LookupContext& ctx);
 lookups::DispatchAction equipmentRule(const lookups::LookupContext& ctx);
 lookups::DispatchAction materialRule(const lookups::LookupContext& ctx);
 lookups::DispatchAction structureRule(const lookups::LookupContext& ctx);
+// The accounts: the launcher `getbuex2` when `acctloc` may name another folder, else the picker.
+lookups::DispatchAction accountRule(const lookups::LookupContext& ctx);
 // "cdo": the cost-table picker under the cost table setting, else the item picker.
 lookups::DispatchAction costCodeRule(const lookups::LookupContext& ctx);
 

@@ -3,31 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
-#include "data/catalogue.h"
+#include "dispatch_fixture.h"
 #include "lookups/lookup_context.h"
-#include "xbase/field.h"
 
 namespace {
 
-using lkt::LookupFixture;
-using xbase::Value;
 
-struct Folder : LookupFixture {
-  // A table of another module of the family that only needs to be present.
-  void present(const std::string& name) {
-    th::makeTable(data::joinPath(folder.str(), name + ".dbf"), {xbase::FieldDef::character("code", 10)}, {});
-  }
-  void set(const std::string& name, const std::string& v) { declare(name, Value::character(v)); }
-  // The picker or program the binding name reaches, or the message said; "" for nothing.
-  std::string reaches(const std::string& binding) {
-    const lookups::DispatchCase* c = lookups::findCase(maintenance::kbrmpop(), binding);
-    if (!c) return lookups::kNotAvailable;
-    const lookups::DispatchAction a = lookups::actionOf(*c, ctx);
-    if (!a.message.empty()) return a.message;
-    if (!a.guardTable.empty() && !ctx.tableExists(a.guardTable)) return a.guardMessage;
-    return a.program.empty() ? a.picker : a.program;
-  }
+struct Folder : mtt::DispatchFolder {
+  std::string reaches(const std::string& binding) { return DispatchFolder::reaches(maintenance::kbrmpop(), binding); }
 };
 
 struct Case {
