@@ -36,6 +36,12 @@ Fields labour() {
 }
 
 TableDef target(const char* name, Fields fields) { return TableDef{name, Folder::Data, "", std::move(fields), {}, false}; }
+// A table whose pickers list it in the orders of these tags, each on the field of its name.
+TableDef target(const char* name, Fields fields, std::initializer_list<const char*> tags) {
+  TableDef t = target(name, std::move(fields));
+  for (const char* tag : tags) t.tags.push_back(xbase::TagDef{tag, tag, "", false, false});
+  return t;
+}
 
 std::vector<TableDef> build() {
   std::vector<TableDef> t;
@@ -115,7 +121,8 @@ std::vector<TableDef> build() {
   }
   t.push_back(target("rm3code", join({{C("special", 20), C("desc", 40), D("date"), C("project", 16), C("roadsec", 15),
                                        C("twp", 3)},
-                                      structures()})));
+                                      structures()}),
+                     {"special", "desc"}));
   t.push_back(target("rm3day", join({{D("date"), C("emp1", 5)}, workCode()})));
   t.push_back(target("workfile", join({lineLocation(), {C("special", 20)}, workCode(),
                                        {C("paytype", 10), C("supname", 40), N("supnum", 7), C("phone", 12)},
@@ -129,7 +136,8 @@ std::vector<TableDef> build() {
                                       structures(),
                                       {D("indate"), C("type", 15), C("class", 20), C("cond", 1), C("surfmat", 1),
                                        N("priority", 5, 1), N("adt", 6), N("truckpct", 3), C("inspector", 5),
-                                       D("stdate"), D("enddate")}})));
+                                       D("stdate"), D("enddate")}}),
+                     {"workord", "recnum", "roadname", "route"}));
   t.push_back(target("wodetail", join({{C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2), C("mat1", 18),
                                         C("mat1loc", 10), N("mat1cost", 10, 3), C("unittype", 10)},
                                        workCode(),

@@ -117,6 +117,11 @@ void addMasterPickers(std::vector<PickerDef>& out);  // township, department, pr
 void addLogPickers(std::vector<PickerDef>& out);
 void addCodeTablePickers(std::vector<PickerDef>& out);  // city, road class, surface type
 
+// A family of pickers defined outside this library (the maintenance lookups); registered before
+// the first lookup of the run. False when the registry was already read and the family is not in it.
+using PickerFamily = void (*)(std::vector<PickerDef>&);
+bool registerPickerFamily(PickerFamily add);
+
 // The message when a picker's lookup table is missing or cannot be opened.
 std::string missingTableMessage(std::string_view table);
 
