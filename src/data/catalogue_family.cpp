@@ -36,10 +36,16 @@ Fields labour() {
 }
 
 TableDef target(const char* name, Fields fields) { return TableDef{name, Folder::Data, "", std::move(fields), {}, false}; }
-// A table whose pickers list it in the orders of these tags, each on the field of its name.
-TableDef target(const char* name, Fields fields, std::initializer_list<const char*> tags) {
+// A table whose pickers list it in the orders of these tags: "tag" on the field of its name, or
+// "tag=field".
+TableDef target(const char* name, Fields fields, std::initializer_list<std::string_view> tags) {
   TableDef t = target(name, std::move(fields));
-  for (const char* tag : tags) t.tags.push_back(xbase::TagDef{tag, tag, "", false, false});
+  for (std::string_view tag : tags) {
+    const size_t eq = tag.find('=');
+    const std::string tagName(tag.substr(0, eq));
+    const std::string key(eq == std::string_view::npos ? tag : tag.substr(eq + 1));
+    t.tags.push_back(xbase::TagDef{tagName, key, "", false, false});
+  }
   return t;
 }
 
@@ -147,7 +153,8 @@ std::vector<TableDef> build() {
                                         N("payreg", 8, 2), N("payot", 8, 2), C("regact", 18), C("otact", 18),
                                         C("inactive", 1), C("crew", 10), C("vehicle", 10), C("spreader", 10),
                                         C("material", 18), C("location", 10), C("snroute", 7)},
-                                       workCode()})));
+                                       workCode()}),
+                     {"initial=initial01", "emp01", "name=name01"}));
   t.push_back(target("ditchreq", {C("opno", 3), N("opcode", 8, 3)}));
   t.push_back(target("ditchwrk", join({workCode(), {C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2),
                                                     N("mat1cost", 10, 3)}})));
@@ -185,7 +192,8 @@ std::vector<TableDef> build() {
   t.push_back(target("bu2", voucher));
   t.push_back(target("butran", join({voucher, {C("type", 1)}})));
   t.push_back(target("ttran", {C("workord", 16), D("date"), C("unit", 3), C("account", 18), N("ecost", 12, 2),
-                               C("item", 40), C("invoice", 16)}));
+                               C("item", 40), C("invoice", 16), N("ucost", 10, 2), C("idesc", 30)}));
+  t.push_back(target("rm3crew", {C("crew", 10), C("desc", 40), C("foreman", 30)}, {"crew"}));
   t.push_back(target("kvquote", {C("invoice", 16)}));
   // The cost table (kind "M" material or "E" equipment, and the code), the parts master and the
   // vehicle master: the descriptions of the status report's materials and equipment.

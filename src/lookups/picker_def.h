@@ -64,6 +64,7 @@ struct Copy {
   std::string target;  // field of the record the binding name's alias names
   std::string source;  // field of the chosen row
   Mark mark = Mark::Always;
+  std::string text = {};  // when set, this fixed text is written in place of the source field
 };
 
 // For binding names equal to one of `names`, the copies go into that alias's current record.

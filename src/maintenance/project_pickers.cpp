@@ -115,6 +115,4 @@ void addProjectPickers(std::vector<PickerDef>& out) {
   out.push_back(projectCodePicker(true));
 }
 
-bool registerMaintenancePickers() { return lookups::registerPickerFamily(addProjectPickers); }
-
 }  // namespace maintenance

@@ -9,7 +9,4 @@ namespace maintenance {
 
 void addProjectPickers(std::vector<lookups::PickerDef>& out);
 
-// Registers every maintenance picker family with the lookups; before the run's first lookup.
-bool registerMaintenancePickers();
-
 }  // namespace maintenance

@@ -13,6 +13,8 @@ struct DispatchFolder : lkt::LookupFixture {
   void set(const std::string& name, const std::string& v) { declare(name, xbase::Value::character(v)); }
   // The picker or program the binding name reaches, or the message said; "" for nothing.
   std::string reaches(const lookups::Dispatcher& d, const std::string& binding);
+  // Sends the binding name through `kbrmpop` and answers the picker shown with `action`.
+  void kbrmpop(const std::string& binding, lkt::PickerAction action);
 };
 
 }  // namespace mtt

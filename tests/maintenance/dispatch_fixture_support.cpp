@@ -1,6 +1,7 @@
 #include "dispatch_fixture.h"
 
 #include "data/catalogue.h"
+#include "maintenance/road_maintenance_dispatcher.h"
 #include "xbase/field.h"
 
 namespace mtt {
@@ -16,6 +17,12 @@ std::string DispatchFolder::reaches(const lookups::Dispatcher& d, const std::str
   if (!a.message.empty()) return a.message;
   if (!a.guardTable.empty() && !ctx.tableExists(a.guardTable)) return a.guardMessage;
   return a.program.empty() ? a.picker : a.program;
+}
+
+void DispatchFolder::kbrmpop(const std::string& binding, lkt::PickerAction action) {
+  host.actions.push_back(std::move(action));
+  lookups::dispatch(maintenance::kbrmpop(), binding, ctx);
+  host.actions.clear();
 }
 
 }  // namespace mtt

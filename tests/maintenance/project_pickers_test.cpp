@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
+#include "dispatch_fixture.h"
 #include "lookups/dispatch.h"
-#include "maintenance/road_maintenance_dispatcher.h"
+#include "maintenance/pickers.h"
 
 namespace {
 
 using lkt::N;
 using lkt::S;
 
-struct Folder : lkt::LookupFixture {
+struct Folder : mtt::DispatchFolder {
   Folder() {
     EXPECT_TRUE(maintenance::registerMaintenancePickers());
     table("project", {{{{"workord", S("P-100")}, {"recnum", N(7)}, {"pdesc", S("Overlay")}, {"route", S("CR 12")},
@@ -27,11 +27,6 @@ struct Folder : lkt::LookupFixture {
     table("rm3code", {{{{"special", S("PC1")}, {"desc", S("Culvert job")}, {"culv_no", S("C-99")},
                         {"bridge", S("B-9")}, {"guard_no", S("G-9")}, {"sign_no", S("S-9")},
                         {"roadsec", S("0099-01")}, {"twp", S("UNI")}}}});
-  }
-  void kbrmpop(const std::string& binding, lkt::PickerAction a) {
-    host.actions.push_back(std::move(a));
-    lookups::dispatch(maintenance::kbrmpop(), binding, ctx);
-    host.actions.clear();
   }
 };
 

@@ -1,0 +1,12 @@
+#include "maintenance/pickers.h"
+
+#include "maintenance/crew_pickers.h"
+#include "maintenance/project_pickers.h"
+
+namespace maintenance {
+
+bool registerMaintenancePickers() {
+  return lookups::registerPickerFamily(addProjectPickers) && lookups::registerPickerFamily(addCrewPickers);
+}
+
+}  // namespace maintenance
