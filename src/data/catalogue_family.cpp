@@ -176,7 +176,8 @@ std::vector<TableDef> build() {
   t.push_back(target("nextinv", {C("assinv", 16)}));
   t.push_back(target("lnumber", {C("lstwonum", 16)}));
   t.push_back(target("townr", join({{C("unit", 3), C("tname", 40), N("balance", 12, 2)}, address(),
-                                    {C("phone", 12), C("fax", 12), C("email", 30), C("mcode", 1), C("fedid", 12)}})));
+                                    {C("phone", 12), C("fax", 12), C("email", 30), C("mcode", 1), C("fedid", 12)}}),
+                     {"tunit=unit", "tname"}));
 
   // --- department fields of the inventory and accounting records ---
   t.push_back(target("inv", {C("dept", 3)}));

@@ -5,16 +5,14 @@
 
 #include "dispatch_fixture.h"
 #include "lookups/dispatch.h"
-#include "maintenance/pickers.h"
 
 namespace {
 
 using lkt::N;
 using lkt::S;
 
-struct Folder : mtt::DispatchFolder {
+struct Folder : mtt::PickerFolder {
   Folder() {
-    EXPECT_TRUE(maintenance::registerMaintenancePickers());
     table("hvtfmast",
           {{{{"initial01", S("JD")}, {"emp01", S("1001")}, {"name01", S("DOE, JOHN")}, {"class01", S("OPERATOR")},
              {"rate01", N(21.5)}, {"otrate", N(32.25)}, {"paytype", S("REG")}, {"regact", S("100-200")},

@@ -17,4 +17,9 @@ struct DispatchFolder : lkt::LookupFixture {
   void kbrmpop(const std::string& binding, lkt::PickerAction action);
 };
 
+// With the maintenance pickers registered.
+struct PickerFolder : DispatchFolder {
+  PickerFolder();
+};
+
 }  // namespace mtt

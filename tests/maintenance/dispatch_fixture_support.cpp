@@ -1,6 +1,9 @@
 #include "dispatch_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "data/catalogue.h"
+#include "maintenance/pickers.h"
 #include "maintenance/road_maintenance_dispatcher.h"
 #include "xbase/field.h"
 
@@ -24,5 +27,7 @@ void DispatchFolder::kbrmpop(const std::string& binding, lkt::PickerAction actio
   lookups::dispatch(maintenance::kbrmpop(), binding, ctx);
   host.actions.clear();
 }
+
+PickerFolder::PickerFolder() { EXPECT_TRUE(maintenance::registerMaintenancePickers()); }
 
 }  // namespace mtt

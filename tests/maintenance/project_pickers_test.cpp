@@ -6,16 +6,14 @@
 
 #include "dispatch_fixture.h"
 #include "lookups/dispatch.h"
-#include "maintenance/pickers.h"
 
 namespace {
 
 using lkt::N;
 using lkt::S;
 
-struct Folder : mtt::DispatchFolder {
+struct Folder : mtt::PickerFolder {
   Folder() {
-    EXPECT_TRUE(maintenance::registerMaintenancePickers());
     table("project", {{{{"workord", S("P-100")}, {"recnum", N(7)}, {"pdesc", S("Overlay")}, {"route", S("CR 12")},
                         {"roadname", S("MILL ROAD")}, {"loccode", S("0012-01")}, {"fromloc", S("SR 4")},
                         {"toloc", S("TWP 9")}, {"beglog", N(1.25)}, {"endlog", N(2.5)}, {"opno", S("")},
