@@ -36,6 +36,18 @@ Fields labour() {
 }
 
 TableDef target(const char* name, Fields fields) { return TableDef{name, Folder::Data, "", std::move(fields), {}, false}; }
+// A table whose pickers list it in the orders of these tags: "tag" on the field of its name, or
+// "tag=field".
+TableDef target(const char* name, Fields fields, std::initializer_list<std::string_view> tags) {
+  TableDef t = target(name, std::move(fields));
+  for (std::string_view tag : tags) {
+    const size_t eq = tag.find('=');
+    const std::string tagName(tag.substr(0, eq));
+    const std::string key(eq == std::string_view::npos ? tag : tag.substr(eq + 1));
+    t.tags.push_back(xbase::TagDef{tagName, key, "", false, false});
+  }
+  return t;
+}
 
 std::vector<TableDef> build() {
   std::vector<TableDef> t;
@@ -115,7 +127,8 @@ std::vector<TableDef> build() {
   }
   t.push_back(target("rm3code", join({{C("special", 20), C("desc", 40), D("date"), C("project", 16), C("roadsec", 15),
                                        C("twp", 3)},
-                                      structures()})));
+                                      structures()}),
+                     {"special", "desc"}));
   t.push_back(target("rm3day", join({{D("date"), C("emp1", 5)}, workCode()})));
   t.push_back(target("workfile", join({lineLocation(), {C("special", 20)}, workCode(),
                                        {C("paytype", 10), C("supname", 40), N("supnum", 7), C("phone", 12)},
@@ -129,7 +142,8 @@ std::vector<TableDef> build() {
                                       structures(),
                                       {D("indate"), C("type", 15), C("class", 20), C("cond", 1), C("surfmat", 1),
                                        N("priority", 5, 1), N("adt", 6), N("truckpct", 3), C("inspector", 5),
-                                       D("stdate"), D("enddate")}})));
+                                       D("stdate"), D("enddate")}}),
+                     {"workord", "recnum", "roadname", "route"}));
   t.push_back(target("wodetail", join({{C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2), C("mat1", 18),
                                         C("mat1loc", 10), N("mat1cost", 10, 3), C("unittype", 10)},
                                        workCode(),
@@ -139,7 +153,8 @@ std::vector<TableDef> build() {
                                         N("payreg", 8, 2), N("payot", 8, 2), C("regact", 18), C("otact", 18),
                                         C("inactive", 1), C("crew", 10), C("vehicle", 10), C("spreader", 10),
                                         C("material", 18), C("location", 10), C("snroute", 7)},
-                                       workCode()})));
+                                       workCode()}),
+                     {"initial=initial01", "emp01", "name=name01"}));
   t.push_back(target("ditchreq", {C("opno", 3), N("opcode", 8, 3)}));
   t.push_back(target("ditchwrk", join({workCode(), {C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2),
                                                     N("mat1cost", 10, 3)}})));
@@ -157,8 +172,12 @@ std::vector<TableDef> build() {
                                  C("ozip", 10)}));
   t.push_back(target("ttranpay", join({{C("lname", 15), C("fname", 15), C("phone", 12)}, address(),
                                        {C("company", 40), C("invoice", 16)}})));
+  // The one-record counters of the invoice and batch numbers and of the project work orders.
+  t.push_back(target("nextinv", {C("assinv", 16)}));
+  t.push_back(target("lnumber", {C("lstwonum", 16)}));
   t.push_back(target("townr", join({{C("unit", 3), C("tname", 40), N("balance", 12, 2)}, address(),
-                                    {C("phone", 12), C("fax", 12), C("email", 30), C("mcode", 1), C("fedid", 12)}})));
+                                    {C("phone", 12), C("fax", 12), C("email", 30), C("mcode", 1), C("fedid", 12)}}),
+                     {"tunit=unit", "tname"}));
 
   // --- department fields of the inventory and accounting records ---
   t.push_back(target("inv", {C("dept", 3)}));
@@ -174,7 +193,9 @@ std::vector<TableDef> build() {
   t.push_back(target("bu2", voucher));
   t.push_back(target("butran", join({voucher, {C("type", 1)}})));
   t.push_back(target("ttran", {C("workord", 16), D("date"), C("unit", 3), C("account", 18), N("ecost", 12, 2),
-                               C("item", 40)}));
+                               C("item", 40), C("invoice", 16), N("ucost", 10, 2), C("idesc", 30)}));
+  t.push_back(target("rm3crew", {C("crew", 10), C("desc", 40), C("foreman", 30)}, {"crew"}));
+  t.push_back(target("kvquote", {C("invoice", 16)}));
   // The cost table (kind "M" material or "E" equipment, and the code), the parts master and the
   // vehicle master: the descriptions of the status report's materials and equipment.
   t.push_back(target("mtable", {C("kind", 1), C("cd", 18), C("matdesc", 30), N("cost", 10, 3)}));

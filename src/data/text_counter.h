@@ -14,6 +14,11 @@ enum class CounterOutcome {
   NoRoom,    // the next number has more digits than the room it may take: nothing given
 };
 
+// What a counter that holds zero, or text without a leading number, gives. The log and work-order
+// counters give nothing; the invoice counter counts it as zero and advances it, and only a negative
+// one gives nothing.
+enum class ZeroCounter { GivesNothing, CountsAsZero };
+
 struct NextCounterValue {
   CounterOutcome outcome = CounterOutcome::NoNumber;
   std::string value;  // without trailing blanks
@@ -24,7 +29,10 @@ struct NextCounterValue {
 // "0100", "  99" gives " 100"). Characters after the leading number are not carried over ("12-345"
 // gives "000013"). A next number wider than the occupied width grows to the right, up to `room`
 // characters ("99" gives "100"); wider than that it gives NoRoom, never a cut number.
-NextCounterValue incrementCounterText(std::string_view value, size_t room);
+// With CountsAsZero, zero or text without a number gives 1 in the occupied width after its leading
+// blanks, zero-filled ("0000" gives "0001", "ABC" gives "001"); a negative number gives NoNumber.
+NextCounterValue incrementCounterText(std::string_view value, size_t room,
+                                      ZeroCounter zero = ZeroCounter::GivesNothing);
 
 struct CounterNumber {
   CounterOutcome outcome = CounterOutcome::NoNumber;
@@ -37,6 +45,7 @@ struct CounterNumber {
 // caller's target takes (the field's own width bounds it too). Nothing is written unless a number
 // is given. Throws xbase::XbaseError (Locked: the engine's message) when the lock does not come free.
 CounterNumber advanceTextCounter(const std::string& counterPath, std::string_view field, size_t room,
-                                 std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
+                                 std::chrono::milliseconds wait = std::chrono::milliseconds(5000),
+                                 ZeroCounter zero = ZeroCounter::GivesNothing);
 
 }  // namespace data

@@ -25,6 +25,10 @@ class SelectionKeeper {
 
 }  // namespace
 
+DispatchAction actionOf(const DispatchCase& c, const LookupContext& ctx) {
+  return c.rule ? c.rule(ctx) : DispatchAction{c.picker, c.program, c.guardTable, c.guardMessage, ""};
+}
+
 const DispatchCase* findCase(const Dispatcher& d, std::string_view binding) {
   for (const DispatchCase& c : d.cases)
     if (c.test.matches(binding)) return &c;
@@ -38,19 +42,24 @@ void dispatch(const Dispatcher& d, const std::string& popfield, LookupContext& c
     ctx.show(kNotAvailable);
     return;
   }
-  if (!c->guardTable.empty() && !ctx.tableExists(c->guardTable)) {
-    ctx.show(c->guardMessage);
+  const DispatchAction a = actionOf(*c, ctx);
+  if (!a.message.empty()) {
+    ctx.show(a.message);
     return;
   }
-  if (!c->program.empty()) {
-    auto it = ctx.programs.find(c->program);
+  if (!a.guardTable.empty() && !ctx.tableExists(a.guardTable)) {
+    ctx.show(a.guardMessage);
+    return;
+  }
+  if (!a.program.empty()) {
+    auto it = ctx.programs.find(a.program);
     if (it == ctx.programs.end())
       ctx.message(kFeatureNotAvailable);
     else
       it->second(popfield);
     return;
   }
-  openPicker(c->picker, popfield, ctx);
+  if (!a.picker.empty()) openPicker(a.picker, popfield, ctx);
 }
 
 void dispatch(std::string_view dispatcher, const std::string& popfield, LookupContext& ctx) {

@@ -4,6 +4,7 @@
 // when it is missing. No case: "Popup selection is not available for this field". The caller's
 // selected work area is selected again before the dispatcher returns.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,18 +15,33 @@ namespace lookups {
 
 struct LookupContext;
 
+// What a case does, when a rule settles it from the settings: as a case's own fields, or a
+// message said in place of opening anything; all empty: nothing, silently.
+struct DispatchAction {
+  std::string picker;
+  std::string program;
+  std::string guardTable;
+  std::string guardMessage;
+  std::string message;
+};
+
 struct DispatchCase {
   NameTest test;
   std::string picker;   // the picker opened
   std::string program;  // or the number program run
   std::string guardTable;    // when set, the table whose file must be in the data folder
   std::string guardMessage;  // said when it is not
+  // When set, decides the action in place of the fields above.
+  std::function<DispatchAction(const LookupContext&)> rule = {};
 };
 
 struct Dispatcher {
   std::string name;
   std::vector<DispatchCase> cases;
 };
+
+// The action a case takes under the context's settings.
+DispatchAction actionOf(const DispatchCase& c, const LookupContext& ctx);
 
 // The case that takes `binding`; null when none does.
 const DispatchCase* findCase(const Dispatcher& d, std::string_view binding);

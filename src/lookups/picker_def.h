@@ -64,6 +64,7 @@ struct Copy {
   std::string target;  // field of the record the binding name's alias names
   std::string source;  // field of the chosen row
   Mark mark = Mark::Always;
+  std::string text = {};  // when set, this fixed text is written in place of the source field
 };
 
 // For binding names equal to one of `names`, the copies go into that alias's current record.
@@ -116,6 +117,11 @@ void addWorkCodePickers(std::vector<PickerDef>& out);
 void addMasterPickers(std::vector<PickerDef>& out);  // township, department, priority, user
 void addLogPickers(std::vector<PickerDef>& out);
 void addCodeTablePickers(std::vector<PickerDef>& out);  // city, road class, surface type
+
+// A family of pickers defined outside this library (the maintenance lookups); registered before
+// the first lookup of the run. False when the registry was already read and the family is not in it.
+using PickerFamily = void (*)(std::vector<PickerDef>&);
+bool registerPickerFamily(PickerFamily add);
 
 // The message when a picker's lookup table is missing or cannot be opened.
 std::string missingTableMessage(std::string_view table);

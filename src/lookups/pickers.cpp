@@ -4,9 +4,28 @@
 #include <map>
 
 namespace lookups {
+namespace {
+
+std::vector<PickerFamily>& registeredFamilies() {
+  static std::vector<PickerFamily> families;
+  return families;
+}
+bool registryRead = false;
+
+}  // namespace
+
+bool registerPickerFamily(PickerFamily add) {
+  auto& families = registeredFamilies();
+  for (PickerFamily f : families)
+    if (f == add) return true;
+  if (registryRead) return false;
+  families.push_back(add);
+  return true;
+}
 
 const std::vector<PickerDef>& pickerDefinitions() {
   static const std::vector<PickerDef> all = [] {
+    registryRead = true;
     std::vector<PickerDef> v;
     addRoadPickers(v);
     addConstituentPickers(v);
@@ -14,6 +33,7 @@ const std::vector<PickerDef>& pickerDefinitions() {
     addMasterPickers(v);
     addLogPickers(v);
     addCodeTablePickers(v);
+    for (PickerFamily add : registeredFamilies()) add(v);
     return v;
   }();
   return all;

@@ -116,7 +116,7 @@ void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ct
     if (!hit) continue;
     for (const Copy& c : cc.copies) {
       const std::string target = alias + "." + c.target;
-      const xbase::Value from = value(c.source);
+      const xbase::Value from = c.text.empty() ? value(c.source) : xbase::Value::character(c.text);
       if (copyAllowed(c, from, ctx, target)) writeField(ctx, target, from);
     }
     break;
