@@ -3,6 +3,8 @@
 // road name 32, a location 30, a road section 15, a structure number 20, a work order 16).
 #include "data/catalogue_family.h"
 
+#include <utility>
+
 #include "xbase/field.h"
 
 namespace data {
@@ -60,6 +62,14 @@ std::vector<TableDef> build() {
   t.push_back(target("guard", {C("guard_no", 20), C("route_no", 7), C("road_name", 32), N("log_point", 8, 4),
                                N("endlog", 8, 4), C("loccode", 15), C("fromloc", 30), C("toloc", 30), C("unit", 3),
                                N("begfeet", 8), N("endfeet", 8), N("btrans", 8), N("etrans", 8), C("material", 18)}));
+  // The inventory counters, one record each: the last structure number given, the next sign ID.
+  for (auto [name, fields] : {std::pair<const char*, Fields>{"signnum", {C("nextnum", 20), C("lastsign", 20)}},
+                              {"culvnum", {C("lastculv", 20)}},
+                              {"gardnum", {C("lastgard", 20)}}}) {
+    TableDef counter = target(name, std::move(fields));
+    counter.oneRecord = true;
+    t.push_back(std::move(counter));
+  }
   t.push_back(target("hinv", join({{C("roadname", 32), C("route", 7), C("twp", 3), C("subdiv", 30), N("factor", 4, 1),
                                     C("mail", 20)},
                                    {C("city", 25), C("state", 2), C("zip", 10)}})));

@@ -14,6 +14,9 @@ enum class CounterOutcome {
   NoRoom,    // the next number has more digits than the room it may take: nothing given
 };
 
+// Decimal digits plus one, without leading zeros ("0099" gives "100", "" gives "1").
+std::string decimalPlusOne(std::string digits);
+
 struct NextCounterValue {
   CounterOutcome outcome = CounterOutcome::NoNumber;
   std::string value;  // without trailing blanks
