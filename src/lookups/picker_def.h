@@ -117,6 +117,10 @@ void addMasterPickers(std::vector<PickerDef>& out);  // township, department, pr
 void addLogPickers(std::vector<PickerDef>& out);
 void addCodeTablePickers(std::vector<PickerDef>& out);  // city, road class, surface type
 
+// Adds the pickers another subsystem defines (the inventory lookups' families); a name already
+// known keeps its first definition. findPicker finds them after the ones above.
+void addPickerFamily(void (*add)(std::vector<PickerDef>&));
+
 // The message when a picker's lookup table is missing or cannot be opened.
 std::string missingTableMessage(std::string_view table);
 

@@ -1,6 +1,7 @@
 // The registry of this subsystem's pickers, gathered from the families' definitions.
 #include "lookups/picker_def.h"
 
+#include <deque>
 #include <map>
 
 namespace lookups {
@@ -19,10 +20,27 @@ const std::vector<PickerDef>& pickerDefinitions() {
   return all;
 }
 
+namespace {
+// A deque, so the pointers findPicker hands out stay valid as families are added.
+std::deque<PickerDef>& addedPickers() {
+  static std::deque<PickerDef> added;
+  return added;
+}
+}  // namespace
+
 const PickerDef* findPicker(std::string_view name) {
   for (const PickerDef& d : pickerDefinitions())
     if (d.name == name) return &d;
+  for (const PickerDef& d : addedPickers())
+    if (d.name == name) return &d;
   return nullptr;
+}
+
+void addPickerFamily(void (*add)(std::vector<PickerDef>&)) {
+  std::vector<PickerDef> family;
+  add(family);
+  for (PickerDef& d : family)
+    if (!findPicker(d.name)) addedPickers().push_back(std::move(d));
 }
 
 std::string missingTableMessage(std::string_view table) {
@@ -30,7 +48,8 @@ std::string missingTableMessage(std::string_view table) {
       {"rdmast", "Road Master"},   {"zname", "Constituent"},   {"moptab", "Work Code"},
       {"town", "Township"},        {"zdept", "Department"},    {"zprior", "Priority"},
       {"zuser", "User"},           {"zlog", "Callward"},       {"mail", "Mail Routes"},
-      {"rdclass", "Road Class"},   {"rdtype", "Road Surface Type"},
+      {"rdclass", "Road Class"},   {"rdtype", "Road Surface Type"}, {"sign", "Sign"},
+      {"culvert", "Culvert/Bridge"}, {"guard", "Guardrail"},
   };
   auto it = names.find(table);
   return (it == names.end() ? std::string(table) : it->second) + " File not found";

@@ -1,0 +1,14 @@
+#include "inventory/inventory_lookups.h"
+
+#include <mutex>
+
+#include "inventory/sign_pickers.h"
+
+namespace inventory {
+
+void registerInventoryLookups() {
+  static std::once_flag once;
+  std::call_once(once, [] { lookups::addPickerFamily(addSignPickers); });
+}
+
+}  // namespace inventory
