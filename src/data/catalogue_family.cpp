@@ -69,6 +69,7 @@ std::vector<TableDef> build() {
   t.push_back(target("guard", {C("guard_no", 20), C("route_no", 7), C("road_name", 32), N("log_point", 8, 4),
                                N("endlog", 8, 4), C("loccode", 15), C("fromloc", 30), C("toloc", 30), C("unit", 3),
                                N("begfeet", 8), N("endfeet", 8), N("btrans", 8), N("etrans", 8), C("material", 18)}));
+  t.back().tags = {T("guard_no", "guard_no"), T("roadname", "road_name"), T("route", "route_no")};
   // The inventory counters, one record each: the last structure number given, the next sign ID.
   for (auto [name, fields] : {std::pair<const char*, Fields>{"signnum", {C("nextnum", 20), C("lastsign", 20)}},
                               {"culvnum", {C("lastculv", 20)}},

@@ -3,12 +3,17 @@
 #include <mutex>
 
 #include "inventory/sign_pickers.h"
+#include "inventory/structure_pickers.h"
 
 namespace inventory {
 
 void registerInventoryLookups() {
   static std::once_flag once;
-  std::call_once(once, [] { lookups::addPickerFamily(addSignPickers); });
+  std::call_once(once, [] {
+    lookups::addPickerFamily(addSignPickers);
+    lookups::addPickerFamily(addCulvertPickers);
+    lookups::addPickerFamily(addGuardrailPickers);
+  });
 }
 
 }  // namespace inventory

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
+#include "pick_cases.h"
 #include "inventory/inventory_lookups.h"
 #include "lookups/dispatch.h"
 
@@ -65,18 +65,11 @@ TEST(SignPickers, EachTwinListsInItsOwnOrder) {
   }
 }
 
-struct WriteCase {
-  const char* picker;
-  const char* binding;
-  const char* pickedNo;  // sign_no of the row picked
-  std::vector<std::pair<std::string, std::string>> expect;  // binding -> trimmed text afterwards
-};
-
 TEST(SignPickers, BindingNameToFieldsAndVariablesWritten) {
   const lkt::Row logRow = {{"sign_no", S("")},       {"route", S("TR 5")},    {"rdname", S("OLD ROAD")},
                            {"log_point", N(1.25)},   {"loccode", S("OLD")},   {"location", S("OLD PLACE")},
                            {"twp", S("OLD")}};
-  const std::vector<WriteCase> cases = {
+  const std::vector<invt::PickCase> cases = {
       // the ID, not the number, and the sign's location
       {"getsignid", "zlog.sign_no", "S-100",
        {{"zlog.sign_no", kId7}, {"zlog.route", "CR 12"}, {"zlog.rdname", "ADAMS ROAD"}, {"zlog.log_point", "2.5"},
@@ -97,15 +90,11 @@ TEST(SignPickers, BindingNameToFieldsAndVariablesWritten) {
       {"getsignid", "bstru3", "S-100", {{"bstru3", "S-100"}}},
       {"getsignid", "signmat.sign_id", "S-100", {{"signmat.sign_id", kId7}}},
   };
-  for (const WriteCase& c : cases) {
-    SignFixture f;
+  invt::expectPicks<SignFixture>(cases, "sign_no", [&](SignFixture& f) {
     f.caller("zlog", logRow);
     f.caller("signmat");
     for (const char* v : {"xsignno5", "xxsignno5", "legend5", "bstru3"}) f.declare(v);
-    f.pick(c.picker, c.binding, pickWhere("sign_no", c.pickedNo));
-    for (const auto& [binding, text] : c.expect)
-      EXPECT_EQ(f.text(binding), text) << c.picker << " " << c.binding << " -> " << binding;
-  }
+  });
 }
 
 TEST(SignPickers, TheLogsSignRowOpensGetsignidAfterItsFileGuard) {
