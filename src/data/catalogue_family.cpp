@@ -3,6 +3,8 @@
 // road name 32, a location 30, a road section 15, a structure number 20, a work order 16).
 #include "data/catalogue_family.h"
 
+#include <utility>
+
 #include "xbase/field.h"
 
 namespace data {
@@ -35,6 +37,8 @@ Fields labour() {
   return {C("emp1", 5), N("emp1rate", 8, 2), N("emp1otr", 8, 2), C("paytype", 10), C("regact", 18), C("otact", 18)};
 }
 
+xbase::TagDef T(const char* n, const char* key) { return xbase::TagDef{n, key, "", false, false}; }
+
 TableDef target(const char* name, Fields fields) { return TableDef{name, Folder::Data, "", std::move(fields), {}, false}; }
 // A table whose pickers list it in the orders of these tags: "tag" on the field of its name, or
 // "tag=field".
@@ -63,15 +67,29 @@ std::vector<TableDef> build() {
                C("height", 5),      C("offset", 5),      C("sign_class", 40), C("back_color", 15), C("leg_color", 15),
                C("mattype", 40),    C("adddesc", 30),    N("cost", 10, 2),    D("date"),         D("mantdate"),
                C("cond", 15),       N("latitude", 20, 8), N("longitude", 20, 8)}));
+  t.back().tags = {T("sign_id", "sign_id"),     T("sign_no", "sign_no"), T("legend", "legend"),
+                   T("roadname", "road_name"), T("route", "route_no"), T("slog2", "route_no+STR(log_point,8,4)")};
   t.push_back(target("signpic", {C("sign_id", 20), C("road_name", 32), C("route_no", 7), C("roaddir", 2),
                                  C("loccode", 15), C("fromloc", 30), C("subdiv", 40)}));
+  t.push_back(target("signmat", {C("sign_id", 20), C("maint_id", 20), C("tagnum", 18), C("loc", 10),
+                                 N("cost", 10, 3), C("supnum", 10), N("units", 10, 2), C("desc", 100)}));
   t.push_back(target("culvert", {C("culv_no", 20), C("typestr", 10), C("inactive", 1), C("route_no", 7),
                                  C("road_name", 32), N("log_point", 8, 4), C("loccode", 15), C("fromloc", 30),
                                  C("toloc", 30), C("unit", 3), N("length", 10, 2), N("diameter_n", 8, 2),
                                  C("subdiv", 30), C("material", 18)}));
+  t.back().tags = {T("culv_no", "culv_no"), T("roadname", "road_name"), T("route", "route_no")};
   t.push_back(target("guard", {C("guard_no", 20), C("route_no", 7), C("road_name", 32), N("log_point", 8, 4),
                                N("endlog", 8, 4), C("loccode", 15), C("fromloc", 30), C("toloc", 30), C("unit", 3),
                                N("begfeet", 8), N("endfeet", 8), N("btrans", 8), N("etrans", 8), C("material", 18)}));
+  t.back().tags = {T("guard_no", "guard_no"), T("roadname", "road_name"), T("route", "route_no")};
+  // The inventory counters, one record each: the last structure number given, the next sign ID.
+  for (auto [name, fields] : {std::pair<const char*, Fields>{"signnum", {C("nextnum", 20), C("lastsign", 20)}},
+                              {"culvnum", {C("lastculv", 20)}},
+                              {"gardnum", {C("lastgard", 20)}}}) {
+    TableDef counter = target(name, std::move(fields));
+    counter.oneRecord = true;
+    t.push_back(std::move(counter));
+  }
   t.push_back(target("hinv", join({{C("roadname", 32), C("route", 7), C("twp", 3), C("subdiv", 30), N("factor", 4, 1),
                                     C("mail", 20)},
                                    {C("city", 25), C("state", 2), C("zip", 10)}})));

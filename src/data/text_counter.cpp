@@ -10,8 +10,9 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Decimal digits plus one, without leading zeros ("0099" -> "100").
-std::string plusOne(std::string digits) {
+}  // namespace
+
+std::string decimalPlusOne(std::string digits) {
   size_t nz = digits.find_first_not_of('0');
   digits = nz == std::string::npos ? "0" : digits.substr(nz);
   for (size_t i = digits.size(); i-- > 0;) {
@@ -23,6 +24,8 @@ std::string plusOne(std::string digits) {
   }
   return "1" + digits;
 }
+
+namespace {
 
 // A minus sign before a number other than zero, after the leading blanks.
 bool isNegative(const std::string& occupied, size_t lead) {
@@ -67,7 +70,7 @@ NextCounterValue incrementCounterText(std::string_view value, size_t room, ZeroC
 
   const size_t t = occupied.size();   // occupied width
   const size_t d = t - lead;          // digit run, leading zeros included
-  std::string next = plusOne(digits);
+  std::string next = decimalPlusOne(digits);
   const size_t n = next.size();
   std::string out;
   if (n >= d)

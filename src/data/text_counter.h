@@ -19,6 +19,9 @@ enum class CounterOutcome {
 // one gives nothing.
 enum class ZeroCounter { GivesNothing, CountsAsZero };
 
+// Decimal digits plus one, without leading zeros ("0099" gives "100", "" gives "1").
+std::string decimalPlusOne(std::string digits);
+
 struct NextCounterValue {
   CounterOutcome outcome = CounterOutcome::NoNumber;
   std::string value;  // without trailing blanks

@@ -49,6 +49,9 @@ void dispatch(const Dispatcher& d, const std::string& popfield, LookupContext& c
 
 // This subsystem's dispatchers by name (`kbrfpop`, `poproad`, ...); null for another name.
 const Dispatcher* findDispatcher(std::string_view name);
+// Adds another subsystem's dispatcher (the inventory lookups' `kbrbpop3`); a name already known
+// keeps its first table. findDispatcher finds it after this subsystem's own.
+void addDispatcher(Dispatcher d);
 // Runs a dispatcher by name; an unknown dispatcher says "Feature not available.".
 void dispatch(std::string_view dispatcher, const std::string& popfield, LookupContext& ctx);
 

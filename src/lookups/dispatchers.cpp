@@ -2,6 +2,8 @@
 // matters: exact names first, and a keyword placed earlier keeps its names from a later one.
 #include "lookups/dispatch.h"
 
+#include <deque>
+
 namespace lookups {
 namespace {
 
@@ -185,11 +187,25 @@ std::vector<Dispatcher> build() {
 
 }  // namespace
 
+namespace {
+// A deque, so the pointers findDispatcher hands out stay valid as dispatchers are added.
+std::deque<Dispatcher>& addedDispatchers() {
+  static std::deque<Dispatcher> added;
+  return added;
+}
+}  // namespace
+
 const Dispatcher* findDispatcher(std::string_view name) {
   static const std::vector<Dispatcher> all = build();
   for (const Dispatcher& d : all)
     if (d.name == name) return &d;
+  for (const Dispatcher& d : addedDispatchers())
+    if (d.name == name) return &d;
   return nullptr;
+}
+
+void addDispatcher(Dispatcher d) {
+  if (!findDispatcher(d.name)) addedDispatchers().push_back(std::move(d));
 }
 
 }  // namespace lookups

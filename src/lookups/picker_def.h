@@ -118,10 +118,9 @@ void addMasterPickers(std::vector<PickerDef>& out);  // township, department, pr
 void addLogPickers(std::vector<PickerDef>& out);
 void addCodeTablePickers(std::vector<PickerDef>& out);  // city, road class, surface type
 
-// A family of pickers defined outside this library (the maintenance lookups); registered before
-// the first lookup of the run. False when the registry was already read and the family is not in it.
-using PickerFamily = void (*)(std::vector<PickerDef>&);
-bool registerPickerFamily(PickerFamily add);
+// Adds the pickers another subsystem defines (the inventory and maintenance lookups' families),
+// at any time; a name already known keeps its first definition. findPicker finds them after the ones above.
+void addPickerFamily(void (*add)(std::vector<PickerDef>&));
 
 // The message when a picker's lookup table is missing or cannot be opened.
 std::string missingTableMessage(std::string_view table);

@@ -1,31 +1,12 @@
 // The registry of this subsystem's pickers, gathered from the families' definitions.
 #include "lookups/picker_def.h"
 
+#include <deque>
 #include <map>
 
 namespace lookups {
-namespace {
-
-std::vector<PickerFamily>& registeredFamilies() {
-  static std::vector<PickerFamily> families;
-  return families;
-}
-bool registryRead = false;
-
-}  // namespace
-
-bool registerPickerFamily(PickerFamily add) {
-  auto& families = registeredFamilies();
-  for (PickerFamily f : families)
-    if (f == add) return true;
-  if (registryRead) return false;
-  families.push_back(add);
-  return true;
-}
-
 const std::vector<PickerDef>& pickerDefinitions() {
   static const std::vector<PickerDef> all = [] {
-    registryRead = true;
     std::vector<PickerDef> v;
     addRoadPickers(v);
     addConstituentPickers(v);
@@ -33,16 +14,32 @@ const std::vector<PickerDef>& pickerDefinitions() {
     addMasterPickers(v);
     addLogPickers(v);
     addCodeTablePickers(v);
-    for (PickerFamily add : registeredFamilies()) add(v);
     return v;
   }();
   return all;
 }
 
+namespace {
+// A deque, so the pointers findPicker hands out stay valid as families are added.
+std::deque<PickerDef>& addedPickers() {
+  static std::deque<PickerDef> added;
+  return added;
+}
+}  // namespace
+
 const PickerDef* findPicker(std::string_view name) {
   for (const PickerDef& d : pickerDefinitions())
     if (d.name == name) return &d;
+  for (const PickerDef& d : addedPickers())
+    if (d.name == name) return &d;
   return nullptr;
+}
+
+void addPickerFamily(void (*add)(std::vector<PickerDef>&)) {
+  std::vector<PickerDef> family;
+  add(family);
+  for (PickerDef& d : family)
+    if (!findPicker(d.name)) addedPickers().push_back(std::move(d));
 }
 
 std::string missingTableMessage(std::string_view table) {
@@ -50,7 +47,8 @@ std::string missingTableMessage(std::string_view table) {
       {"rdmast", "Road Master"},   {"zname", "Constituent"},   {"moptab", "Work Code"},
       {"town", "Township"},        {"zdept", "Department"},    {"zprior", "Priority"},
       {"zuser", "User"},           {"zlog", "Callward"},       {"mail", "Mail Routes"},
-      {"rdclass", "Road Class"},   {"rdtype", "Road Surface Type"},
+      {"rdclass", "Road Class"},   {"rdtype", "Road Surface Type"}, {"sign", "Sign"},
+      {"culvert", "Culvert/Bridge"}, {"guard", "Guardrail"},
   };
   auto it = names.find(table);
   return (it == names.end() ? std::string(table) : it->second) + " File not found";

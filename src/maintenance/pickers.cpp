@@ -7,8 +7,10 @@
 namespace maintenance {
 
 bool registerMaintenancePickers() {
-  return lookups::registerPickerFamily(addProjectPickers) && lookups::registerPickerFamily(addCrewPickers) &&
-         lookups::registerPickerFamily(addReceivablesPickers);
+  lookups::addPickerFamily(addProjectPickers);
+  lookups::addPickerFamily(addCrewPickers);
+  lookups::addPickerFamily(addReceivablesPickers);
+  return true;
 }
 
 }  // namespace maintenance

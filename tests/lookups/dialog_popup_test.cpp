@@ -72,10 +72,10 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   EXPECT_EQ(script.shown, (std::vector<std::string>{"getclass"}));
   EXPECT_EQ(form.fields().control("rdmast.class")->text().trimmed(), "ARTERIAL");
 
-  press(box, Qt::Key_F11);  // the project code picker comes with the maintenance lookups
+  press(box, Qt::Key_F11);  // the project code picker, whose table this folder lacks
   EXPECT_EQ(script.shown.size(), 1u);
   ASSERT_EQ(messages.seen.size(), 1u);
-  EXPECT_EQ(messages.seen[0].text, "Feature not available.");
+  EXPECT_EQ(messages.seen[0].text, "rm3code File not found");
   EXPECT_EQ(formbase::popfield1(), "rdmast.class");
 }
 

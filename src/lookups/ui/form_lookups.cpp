@@ -5,8 +5,12 @@
 #include "formbase/form_context.h"
 #include "formbase/form_user_io.h"
 #include "formbase/key_preview.h"
+#include "inventory/inventory_lookups.h"
+#include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"
 #include "lookups/ui/window_host.h"
+#include "maintenance/numbering.h"
+#include "maintenance/pickers.h"
 #include "xbase/data_session.h"
 
 namespace lookups {
@@ -26,6 +30,8 @@ LookupContext formLookupContext(const formbase::LookupRequest& r, PickerHost& ho
   ctx.programs["wonumass"] = [session = r.session, folder = ctx.dataFolder, &io](const std::string&) {
     if (xbase::Cursor* zlog = session ? session->find("zlog") : nullptr) calllog::wonumass(*zlog, folder, io);
   };
+  inventory::addInventoryPrograms(ctx);
+  maintenance::addNumberPrograms(ctx);
   return ctx;
 }
 
@@ -36,6 +42,11 @@ void runFormLookup(const formbase::LookupRequest& r) {
   dispatch(r.dispatcher, r.binding, ctx);
 }
 
-void installFormLookups() { formbase::setLookupRunner(runFormLookup); }
+void installFormLookups() {
+  // The family's pickers and dispatchers join the lookups before the first pop-up key.
+  inventory::registerInventoryLookups();
+  maintenance::registerMaintenancePickers();
+  formbase::setLookupRunner(runFormLookup);
+}
 
 }  // namespace lookups

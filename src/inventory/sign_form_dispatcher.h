@@ -1,0 +1,17 @@
+// `kbrbpop3`, the pop-up dispatcher of the sign module's record forms, as an ordered case table:
+// the exact binding names first, then the keywords at their positions.
+#pragma once
+#include "lookups/dispatch.h"
+
+namespace lookups {
+struct LookupContext;
+}
+
+namespace inventory {
+
+lookups::Dispatcher kbrbpop3();
+
+// The number programs the inventory dispatchers run by name (`signass2`), for `ctx.programs`.
+void addInventoryPrograms(lookups::LookupContext& ctx);
+
+}  // namespace inventory

@@ -1,0 +1,99 @@
+// `kbrbpop3` as a table: binding name to the picker it opens, the program it runs or what it says.
+#include <gtest/gtest.h>
+
+#include "../lookups/lookup_fixture.h"
+#include "inventory/inventory_lookups.h"
+#include "inventory/sign_form_dispatcher.h"
+#include "lookups/dispatch.h"
+#include "lookups/lookup_context.h"
+
+namespace {
+
+using lkt::S;
+
+struct Case {
+  const char* binding;
+  const char* picker;   // opened; empty: none
+  const char* shown;    // transient message; empty: none
+  const char* message;  // message box; empty: none
+};
+
+struct DispatcherFixture : lkt::LookupFixture {
+  DispatcherFixture() {
+    inventory::registerInventoryLookups();
+    inventory::addInventoryPrograms(ctx);
+    for (const char* t : {"rdmast", "town", "sign"}) table(t);
+  }
+};
+
+TEST(Kbrbpop3, BindingNameToPickerOrMessage) {
+  const std::vector<Case> cases = {
+      {"sign2.lot", "", lookups::kNotAvailable, ""},
+      {"sign2.size", "", lookups::kNotAvailable, ""},
+      {"sign2.log_point", "", lookups::kNotAvailable, ""},
+      {"mroute5", "getroute", "", ""},
+      {"unitb2", "gettwp", "", ""},
+      {"erdname9", "getroad", "", ""},
+      {"sign2.road_name", "getroad", "", ""},
+      {"sign2.inter_rout", "getroute", "", ""},
+      {"sign2.unit", "gettwp", "", ""},
+      {"xxsubdiv1", "getsubd", "", ""},
+      {"signmat.sign_id", "getsignid", "", ""},
+      {"maint2.sign_id", "getsignid", "", ""},
+      {"maint2.project", "", "Orvane Work Order File not found", ""},
+      {"projectb", "", "Orvane Work Order File not found", ""},
+      // the pickers of the maintenance lookups are not there yet
+      {"insp2.inspector", "", "", lookups::kFeatureNotAvailable},
+      {"maint2.employee", "", "", lookups::kFeatureNotAvailable},
+      {"empno3", "", "", lookups::kFeatureNotAvailable},
+      {"rsal.tagnum", "", "", lookups::kFeatureNotAvailable},
+      {"signmat.tagnum", "", "", lookups::kFeatureNotAvailable},
+  };
+  for (const Case& c : cases) {
+    DispatcherFixture f;
+    f.run("kbrbpop3", c.binding);
+    if (*c.picker) {
+      ASSERT_EQ(f.host.shown.size(), 1u) << c.binding;
+      EXPECT_EQ(f.host.shown[0].picker, c.picker) << c.binding;
+      EXPECT_EQ(f.host.shown[0].binding, c.binding);
+    } else {
+      EXPECT_TRUE(f.host.shown.empty()) << c.binding;
+    }
+    EXPECT_EQ(f.io.shown, *c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{}) << c.binding;
+    EXPECT_EQ(f.io.messages, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+        << c.binding;
+  }
+}
+
+TEST(Kbrbpop3, WithTheProjectTableTheWorkOrderRowsReachTheirPicker) {
+  for (const char* binding : {"maint2.project", "insp2.project", "projecte"}) {
+    DispatcherFixture f;
+    f.table("project");
+    f.run("kbrbpop3", binding);
+    EXPECT_TRUE(f.io.shown.empty()) << binding;
+    EXPECT_EQ(f.io.messages, std::vector<std::string>{lookups::kFeatureNotAvailable}) << binding;
+  }
+}
+
+TEST(Kbrbpop3, TheSignNumberIsGivenAtOnceAndTheSelectedTableRestored) {
+  DispatcherFixture f;
+  f.table("signnum", {{{{"lastsign", S("0099")}}}});
+  f.caller("sign", {}, "sign2");
+  f.caller("zlog");
+  f.session.select("zlog");
+  f.run("kbrbpop3", "sign2.sign_no");
+  EXPECT_TRUE(f.host.shown.empty());
+  EXPECT_EQ(f.text("sign2.sign_no"), "0100");
+  EXPECT_EQ(f.session.selected()->alias(), "zlog");
+}
+
+TEST(Kbrbpop3, TheSelectedTableIsRestoredAfterAPicker) {
+  DispatcherFixture f;
+  f.caller("sign", {}, "sign2");
+  f.caller("zlog");
+  f.session.select("sign2");
+  f.run("kbrbpop3", "mroute5");
+  EXPECT_EQ(f.session.selected()->alias(), "sign2");
+}
+
+}  // namespace
