@@ -1,6 +1,7 @@
 // The shell's own bars and the subsystems' openers, into the one registry of the run.
 #include "shell/registrations.h"
 
+#include "calllog/browse/registrations.h"
 #include "data/forms/registrations.h"
 #include "formbase/registry.h"
 #include "geo/forms/registrations.h"
@@ -20,6 +21,7 @@ void registerSubsystems(formbase::Registry& r) {
   registerAll(r);
   data::registerAll(r);
   geo::registerAll(r);
+  calllog::registerBrowses(r);
 }
 
 }  // namespace shell
