@@ -1,5 +1,6 @@
 // `brszlog` on a fixture log: its boxes and buttons, Browse at the defaults (a tilde route hidden,
 // a blank call shown), the grid reading only the rows it shows, Ctrl+W, Esc and F1 while shown.
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -152,4 +153,60 @@ TEST(Brszlog, FileMenuBarOpensTheFormModeless) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->objectName(), "brszlog");
   delete shown;
+}
+
+TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(form.load());
+  bool answer = false;
+  form.setEditDialog([&](xbase::Cursor& log) {
+    log.replace("route", xbase::Value::character(answer ? "KEPT" : "DROPPED"));
+    return answer;
+  });
+  form.show();
+  auto chooseSecondRow = [&] {
+    QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+    QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return w && w->isVisible(); }));
+    w->grid()->setCurrentIndex(w->model()->index(1, 0));
+    QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+  };
+  auto stored = [&] {
+    auto c = th::openRead(f.path("zlog"));
+    c->gotoRecord(3);
+    return xbase::rtrim(c->text("route"));
+  };
+  chooseSecondRow();
+  EXPECT_EQ(stored(), "");
+  answer = true;
+  chooseSecondRow();
+  EXPECT_EQ(stored(), "KEPT");
+}
+
+TEST(Brszlog, TheChosenSortLabelIsKeptForTheNextOpeningAndTheOtherListsLabelOrdersByLogNumber) {
+  BrowseFolder f;
+  {
+    calllog::BrszlogForm form(f.context());
+    ASSERT_TRUE(form.load());
+    form.show();
+    auto* list = form.findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    list->setCurrentText("Route");
+    QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+    EXPECT_EQ(form.log().order(), "route");
+  }
+  EXPECT_EQ(calllog::keptSortLabel(f.data()), "Route");
+  f.vars = formbase::Variables();
+  {
+    calllog::BrszlogForm form(f.context());
+    ASSERT_TRUE(form.load());
+    EXPECT_EQ(form.sortLabel(), "Route");
+  }
+  ASSERT_TRUE(calllog::keepSortLabel(f.data(), "Work Phone"));  // as the filter browse stores it
+  f.vars = formbase::Variables();
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(form.load());
+  EXPECT_EQ(form.sortLabel(), "Log Number");
 }

@@ -147,12 +147,30 @@ void BrszlogForm::continueStep() {
   auto* w = new LogBrowseWindow(zlog, everyField(zlog), QStringLiteral("Callward File"), kLogBrowseLayout,
                                 showWindow_ ? nullptr : this);
   w->setF1(f1_);
+  connect(w, &LogBrowseWindow::closedWith, this, &BrszlogForm::windowClosed);
   window_ = w;
   if (showWindow_)
     showWindow_(w);
   else
     w->show();
   w->grid()->setFocus();
+}
+
+void BrszlogForm::windowClosed(ClosingKey key) {
+  xbase::Cursor& zlog = log();
+  if (key != ClosingKey::CtrlW || !editDialog_ || zlog.eof()) return;
+  bool keepedit = editDialog_(zlog);
+  if (!keepedit) {
+    zlog.revert();
+    return;
+  }
+  try {
+    zlog.commit();
+  } catch (const xbase::XbaseError&) {  // another workstation changed the call meanwhile
+    zlog.revert();
+    formbase::messageBox(this, QStringLiteral("The call was changed at another workstation; your edit was not saved."),
+                         QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+  }
 }
 
 BrszlogForm* brszlog(const formbase::FormContext& context, QWidget* parent) {

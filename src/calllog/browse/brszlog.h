@@ -24,6 +24,10 @@ class BrszlogForm : public formbase::RptForm {
   // What F1 runs in the browse window on the current call.
   void setF1(std::function<void(xbase::Cursor&)> program) { f1_ = std::move(program); }
 
+  // The one-record dialog on the call the window was left on with Ctrl+W, in the form's own
+  // session; its answer `keepedit` commits (true) or reverts (false) the buffered change.
+  void setEditDialog(std::function<bool(xbase::Cursor&)> dialog) { editDialog_ = std::move(dialog); }
+
   LogBrowseWindow* browseWindow() const { return window_; }
   xbase::Cursor& log();
   // The kept label the list shows, or the one chosen since.
@@ -33,6 +37,9 @@ class BrszlogForm : public formbase::RptForm {
   void continueStep() override;  // "Browse"
 
  private:
+  void windowClosed(ClosingKey key);
+
+  std::function<bool(xbase::Cursor&)> editDialog_;
   std::function<void(QWidget*)> showWindow_;
   std::function<void(xbase::Cursor&)> f1_;
   QPointer<LogBrowseWindow> window_;
