@@ -1,7 +1,9 @@
 // `brszlog` on a fixture log: its boxes and buttons, Browse at the defaults (a tilde route hidden,
 // a blank call shown), the grid reading only the rows it shows, Ctrl+W, Esc and F1 while shown.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,6 +24,8 @@ struct BrowseFolder : LogFolder {
   testsupport::TempFolder program{"cw_prog"};
   formbase::Variables vars;
   explicit BrowseFolder(int blankCalls = 0) {
+    // The kept layouts go to this folder's settings, not the user's, nor another test process's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(program.str()));
     std::vector<th::RowSpec> rows = {{{{"logno", S("1")}, {"route", S("~TILDE")}}},
                                      {{{"logno", S("2")}, {"route", S("M-12")}}},
                                      {{{"logno", S("3")}}}};  // every field blank, every date empty
@@ -53,13 +57,26 @@ std::vector<std::string> lognos(const formbase::GridModel& m) {
   return out;
 }
 
+bool loadAndShow(calllog::BrszlogForm& form) {
+  if (!form.load()) return false;
+  form.show();
+  return true;
+}
+
+// Presses Browse and waits for the window; null when none was shown.
+QPointer<calllog::LogBrowseWindow> browse(calllog::BrszlogForm& form) {
+  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+  QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+  if (!testsupport::pumpUntil([&] { return w && w->isVisible(); })) return nullptr;
+  return w;
+}
+
 }  // namespace
 
 TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
   BrowseFolder f;
   calllog::BrszlogForm form(f.context());
-  ASSERT_TRUE(form.load());
-  form.show();
+  ASSERT_TRUE(loadAndShow(form));
   EXPECT_FALSE(form.isModal());
   EXPECT_EQ(form.windowTitle(), "Select Records to Display and Sort Order");
   ASSERT_TRUE(button(&form, "cmdContinue") && button(&form, "cmdExit"));
@@ -80,11 +97,9 @@ TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
 TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   BrowseFolder f;
   calllog::BrszlogForm form(f.context());
-  ASSERT_TRUE(form.load());
-  form.show();
-  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
-  QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return w && w->isVisible(); }));
+  ASSERT_TRUE(loadAndShow(form));
+  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
   w->activateWindow();
   w->grid()->setCurrentIndex(w->model()->index(1, 0));
   calllog::ClosingKey seen = calllog::ClosingKey::None;
@@ -94,9 +109,8 @@ TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
   EXPECT_EQ(xbase::rtrim(form.log().text("logno")), "3");
 
-  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
-  w = form.browseWindow();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return w && w->isVisible(); }));
+  w = browse(form);
+  ASSERT_TRUE(w);
   QObject::connect(w, &calllog::LogBrowseWindow::closedWith, [&](calllog::ClosingKey k) { seen = k; });
   QTest::keyClick(w->grid(), Qt::Key_Escape);
   EXPECT_EQ(seen, calllog::ClosingKey::Esc);
@@ -113,9 +127,8 @@ TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
   form.show();
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_TRUE(ran.empty());
-  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
-  QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return w && w->isVisible(); }));
+  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
   w->activateWindow();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isActiveWindow(); }));
   w->grid()->setCurrentIndex(w->model()->index(1, 0));
@@ -130,8 +143,7 @@ TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
 TEST(Brszlog, TheGridReadsOnlyThePagesItShows) {
   BrowseFolder f(2000);
   calllog::BrszlogForm form(f.context());
-  ASSERT_TRUE(form.load());
-  form.show();
+  ASSERT_TRUE(loadAndShow(form));
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
   calllog::LogBrowseWindow* w = form.browseWindow();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isVisible(); }));
@@ -209,4 +221,21 @@ TEST(Brszlog, TheChosenSortLabelIsKeptForTheNextOpeningAndTheOtherListsLabelOrde
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.sortLabel(), "Log Number");
+}
+
+TEST(Brszlog, TheColumnLayoutIsKeptUnderZlogForTheNextWindow) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
+  w->grid()->horizontalHeader()->moveSection(0, 3);
+  w->grid()->horizontalHeader()->resizeSection(1, 211);
+  QTest::keyClick(w->grid(), Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+  w = browse(form);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->grid()->horizontalHeader()->visualIndex(0), 3);
+  EXPECT_EQ(w->grid()->horizontalHeader()->sectionSize(1), 211);
+  QTest::keyClick(w->grid(), Qt::Key_Escape);
 }
