@@ -92,6 +92,9 @@ TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isVisible(); }));
   EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"2", "3"}));
   EXPECT_TRUE(form.isVisible());  // the form stays open for another Browse
+  // For a look: the form and the window as drawn.
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::picturePath("brszlog.png"))));
+  EXPECT_TRUE(w->grab().save(QString::fromStdString(testsupport::picturePath("brszlog_browse.png"))));
 }
 
 TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
