@@ -11,6 +11,14 @@
 
 namespace formbase {
 
+void setUpBrowseGrid(QTableView* grid, GridModel* model) {
+  grid->setModel(model);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->setVisible(false);
+}
+
 BaseBrowse::BaseBrowse(xbase::Cursor& table, std::vector<BrowseColumn> columns, const QString& caption,
                        QWidget* parent)
     : QDialog(parent), table_(table), model_(new GridModel(table, std::move(columns), this)), grid_(new QTableView(this)) {
@@ -18,11 +26,7 @@ BaseBrowse::BaseBrowse(xbase::Cursor& table, std::vector<BrowseColumn> columns, 
   setWindowTitle(caption);
   setModal(true);
   startRec_ = table_.eof() ? 0 : table_.recno();
-  grid_->setModel(model_);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->setVisible(false);
+  setUpBrowseGrid(grid_, model_);
   auto* box = new QVBoxLayout(this);
   box->addWidget(grid_);
   resize(720, 420);

@@ -16,6 +16,10 @@ class QTableView;
 
 namespace formbase {
 
+// A read-only grid of whole rows over the model, one row chosen at a time: the look of every
+// browse window.
+void setUpBrowseGrid(QTableView* grid, GridModel* model);
+
 class BaseBrowse : public QDialog {
   Q_OBJECT
  public:

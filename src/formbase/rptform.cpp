@@ -136,8 +136,8 @@ void RptForm::buildButtons() {
     group->setObjectName(QStringLiteral("ContinueGroup"));
     auto* inner = new QHBoxLayout(group);
     std::swap(row, inner);
-    add("cmdContinue", QString::fromStdString(o.continueCaption), "Continue");
-    add("cmdExit", tr("E&xit"), "Exit");
+    add("cmdContinue", QString::fromStdString(o.continueText), "Continue");
+    add("cmdExit", QString::fromStdString(o.exitText), "Exit");
     std::swap(row, inner);
     row->addWidget(group);
   }

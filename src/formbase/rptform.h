@@ -46,7 +46,8 @@ struct OutputChoices {
   bool pdfBox = false;            // the PDF file box and "PDF File to be Created"
   bool labels = false;            // the layout is a label layout: MakeLPDF
   bool continueExit = false;      // "Continue" and "Exit" of the utility dialogs: continueStep()
-  std::string continueCaption = "&Continue";  // the import names its run "Append Records"
+  std::string continueText = "&Continue";  // the two buttons' captions where a dialog names them
+  std::string exitText = "E&xit";          // otherwise ("&Browse", "&Exit" of a browse filter)
 };
 
 struct DialogSpec {

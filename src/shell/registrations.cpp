@@ -2,6 +2,7 @@
 #include "shell/registrations.h"
 
 #include "calllog/forms/registrations.h"
+#include "calllog/browse/registrations.h"
 #include "data/forms/registrations.h"
 #include "formbase/registry.h"
 #include "geo/forms/registrations.h"
@@ -24,6 +25,7 @@ void registerSubsystems(formbase::Registry& r) {
   geo::registerAll(r);
   calllog::registerAll(r);
   masters::registerAll(r);
+  calllog::registerBrowses(r);
 }
 
 }  // namespace shell

@@ -76,7 +76,7 @@ ImpzlogForm::ImpzlogForm(formbase::FormContext context, app_core::UserIo& io, QW
             }
             s.outputs.printerScreenExit = false;
             s.outputs.continueExit = true;
-            s.outputs.continueCaption = "&Append Records";
+            s.outputs.continueText = "&Append Records";
             s.dispatcher = "kbrfpopi";
             return s;
           }(),

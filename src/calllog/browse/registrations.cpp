@@ -1,0 +1,21 @@
+// The log browses' openers (see registrations.h).
+#include "calllog/browse/registrations.h"
+
+#include "calllog/browse/brszlog.h"
+#include "formbase/registry.h"
+
+namespace calllog {
+
+void registerBrowses(formbase::Registry& r) {
+  r.add("brszlog", [](const formbase::LaunchContext& c) {
+    BrszlogForm* form = brszlog(c.form, c.parent);
+    if (!form) return;
+    if (c.show) form->setShowWindow(c.show);
+    if (c.show)
+      c.show(form);
+    else
+      form->show();
+  });
+}
+
+}  // namespace calllog

@@ -1,0 +1,244 @@
+// `brszlog` on a fixture log: its boxes and buttons, Browse at the defaults (a tilde route hidden,
+// a blank call shown), the grid reading only the rows it shows, Ctrl+W, Esc and F1 while shown.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../calllog/calllog_fixture.h"
+#include "calllog/browse/brszlog.h"
+#include "calllog/browse/registrations.h"
+#include "calllog/kept_sort_order.h"
+#include "formbase/registry.h"
+#include "formbase/variables.h"
+#include "support/qt/event_pump.h"
+
+using namespace calllogtest;
+
+namespace {
+
+struct BrowseFolder : LogFolder {
+  testsupport::TempFolder program{"cw_prog"};
+  formbase::Variables vars;
+  explicit BrowseFolder(int blankCalls = 0) {
+    // The kept layouts go to this folder's settings, not the user's, nor another test process's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(program.str()));
+    std::vector<th::RowSpec> rows = {{{{"logno", S("1")}, {"route", S("~TILDE")}}},
+                                     {{{"logno", S("2")}, {"route", S("M-12")}}},
+                                     {{{"logno", S("3")}}}};  // every field blank, every date empty
+    for (int i = 0; i < blankCalls; ++i) rows.push_back({{{"logno", S(std::to_string(100 + i))}}});
+    make("zlog", rows);
+    make("zlogopt", {{{{"sortby", S("Log Number")}}}});
+  }
+  formbase::FormContext context() {
+    formbase::FormContext c;
+    c.dataFolder = data();
+    c.programFolder = program.str();
+    c.variables = &vars;
+    return c;
+  }
+};
+
+QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+int columnOf(const formbase::GridModel& m, const QString& heading) {
+  for (int c = 0; c < m.columnCount(); ++c)
+    if (m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == heading) return c;
+  return -1;
+}
+
+std::vector<std::string> lognos(const formbase::GridModel& m) {
+  std::vector<std::string> out;
+  int col = columnOf(m, "LOGNO");
+  for (int r = 0; r < m.rowCount(); ++r) out.push_back(m.data(m.index(r, col), Qt::DisplayRole).toString().trimmed().toStdString());
+  return out;
+}
+
+bool loadAndShow(calllog::BrszlogForm& form) {
+  if (!form.load()) return false;
+  form.show();
+  return true;
+}
+
+// Presses Browse and waits for the window; null when none was shown.
+QPointer<calllog::LogBrowseWindow> browse(calllog::BrszlogForm& form) {
+  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+  QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+  if (!testsupport::pumpUntil([&] { return w && w->isVisible(); })) return nullptr;
+  return w;
+}
+
+}  // namespace
+
+TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  EXPECT_FALSE(form.isModal());
+  EXPECT_EQ(form.windowTitle(), "Select Records to Display and Sort Order");
+  ASSERT_TRUE(button(&form, "cmdContinue") && button(&form, "cmdExit"));
+  EXPECT_EQ(button(&form, "cmdContinue")->text(), "&Browse");
+  EXPECT_EQ(button(&form, "cmdExit")->text(), "&Exit");
+  EXPECT_EQ(f.vars.get("eprior9") ? 1 : 0, 0);  // the variables carry the Part's stems only
+  EXPECT_EQ(xbase::rtrim(f.vars.get("epriority9")->text), std::string(15, 'Z'));
+  EXPECT_EQ(form.sortLabel(), "Log Number");
+
+  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+  calllog::LogBrowseWindow* w = form.browseWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isVisible(); }));
+  EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"2", "3"}));
+  EXPECT_TRUE(form.isVisible());  // the form stays open for another Browse
+  // For a look: the form and the window as drawn.
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::picturePath("brszlog.png"))));
+  EXPECT_TRUE(w->grab().save(QString::fromStdString(testsupport::picturePath("brszlog_browse.png"))));
+}
+
+TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
+  w->activateWindow();
+  w->grid()->setCurrentIndex(w->model()->index(1, 0));
+  calllog::ClosingKey seen = calllog::ClosingKey::None;
+  QObject::connect(w, &calllog::LogBrowseWindow::closedWith, [&](calllog::ClosingKey k) { seen = k; });
+  QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(seen, calllog::ClosingKey::CtrlW);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+  EXPECT_EQ(xbase::rtrim(form.log().text("logno")), "3");
+
+  w = browse(form);
+  ASSERT_TRUE(w);
+  QObject::connect(w, &calllog::LogBrowseWindow::closedWith, [&](calllog::ClosingKey k) { seen = k; });
+  QTest::keyClick(w->grid(), Qt::Key_Escape);
+  EXPECT_EQ(seen, calllog::ClosingKey::Esc);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+  EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(form.load());
+  std::vector<std::string> ran;
+  form.setF1([&](xbase::Cursor& log) { ran.push_back(xbase::rtrim(log.text("logno"))); });
+  form.show();
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_TRUE(ran.empty());
+  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
+  w->activateWindow();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isActiveWindow(); }));
+  w->grid()->setCurrentIndex(w->model()->index(1, 0));
+  QTest::keyClick(w->grid(), Qt::Key_F1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"3"}));
+  QTest::keyClick(w->grid(), Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST(Brszlog, TheGridReadsOnlyThePagesItShows) {
+  BrowseFolder f(2000);
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+  calllog::LogBrowseWindow* w = form.browseWindow();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isVisible(); }));
+  testsupport::pump(50);
+  EXPECT_GT(w->model()->rowCount(), 1000);
+  EXPECT_LE(w->model()->cachedPages(), 3u);  // 2000 calls are 32 pages
+}
+
+TEST(Brszlog, FileMenuBarOpensTheFormModeless) {
+  BrowseFolder f;
+  formbase::Registry r;
+  calllog::registerBrowses(r);
+  ASSERT_TRUE(r.has("brszlog"));
+  QWidget* shown = nullptr;
+  formbase::LaunchContext c;
+  c.form = f.context();
+  c.show = [&](QWidget* w) { shown = w; };
+  (*r.find("brszlog"))(c);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->objectName(), "brszlog");
+  delete shown;
+}
+
+TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(form.load());
+  bool answer = false;
+  form.setEditDialog([&](xbase::Cursor& log) {
+    log.replace("route", xbase::Value::character(answer ? "KEPT" : "DROPPED"));
+    return answer;
+  });
+  form.show();
+  auto chooseSecondRow = [&] {
+    QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+    QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return w && w->isVisible(); }));
+    w->grid()->setCurrentIndex(w->model()->index(1, 0));
+    QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+  };
+  auto stored = [&] {
+    auto c = th::openRead(f.path("zlog"));
+    c->gotoRecord(3);
+    return xbase::rtrim(c->text("route"));
+  };
+  chooseSecondRow();
+  EXPECT_EQ(stored(), "");
+  answer = true;
+  chooseSecondRow();
+  EXPECT_EQ(stored(), "KEPT");
+}
+
+TEST(Brszlog, TheChosenSortLabelIsKeptForTheNextOpeningAndTheOtherListsLabelOrdersByLogNumber) {
+  BrowseFolder f;
+  {
+    calllog::BrszlogForm form(f.context());
+    ASSERT_TRUE(form.load());
+    form.show();
+    auto* list = form.findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    list->setCurrentText("Route");
+    QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+    EXPECT_EQ(form.log().order(), "route");
+  }
+  EXPECT_EQ(calllog::keptSortLabel(f.data()), "Route");
+  f.vars = formbase::Variables();
+  {
+    calllog::BrszlogForm form(f.context());
+    ASSERT_TRUE(form.load());
+    EXPECT_EQ(form.sortLabel(), "Route");
+  }
+  ASSERT_TRUE(calllog::keepSortLabel(f.data(), "Work Phone"));  // as the filter browse stores it
+  f.vars = formbase::Variables();
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(form.load());
+  EXPECT_EQ(form.sortLabel(), "Log Number");
+}
+
+TEST(Brszlog, TheColumnLayoutIsKeptUnderZlogForTheNextWindow) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
+  w->grid()->horizontalHeader()->moveSection(0, 3);
+  w->grid()->horizontalHeader()->resizeSection(1, 211);
+  QTest::keyClick(w->grid(), Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+  w = browse(form);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->grid()->horizontalHeader()->visualIndex(0), 3);
+  EXPECT_EQ(w->grid()->horizontalHeader()->sectionSize(1), 211);
+  QTest::keyClick(w->grid(), Qt::Key_Escape);
+}
