@@ -3,6 +3,7 @@
 
 #include "data/forms/registrations.h"
 #include "formbase/registry.h"
+#include "masters/reports/registrations.h"
 #include "shell/run_context.h"
 #include "shell/sysvar_form.h"
 
@@ -18,6 +19,7 @@ void registerAll(formbase::Registry& r) {
 void registerSubsystems(formbase::Registry& r) {
   registerAll(r);
   data::registerAll(r);
+  masters::reports::registerAll(r);
 }
 
 }  // namespace shell
