@@ -15,6 +15,7 @@
 #include "masters/reports/road_master_report.h"
 #include "masters_reports_support.h"
 #include "platform/report/output_hooks.h"
+#include "report_test_support.h"
 
 using xbase::Date;
 using xbase::Value;
@@ -104,6 +105,10 @@ TEST(RoadMasterReport, EachReportTypeAndOrderPrintsItsLayoutInItsOrder) {
     EXPECT_FALSE(text.empty());
     if (!c.printed.empty()) EXPECT_EQ(mrtest::routesIn(text), c.printed) << text;
   }
+  // The data-entry form gives each of the four sections a page of its own.
+  vars().set("rpt_type2", Value::character("Data Entry Form"));
+  mrtest::printPdf(*form, data.dir + "roads.pdf");
+  EXPECT_EQ(report::testing::pdfPages(data.dir + "roads.pdf"), 4);
   EXPECT_TRUE(log.seen.empty()) << log.last()->text.toStdString();
 }
 
