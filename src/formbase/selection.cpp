@@ -201,7 +201,7 @@ DialogSpec withSelection(DialogSpec d, const SelectionSpec& s) {
     for (FieldSpec& f : r.boxes()) d.fields.push_back(std::move(f));
   }
   if (!s.orderVar.empty() && !s.orders.empty()) {
-    d.variables.emplace_back(s.orderVar, xbase::Value::character(s.orders.front().caption));
+    d.variables.emplace_back(s.orderVar, xbase::Value::character(s.defaultOrder.empty() ? s.orders.front().caption : s.defaultOrder));
     d.fields.push_back(FieldSpec(s.orderVar, s.orderLabel, list(captionsOf(s.orders))));
   }
   if (!s.typeVar.empty() && !s.types.empty()) {
@@ -211,13 +211,16 @@ DialogSpec withSelection(DialogSpec d, const SelectionSpec& s) {
   return d;
 }
 
+// The entry the list's variable names; a value outside the list takes the list's default.
 template <class T>
-const T* chosen(const std::vector<T>& list, const Variables& vars, const std::string& var) {
+const T* chosen(const std::vector<T>& list, const Variables& vars, const std::string& var, const std::string& dflt) {
   if (list.empty()) return nullptr;
   auto v = var.empty() ? std::nullopt : vars.get(var);
   if (v)
     for (const T& x : list)
       if (xbase::textEquals(x.caption, v->text)) return &x;
+  for (const T& x : list)
+    if (x.caption == dflt) return &x;
   return &list.front();
 }
 
@@ -245,13 +248,15 @@ bool SelectionForm::load() {
   return RptForm::load();
 }
 
-const ReportOrder* SelectionForm::chosenOrder() const { return chosen(selection_.orders, vars(), selection_.orderVar); }
+const ReportOrder* SelectionForm::chosenOrder() const {
+  return chosen(selection_.orders, vars(), selection_.orderVar, selection_.defaultOrder);
+}
 const ReportType* SelectionForm::chosenType() const {
-  const ReportType* t = chosen(selection_.types, vars(), selection_.typeVar);
-  if (t && !selection_.defaultType.empty() && !xbase::textEquals(t->caption, valueOf(vars(), selection_.typeVar, {}).text))
-    for (const ReportType& x : selection_.types)
-      if (x.caption == selection_.defaultType) return &x;  // a value outside the list: the default
-  return t;
+  return chosen(selection_.types, vars(), selection_.typeVar, selection_.defaultType);
+}
+bool SelectionForm::labelLayout() const {
+  const ReportType* t = chosenType();
+  return t ? t->labels : RptForm::labelLayout();
 }
 xbase::Predicate SelectionForm::condition() const { return allRanges(selection_.ranges, vars()); }
 

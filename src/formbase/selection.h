@@ -99,6 +99,7 @@ struct ReportType {
   std::map<std::string, std::string> orderLayouts = {};
   // Sort keys of this type that replace the chosen order's.
   std::vector<SortKey> keys = {};
+  bool labels = false;  // a label layout: its PDF through MakeLPDF
 };
 
 // A table related to each result row: the child's first record whose `childField` equals the
@@ -114,7 +115,8 @@ struct SelectionSpec {
   std::string sourceFile;  // in the data folder; empty: source + ".dbf"
   std::vector<Range> ranges;
   std::string orderVar, orderLabel = "Report Order:";
-  std::vector<ReportOrder> orders;  // the first is the default
+  std::vector<ReportOrder> orders;  // in the list's order
+  std::string defaultOrder;         // the order the list starts at; empty: the first
   std::string typeVar, typeLabel = "Report Type:";
   std::vector<ReportType> types;    // in the list's order
   std::string defaultType;          // the type the list starts at; empty: the first
@@ -143,6 +145,7 @@ class SelectionForm : public RptForm {
   report::ReportData* selectResult() override;
   std::string resultAlias() override { return selection_.source; }
   std::string layoutName() override;
+  bool labelLayout() const override;
   std::map<std::string, xbase::Value> reportVariables() override;
 
   // The source's records within every range, sorted by `order` (equal keys in the source's

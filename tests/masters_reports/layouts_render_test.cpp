@@ -10,6 +10,7 @@
 #include "data/demo_data.h"
 #include "form_test_support.h"
 #include "formbase/variables.h"
+#include "masters/reports/constituent_report.h"
 #include "masters/reports/master_lists.h"
 #include "masters/reports/road_master_report.h"
 #include "masters/reports/township_report.h"
@@ -61,12 +62,18 @@ TEST(MasterLayouts, EveryLayoutRendersOverTheDemoData) {
     formbase::Variables::global().set("rpt_type3", Value::character(type));
     run(*towns, true);
   }
+  auto names = masters::openConstituentReport(ctx);
+  ASSERT_TRUE(names);
+  for (const auto& type : names->selection().types) {
+    formbase::Variables::global().set("rpt_type4", Value::character(type.caption));
+    run(*names, true);
+  }
   for (const auto& l : masters::masterLists()) {
     auto form = masters::openMasterList(l, ctx);
     ASSERT_TRUE(form);
     run(*form, true);
   }
-  EXPECT_EQ(rendered, 9 * 2 + 2 + 7);
+  EXPECT_EQ(rendered, 9 * 2 + 2 + 8 + 7);
 }
 
 // A layout naming a field its data lacks fails when it loads, with the file and line.

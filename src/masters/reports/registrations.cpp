@@ -2,6 +2,7 @@
 #include "masters/reports/registrations.h"
 
 #include "formbase/registry.h"
+#include "masters/reports/constituent_report.h"
 #include "masters/reports/master_lists.h"
 #include "masters/reports/road_master_report.h"
 #include "masters/reports/township_report.h"
@@ -21,6 +22,7 @@ formbase::Opener opener(const char* name, Open open) {
 void registerAll(formbase::Registry& r) {
   r.add("selrdmast", opener("RDMAST", openRoadMasterReport));
   r.add("seltown", opener("TOWNSHIP", openTownshipReport));
+  r.add("selzname", opener("LOGNAME", openConstituentReport));
   for (const masters::MasterList& list : masters::masterLists())
     r.add(list.launcher, opener(list.name.c_str(), [&list](const formbase::FormContext& c, QWidget* parent) {
             return openMasterList(list, c, parent);
