@@ -190,7 +190,7 @@ void RptForm::outputStep() {
     report(static_cast<int>(report::ReportOutput::Screen), {});
   } else if (prtwhere == "PDF") {
     ReportFileName = layoutName();
-    if (spec_.outputs.labels) MakeLPDF();
+    if (labelLayout()) MakeLPDF();
     else MakePDF();
   } else if (prtwhere == "XLS") {
     reportToXls.alias = properCase(data_ ? data_->alias() : resultAlias());

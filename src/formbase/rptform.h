@@ -123,6 +123,8 @@ class RptForm : public QDialog {
   virtual std::string resultAlias() { return spec_.name; }
   // The layout of the selection; the base gives ReportFileName.
   virtual std::string layoutName() { return ReportFileName; }
+  // The layout is a label layout: its PDF goes through MakeLPDF.
+  virtual bool labelLayout() const { return spec_.outputs.labels; }
   // Values the layout reads by name (the selection's bounds for headings).
   virtual std::map<std::string, xbase::Value> reportVariables() { return {}; }
   virtual void dispatchPopup(const std::string& binding, PopupKey key);

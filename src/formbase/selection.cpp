@@ -3,6 +3,8 @@
 #include "formbase/selection.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <numeric>
 
 #include "formbase/form_messages.h"
@@ -113,6 +115,13 @@ Range Range::picker(std::string statusText, bool byRightClick) const {
   return r;
 }
 
+Range Range::prefix(int fieldWidth) const {
+  Range r = *this;
+  r.overBoundWidth = true;
+  r.boxWidth = fieldWidth;
+  return r;
+}
+
 std::vector<std::pair<std::string, xbase::Value>> Range::variables() const {
   return {{fromVar, fromDefault}, {toVar, toDefault}};
 }
@@ -125,7 +134,7 @@ FieldTable Range::boxes() const {
     case RangeKind::Number: e = formbase::number(mask); break;
   }
   if (!hint.empty()) e = e.picker(hint, rightClick);
-  int w = kind == RangeKind::Text ? width : 0;
+  int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
   return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::SameLine)};
 }
 
@@ -133,7 +142,9 @@ std::pair<xbase::Value, xbase::Value> Range::bounds(const Variables& vars) const
   xbase::Value lo = valueOf(vars, fromVar, fromDefault), hi = valueOf(vars, toVar, toDefault);
   if (kind == RangeKind::Text) {
     for (xbase::Value* v : {&lo, &hi}) {
-      std::string t = width > 0 ? xbase::padRight(v->text, size_t(width)) : v->text;
+      size_t w = size_t(std::max(width, 0));
+      if (overBoundWidth) w = std::max(w, xbase::rtrim(v->text).size());
+      std::string t = w > 0 ? xbase::padRight(v->text, w) : v->text;
       *v = xbase::Value::character(upperCase ? xbase::upperBytes(t) : t);
     }
   }
@@ -142,6 +153,16 @@ std::pair<xbase::Value, xbase::Value> Range::bounds(const Variables& vars) const
 
 xbase::Predicate Range::comparison(const Variables& vars) const {
   auto [lo, hi] = bounds(vars);
+  if (kind == RangeKind::Text && overBoundWidth) {
+    // LEFT(field, len) >= lo and LEFT(field, len) <= hi, each over its bound's length: the field
+    // is at or above the blank-padded bound or begins with it.
+    using xbase::Predicate;
+    auto atLeast = Predicate::anyOf({Predicate::compare(field, xbase::CompareOp::Ge, lo, upperCase),
+                                     Predicate::startsWith(field, lo.text, upperCase)});
+    auto atMost = Predicate::anyOf({Predicate::compare(field, xbase::CompareOp::Le, hi, upperCase),
+                                    Predicate::startsWith(field, hi.text, upperCase)});
+    return Predicate::allOf({atLeast, atMost});
+  }
   return xbase::Predicate::between(field, lo, hi, kind == RangeKind::Text && upperCase);
 }
 
@@ -180,23 +201,26 @@ DialogSpec withSelection(DialogSpec d, const SelectionSpec& s) {
     for (FieldSpec& f : r.boxes()) d.fields.push_back(std::move(f));
   }
   if (!s.orderVar.empty() && !s.orders.empty()) {
-    d.variables.emplace_back(s.orderVar, xbase::Value::character(s.orders.front().caption));
+    d.variables.emplace_back(s.orderVar, xbase::Value::character(s.defaultOrder.empty() ? s.orders.front().caption : s.defaultOrder));
     d.fields.push_back(FieldSpec(s.orderVar, s.orderLabel, list(captionsOf(s.orders))));
   }
   if (!s.typeVar.empty() && !s.types.empty()) {
-    d.variables.emplace_back(s.typeVar, xbase::Value::character(s.types.front().caption));
+    d.variables.emplace_back(s.typeVar, xbase::Value::character(s.defaultType.empty() ? s.types.front().caption : s.defaultType));
     d.fields.push_back(FieldSpec(s.typeVar, s.typeLabel, list(captionsOf(s.types))));
   }
   return d;
 }
 
+// The entry the list's variable names; a value outside the list takes the list's default.
 template <class T>
-const T* chosen(const std::vector<T>& list, const Variables& vars, const std::string& var) {
+const T* chosen(const std::vector<T>& list, const Variables& vars, const std::string& var, const std::string& dflt) {
   if (list.empty()) return nullptr;
   auto v = var.empty() ? std::nullopt : vars.get(var);
   if (v)
     for (const T& x : list)
       if (xbase::textEquals(x.caption, v->text)) return &x;
+  for (const T& x : list)
+    if (x.caption == dflt) return &x;
   return &list.front();
 }
 
@@ -224,13 +248,23 @@ bool SelectionForm::load() {
   return RptForm::load();
 }
 
-const ReportOrder* SelectionForm::chosenOrder() const { return chosen(selection_.orders, vars(), selection_.orderVar); }
-const ReportType* SelectionForm::chosenType() const { return chosen(selection_.types, vars(), selection_.typeVar); }
+const ReportOrder* SelectionForm::chosenOrder() const {
+  return chosen(selection_.orders, vars(), selection_.orderVar, selection_.defaultOrder);
+}
+const ReportType* SelectionForm::chosenType() const {
+  return chosen(selection_.types, vars(), selection_.typeVar, selection_.defaultType);
+}
+bool SelectionForm::labelLayout() const {
+  const ReportType* t = chosenType();
+  return t ? t->labels : RptForm::labelLayout();
+}
 xbase::Predicate SelectionForm::condition() const { return allRanges(selection_.ranges, vars()); }
 
 std::string SelectionForm::layoutName() {
   const ReportType* t = chosenType();
   if (!t) return RptForm::layoutName();
+  if (const ReportOrder* o = chosenOrder())
+    if (auto it = t->orderLayouts.find(o->caption); it != t->orderLayouts.end()) return it->second;
   return prtwhere == "PDF" && !t->pdfLayout.empty() ? t->pdfLayout : t->layout;
 }
 
@@ -245,13 +279,45 @@ report::ReportData* SelectionForm::selectResult() {
   xbase::Cursor* source = session()->find(selection_.source);
   if (!source) return nullptr;
   try {
-    result_ = sortedResult(*source, condition(), chosenOrder());
+    const ReportType* type = chosenType();
+    ReportOrder typeOrder;
+    const ReportOrder* order = chosenOrder();
+    if (type && !type->keys.empty()) {
+      typeOrder = {type->caption, type->keys};
+      order = &typeOrder;
+    }
+    result_ = sortedResult(*source, condition(), order);
+    relateResult();
   } catch (const xbase::XbaseError& e) {
     messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
     return nullptr;
   }
   resultSize_ = result_->size();
   return result_.get();
+}
+
+void SelectionForm::relateResult() {
+  relatedData_.clear();
+  for (const RelatedTable& rel : selection_.related) {
+    xbase::Cursor* child = session()->find(rel.alias);
+    if (!child) {
+      child = &session()->open(app_core::inFolder(context().dataFolder, rel.alias + ".dbf"), rel.alias,
+                               xbase::OpenOptions{.readOnly = true});
+    }
+    auto data = sortedResult(*child, xbase::Predicate(), nullptr);
+    // The first record of each key, by the child's natural order.
+    auto keys = std::make_shared<std::map<std::string, int>>();
+    xbase::Expression childKey = xbase::Expression::compile(rel.childField, child->schema());
+    int i = 0;
+    for (bool ok = data->first(); ok; ok = data->next(), ++i)
+      keys->emplace(xbase::rtrim(childKey.evaluate(data->current()).text), i);
+    auto parentKey = std::make_shared<xbase::Expression>(xbase::Expression::compile(rel.parentField, result_->current().schema()));
+    result_->relate(rel.alias, data.get(), [keys, parentKey](const report::MemoryData& parent) {
+      auto it = keys->find(xbase::rtrim(parentKey->evaluate(parent.current()).text));
+      return it == keys->end() ? -1 : it->second;
+    });
+    relatedData_.push_back(std::move(data));
+  }
 }
 
 std::unique_ptr<report::MemoryData> SelectionForm::sortedResult(xbase::Cursor& source, const xbase::Predicate& where,

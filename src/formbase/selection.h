@@ -46,6 +46,11 @@ struct Range {
   std::string mask;        // text mask ("999-999-9999") or number picture ("9999.999")
   std::string hint;        // status text of the boxes that have a picker
   bool rightClick = false;
+  // Text: the field's leading characters are compared over the bound's own width, `width` for
+  // a typed bound or, for a longer value a picker wrote, that value's whole width; the boxes
+  // then take up to `boxWidth` characters.
+  bool overBoundWidth = false;
+  int boxWidth = 0;
 
   // Text of this width: blanks to as many "Z", upper-cased boxes, compared upper-cased.
   Range text(int boxWidth) const;
@@ -55,6 +60,7 @@ struct Range {
   Range number(double lo, double hi, std::string picture = {}) const;
   Range defaults(xbase::Value from, xbase::Value to) const;
   Range picker(std::string statusText, bool byRightClick = true) const;
+  Range prefix(int fieldWidth) const;  // overBoundWidth, boxes of the field's width
 
   std::vector<std::pair<std::string, xbase::Value>> variables() const;
   FieldTable boxes() const;  // the From box under the caption, the To box beside it
@@ -88,7 +94,20 @@ struct ReportOrder {
 struct ReportType {
   std::string caption;
   std::string layout;     // printer, preview and spreadsheet
-  std::string pdfLayout;  // the PDF output's own layout; empty: `layout`
+  std::string pdfLayout = {};  // the PDF output's own layout; empty: `layout`
+  // The layout under one report order in place of `layout` (and `pdfLayout`).
+  std::map<std::string, std::string> orderLayouts = {};
+  // Sort keys of this type that replace the chosen order's.
+  std::vector<SortKey> keys = {};
+  bool labels = false;  // a label layout: its PDF through MakeLPDF
+};
+
+// A table related to each result row: the child's first record whose `childField` equals the
+// row's `parentField` (none when no record does), readable by the layouts as "alias.field".
+struct RelatedTable {
+  std::string alias;        // also the file in the data folder: alias + ".dbf"
+  std::string childField;   // "unit"
+  std::string parentField;  // "twp"
 };
 
 struct SelectionSpec {
@@ -96,9 +115,12 @@ struct SelectionSpec {
   std::string sourceFile;  // in the data folder; empty: source + ".dbf"
   std::vector<Range> ranges;
   std::string orderVar, orderLabel = "Report Order:";
-  std::vector<ReportOrder> orders;  // the first is the default
+  std::vector<ReportOrder> orders;  // in the list's order
+  std::string defaultOrder;         // the order the list starts at; empty: the first
   std::string typeVar, typeLabel = "Report Type:";
-  std::vector<ReportType> types;    // the first is the default
+  std::vector<ReportType> types;    // in the list's order
+  std::string defaultType;          // the type the list starts at; empty: the first
+  std::vector<RelatedTable> related;
 };
 
 // A report selection: the dialog base with the declared ranges, orders and types. Its output
@@ -123,6 +145,7 @@ class SelectionForm : public RptForm {
   report::ReportData* selectResult() override;
   std::string resultAlias() override { return selection_.source; }
   std::string layoutName() override;
+  bool labelLayout() const override;
   std::map<std::string, xbase::Value> reportVariables() override;
 
   // The source's records within every range, sorted by `order` (equal keys in the source's
@@ -133,8 +156,11 @@ class SelectionForm : public RptForm {
  private:
   const Variables& vars() const;
 
+  void relateResult();
+
   SelectionSpec selection_;
   std::unique_ptr<report::MemoryData> result_;
+  std::vector<std::unique_ptr<report::MemoryData>> relatedData_;
   size_t resultSize_ = 0;
 };
 

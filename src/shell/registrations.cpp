@@ -7,6 +7,7 @@
 #include "formbase/registry.h"
 #include "geo/forms/registrations.h"
 #include "masters/registrations.h"
+#include "masters/reports/registrations.h"
 #include "shell/run_context.h"
 #include "shell/sysvar_form.h"
 
@@ -26,6 +27,7 @@ void registerSubsystems(formbase::Registry& r) {
   calllog::registerAll(r);
   masters::registerAll(r);
   calllog::registerBrowses(r);
+  masters::reports::registerAll(r);
 }
 
 }  // namespace shell

@@ -1,0 +1,22 @@
+// What the master file report selections share: the dialog with its output buttons, and the
+// loading of a declared selection.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "formbase/form_context.h"
+#include "formbase/selection.h"
+
+class QWidget;
+
+namespace masters {
+
+// Heading "Print Where?", Printer/Screen/Exit, Create File with the PDF box, and "Create XLS
+// File" when `xls`; back to normal size on every activation.
+formbase::DialogSpec reportDialog(std::string name, std::string caption, bool xls);
+
+// The form loaded; null when it cannot open (the user was told).
+std::unique_ptr<formbase::SelectionForm> loadSelection(formbase::DialogSpec dialog, formbase::SelectionSpec selection,
+                                                       const formbase::FormContext& context, QWidget* parent);
+
+}  // namespace masters
