@@ -49,7 +49,7 @@ formbase::SelectionSpec constituentSelection() {
 
 std::unique_ptr<formbase::SelectionForm> openConstituentReport(const formbase::FormContext& context, QWidget* parent) {
   // No spreadsheet output.
-  return loadSelection(reportDialog("LOGNAME", "Constituent Names File Report Selection", false), constituentSelection(),
+  return loadSelection(reportDialog("LOGNAME", "Constituent Names File Report Selection", false, "znamepop"), constituentSelection(),
                        context, parent);
 }
 

@@ -3,7 +3,7 @@
 
 namespace masters {
 
-formbase::DialogSpec reportDialog(std::string name, std::string caption, bool xls) {
+formbase::DialogSpec reportDialog(std::string name, std::string caption, bool xls, std::string dispatcher) {
   formbase::DialogSpec d;
   d.name = std::move(name);
   d.caption = std::move(caption);
@@ -12,6 +12,7 @@ formbase::DialogSpec reportDialog(std::string name, std::string caption, bool xl
   d.outputs.pdfBox = true;
   d.outputs.createXls = xls;
   d.normalOnActivate = true;
+  d.dispatcher = std::move(dispatcher);  // what F5 in a range box runs
   return d;
 }
 

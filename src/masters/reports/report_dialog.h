@@ -13,7 +13,7 @@ namespace masters {
 
 // Heading "Print Where?", Printer/Screen/Exit, Create File with the PDF box, and "Create XLS
 // File" when `xls`; back to normal size on every activation.
-formbase::DialogSpec reportDialog(std::string name, std::string caption, bool xls);
+formbase::DialogSpec reportDialog(std::string name, std::string caption, bool xls, std::string dispatcher = {});
 
 // The form loaded; null when it cannot open (the user was told).
 std::unique_ptr<formbase::SelectionForm> loadSelection(formbase::DialogSpec dialog, formbase::SelectionSpec selection,

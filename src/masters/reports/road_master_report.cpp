@@ -18,7 +18,7 @@ xbase::Value blanks(size_t n) { return xbase::Value::character(std::string(n, ' 
 }  // namespace
 
 formbase::DialogSpec roadMasterDialog() {
-  return reportDialog("RDMAST", "Road Master File Report Selection", true);
+  return reportDialog("RDMAST", "Road Master File Report Selection", true, "poproadr");
 }
 
 formbase::SelectionSpec roadMasterSelection() {

@@ -20,7 +20,7 @@ formbase::SelectionSpec townshipSelection() {
 }
 
 std::unique_ptr<formbase::SelectionForm> openTownshipReport(const formbase::FormContext& context, QWidget* parent) {
-  return loadSelection(reportDialog("TOWNSHIP", "Township Master File Report Selection", true), townshipSelection(),
+  return loadSelection(reportDialog("TOWNSHIP", "Township Master File Report Selection", true, "poptown"), townshipSelection(),
                        context, parent);
 }
 
