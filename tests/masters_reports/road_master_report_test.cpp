@@ -29,7 +29,7 @@ std::unique_ptr<formbase::SelectionForm> openForm(const mrtest::MasterFolder& da
   auto form = masters::openRoadMasterReport(data.context());
   if (form) {
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
   return form;
 }
@@ -103,7 +103,9 @@ TEST(RoadMasterReport, EachReportTypeAndOrderPrintsItsLayoutInItsOrder) {
     std::string text = mrtest::printPdf(*form, data.dir + "roads.pdf");
     EXPECT_EQ(form->ReportFileName, c.layout);
     EXPECT_FALSE(text.empty());
-    if (!c.printed.empty()) EXPECT_EQ(mrtest::routesIn(text), c.printed) << text;
+    if (!c.printed.empty()) {
+      EXPECT_EQ(mrtest::routesIn(text), c.printed) << text;
+    }
   }
   // The data-entry form gives each of the four sections a page of its own.
   vars().set("rpt_type2", Value::character("Data Entry Form"));

@@ -51,7 +51,9 @@ TEST(LogLayouts, EveryReportTypePrintsFromTheRunsTable) {
     if (name == "zlog" || name == "zloglan3") {
       const std::string text = report::testing::pdfText(pdf);
       EXPECT_NE(text.find("MILL ROAD"), std::string::npos) << text;  // through the road-section link
-      if (name == "zlog") EXPECT_NE(text.find("BETA"), std::string::npos);
+      if (name == "zlog") {
+        EXPECT_NE(text.find("BETA"), std::string::npos);
+      }
     }
   }
 }

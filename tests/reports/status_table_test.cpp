@@ -89,9 +89,13 @@ TEST(StatusTable, DatesApplyToLinesButNotToCallsOrEstimates) {
   // The 2020 call stays; the 2019 line goes; a line with three resources gives three rows.
   EXPECT_EQ(f.classes(ls, "W1"), (Strings{"1:ABE ALLEN", "1:ZOE YOUNG", "A:CREW ONE", "B:GRAVEL", "D:CREW ONE",
                                           "E:GRAVEL", "F:", "G:ACME"}));
-  for (const auto& l : ls)
-    if (l.cls == "D") EXPECT_EQ(l.ad2, "20240302 March 2, 2024");
-    else if (l.cls == "A") EXPECT_EQ(l.ad2, "20240201 February 1, 2024");  // the project's start date
+  for (const auto& l : ls) {
+    if (l.cls == "D") {
+      EXPECT_EQ(l.ad2, "20240302 March 2, 2024");
+    } else if (l.cls == "A") {
+      EXPECT_EQ(l.ad2, "20240201 February 1, 2024");  // the project's start date
+    }
+  }
 }
 
 TEST(StatusTable, MissingFamilyTables) {
