@@ -16,6 +16,7 @@ MasterForm* makeKvtown(const formbase::FormContext& c);   // townships
 MasterForm* makeMail(const formbase::FormContext& c);     // mail routes
 MasterForm* makeRdclass(const formbase::FormContext& c);  // road classes
 MasterForm* makeRdtype(const formbase::FormContext& c);   // road surface types
+MasterForm* makeKvroad(const formbase::FormContext& c);   // road sections
 
 inline constexpr const char* kPickHint = "Press F10 or RIGHT MOUSE CLICK to select";
 

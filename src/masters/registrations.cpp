@@ -33,6 +33,7 @@ void registerAll(formbase::Registry& r) {
   r.add("mail", opener("mail", makeMail));
   r.add("rdclass", opener("rdclass", makeRdclass));
   r.add("rdtype", opener("rdtype", makeRdtype));
+  r.add("kvroad", opener("kvroad", makeKvroad));
   r.add("fixmoptb", [](const formbase::LaunchContext& c) {
     if (c.io) fixmoptb(c.form.dataFolder, *c.io);
   });

@@ -1,0 +1,129 @@
+// The road master form on a demo data folder: numbering from the road counter on Add and Edit,
+// Revert of a new road, the truck percentage rule and the pop-up keys' dispatchers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "masters/forms.h"
+#include "masters_test_support.h"
+#include "xbase/cursor.h"
+#include "xbase/file_io.h"
+#include "xbase/value.h"
+
+namespace {
+
+using mtest::FormFixture;
+
+class KvroadForm : public testing::Test {
+ protected:
+  // The counter at 100 and the first road without a number, before the form opens.
+  void SetUp() override {
+    auto counter = xbase::Cursor::open(rdrec());
+    counter->first();
+    counter->replace("recnum", xbase::Value::numeric(100));
+    counter->commit();
+    auto roads = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "rdmast.dbf"), "rdmast");
+    roads->first();
+    roads->replace("recnum", xbase::Value::numeric(0));
+    roads->commit();
+    f.open(masters::makeKvroad);
+    ASSERT_TRUE(f.loaded);
+  }
+  std::string rdrec() const { return xbase::findFileNoCase(f.folder.str(), "rdrec.dbf"); }
+  double counter() const {
+    auto c = xbase::Cursor::open(rdrec());
+    c->first();
+    return c->number("recnum");
+  }
+  double recnum() const { return f.form->mainTable()->number("recnum"); }
+
+  FormFixture f{nullptr};
+};
+
+TEST_F(KvroadForm, AddNumbersTheRoadRevertRemovesItAndTheNumberIsNotGivenAgain) {
+  const uint32_t roads = f.form->mainTable()->recordCount();
+  EXPECT_EQ(f.form->windowTitle(), "");  // the form sets no caption
+  f.form->cmdAddClick();
+  ASSERT_TRUE(f.form->editing());
+  EXPECT_EQ(recnum(), 100);
+  EXPECT_EQ(counter(), 101);
+  EXPECT_EQ(QApplication::focusWidget(), f.box("rdmast.route"));
+
+  f.form->cmdEditClick();  // Revert
+  EXPECT_FALSE(f.form->editing());
+  EXPECT_EQ(f.form->mainTable()->recordCount(), roads);
+
+  f.form->cmdAddClick();
+  EXPECT_EQ(recnum(), 101);
+  EXPECT_EQ(counter(), 102);
+  f.form->cmdAddClick();  // Save
+  EXPECT_FALSE(f.form->editing());
+  EXPECT_EQ(recnum(), 101);
+}
+
+TEST_F(KvroadForm, EditOfARoadNumberedZeroNumbersItAndSaveKeepsIt) {
+  f.form->pageFrame()->setCurrentIndex(2);
+  ASSERT_EQ(recnum(), 0);
+  const uint32_t record = f.form->mainTable()->recno();
+  f.form->cmdEditClick();
+  EXPECT_EQ(recnum(), 100);
+  EXPECT_EQ(f.form->pageFrame()->currentIndex(), 0);
+  EXPECT_EQ(f.box("rdmast.recnum")->text().trimmed(), "100");
+  f.form->cmdAddClick();  // Save
+  EXPECT_EQ(f.form->mainTable()->recno(), record);
+  EXPECT_EQ(recnum(), 100);
+
+  // A numbered road is not numbered again.
+  f.form->cmdEditClick();
+  EXPECT_EQ(recnum(), 100);
+  EXPECT_EQ(counter(), 101);
+}
+
+TEST_F(KvroadForm, TruckPercentageAtMostOneHundred) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"100", true}, {"101", false}, {"0", true}};
+  for (const Case& c : cases) {
+    mtest::Messages m;
+    f.form->cmdEditClick();
+    QLineEdit* pct = f.box("rdmast.truckpct");
+    pct->setFocus();
+    pct->selectAll();
+    f.type(c.typed);
+    f.key(Qt::Key_Tab);
+    testsupport::pump();  // a refusal takes the focus back once it has left
+    EXPECT_EQ(m.saw("PERCENTAGE SHOULD BE 100 OR LESS"), !c.accepted) << c.typed;
+    EXPECT_EQ(QApplication::focusWidget() == pct, !c.accepted) << c.typed;
+    if (c.accepted) {
+      EXPECT_EQ(f.form->mainTable()->number("truckpct"), std::stod(c.typed));
+    }
+    f.form->cmdEditClick();  // Revert
+  }
+}
+
+TEST_F(KvroadForm, F5AndF6NameTheirDispatchersOnlyInAddOrEditMode) {
+  mtest::Popups p;
+  f.box("rdmast.class")->setFocus();
+  f.key(Qt::Key_F5);
+  EXPECT_TRUE(p.calls.empty());  // view mode
+  f.form->cmdEditClick();
+  struct Case {
+    const char* box;
+    int key;
+    const char* dispatcher;
+  } cases[] = {{"rdmast.route", Qt::Key_F5, "poproad"}, {"rdmast.class", Qt::Key_F6, "poproad2"},
+               {"rdmast.inspector", Qt::Key_F5, "poproad"}};
+  for (const Case& c : cases) {
+    p.calls.clear();
+    f.box(c.box)->setFocus();
+    f.key(c.key);
+    ASSERT_EQ(p.calls.size(), 1u) << c.box;
+    EXPECT_EQ(p.calls[0].dispatcher, c.dispatcher);
+    EXPECT_EQ(p.calls[0].binding, c.box);
+  }
+}
+
+}  // namespace
