@@ -63,6 +63,19 @@ TEST_F(KvroadForm, AddNumbersTheRoadRevertRemovesItAndTheNumberIsNotGivenAgain) 
   EXPECT_EQ(recnum(), 101);
 }
 
+// A new road is never hidden by the filter the road master stood under.
+TEST_F(KvroadForm, AddDropsTheFilter) {
+  xbase::Cursor& roads = *f.form->mainTable();
+  roads.setFilter(xbase::Predicate::compare("length", xbase::CompareOp::Lt, xbase::Value::numeric(-1)));
+  roads.first();
+  f.form->cmdAddClick();
+  EXPECT_FALSE(roads.hasFilter());
+  EXPECT_EQ(recnum(), 100);
+  f.form->cmdAddClick();  // Save
+  EXPECT_FALSE(roads.eof());
+  EXPECT_EQ(recnum(), 100);
+}
+
 TEST_F(KvroadForm, EditOfARoadNumberedZeroNumbersItAndSaveKeepsIt) {
   f.form->pageFrame()->setCurrentIndex(2);
   ASSERT_EQ(recnum(), 0);
