@@ -2,6 +2,8 @@
 // or edit mode numbered from the road counter when it still has 0.
 #include <QTabWidget>
 
+#include "formbase/roaddet.h"
+
 #include "calllog/saved_filter.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
@@ -32,7 +34,16 @@ std::string truckPercentage(const formbase::BoundControl& b) {
 
 class KvroadForm : public MasterForm {
  public:
-  explicit KvroadForm(const formbase::FormContext& c) : MasterForm(declaration(), c) {}
+  explicit KvroadForm(const formbase::FormContext& c) : MasterForm(declaration(this), c) {}
+
+  bool load() override {
+    if (!MasterForm::load()) return false;
+    // From the history page's first showing the bar commits and reverts its rows with the road.
+    connect(pageFrame(), &QTabWidget::currentChanged, this, [this](int page) {
+      if (page == 1 && bar()) bar()->GridAlias = "Rdhist";
+    });
+    return true;
+  }
 
  protected:
   void positioncursor() override {
@@ -58,7 +69,52 @@ class KvroadForm : public MasterForm {
   void addRefused() override { formbase::showTransient(QStringLiteral("returning")); }
 
  private:
-  static MasterSpec declaration() {
+  // Every choice of the grid's menu commits at once, a refused deletion too. A new row belongs
+  // to the road shown and carries the system date; a duplicate keeps its row's date.
+  void gridpop(int choice) {
+    xbase::Cursor* road = mainTable();
+    xbase::Cursor* hist = session().find("rdhist");
+    if (!road || !hist || road->eof() || !bar()) return;
+    // The history table may stand on another road's row when this road has none.
+    const bool onRow = !hist->eof() && hist->number("recnum") == road->number("recnum");
+    if (choice == 1) {
+      const std::string day = context().settingText("cfsysdate");
+      hist->appendBlank();
+      hist->replace("recnum", road->get("recnum"));
+      hist->replace("date", xbase::Value::ofDate(day.empty() ? xbase::Date::today() : xbase::Date::fromDtos(day)));
+    } else if (choice == 2) {
+      if (formbase::askYesNo(this, QStringLiteral("Are you sure you want to delete this record?"),
+                             QStringLiteral("Delete Warning")) &&
+          onRow)
+        hist->deleteRecord();
+    } else if (choice == 3 && onRow) {
+      std::vector<std::pair<const char*, xbase::Value>> row;
+      for (const char* name : {"recnum", "date", "adt", "accident", "inspector", "project", "comments"})
+        row.emplace_back(name, hist->get(name));
+      hist->appendBlank();
+      for (const auto& [name, value] : row) hist->replace(name, value);
+    }
+    bar()->UpdateRows();
+    session().select("rdhist");
+    refreshForm();
+  }
+
+  QWidget* historyGrid(QWidget* page) {
+    auto* grid = new formbase::RoadDet(
+        formbase::DataSource{&session(), &variables()}, "rdhist", "recnum", "recnum",
+        [this]() -> std::optional<xbase::Value> {
+          xbase::Cursor* road = mainTable();
+          if (!road || road->eof()) return std::nullopt;
+          return road->get("recnum");
+        },
+        {{"rdhist.date", "Date"}, {"rdhist.adt", "ADT"}, {"rdhist.accident", "Accident"},
+         {"rdhist.inspector", "Inspector"}, {"rdhist.project", "Project"}, {"rdhist.comments", "Comments"}},
+        page);
+    grid->gridpop = [this](int choice) { gridpop(choice); };
+    return grid;
+  }
+
+  static MasterSpec declaration(KvroadForm* self) {
     MasterSpec m = masterSpec("kvroad", "", "", "rdmast");
     formbase::TableSpec hist;
     hist.alias = "rdhist";
@@ -116,6 +172,7 @@ class KvroadForm : public MasterForm {
         FieldSpec("rdmast.address", "Physical Address (FROM):", text(), 100, 3),
         FieldSpec("rdmast.address2", "Physical Address (TO):", text(), 100, 3),
     };
+    s.widgets = {{"Roaddet1", 2, [self](QWidget* page) { return self->historyGrid(page); }, {}, false, 1}};
     m.firstField = kRoute;
     m.dispatcher = "poproad";
     m.dispatcher2 = "poproad2";

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "formbase/record_bar.h"
+#include "formbase/roaddet.h"
 #include "masters/forms.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
@@ -137,6 +139,53 @@ TEST_F(KvroadForm, F5AndF6NameTheirDispatchersOnlyInAddOrEditMode) {
     EXPECT_EQ(p.calls[0].dispatcher, c.dispatcher);
     EXPECT_EQ(p.calls[0].binding, c.box);
   }
+}
+
+// A new history row belongs to the road shown and carries the system date (an earlier day
+// here); a duplicate keeps it; a deletion asks first and leaves the row hidden in the file.
+TEST_F(KvroadForm, HistoryRowsAddedDuplicatedAndDeletedAndCommittedAtOnce) {
+  formbase::FormContext c;
+  c.dataFolder = f.folder.str();
+  c.programFolder = f.folder.str();
+  c.setting = [](std::string_view name) { return name == "cfsysdate" ? std::string("20200115") : std::string(); };
+  std::unique_ptr<masters::MasterForm> form(masters::makeKvroad(c));
+  ASSERT_TRUE(form->load());
+  form->cmdEditClick();  // numbers the road: 100
+  form->cmdAddClick();
+  form->pageFrame()->setCurrentIndex(1);
+  EXPECT_EQ(form->bar()->GridAlias, "Rdhist");
+  auto* grid = form->findChild<formbase::RoadDet*>("Roaddet1");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCountShown(), 0);
+  grid->gridpop(1);
+  ASSERT_EQ(grid->rowCountShown(), 1);
+  grid->gridpop(3);  // duplicate
+  ASSERT_EQ(grid->rowCountShown(), 2);
+  {
+    // Delete asks first: No keeps the row, Yes hides it.
+    bool answer = false;
+    formbase::setMessageSink([&](const formbase::FormMessage& m) {
+      EXPECT_EQ(m.title, "Delete Warning");
+      return answer;
+    });
+    grid->gridpop(2);
+    EXPECT_EQ(grid->rowCountShown(), 2);
+    answer = true;
+    grid->gridpop(2);
+    EXPECT_EQ(grid->rowCountShown(), 1);
+    formbase::setMessageSink({});
+  }
+  form.reset();
+
+  auto hist = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "rdhist.dbf"));
+  hist->setShowDeleted(true);
+  int rows = 0;
+  for (hist->first(); !hist->eof(); hist->skip()) {
+    if (hist->number("recnum") != 100) continue;
+    ++rows;
+    EXPECT_EQ(hist->get("date").date.dtos(), "20200115");
+  }
+  EXPECT_EQ(rows, 2);  // the deleted one stays in the file
 }
 
 }  // namespace
