@@ -157,3 +157,31 @@ TEST(Brszlog2, TheLogNumberCellCannotBeEditedAndOtherCellsGoToTheEntryFormsBuffe
   zlog.revert();
   w->close();
 }
+
+TEST(Brszlog2, PreviousFilterStartsAtTheEntryFormsCallAndTheClosingKeyIsReadable) {
+  EntryFormLog f;
+  xbase::Cursor& zlog = f.session.cursor("zlog");
+  zlog.setOrder("logno");
+  zlog.gotoRecord(3);
+  struct Case {
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+    calllog::ClosingKey closing;
+    const char* logno;  // where the entry form's log is left
+  };
+  for (const Case& c : {Case{Qt::ControlModifier, Qt::Key_W, calllog::ClosingKey::CtrlW, "2"},
+                        Case{Qt::NoModifier, Qt::Key_Escape, calllog::ClosingKey::Esc, "3"}}) {
+    zlog.gotoRecord(3);
+    auto dialog = f.dialog();
+    ASSERT_TRUE(dialog);
+    QPointer<calllog::LogBrowseWindow> w = press(*dialog, "cmdPrevious");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 2);
+    w->grid()->setCurrentIndex(w->model()->index(1, 0));
+    QTest::keyClick(w->grid(), c.key, c.modifiers);
+    EXPECT_EQ(w->closingKey(), c.closing);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
+    EXPECT_EQ(xbase::rtrim(zlog.text("logno")), c.logno);
+  }
+}
