@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../calllog/calllog_fixture.h"
+#include "browse_grid_support.h"
 #include "calllog/browse/brszlog.h"
 #include "calllog/browse/registrations.h"
 #include "calllog/kept_sort_order.h"
@@ -17,6 +18,8 @@
 #include "support/qt/event_pump.h"
 
 using namespace calllogtest;
+using browsetest::button;
+using browsetest::columnOf;
 
 namespace {
 
@@ -42,20 +45,7 @@ struct BrowseFolder : LogFolder {
   }
 };
 
-QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
-
-int columnOf(const formbase::GridModel& m, const QString& heading) {
-  for (int c = 0; c < m.columnCount(); ++c)
-    if (m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == heading) return c;
-  return -1;
-}
-
-std::vector<std::string> lognos(const formbase::GridModel& m) {
-  std::vector<std::string> out;
-  int col = columnOf(m, "LOGNO");
-  for (int r = 0; r < m.rowCount(); ++r) out.push_back(m.data(m.index(r, col), Qt::DisplayRole).toString().trimmed().toStdString());
-  return out;
-}
+std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "LOGNO"); }
 
 bool loadAndShow(calllog::BrszlogForm& form) {
   if (!form.load()) return false;

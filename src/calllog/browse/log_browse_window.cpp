@@ -55,6 +55,13 @@ LogBrowseWindow::LogBrowseWindow(xbase::Cursor& log, std::vector<formbase::Brows
 
 LogBrowseWindow::~LogBrowseWindow() = default;
 
+void LogBrowseWindow::setEditable(bool editable) {
+  model_->setEditable(editable);
+  grid_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                        QAbstractItemView::AnyKeyPressed
+                                  : QAbstractItemView::NoEditTriggers);
+}
+
 void LogBrowseWindow::moveToCurrent() {
   QModelIndex i = grid_->currentIndex();
   uint32_t recno = i.isValid() ? model_->recnoAt(i.row()) : 0;

@@ -28,6 +28,9 @@ class LogBrowseWindow : public QWidget {
   // F1 while the window is shown; the cursor is on the current call when it runs.
   void setF1(std::function<void(xbase::Cursor&)> program) { f1_ = std::move(program); }
 
+  // Cells change in place, into the cursor's buffer (read-only columns stay so).
+  void setEditable(bool editable);
+
   QTableView* grid() const { return grid_; }
   formbase::GridModel* model() const { return model_; }
   ClosingKey closingKey() const { return closingKey_; }

@@ -1,0 +1,133 @@
+// `brszlog2` (see brszlog2.h).
+#include "calllog/browse/brszlog2.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include "calllog/browse/range_boxes.h"
+#include "calllog/log_browse_columns.h"
+#include "formbase/form_messages.h"
+#include "formbase/variables.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+#include "xbase/error.h"
+
+namespace calllog {
+namespace {
+
+formbase::DialogSpec dialogSpec(const std::string& dataFolder) {
+  return logBrowseSpec({"brszlog2", "Callward File Browse", "Browse Form Selection Screen", "Browse/New Filter"},
+                       LogBounds::filterDefaults(), dataFolder, data::logFilterSortOrders());
+}
+
+}  // namespace
+
+std::vector<formbase::BrowseColumn> filterBrowseGridColumns() {
+  std::vector<formbase::BrowseColumn> out;
+  for (const auto& c : filterBrowseColumns()) {
+    formbase::BrowseColumn b{c.field, c.heading};
+    // A column shown by a rule of its own is never editable.
+    if (c.preview > 0) {
+      int n = c.preview;
+      std::string field = c.field;
+      b.shown = [field, n](const xbase::Cursor& r) { return QString::fromStdString(r.memo(field)).left(n); };
+    } else if (!c.editable) {
+      std::string field = c.field;
+      b.shown = [field](const xbase::Cursor& r) { return QString::fromStdString(r.text(field)); };
+    }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+Brszlog2Form::Brszlog2Form(formbase::FormContext context, LogFilterState& state, QWidget* parent)
+    : RptForm(dialogSpec(context.dataFolder), context, parent), state_(state) {
+  setModal(true);
+}
+
+bool Brszlog2Form::load() {
+  if (!context().session || !session()->find("zlog")) {
+    formbase::messageBox(this, QStringLiteral("The Callward file is not open."), QStringLiteral(" "),
+                         formbase::MessageIcon::Exclamation);
+    return false;
+  }
+  session()->select("zlog");
+  if (!RptForm::load()) return false;
+  // The other two browse buttons sit beside "Browse/New Filter" and "Exit".
+  auto* group = findChild<QGroupBox*>(QStringLiteral("ContinueGroup"));
+  auto* row = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr;
+  if (!row) return false;
+  auto add = [&](const char* name, const QString& text, std::function<void()> step) {
+    auto* b = new QPushButton(text, group);
+    b->setObjectName(QString::fromLatin1(name));
+    row->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, step = std::move(step)] {
+      fields().storeAll();
+      step();
+    });
+  };
+  add("cmdPrevious", QStringLiteral("Browse/Previous Filter"), [this] { browse(); });
+  add("cmdClear", QStringLiteral("Browse/Clear Filter"), [this] {
+    state_.clearFilter(log());
+    log().first();
+    browse();
+  });
+  return true;
+}
+
+xbase::Cursor& Brszlog2Form::log() { return session()->cursor("zlog"); }
+
+std::string Brszlog2Form::sortLabel() const {
+  auto v = variablesOf(context()).get(kSortVariable);
+  return v ? xbase::rtrim(v->text) : std::string();
+}
+
+void Brszlog2Form::continueStep() {
+  state_.newFilter(log(), boundsOf(variablesOf(context()), LogBounds::filterDefaults()), sortLabel());
+  browse();
+}
+
+void Brszlog2Form::browse() {
+  xbase::Cursor& zlog = log();
+  auto* w = new LogBrowseWindow(zlog, filterBrowseGridColumns(), QString::fromLatin1(kFilterBrowseTitle),
+                                kLogBrowseLayout, showWindow_ ? nullptr : parentWidget());
+  w->setEditable(true);
+  w->setF1(f1_);
+  window_ = w;
+  if (showWindow_)
+    showWindow_(w);
+  else
+    w->show();
+  w->grid()->setFocus();
+  done(QDialog::Accepted);
+}
+
+void Brszlog2Form::done(int result) {
+  saveFilter();
+  RptForm::done(result);
+}
+
+void Brszlog2Form::saveFilter() {
+  if (saved_) return;
+  saved_ = true;
+  try {
+    state_.close(context().programFolder, log());
+  } catch (const xbase::XbaseError& e) {
+    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+  }
+  session()->select("zlog");
+}
+
+QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+                                   std::function<void(QWidget*)> show, std::function<void(xbase::Cursor&)> f1) {
+  Brszlog2Form form(context, state, parent);
+  if (!form.load()) return nullptr;
+  form.setShowWindow(std::move(show));
+  form.setF1(std::move(f1));
+  form.exec();
+  return form.browseWindow();
+}
+
+}  // namespace calllog
