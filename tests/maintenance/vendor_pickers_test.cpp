@@ -150,3 +150,20 @@ TEST(VendorPickers, TheRoadMaintenanceDispatcherOpensThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VendorPickers, TheTwinButtonsSwapTheNameAndPreviousNameLists) {
+  Folder f;
+  f.caller("rm3det");
+  f.host.actions = {lkt::pressButton(1), lkt::pressButton(0), lkt::pressButton(1),
+                    lkt::pickWhere("supnam", "BOLT WORKS")};
+  lookups::openPicker("getname", "rm3det.vendnam", f.ctx);
+  std::vector<std::string> opened;
+  for (const auto& s : f.host.shown) opened.push_back(s.picker);
+  EXPECT_EQ(opened, (std::vector<std::string>{"getname", "getnamep", "getname", "getnamep"}));
+  EXPECT_EQ(f.text("rm3det.vendnam"), "BOLT WORKS");  // the current name, not the previous one
+  EXPECT_EQ(f.text("rm3det.vendorno"), "7");
+}
+
+}  // namespace
