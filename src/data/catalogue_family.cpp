@@ -203,11 +203,25 @@ std::vector<TableDef> build() {
   t.push_back(target("buappadj", {C("dept", 3)}));
   t.push_back(target("buexp", {C("code", 18), C("desc", 40), C("fund", 10), C("type", 10), N("unencumber", 12, 2),
                                C("incola", 1), C("incol", 1), C("acode", 1), C("dept", 3)}));
-  for (const char* n : {"burec", "buinv"}) t.push_back(target(n, {C("dept", 3)}));
+  t.push_back(target("burec", {C("dept", 3)}));
+  t.push_back(target("buinv", {C("dept", 3), N("vendorno", 7), C("vend14c", 14), C("vendor", 40)}));
+  // The vendor file and the accounting module's custom codes: a category number and a
+  // classification code.
+  t.push_back(target("name", join({{N("vendorno", 7), C("supnam", 40), C("oldname", 40), C("contact", 30),
+                                    D("compdate"), C("hphone", 12), C("wphone", 12), C("phone", 12), C("fax", 12),
+                                    C("email", 30), C("vend14c", 14), C("account", 18)},
+                                   address(),
+                                   {C("fname", 15), C("lname", 15), C("mcode", 1), C("fedid", 12), N("customn", 5),
+                                    C("custom2n", 6), C("acode", 1)}}),
+                     {"supnum=STR(vendorno,7)", "name8=supnam", "pname=oldname"}));
+  t.push_back(target("buvcat", {N("cd1", 5), C("desccd1", 30)}, {"buvcat1=STR(cd1,5)"}));
+  t.push_back(target("buvcls", {C("cd2", 6), C("desc", 30)}, {"buvcls1=cd2"}));
   // Vouchers and transactions as the work-order status report reads them; a transaction's type
   // "R" is a receipt.
   Fields voucher = {C("dept", 3),      C("project", 16), D("date"),          C("code", 18), C("vendor", 40),
-                    N("amount", 12, 2), C("comments", 40), C("ad1", 30),     C("ad2", 30)};
+                    N("amount", 12, 2), C("comments", 40), C("ad1", 30),     C("ad2", 30),
+                    C("city", 25),     C("state", 2),     C("zip", 10),      C("vend14c", 14),
+                    N("vendorno", 7),  N("custom", 5),    C("custom2", 6)};
   t.push_back(target("bu2", voucher));
   t.push_back(target("butran", join({voucher, {C("type", 1)}})));
   t.push_back(target("ttran", {C("workord", 16), D("date"), C("unit", 3), C("account", 18), N("ecost", 12, 2),
@@ -217,7 +231,8 @@ std::vector<TableDef> build() {
   // The cost table (kind "M" material or "E" equipment, and the code), the parts master and the
   // vehicle master: the descriptions of the status report's materials and equipment.
   t.push_back(target("mtable", {C("kind", 1), C("cd", 18), C("matdesc", 30), N("cost", 10, 3)}));
-  t.push_back(target("raw", {C("tagnum", 18), C("loc", 10), C("desc", 100), N("cost", 10, 3)}));
+  t.push_back(target("raw", {C("tagnum", 18), C("loc", 10), C("desc", 100), N("cost", 10, 3), N("supnum", 7),
+                             C("supname", 40), C("phone", 12), C("code", 18)}));
   t.push_back(target("vehicle", {C("inv_no", 10), C("make", 15), C("type", 15)}));
   return t;
 }

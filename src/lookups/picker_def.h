@@ -65,12 +65,16 @@ struct Copy {
   std::string source;  // field of the chosen row
   Mark mark = Mark::Always;
   std::string text = {};  // when set, this fixed text is written in place of the source field
+  std::string when = {};  // when set, the copy is made only while this field of the row is set
 };
 
-// For binding names equal to one of `names`, the copies go into that alias's current record.
+// For binding names equal to one of `names` (or passing one of `keywords`), the copies go into
+// that alias's current record, or into the variables their targets name.
 struct CompanionCase {
   std::vector<std::string> names;
   std::vector<Copy> copies;
+  std::vector<NameTest> keywords = {};
+  bool intoVariables = false;
 };
 
 // What a hook may use: the lookup cursor on the chosen row and the lookup's surroundings.

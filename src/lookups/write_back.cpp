@@ -112,11 +112,17 @@ void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ct
   const std::string alias(binding.substr(0, binding.find('.')));
   for (const CompanionCase& cc : def.companions) {
     bool hit = false;
+    for (const NameTest& k : cc.keywords) hit = hit || k.matches(binding);
     for (const std::string& n : cc.names) hit = hit || exact(n).matches(binding);
     if (!hit) continue;
     for (const Copy& c : cc.copies) {
-      const std::string target = alias + "." + c.target;
+      if (!c.when.empty() && isBlankValue(value(c.when))) continue;
       const xbase::Value from = c.text.empty() ? value(c.source) : xbase::Value::character(c.text);
+      if (cc.intoVariables) {
+        storeVariable(ctx, c.target, from);
+        continue;
+      }
+      const std::string target = alias + "." + c.target;
       if (copyAllowed(c, from, ctx, target)) writeField(ctx, target, from);
     }
     break;

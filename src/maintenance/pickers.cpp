@@ -1,8 +1,10 @@
 #include "maintenance/pickers.h"
 
 #include "maintenance/crew_pickers.h"
+#include "maintenance/custom_code_half_pickers.h"
 #include "maintenance/project_pickers.h"
 #include "maintenance/receivables_pickers.h"
+#include "maintenance/vendor_pickers.h"
 
 namespace maintenance {
 
@@ -10,6 +12,8 @@ bool registerMaintenancePickers() {
   lookups::addPickerFamily(addProjectPickers);
   lookups::addPickerFamily(addCrewPickers);
   lookups::addPickerFamily(addReceivablesPickers);
+  lookups::addPickerFamily(addVendorPickers);
+  lookups::addPickerFamily(addCustomCodeHalfPickers);
   return true;
 }
 

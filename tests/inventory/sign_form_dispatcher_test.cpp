@@ -6,6 +6,7 @@
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"
 #include "lookups/lookup_context.h"
+#include "maintenance/pickers.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ struct Case {
 struct DispatcherFixture : lkt::LookupFixture {
   DispatcherFixture() {
     inventory::registerInventoryLookups();
+    maintenance::registerMaintenancePickers();  // the crew and work-order pickers the sign form opens
     inventory::addInventoryPrograms(ctx);
-    for (const char* t : {"rdmast", "town", "sign"}) table(t);
+    for (const char* t : {"rdmast", "town", "sign", "hvtfmast"}) table(t);
   }
 };
 
@@ -42,10 +44,10 @@ TEST(Kbrbpop3, BindingNameToPickerOrMessage) {
       {"maint2.sign_id", "getsignid", "", ""},
       {"maint2.project", "", "Orvane Work Order File not found", ""},
       {"projectb", "", "Orvane Work Order File not found", ""},
-      // the pickers of the maintenance lookups are not there yet
-      {"insp2.inspector", "", "", lookups::kFeatureNotAvailable},
-      {"maint2.employee", "", "", lookups::kFeatureNotAvailable},
-      {"empno3", "", "", lookups::kFeatureNotAvailable},
+      {"insp2.inspector", "getemp", "", ""},
+      {"maint2.employee", "getemp", "", ""},
+      {"empno3", "getemp", "", ""},
+      // the material picker is not there yet
       {"rsal.tagnum", "", "", lookups::kFeatureNotAvailable},
       {"signmat.tagnum", "", "", lookups::kFeatureNotAvailable},
   };
@@ -71,7 +73,9 @@ TEST(Kbrbpop3, WithTheProjectTableTheWorkOrderRowsReachTheirPicker) {
     f.table("project");
     f.run("kbrbpop3", binding);
     EXPECT_TRUE(f.io.shown.empty()) << binding;
-    EXPECT_EQ(f.io.messages, std::vector<std::string>{lookups::kFeatureNotAvailable}) << binding;
+    EXPECT_TRUE(f.io.messages.empty()) << binding;
+    ASSERT_EQ(f.host.shown.size(), 1u) << binding;
+    EXPECT_EQ(f.host.shown[0].picker, "getwork") << binding;
   }
 }
 
