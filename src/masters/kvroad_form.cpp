@@ -12,6 +12,7 @@
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "masters/programs/road_number.h"
+#include "masters/road_grid_layout.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -39,8 +40,16 @@ class KvroadForm : public MasterForm {
   bool load() override {
     if (!MasterForm::load()) return false;
     // From the history page's first showing the bar commits and reverts its rows with the road.
+    // The grid's layout is read on each turn to the history page and written on each turn away.
     connect(pageFrame(), &QTabWidget::currentChanged, this, [this](int page) {
-      if (page == 1 && bar()) bar()->GridAlias = "Rdhist";
+      if (shownPage_ == 1 && page != 1) {
+        gridsave();
+        refreshForm();
+      }
+      shownPage_ = page;
+      if (page != 1) return;
+      if (bar()) bar()->GridAlias = "Rdhist";
+      gridorder();
     });
     return true;
   }
@@ -99,6 +108,29 @@ class KvroadForm : public MasterForm {
     refreshForm();
   }
 
+  std::string layoutFile() const { return context().programFolder + "ROADGRID"; }
+  formbase::RoadDet* grid() const { return findChild<formbase::RoadDet*>("Roaddet1"); }
+
+  void gridorder() {
+    formbase::RoadDet* g = grid();
+    const std::optional<RoadGridLayout> l = readRoadGrid(layoutFile());
+    if (!g || !l) return;
+    for (int c = 1; c <= 6; ++c) g->setColumnOrder(c, l->order[c - 1]);
+    for (int c = 1; c <= 6; ++c) g->setColumnWidthOf(c, l->width[c - 1]);
+    g->refreshRows();
+  }
+
+  void gridsave() {
+    formbase::RoadDet* g = grid();
+    if (!g) return;
+    RoadGridLayout l;
+    for (int c = 1; c <= 6; ++c) {
+      l.order[c - 1] = g->columnOrder(c);
+      l.width[c - 1] = g->columnWidthOf(c);
+    }
+    writeRoadGrid(layoutFile(), l);
+  }
+
   QWidget* historyGrid(QWidget* page) {
     auto* grid = new formbase::RoadDet(
         formbase::DataSource{&session(), &variables()}, "rdhist", "recnum", "recnum",
@@ -113,6 +145,8 @@ class KvroadForm : public MasterForm {
     grid->gridpop = [this](int choice) { gridpop(choice); };
     return grid;
   }
+
+  int shownPage_ = 0;
 
   static MasterSpec declaration(KvroadForm* self) {
     MasterSpec m = masterSpec("kvroad", "", "", "rdmast");

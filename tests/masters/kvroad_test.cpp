@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <fstream>
 
 #include "formbase/record_bar.h"
 #include "formbase/roaddet.h"
@@ -186,6 +187,48 @@ TEST_F(KvroadForm, HistoryRowsAddedDuplicatedAndDeletedAndCommittedAtOnce) {
     EXPECT_EQ(hist->get("date").date.dtos(), "20200115");
   }
   EXPECT_EQ(rows, 2);  // the deleted one stays in the file
+}
+
+}  // namespace
+
+namespace {
+
+// The history grid's layout: written when the user turns from the page, read when the page is
+// shown again, also by the next form; a damaged file leaves the grid's own layout.
+TEST_F(KvroadForm, HistoryLayoutSurvivesReopeningAndADamagedOneGivesTheDefault) {
+  auto* grid = f.form->findChild<formbase::RoadDet*>("Roaddet1");
+  ASSERT_NE(grid, nullptr);
+  const int defaultWidth = grid->columnWidthOf(2);
+  f.form->pageFrame()->setCurrentIndex(1);
+  grid->setColumnOrder(1, 4);
+  grid->setColumnWidthOf(2, 155);
+  const int moved = grid->columnOrder(4);
+  f.form->pageFrame()->setCurrentIndex(0);  // written
+  f.open(masters::makeKvroad);
+  ASSERT_TRUE(f.loaded);
+  grid = f.form->findChild<formbase::RoadDet*>("Roaddet1");
+  f.form->pageFrame()->setCurrentIndex(1);  // read
+  EXPECT_EQ(grid->columnOrder(1), 4);
+  EXPECT_EQ(grid->columnOrder(4), moved);
+  EXPECT_EQ(grid->columnWidthOf(2), 155);
+
+  const std::string damaged[] = {
+      "rdgridO1=1\nrdgridO2=1\nrdgridO3=3\nrdgridO4=4\nrdgridO5=5\nrdgridO6=6\n",  // not a permutation
+      "rdgridO1=9\n",                                                                 // values missing
+  };
+  for (const std::string& text : damaged) {
+    std::string file = text;
+    if (file.find("rdgridO6") != std::string::npos)
+      for (int i = 1; i <= 6; ++i) file += "rdgridW" + std::to_string(i) + "=" + (i == 2 ? "155" : "80") + "\n";
+    f.form.reset();
+    std::ofstream(f.folder.file("ROADGRID"), std::ios::trunc) << file;
+    f.open(masters::makeKvroad);
+    ASSERT_TRUE(f.loaded);
+    grid = f.form->findChild<formbase::RoadDet*>("Roaddet1");
+    f.form->pageFrame()->setCurrentIndex(1);
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(grid->columnOrder(c), c) << text;
+    EXPECT_EQ(grid->columnWidthOf(2), defaultWidth) << text;
+  }
 }
 
 }  // namespace
