@@ -35,7 +35,6 @@ class Zloga : public formbase::KvFrame {
 
  private:
   formbase::FormSpec declaration();
-  formbase::FieldSpec structureBox(const char* binding, const char* label, const char* hint);
   void backToDate();
   void finish(bool keep);
 
