@@ -101,7 +101,7 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
   };
 }
 
-std::vector<FieldSpec> structureBoxes(formbase::KvForm& form, std::string& origstru,
+std::vector<FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
                                       std::function<void(const std::string&)> popup) {
   using formbase::upper;
   formbase::KvForm* f = &form;
@@ -116,6 +116,11 @@ std::vector<FieldSpec> structureBoxes(formbase::KvForm& form, std::string& origs
         });
   };
   return {
+      FieldSpec("zlog.twp", "Twp:", formbase::mask("XXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Townships"), 3,
+                1, 1, Place::SameLine),
+      // The W.O.# text's word order is the system's own.
+      FieldSpec("zlog.wonumber", "W.O.#:",
+                formbase::text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"), 16, 1, 1),
       box("zlog.culv_no", "Culvert:", "Press F10 for Popup of Valid Culverts"),
       box("zlog.bridge", "Bridge:", "Press F10 for Popup of Valid Bridges"),
       box("zlog.sign_no", "Sign:", "Press F10 for Popup of Valid Signs").confirm([f](BoundControl&) {
@@ -123,6 +128,9 @@ std::vector<FieldSpec> structureBoxes(formbase::KvForm& form, std::string& origs
         f->refreshForm();
       }),
       box("zlog.guard_no", "Guard:", "Press F10 for Popup of Valid Guardrails"),
+      FieldSpec("zlog.callinst", "Problem:", formbase::text(), 60),
+      FieldSpec("zlog.loc2", "Add. Inst.", formbase::text(), 60),
+      FieldSpec("zlog.notes", "Message:", formbase::memo()),
   };
 }
 

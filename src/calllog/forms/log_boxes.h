@@ -21,9 +21,10 @@ std::vector<formbase::FieldSpec> callerBoxes(int cityWidth);
 std::vector<formbase::FieldSpec> priorityBoxes(formbase::KvForm& form);
 // The work code to the log point, with the work-code and route rules.
 std::vector<formbase::FieldSpec> roadBoxes(formbase::KvForm& form);
-// The four structure boxes: a changed, filled number runs `popup` with the box's binding.
-// `origstru` holds the number as the box got the focus.
-std::vector<formbase::FieldSpec> structureBoxes(formbase::KvForm& form, std::string& origstru,
+// The township, the work order, the four structure boxes and the problem texts. A structure
+// number changed and filled runs `popup` with the box's binding; `origstru` holds the number as
+// the box got the focus.
+std::vector<formbase::FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
                                                 std::function<void(const std::string&)> popup);
 
 }  // namespace calllog

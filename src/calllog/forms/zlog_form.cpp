@@ -99,17 +99,9 @@ formbase::FormSpec ZlogForm::declaration() {
   append(s.fields, {
       FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
           .leave([this](BoundControl&) { checkRoadSection(); }),
-      FieldSpec("zlog.twp", "Twp:", formbase::mask("XXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Townships"), 3,
-                1, 1, Place::SameLine),
-      // The W.O.# text's word order is the system's own.
-      FieldSpec("zlog.wonumber", "W.O.#:",
-                text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"), 16, 1, 1),
   });
-  append(s.fields, structureBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
+  append(s.fields, workBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
   append(s.fields, {
-      FieldSpec("zlog.callinst", "Problem:", text(), 60),
-      FieldSpec("zlog.loc2", "Add. Inst.", text(), 60),
-      FieldSpec("zlog.notes", "Message:", memo()),
       // Page 2: the response.
       FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
       FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),

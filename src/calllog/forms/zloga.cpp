@@ -71,16 +71,9 @@ formbase::FormSpec Zloga::declaration() {
             refreshForm();
             backToDate();
           }),
-      FieldSpec("zlog.twp", "Twp:", formbase::mask("XXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Townships"), 3,
-                1, 1, Place::SameLine),
-      FieldSpec("zlog.wonumber", "W.O.#:",
-                text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"), 16, 1, 1),
   });
-  append(s.fields, structureBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
+  append(s.fields, workBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
   append(s.fields, {
-      FieldSpec("zlog.callinst", "Problem:", text(), 60),
-      FieldSpec("zlog.loc2", "Add. Inst.", text(), 60),
-      FieldSpec("zlog.notes", "Message:", memo()),
       // Page 2: the response; it shows whom it answers, not the log number.
       FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
       FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
