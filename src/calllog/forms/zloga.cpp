@@ -1,6 +1,9 @@
 // The one-record dialog's declaration, its field rules and its two buttons.
 #include "calllog/forms/zloga.h"
 
+#include <utility>
+#include <vector>
+
 #include <QTabWidget>
 
 #include "calllog/dialog_road_check.h"
@@ -22,6 +25,9 @@ using formbase::Place;
 using formbase::TableSpec;
 
 constexpr const char* kKeepEdit = "keepedit";
+// The lookup tables the dialog opens itself, with their orders.
+constexpr std::pair<const char*, const char*> kOwnTables[] = {
+    {"moptab", "workcode"}, {"rdmast", ""}, {"town", "tunit"}, {"zname", ""}, {"zprior", "assignment"}, {"zuser", "id1"}};
 
 TableSpec table(const char* alias, const char* order = "") {
   TableSpec t;
@@ -56,8 +62,8 @@ formbase::FormSpec Zloga::declaration() {
   s.dispatcher = "kbrfpop";
   s.recordBar = false;
   TableSpec zlog = table("zlog");  // the caller's, with the caller's buffering
-  s.tables = {zlog, table("moptab", "workcode"), table("rdmast"), table("town", "tunit"), table("zname"),
-              table("zprior", "assignment"), table("zuser", "id1")};
+  s.tables = {zlog};
+  for (auto [alias, order] : kOwnTables) s.tables.push_back(table(alias, order));
   s.pages = {"Phone Call/Complaint", "Response"};
   s.fields = callerBoxes(15);
   append(s.fields, priorityBoxes(*this));
@@ -131,8 +137,17 @@ bool Zloga::exec() {
 
 bool runZloga(xbase::DataSession& session, const formbase::FormContext& context, app_core::UserIo& io,
               QWidget* parent) {
-  Zloga dialog(session, context, io, parent);
-  return dialog.exec();
+  std::vector<std::string> opened;  // what the caller had open stays open
+  for (auto [alias, order] : kOwnTables)
+    if (!session.has(alias)) opened.emplace_back(alias);
+  bool keep = false;
+  {
+    Zloga dialog(session, context, io, parent);
+    keep = dialog.exec();
+  }
+  for (const std::string& alias : opened)
+    if (session.has(alias)) session.close(alias);
+  return keep;
 }
 
 }  // namespace calllog

@@ -65,7 +65,7 @@ struct DialogFolder : LogFolder {
 
 }  // namespace
 
-TEST(Zloga, RevertAndTheCloseControlLeaveTheStoredCallSaveStoresItWithoutTheConstituents) {
+TEST(Zloga, RevertAndTheCloseControlLeaveTheStoredCallSaveStoresItWithoutTheConstituentsAndItsTablesClose) {
   struct Case {
     const char* what;
     std::function<void(calllog::Zloga&)> end;
@@ -83,5 +83,6 @@ TEST(Zloga, RevertAndTheCloseControlLeaveTheStoredCallSaveStoresItWithoutTheCons
     EXPECT_EQ(f.stored("fname"), c.keep ? "BOB" : "ANN");
     EXPECT_EQ(f.stored("invoice"), c.keep ? "B2" : "A1");
     EXPECT_TRUE(th::column(f.path("zname"), "lname").empty());
+    for (const char* own : {"moptab", "rdmast", "town", "zname", "zprior", "zuser"}) EXPECT_FALSE(f.session.has(own)) << own;
   }
 }
