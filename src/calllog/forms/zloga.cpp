@@ -99,6 +99,12 @@ formbase::FormSpec Zloga::declaration() {
 
 void Zloga::positioncursor() { backToDate(); }
 
+// A form without a record bar is never positioned: the opening comes back to Date here.
+void Zloga::showEvent(QShowEvent* e) {
+  KvFrame::showEvent(e);
+  backToDate();
+}
+
 void Zloga::backToDate() {
   if (pageFrame()) pageFrame()->setCurrentIndex(0);
   if (BoundControl* date = fields().control("zlog.date")) date->widget()->setFocus(Qt::OtherFocusReason);

@@ -31,6 +31,7 @@ class Zloga : public formbase::KvFrame {
 
  protected:
   void positioncursor() override;
+  void showEvent(QShowEvent* e) override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
 
  private:

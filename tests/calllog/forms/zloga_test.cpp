@@ -38,11 +38,12 @@ struct DialogFolder : LogFolder {
   // caller's answer.
   bool run(const std::function<void(calllog::Zloga&)>& end) {
     auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, end] {
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, end] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<calllog::Zloga*>(w); d && d->isVisible()) {
           poll->stop();
           poll->deleteLater();
+          openedOnDate = d->focusWidget() == d->fields().control("zlog.date")->widget();
           for (auto [binding, value] : {std::pair{"zlog.fname", "BOB"}, std::pair{"zlog.invoice", "B2"}}) {
             formbase::BoundControl* box = d->fields().control(binding);
             qobject_cast<QLineEdit*>(box->widget())->setText(value);
@@ -60,6 +61,7 @@ struct DialogFolder : LogFolder {
     calllog::applyDialogAnswer(*session.find("zlog"), keep, io);
     return keep;
   }
+  bool openedOnDate = false;
   std::string stored(const char* field) const { return xbase::rtrim(th::column(path("zlog"), field).at(0)); }
 };
 
@@ -80,6 +82,7 @@ TEST(Zloga, RevertAndTheCloseControlLeaveTheStoredCallSaveStoresItWithoutTheCons
     SCOPED_TRACE(c.what);
     DialogFolder f;
     EXPECT_EQ(f.run(c.end), c.keep);
+    EXPECT_TRUE(f.openedOnDate);
     EXPECT_EQ(f.stored("fname"), c.keep ? "BOB" : "ANN");
     EXPECT_EQ(f.stored("invoice"), c.keep ? "B2" : "A1");
     EXPECT_TRUE(th::column(f.path("zname"), "lname").empty());
