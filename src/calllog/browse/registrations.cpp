@@ -2,6 +2,7 @@
 #include "calllog/browse/registrations.h"
 
 #include "calllog/browse/brszlog.h"
+#include "calllog/forms/zloga.h"
 #include "formbase/registry.h"
 
 namespace calllog {
@@ -10,6 +11,8 @@ void registerBrowses(formbase::Registry& r) {
   r.add("brszlog", [](const formbase::LaunchContext& c) {
     BrszlogForm* form = brszlog(c.form, c.parent);
     if (!form) return;
+    app_core::UserIo* io = c.io;
+    form->setEditDialog([form, io](xbase::Cursor&) { return runZloga(*form->session(), form->context(), *io, form); });
     if (c.show) form->setShowWindow(c.show);
     if (c.show)
       c.show(form);

@@ -8,6 +8,7 @@
 
 #include "calllog/constituent_update.h"
 #include "calllog/forms/kvroada.h"
+#include "calllog/forms/log_boxes.h"
 #include "calllog/log_numbering.h"
 #include "calllog/road_section_check.h"
 #include "calllog/saved_filter.h"
@@ -29,8 +30,6 @@ using formbase::FieldStyle;
 using formbase::Place;
 using formbase::TableSpec;
 
-constexpr const char* kUsers = "Press F10 or RIGHT MOUSE CLICK for Popup of Valid Users";
-constexpr const char* kWorkCodes = "Press F10 or RIGHT MOUSE CLICK for Popup of Work Codes";
 
 TableSpec table(const char* alias, const char* order = "") {
   TableSpec t;
@@ -69,17 +68,6 @@ ZlogForm::~ZlogForm() {
 
 std::string ZlogForm::setting(const char* name) const { return context().settingText(name); }
 
-formbase::FieldSpec ZlogForm::structureBox(const char* binding, const char* label, const char* hint) {
-  using formbase::upper;
-  return FieldSpec(binding, label, upper().status(hint), 20, 1, 1)
-      .focus([this](BoundControl& b) { origstru_ = b.text().trimmed().toStdString(); })
-      .leave([this, binding](BoundControl& b) {
-        const std::string now = b.text().trimmed().toStdString();
-        if (now != origstru_ && !now.empty()) dispatchPopup(binding, formbase::PopupKey::F5);
-        refreshForm();
-      });
-}
-
 formbase::FormSpec ZlogForm::declaration() {
   using namespace formbase;
   FormSpec s;
@@ -104,80 +92,16 @@ formbase::FormSpec ZlogForm::declaration() {
 
   auto refresh = [this](BoundControl&) { refreshForm(); };
   auto complete = [this](const BoundControl&) { return completionColour(mainTable()); };
-  s.fields = {
-      // Page 1: the caller, the place and the assignment.
-      FieldSpec("zlog.logno", "Log #:", disabled(), 10),
-      FieldSpec("zlog.date", "Date:", date()),
-      FieldSpec("zlog.time", "Time:", formbase::mask("99:99:99"), 8, 1, 0, Place::SameLine),
-      FieldSpec("zlog.takeby", "Taken by:", text().picker(kUsers), 30),
-      FieldSpec("zlog.dept", "Dept:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Departments"), 30),
-      FieldSpec("zlog.who", "Assign To:", text().picker(kUsers), 30),
-      FieldSpec("zlog.cname", "Company:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents"), 40),
-      FieldSpec("zlog.phone", "Home:",
-                formbase::mask("999-999-9999").picker(
-                    "Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Work/Cell Phone Number"),
-                12),
-      FieldSpec("zlog.ext", "Ext:", text(), 6, 1, 0, Place::SameLine),
-      FieldSpec("zlog.phone2", "Work/Cell:",
-                formbase::mask("999-999-9999").picker("Press F10 for Popup of Constituents by Home Phone Number"), 12),
-      FieldSpec("zlog.ext2", "", text(), 6, 1, 0, Place::SameLine),
-      FieldSpec("zlog.fname", "First Name:", text(), 15),
-      FieldSpec("zlog.lname", "Last Name:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Last Name"), 15, 1, 0,
-                Place::SameLine),
-      FieldSpec("zlog.vendorno", "Vendor #:",
-                number("9999999").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Vendor Number")),
-      FieldSpec("zlog.ad1", "Ad1:", text(), 30),
-      FieldSpec("zlog.ad2", "", text(), 30),
-      FieldSpec("zlog.city", "City:", text().picker("Press F10 or RIGHT MOUSE CLICK to select from Mail Route File"), 16),
-      FieldSpec("zlog.state", "State:", formbase::mask("XX"), 2, 1, 0, Place::SameLine),
-      FieldSpec("zlog.zip", "Zip:", text(), 10, 1, 0, Place::SameLine),
-      FieldSpec("zlog.fax", "Fax:", formbase::mask("999-999-9999"), 12),
-      FieldSpec("zlog.email", "E-mail:", text(), 60),
-      FieldSpec("zlog.priority", "Priority:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Values"), 30, 1, 1)
-          .confirm([this](BoundControl&) {
-            if (xbase::Cursor* zprior = session().find("zprior")) applyPriorityDueDate(*mainTable(), *zprior);
-            refreshForm();
-          }),
-      FieldSpec("zlog.datedue", "Date Due:", date(), 0, 1, 1),
-      FieldSpec("zlog.dated", "Complete:", date(), 0, 1, 1).styled(complete),
-      FieldSpec("zlog.opno", "Work Code:", formbase::mask("XXX").picker(kWorkCodes), 3, 1, 1).leave([this](BoundControl&) {
-        if (applyWorkCodeDescription(*mainTable(), *session().find("moptab"), false)) refreshForm();
-      }),
-      FieldSpec("zlog.opcode", "", number("9999.999").picker(kWorkCodes), 0, 1, 1, Place::SameLine)
-          .leave([this](BoundControl&) {
-            if (applyWorkCodeDescription(*mainTable(), *session().find("moptab"), true)) refreshForm();
-          }),
-      FieldSpec("zlog.opdesc", "Desc:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Work Code Descriptions"), 30, 1, 1),
-      FieldSpec("zlog.route", "Route:", formbase::mask("XXXXXXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Route)"),
-                7, 1, 1)
-          .leave([this](BoundControl&) {
-            if (applyRouteRule(*mainTable(), *session().find("rdmast"))) refreshForm();
-          }),
-      FieldSpec("zlog.rdname", "Road:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Road Name)"), 32, 1, 1),
-      FieldSpec("zlog.location", "From Loc.", text(), 30, 1, 1),
-      FieldSpec("zlog.toloc", "To Loc.", text(), 30, 1, 1),
-      FieldSpec("zlog.log_point", "Log Pt.", number("999.9999"), 0, 1, 1),
+  s.fields = callerBoxes(16);
+  append(s.fields, priorityBoxes(*this));
+  s.fields.push_back(FieldSpec("zlog.dated", "Complete:", date(), 0, 1, 1).styled(complete));
+  append(s.fields, roadBoxes(*this));
+  append(s.fields, {
       FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
           .leave([this](BoundControl&) { checkRoadSection(); }),
-      FieldSpec("zlog.twp", "Twp:", formbase::mask("XXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Townships"), 3,
-                1, 1, Place::SameLine),
-      // The W.O.# text's word order is the system's own.
-      FieldSpec("zlog.wonumber", "W.O.#:",
-                text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"), 16, 1, 1),
-      structureBox("zlog.culv_no", "Culvert:", "Press F10 for Popup of Valid Culverts"),
-      structureBox("zlog.bridge", "Bridge:", "Press F10 for Popup of Valid Bridges"),
-      structureBox("zlog.sign_no", "Sign:", "Press F10 for Popup of Valid Signs").confirm([this](BoundControl&) {
-        rightAlignSign(*mainTable());
-        refreshForm();
-      }),
-      structureBox("zlog.guard_no", "Guard:", "Press F10 for Popup of Valid Guardrails"),
-      FieldSpec("zlog.callinst", "Problem:", text(), 60),
-      FieldSpec("zlog.loc2", "Add. Inst.", text(), 60),
-      FieldSpec("zlog.notes", "Message:", memo()),
+  });
+  append(s.fields, workBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
+  append(s.fields, {
       // Page 2: the response.
       FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
       FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
@@ -186,7 +110,7 @@ formbase::FormSpec ZlogForm::declaration() {
       FieldSpec("zlog.dated", "Complete:", date(), 0, 2).styled(complete).named("zlog.dated2"),
       FieldSpec("zlog.contact", "Last Contact:", date(), 0, 2),
       FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"}), 0, 2),
-  };
+  });
   // Pages 2 to 5 show whom they answer and the log number, disabled.
   for (int page = 2; page <= 5; ++page) {
     const std::string n = std::to_string(page);

@@ -51,7 +51,6 @@ class ZlogForm : public formbase::KvFrame {
 
  private:
   formbase::FormSpec declaration();
-  formbase::FieldSpec structureBox(const char* binding, const char* label, const char* hint);
   void checkRoadSection();
   void printWorkOrder(int entry);
   void makepdf(const std::string& layout);

@@ -1,0 +1,159 @@
+// The one-record dialog's declaration, its field rules and its two buttons.
+#include "calllog/forms/zloga.h"
+
+#include <utility>
+#include <vector>
+
+#include <QTabWidget>
+
+#include "calllog/dialog_road_check.h"
+#include "calllog/forms/kvroada.h"
+#include "calllog/forms/log_boxes.h"
+#include "calllog/log_numbering.h"
+#include "calllog/zlog_record.h"
+#include "formbase/bound_controls.h"
+#include "formbase/variables.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+
+namespace calllog {
+namespace {
+
+using formbase::BoundControl;
+using formbase::FieldSpec;
+using formbase::Place;
+using formbase::TableSpec;
+
+constexpr const char* kKeepEdit = "keepedit";
+// The lookup tables the dialog opens itself, with their orders.
+constexpr std::pair<const char*, const char*> kOwnTables[] = {
+    {"moptab", "workcode"}, {"rdmast", ""}, {"town", "tunit"}, {"zname", ""}, {"zprior", "assignment"}, {"zuser", "id1"}};
+
+TableSpec table(const char* alias, const char* order = "") {
+  TableSpec t;
+  t.alias = alias;
+  t.order = order;
+  return t;
+}
+
+formbase::FormContext inCallersData(xbase::DataSession& session, formbase::FormContext c) {
+  c.session = &session;
+  return c;
+}
+
+void setKeepedit(formbase::Variables& v, bool keep) {
+  if (!v.set(kKeepEdit, xbase::Value::boolean(keep))) v.declare(kKeepEdit, xbase::Value::boolean(keep));
+}
+
+}  // namespace
+
+Zloga::Zloga(xbase::DataSession& callerSession, formbase::FormContext context, app_core::UserIo& io,
+             QWidget* parent)
+    : KvFrame(declaration(), inCallersData(callerSession, std::move(context)), parent), io_(io) {
+  editNewSection = [this] { return runKvroada(session(), this); };
+}
+
+formbase::FormSpec Zloga::declaration() {
+  using namespace formbase;
+  FormSpec s;
+  s.name = "zloga";
+  s.caption = "ZLOGA";
+  s.heading = "Edit Callward";
+  s.dispatcher = "kbrfpop";
+  s.recordBar = false;
+  TableSpec zlog = table("zlog");  // the caller's, with the caller's buffering
+  s.tables = {zlog};
+  for (auto [alias, order] : kOwnTables) s.tables.push_back(table(alias, order));
+  s.pages = {"Phone Call/Complaint", "Response"};
+  s.fields = callerBoxes(15);
+  append(s.fields, priorityBoxes(*this));
+  s.fields.push_back(FieldSpec("zlog.dated", "Complete:", date(), 0, 1, 1));
+  append(s.fields, roadBoxes(*this));
+  append(s.fields, {
+      FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
+          .focus([this](BoundControl& b) { lstrdsec_ = b.text().toStdString(); })
+          .leave([this](BoundControl&) {
+            dialogRoadlen(*mainTable(), *session().find("rdmast"), lstrdsec_, context().company, io_, editNewSection);
+            refreshForm();
+            backToDate();
+          }),
+  });
+  append(s.fields, workBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
+  append(s.fields, {
+      // Page 2: the response; it shows whom it answers, not the log number.
+      FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
+      FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
+      FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99"), 0, 2),
+      FieldSpec("zlog.actions", "Actions:", memo(), 0, 2),
+      FieldSpec("zlog.dated", "Complete:", date(), 0, 2).named("zlog.dated2"),
+      FieldSpec("zlog.contact", "Last Contact:", date(), 0, 2),
+      FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"}), 0, 2),
+      FieldSpec("zlog.fname", "Responding To:", disabled(), 15, 2).named("fname2"),
+      FieldSpec("zlog.lname", "", disabled(), 15, 2, 0, Place::SameLine).named("lname2"),
+      FieldSpec("zlog.cname", "", disabled(), 40, 2, 0, Place::SameLine).named("cname2"),
+  });
+  s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
+               {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
+  return s;
+}
+
+void Zloga::positioncursor() { backToDate(); }
+
+// A form without a record bar is never positioned: the opening comes back to Date here.
+void Zloga::showEvent(QShowEvent* e) {
+  KvFrame::showEvent(e);
+  backToDate();
+}
+
+void Zloga::backToDate() {
+  if (pageFrame()) pageFrame()->setCurrentIndex(0);
+  if (BoundControl* date = fields().control("zlog.date")) date->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void Zloga::dispatchPopup(const std::string& binding, formbase::PopupKey key) {
+  if (binding == "zlog.wonumber")
+    wonumass(*mainTable(), context().dataFolder, io_);
+  else
+    KvFrame::dispatchPopup(binding, key);
+  refreshForm();
+  backToDate();  // the box left runs its rules
+}
+
+// No constituent update: the caller's commit stores the call alone.
+void Zloga::endEditSave() {
+  fields().storeAll();
+  finish(true);
+}
+
+void Zloga::endEditRevert() { finish(false); }
+
+void Zloga::finish(bool keep) {
+  setKeepedit(variables(), keep);
+  done_ = true;
+  close();
+}
+
+bool Zloga::exec() {
+  setKeepedit(variables(), false);
+  if (!runModal()) return false;
+  if (!done_) setKeepedit(variables(), false);  // closed by the window's control: End Edit/REVERT
+  auto v = variables().get(kKeepEdit);
+  return v && v->logical;
+}
+
+bool runZloga(xbase::DataSession& session, const formbase::FormContext& context, app_core::UserIo& io,
+              QWidget* parent) {
+  std::vector<std::string> opened;  // what the caller had open stays open
+  for (auto [alias, order] : kOwnTables)
+    if (!session.has(alias)) opened.emplace_back(alias);
+  bool keep = false;
+  {
+    Zloga dialog(session, context, io, parent);
+    keep = dialog.exec();
+  }
+  for (const std::string& alias : opened)
+    if (session.has(alias)) session.close(alias);
+  return keep;
+}
+
+}  // namespace calllog

@@ -1,0 +1,52 @@
+// `zloga`: the modal one-record dialog over the log browse's current call, in the caller's data
+// session and buffering. It opens six lookup tables of its own, no relation, and has no record
+// bar: "End Edit/SAVE" answers `keepedit` true (the caller commits), "End Edit/REVERT" and the
+// window's own close control false (the caller reverts).
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app_core/user_io.h"
+#include "formbase/kvframe.h"
+
+namespace xbase {
+class DataSession;
+}
+
+namespace calllog {
+
+class Zloga : public formbase::KvFrame {
+  Q_OBJECT
+ public:
+  Zloga(xbase::DataSession& callerSession, formbase::FormContext context, app_core::UserIo& io,
+        QWidget* parent = nullptr);
+  // Shows the dialog modally until it closes; returns `keepedit`.
+  bool exec();
+
+  void endEditSave();
+  void endEditRevert();
+
+  // The road section dialog (returns `keepedit`); tests replace it.
+  std::function<bool()> editNewSection;
+
+ protected:
+  void positioncursor() override;
+  void showEvent(QShowEvent* e) override;
+  void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
+
+ private:
+  formbase::FormSpec declaration();
+  void backToDate();
+  void finish(bool keep);
+
+  app_core::UserIo& io_;
+  std::string lstrdsec_ = " ";
+  std::string origstru_;
+  bool done_ = false;
+};
+
+// The log browse's Ctrl+W: the dialog on `session`'s current call; its answer.
+bool runZloga(xbase::DataSession& session, const formbase::FormContext& context, app_core::UserIo& io,
+              QWidget* parent);
+
+}  // namespace calllog
