@@ -113,6 +113,8 @@ TEST_F(Menus, ModulePadsHoldEveryBarInOrder) {
 
 TEST_F(Menus, BarWithoutItsFormSaysFeatureNotAvailable) {
   uitest::BoxRecorder boxes;
+  // Bars whose form is not registered: taken out of the registry here, whichever have landed.
+  for (const char* id : {"zname", "kvroad", "selzlog"}) app_->actions().remove(id);
   for (const char* caption : {"Constituent Names File", "Road Master File"}) bar("dataentry", caption)->trigger();
   bar("reports", "Callward Reports")->trigger();
   pad("go")->actions().at(5)->trigger();  // "Go to..."
