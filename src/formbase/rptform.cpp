@@ -62,6 +62,7 @@ RptForm::~RptForm() {
   core_.reset();
   if (!loaded_) return;
   for (const auto& v : spec_.variables) vars->release(v.first);
+  for (const auto& v : spec_.callerVariables) vars->release(v.first);
   if (spec_.outputs.pdfBox) vars->release(kPdfVariable);
 }
 
@@ -80,6 +81,10 @@ bool RptForm::load() {
   loaded_ = true;
   Variables* vars = &core_->variables();
   for (const auto& v : spec_.variables) vars->declare(v.first, v.second);
+  for (const auto& [name, fallback] : spec_.callerVariables) {
+    auto held = vars->get(name);
+    if (!held || held->isNull()) vars->declare(name, fallback);
+  }
 
   auto* box = new QVBoxLayout(this);
   Label1 = headingLabel(spec_.heading, this);
@@ -183,6 +188,15 @@ void RptForm::outputStep() {
     continueStep();
     return;
   }
+  // However the output ends, the data goes back to the dialog afterwards.
+  struct Release {
+    RptForm* form;
+    ~Release() {
+      form->data_ = nullptr;
+      form->resultData_ = nullptr;
+      form->releaseResult();
+    }
+  } release{this};
   if (!selectAny()) return;
   if (prtwhere == "Printer") {
     report(static_cast<int>(report::ReportOutput::Printer), {});

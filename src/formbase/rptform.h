@@ -59,6 +59,10 @@ struct DialogSpec {
   std::vector<WidgetSlot> widgets;  // widgets among the boxes that are not bound (a PDF view)
   // Variables the dialog declares when it loads and releases when it unloads.
   std::vector<std::pair<std::string, xbase::Value>> variables;
+  // Variables a caller sets before opening the dialog (a report selection without a reset of its
+  // own): the dialog keeps what they hold and declares only those absent or still without a value
+  // (null) with the default given here; it releases all of them when it unloads.
+  std::vector<std::pair<std::string, xbase::Value>> callerVariables;
   OutputChoices outputs;
   bool popups = true;       // false: the pop-up keys do nothing
   std::string dispatcher;   // what F5 runs ("poproadr"); empty: "not available" unless overridden
@@ -119,6 +123,10 @@ class RptForm : public QDialog {
   // Asked when selectData() gives null: data that is no cursor of the session (a sorted result
   // in memory, the walk of a work table); null abandons the output.
   virtual report::ReportData* selectResult() { return nullptr; }
+  // Called at the end of every output step that selected data, whatever came of the output (a
+  // refused PDF name, a failed print): the base no longer holds the data, and the dialog may
+  // delete what selectData() or selectResult() made for it (a work table).
+  virtual void releaseResult() {}
   // The name of that data for the spreadsheet output.
   virtual std::string resultAlias() { return spec_.name; }
   // The layout of the selection; the base gives ReportFileName.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numeric>
 
+#include "formbase/binding.h"
 #include "formbase/form_messages.h"
 #include "formbase/variables.h"
 #include "platform/report/memory_data.h"
@@ -197,12 +198,19 @@ std::vector<std::string> captionsOf(const auto& list) {
 // The dialog with the selection's variables and boxes added.
 DialogSpec withSelection(DialogSpec d, const SelectionSpec& s) {
   for (const Range& r : s.ranges) {
-    for (auto& v : r.variables()) d.variables.push_back(std::move(v));
+    for (auto& v : r.variables()) (s.rangesFromCaller ? d.callerVariables : d.variables).push_back(std::move(v));
     for (FieldSpec& f : r.boxes()) d.fields.push_back(std::move(f));
   }
   if (!s.orderVar.empty() && !s.orders.empty()) {
-    d.variables.emplace_back(s.orderVar, xbase::Value::character(s.defaultOrder.empty() ? s.orders.front().caption : s.defaultOrder));
+    // A field binding is the table's to hold; a variable is the form's.
+    if (!Binding::parse(s.orderVar).isField())
+      d.variables.emplace_back(s.orderVar, xbase::Value::character(s.defaultOrder.empty() ? s.orders.front().caption : s.defaultOrder));
     d.fields.push_back(FieldSpec(s.orderVar, s.orderLabel, list(captionsOf(s.orders))));
+  }
+  if (!s.secondOrderVar.empty() && !s.secondOrders.empty()) {
+    d.variables.emplace_back(s.secondOrderVar,
+                             xbase::Value::character(s.defaultSecondOrder.empty() ? s.secondOrders.front() : s.defaultSecondOrder));
+    d.fields.push_back(FieldSpec(s.secondOrderVar, s.secondOrderLabel, list(s.secondOrders)));
   }
   if (!s.typeVar.empty() && !s.types.empty()) {
     d.variables.emplace_back(s.typeVar, xbase::Value::character(s.defaultType.empty() ? s.types.front().caption : s.defaultType));
@@ -211,14 +219,12 @@ DialogSpec withSelection(DialogSpec d, const SelectionSpec& s) {
   return d;
 }
 
-// The entry the list's variable names; a value outside the list takes the list's default.
+// The entry the list's value names; a value outside the list takes the list's default.
 template <class T>
-const T* chosen(const std::vector<T>& list, const Variables& vars, const std::string& var, const std::string& dflt) {
+const T* chosen(const std::vector<T>& list, const std::string& value, const std::string& dflt) {
   if (list.empty()) return nullptr;
-  auto v = var.empty() ? std::nullopt : vars.get(var);
-  if (v)
-    for (const T& x : list)
-      if (xbase::textEquals(x.caption, v->text)) return &x;
+  for (const T& x : list)
+    if (xbase::textEquals(x.caption, value)) return &x;
   for (const T& x : list)
     if (x.caption == dflt) return &x;
   return &list.front();
@@ -236,10 +242,16 @@ const Variables& SelectionForm::vars() const {
 }
 
 bool SelectionForm::load() {
-  if (!selection_.source.empty() && !session()->has(selection_.source)) {
-    std::string file = selection_.sourceFile.empty() ? selection_.source + ".dbf" : selection_.sourceFile;
+  std::vector<FormTable> tables;
+  if (!selection_.source.empty()) tables.push_back({selection_.source, selection_.sourceFile, false});
+  tables.insert(tables.end(), selection_.tables.begin(), selection_.tables.end());
+  for (const FormTable& t : tables) {
+    if (session()->has(t.alias)) continue;
+    std::string file = t.file.empty() ? t.alias + ".dbf" : t.file;
     try {
-      session()->open(app_core::inFolder(context().dataFolder, file), selection_.source, xbase::OpenOptions{.readOnly = true});
+      xbase::Cursor& c = session()->open(app_core::inFolder(context().dataFolder, file), t.alias,
+                                         xbase::OpenOptions{.readOnly = !t.writable});
+      c.first();
     } catch (const xbase::XbaseError& e) {
       messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
       return false;
@@ -248,11 +260,18 @@ bool SelectionForm::load() {
   return RptForm::load();
 }
 
+std::string SelectionForm::listValue(const std::string& binding) const {
+  if (binding.empty()) return {};
+  DataSource source{session(), const_cast<Variables*>(&vars())};
+  auto v = source.read(Binding::parse(binding));
+  return v && v->kind == xbase::ValueKind::Character ? xbase::rtrim(v->text) : std::string();
+}
+
 const ReportOrder* SelectionForm::chosenOrder() const {
-  return chosen(selection_.orders, vars(), selection_.orderVar, selection_.defaultOrder);
+  return chosen(selection_.orders, listValue(selection_.orderVar), selection_.defaultOrder);
 }
 const ReportType* SelectionForm::chosenType() const {
-  return chosen(selection_.types, vars(), selection_.typeVar, selection_.defaultType);
+  return chosen(selection_.types, listValue(selection_.typeVar), selection_.defaultType);
 }
 bool SelectionForm::labelLayout() const {
   const ReportType* t = chosenType();

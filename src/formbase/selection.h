@@ -110,13 +110,34 @@ struct RelatedTable {
   std::string parentField;  // "twp"
 };
 
+// A table the form opens besides its source, from the data folder, under its alias: shared and
+// written through at once (a choice kept in a one-record table for every workstation), or read
+// only.
+struct FormTable {
+  std::string alias;
+  std::string file = {};  // empty: alias + ".dbf"
+  bool writable = false;
+};
+
 struct SelectionSpec {
   std::string source;      // alias of the table selected from
   std::string sourceFile;  // in the data folder; empty: source + ".dbf"
   std::vector<Range> ranges;
+  // The form has no reset of its own: the range variables hold what the caller (a launcher) set
+  // before opening, and only a pair no caller set starts from its defaults. They are released when
+  // the form closes either way.
+  bool rangesFromCaller = false;
+  std::vector<FormTable> tables;
+  // A variable, or a field of one of `tables` ("zlogopt.rptsort"): the list then shows the stored
+  // value (empty when the list lacks it) and writes the user's choice into the field.
   std::string orderVar, orderLabel = "Report Order:";
   std::vector<ReportOrder> orders;  // in the list's order
   std::string defaultOrder;         // the order the list starts at; empty: the first
+  // A second order list below the first (a "Secondary Order"): its entries, whose keys the form
+  // applies itself in its own selectResult().
+  std::string secondOrderVar, secondOrderLabel = "Secondary Order:";
+  std::vector<std::string> secondOrders;
+  std::string defaultSecondOrder;   // empty: the first
   std::string typeVar, typeLabel = "Report Type:";
   std::vector<ReportType> types;    // in the list's order
   std::string defaultType;          // the type the list starts at; empty: the first
@@ -137,6 +158,9 @@ class SelectionForm : public RptForm {
 
   const SelectionSpec& selection() const { return selection_; }
   const ReportOrder* chosenOrder() const;  // by the order list's variable; the first when unknown
+  // The value of a list's binding as it stands (a variable or a field of `tables`); empty when
+  // there is none.
+  std::string listValue(const std::string& binding) const;
   const ReportType* chosenType() const;
   xbase::Predicate condition() const;      // every range with the boxes' present values
   size_t lastResultSize() const { return resultSize_; }

@@ -8,6 +8,7 @@
 #include "geo/forms/registrations.h"
 #include "masters/registrations.h"
 #include "masters/reports/registrations.h"
+#include "reports/forms/registrations.h"
 #include "shell/run_context.h"
 #include "shell/sysvar_form.h"
 
@@ -28,6 +29,7 @@ void registerSubsystems(formbase::Registry& r) {
   masters::registerAll(r);
   calllog::registerBrowses(r);
   masters::reports::registerAll(r);
+  reports::registerAll(r);
 }
 
 }  // namespace shell

@@ -113,8 +113,10 @@ TEST_F(Menus, ModulePadsHoldEveryBarInOrder) {
 
 TEST_F(Menus, BarWithoutItsFormSaysFeatureNotAvailable) {
   uitest::BoxRecorder boxes;
-  bar("dataentry", "Constituent Names File")->trigger();
-  for (const char* caption : {"Callward Labels", "Work Order Status Reports"}) bar("reports", caption)->trigger();
+  // Bars whose form is not registered: taken out of the registry here, whichever have landed.
+  for (const char* id : {"zname", "kvroad", "selzlog"}) app_->actions().remove(id);
+  for (const char* caption : {"Constituent Names File", "Road Master File"}) bar("dataentry", caption)->trigger();
+  bar("reports", "Callward Reports")->trigger();
   pad("go")->actions().at(5)->trigger();  // "Go to..."
   ASSERT_EQ(boxes.seen.size(), 4u);
   for (const uitest::SeenBox& b : boxes.seen) {

@@ -63,4 +63,26 @@ TEST_F(Registrations, AnOpenerGetsTheLaunchContextAndAnOpenFormIsRaisedNotOpened
   EXPECT_NE(qobject_cast<shell::SysVarForm*>(app_->mainWindow()->workspace()->activeSubWindow()->widget()), nullptr);
 }
 
+TEST_F(Registrations, CallwardReportsOpensTheLogReportSelectionAndItsCloseReleasesTheRanges) {
+  xbase::Cursor::create("data/zlog.dbf", data::table("zlog").schema())->close();
+  app_->runAction("selzlog", "Callward Reports");
+  app_->runAction("selzlog", "Callward Reports");
+  QMdiSubWindow* found = nullptr;
+  int forms = 0;
+  for (QMdiSubWindow* sub : app_->mainWindow()->workspace()->subWindowList())
+    if (sub->widget() && sub->widget()->objectName() == "LOGRPT") {
+      found = sub;
+      ++forms;
+    }
+  ASSERT_EQ(forms, 1);
+  EXPECT_EQ(found->widget()->windowTitle(), "Callward File Report Selection");
+  formbase::Variables& vars = formbase::Variables::global();
+  ASSERT_TRUE(vars.has("mroute5"));
+  EXPECT_EQ(vars.get("eroute5")->text, "ZZZZZZZ");
+  found->close();
+  QTest::qWait(50);
+  EXPECT_FALSE(vars.has("mroute5"));
+  EXPECT_FALSE(vars.has("rpt_type5"));
+}
+
 }  // namespace
