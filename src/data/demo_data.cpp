@@ -9,6 +9,7 @@
 
 #include "data/catalogue.h"
 #include "data/road_numbering.h"
+#include "data/user_id.h"
 #include "data/work_table.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -37,10 +38,6 @@ void addRow(Cursor& c, const Row& row) {
       c.replace(field, v);
   }
   c.commit();
-}
-
-std::string userId(const std::string& last, const std::string& first) {
-  return (xbase::padRight(last, 15) + "," + xbase::padRight(first, 15)).substr(0, 30);
 }
 
 // Writes a table under a work name and renames it into place once complete, so a failure never

@@ -1,12 +1,11 @@
 #include "data/rebuild_repairs.h"
 
+#include "data/field_text.h"
 #include "xbase/cursor.h"
 #include "xbase/value.h"
 
 namespace data {
 namespace {
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 void commitIfBuffered(xbase::Cursor& c) {
   if (c.buffering() != xbase::Buffering::None) c.commit();
@@ -26,7 +25,7 @@ bool repairLogRecord(xbase::Cursor& zlog) {
     zlog.replaceText("phone", *fixed);
     touched = true;
   }
-  if (blank(zlog.text("callinst"))) {
+  if (isBlankText(zlog.text("callinst"))) {
     std::string notes = zlog.memo("notes");
     if (!notes.empty()) {
       zlog.replaceText("callinst", xbase::padRight(notes.substr(0, 60), 60));
@@ -38,7 +37,7 @@ bool repairLogRecord(xbase::Cursor& zlog) {
 }
 
 bool repairWorkCodeRecord(xbase::Cursor& moptab) {
-  if (!blank(moptab.text("roadcalc"))) return false;
+  if (!isBlankText(moptab.text("roadcalc"))) return false;
   moptab.replaceText("roadcalc", xbase::padRight("LENGTH", 25));
   commitIfBuffered(moptab);
   return true;

@@ -2,7 +2,7 @@
 #include "formbase/bound_controls.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
-#include "masters/user_id.h"
+#include "data/user_id.h"
 #include "xbase/cursor.h"
 
 namespace masters {
@@ -35,7 +35,7 @@ class ZuserForm : public MasterForm {
   void buildId() {
     xbase::Cursor* t = mainTable();
     if (!editing() || !t || t->eof()) return;
-    t->replaceText("id", userId(t->get("lastname").text, t->get("firstname").text));
+    t->replaceText("id", data::userId(t->get("lastname").text, t->get("firstname").text));
     refreshForm();
   }
 };

@@ -19,8 +19,6 @@ void resetRun() { holder() = std::make_unique<RunContext>(); }
 std::string RunContext::dataFolder() const { return shell::dataFolder(settings); }
 std::string RunContext::programFolder() const { return shell::programFolder(settings); }
 
-data::Folders RunContext::folders() const { return {dataFolder(), programFolder()}; }
-
 data::Folders RunContext::foldersFor(const char* dataSetting) const {
   return {settingFolder(settings, dataSetting), programFolder(), settingFolder(settings, "cfz")};
 }

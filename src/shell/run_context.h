@@ -16,7 +16,6 @@ struct RunContext {
 
   std::string dataFolder() const;     // `cfsysdrv` + `cfi`
   std::string programFolder() const;  // `cfsysdrv`; empty: the current folder
-  data::Folders folders() const;
   // The folders of a program that reads its tables from the folder setting `dataSetting` (the
   // index rebuild's `cfv`); leftover work tables are cleaned in `cfz`.
   data::Folders foldersFor(const char* dataSetting) const;

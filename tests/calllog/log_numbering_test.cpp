@@ -2,12 +2,11 @@
 #include "calllog/log_numbering.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 
 #include "calllog_fixture.h"
+#include "support/child_processes.h"
 #include "data/text_counter.h"
 
 using namespace calllogtest;
@@ -137,34 +136,18 @@ TEST(LogNumbering, TwoProcessesNumberingAtOnceNeverShareANumber) {
   LogFolder f;
   f.counter("000001");
   constexpr int kEach = 300;
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  std::vector<pid_t> pids;
-  for (int p = 0; p < 2; ++p) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      testing_io::ScriptedIo io;
-      int status = 0;
-      for (int i = 0; i < kEach && status == 0; ++i) {
+  testing_io::ScriptedIo io;  // each child has its own copy
+  bool clean = false;
+  std::vector<std::string> got = testsupport::resultsFromChildren(
+      2, kEach, 6,
+      [&](std::string& out) {
         auto n = calllog::nextLogNumber(f.data(), io);
-        if (!n || n->size() != 6 || ::write(fds[1], n->data(), 6) != 6) status = 2;
-      }
-      ::_exit(status);
-    }
-    pids.push_back(pid);
-  }
-  ::close(fds[1]);
-  std::vector<std::string> got;
-  char buf[6];
-  while (::read(fds[0], buf, 6) == 6) got.emplace_back(buf, 6);
-  ::close(fds[0]);
-  for (pid_t pid : pids) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+        if (!n) return false;
+        out = *n;
+        return true;
+      },
+      &clean);
+  EXPECT_TRUE(clean);
   std::set<std::string> distinct(got.begin(), got.end());
   EXPECT_EQ(got.size(), size_t(2 * kEach));
   EXPECT_EQ(distinct.size(), got.size());

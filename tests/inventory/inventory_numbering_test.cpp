@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../lookups/lookup_fixture.h"
+#include "support/child_processes.h"
 #include "xbase/cursor.h"
 
 namespace {
@@ -241,36 +242,20 @@ void expectDistinct(const std::string& table, const std::string& field, const st
   const std::string targetTable = alias == "sign2" ? "sign" : alias;
   f.table(targetTable, {{{}}});
   constexpr int kEach = 150;
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  std::vector<pid_t> pids;
-  for (int p = 0; p < 2; ++p) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      xbase::OpenOptions o;
-      o.buffering = xbase::Buffering::Row;
-      f.session.open(f.ctx.tablePath(targetTable), alias, o).first();
-      int status = 0;
-      for (int i = 0; i < kEach && status == 0; ++i) {
-        std::string got = program(f.ctx) ? f.raw(alias, target) : std::string(20, '?');
-        if (::write(fds[1], got.data(), 20) != 20) status = 2;
-      }
-      ::_exit(status);
-    }
-    pids.push_back(pid);
-  }
-  ::close(fds[1]);
-  std::vector<std::string> got;
-  char buf[20];
-  while (::read(fds[0], buf, 20) == 20) got.emplace_back(buf, 20);
-  ::close(fds[0]);
-  for (pid_t pid : pids) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  bool clean = false;
+  std::vector<std::string> got = testsupport::resultsFromChildren(
+      2, kEach, 20,
+      [&](std::string& out) {
+        out = program(f.ctx) ? f.raw(alias, target) : std::string(20, '?');
+        return true;
+      },
+      &clean,
+      [&] {
+        xbase::OpenOptions o;
+        o.buffering = xbase::Buffering::Row;
+        f.session.open(f.ctx.tablePath(targetTable), alias, o).first();
+      });
+  EXPECT_TRUE(clean);
   std::set<std::string> distinct(got.begin(), got.end());
   EXPECT_EQ(got.size(), size_t(2 * kEach));
   EXPECT_EQ(distinct.size(), got.size());

@@ -1,7 +1,7 @@
 // The user id from the two names: each in its 15 characters around a comma, cut to 30.
 #include <gtest/gtest.h>
 
-#include "masters/user_id.h"
+#include "data/user_id.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(UserId, NamesPaddedAroundTheCommaAndCutToThirty) {
       {"SMITH          ", "JOHN      ", "SMITH" + std::string(10, ' ') + ",JOHN" + std::string(10, ' ')},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(masters::userId(c.last, c.first), c.id) << c.last << "/" << c.first;
-    EXPECT_EQ(masters::userId(c.last, c.first).size(), 30u);
+    EXPECT_EQ(data::userId(c.last, c.first), c.id) << c.last << "/" << c.first;
+    EXPECT_EQ(data::userId(c.last, c.first).size(), 30u);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace masters {
+namespace data {
 
 std::string userId(std::string_view lastName, std::string_view firstName);
 
-}  // namespace masters
+}  // namespace data
