@@ -1,6 +1,8 @@
 // The main window and its dressing.
 #include "shell/main_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +51,9 @@ void MainWindow::dress() {
 
 QMdiSubWindow* MainWindow::addForm(QWidget* form) {
   form->setAttribute(Qt::WA_DeleteOnClose);
+  // A window that chose its own size (a browse grid, whose size hint is a few cells) keeps it.
+  const bool sized = form->testAttribute(Qt::WA_Resized);
+  const QSize wanted = form->size();
   QMdiSubWindow* sub = mdi_->addSubWindow(form);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(windowIcon());
@@ -56,6 +61,11 @@ QMdiSubWindow* MainWindow::addForm(QWidget* form) {
   sub->show();
   form->show();
   sub->adjustSize();
+  if (sized) sub->resize(sub->size().expandedTo(wanted + (sub->size() - form->size())));
+  // Placed beside the last window, it may reach past the workspace: pull it back into view.
+  const QSize room = mdi_->viewport()->size();
+  sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+            std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
   mdi_->setActiveSubWindow(sub);
   return sub;
 }
