@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "inventory/district_pickers.h"
 #include "inventory/sign_form_dispatcher.h"
 #include "inventory/sign_pickers.h"
 #include "inventory/structure_pickers.h"
@@ -14,6 +15,7 @@ void registerInventoryLookups() {
     lookups::addPickerFamily(addSignPickers);
     lookups::addPickerFamily(addCulvertPickers);
     lookups::addPickerFamily(addGuardrailPickers);
+    lookups::addPickerFamily(addDistrictPickers);
     lookups::addDispatcher(kbrbpop3());
   });
 }
