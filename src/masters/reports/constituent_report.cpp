@@ -49,9 +49,10 @@ formbase::SelectionSpec constituentSelection() {
 }
 
 std::unique_ptr<formbase::SelectionForm> openConstituentReport(const formbase::FormContext& context, QWidget* parent) {
-  // No spreadsheet output.
-  return loadSelection(reportDialog("LOGNAME", "Constituent Names File Report Selection", false, "znamepop"), constituentSelection(),
-                       context, parent);
+  // No spreadsheet output and no maximize button.
+  formbase::DialogSpec dialog = reportDialog("LOGNAME", "Constituent Names File Report Selection", false, "znamepop");
+  dialog.maximizeButton = false;
+  return loadSelection(std::move(dialog), constituentSelection(), context, parent);
 }
 
 }  // namespace masters
