@@ -1,8 +1,11 @@
 // The work-sheet views' windows (see worksheet_windows.h).
 #include "calllog/browse/worksheet_windows.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include "calllog/browse/log_browse_window.h"
 #include "calllog/browse/work_order_sheet_model.h"
@@ -31,6 +34,16 @@ std::vector<formbase::BrowseColumn> lineColumns() {
 void runModal(LogBrowseWindow* window) {
   QPointer<LogBrowseWindow> w = window;
   w->setWindowModality(Qt::ApplicationModal);
+  if (QWidget* p = w->parentWidget()) {  // centred on the window F1 was pressed in, on its screen
+    QRect r(QPoint(), w->size());
+    r.moveCenter(p->mapToGlobal(p->rect().center()));
+    if (QScreen* s = p->screen()) {
+      QRect room = s->availableGeometry();
+      r.moveLeft(std::clamp(r.left(), room.left(), std::max(room.left(), room.right() - r.width())));
+      r.moveTop(std::clamp(r.top(), room.top(), std::max(room.top(), room.bottom() - r.height())));
+    }
+    w->move(r.topLeft());
+  }
   w->runUntilClosed();
   delete w;
 }
