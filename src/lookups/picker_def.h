@@ -4,6 +4,7 @@
 // a hook is code only where data cannot say what a case does.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ struct PickerDef {
   bool fallbackReplace = true;  // no rule held: the key replaces the bound field
   std::vector<CompanionCase> companions;
   std::vector<PickHook> hooks;
+  // A lookup table outside the data folder (the import's source log): opens it in its order, or
+  // says why not and answers null; never a table of the data folder. Unset: `table` there.
+  std::function<std::unique_ptr<xbase::Cursor>(const LookupContext&)> openTable = {};
 };
 
 // The pickers of this subsystem, by name; null for a name that is not one (yet).

@@ -18,15 +18,20 @@ PickerSession::~PickerSession() {
 }
 
 bool PickerSession::open() {
-  if (!ctx_.tableExists(def_.table)) {
+  if (def_.openTable) {
+    cursor_ = def_.openTable(ctx_);
+    if (!cursor_) return false;
+  } else if (!ctx_.tableExists(def_.table)) {
     ctx_.show(missingTableMessage(def_.table));
     return false;
   }
   try {
-    xbase::OpenOptions o;
-    o.readOnly = true;
-    cursor_ = xbase::Cursor::open(ctx_.tablePath(def_.table), def_.alias, o);
-    cursor_->setOrder(def_.tag);
+    if (!cursor_) {
+      xbase::OpenOptions o;
+      o.readOnly = true;
+      cursor_ = xbase::Cursor::open(ctx_.tablePath(def_.table), def_.alias, o);
+      cursor_->setOrder(def_.tag);
+    }
     if (def_.filter)
       if (auto p = def_.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
     cursor_->first();
