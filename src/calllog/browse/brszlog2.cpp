@@ -2,7 +2,9 @@
 #include "calllog/browse/brszlog2.h"
 
 #include <QBoxLayout>
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 
@@ -104,6 +106,11 @@ void Brszlog2Form::browse() {
   done(QDialog::Accepted);
 }
 
+void Brszlog2Form::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) leftWithEsc_ = true;
+  RptForm::keyPressEvent(e);
+}
+
 void Brszlog2Form::done(int result) {
   saveFilter();
   RptForm::done(result);
@@ -128,6 +135,32 @@ QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilt
   form.setF1(std::move(f1));
   form.exec();
   return form.browseWindow();
+}
+
+FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+                                    const std::function<void(QWidget*)>& show) {
+  QPointer<LogBrowseWindow> window;
+  {
+    Brszlog2Form form(context, state, parent);
+    if (!form.load()) return FilterBrowseEnd::Esc;
+    form.setShowWindow(show);
+    form.exec();
+    if (form.leftWithEsc()) return FilterBrowseEnd::Esc;
+    window = form.browseWindow();
+  }
+  if (!window) return FilterBrowseEnd::Chosen;  // Exit counts as a choice
+  // The browse window is not modal: the entry form's step waits here until it closes.
+  ClosingKey key = window->closingKey();
+  if (key == ClosingKey::None) {
+    QEventLoop wait;
+    QObject::connect(window, &LogBrowseWindow::closedWith, &wait, [&](ClosingKey k) {
+      key = k;
+      wait.quit();
+    });
+    QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+  return key == ClosingKey::Esc ? FilterBrowseEnd::Esc : FilterBrowseEnd::Chosen;
 }
 
 }  // namespace calllog

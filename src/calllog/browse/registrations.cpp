@@ -2,12 +2,14 @@
 #include "calllog/browse/registrations.h"
 
 #include "calllog/browse/brszlog.h"
+#include "calllog/browse/brszlog2.h"
 #include "calllog/forms/zloga.h"
 #include "formbase/registry.h"
 
 namespace calllog {
 
 void registerBrowses(formbase::Registry& r) {
+  setFilterBrowse(browseFromEntryForm);
   r.add("brszlog", [](const formbase::LaunchContext& c) {
     BrszlogForm* form = brszlog(c.form, c.parent);
     if (!form) return;
