@@ -28,13 +28,23 @@ namespace {
 
 constexpr double kLimitMs = 50, kLimitMb = 300;
 
-// The slowest of the iterations, by step and order.
-struct Worst {
-  double firstMs = 0, lastMs = 0;
+// The slowest and the mean of the runs, by step and order.
+struct Times {
+  double worst = 0, sum = 0;
+  int runs = 0;
+  void add(double ms) {
+    worst = std::max(worst, ms);
+    sum += ms;
+    ++runs;
+  }
+  double mean() const { return runs ? sum / runs : 0; }
 };
-std::map<std::string, Worst>& worst() {
-  static std::map<std::string, Worst> w;
-  return w;
+struct Screens {
+  Times first, last;
+};
+std::map<std::string, Screens>& figures() {
+  static std::map<std::string, Screens> f;
+  return f;
 }
 
 std::string dataFolder() { return fs::path(logTable()).parent_path().string() + "/"; }
@@ -93,11 +103,11 @@ struct Browse {
 
 void BM_LogBrowseFirstScreen(benchmark::State& state, const char* label) {
   Browse browse(label);
-  Worst& w = worst()[label];
+  Times& times = figures()[label].first;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     calllog::LogBrowseWindow* window = browse.press();
-    w.firstMs = std::max(w.firstMs, msSince(t0));
+    times.add(msSince(t0));
     state.PauseTiming();
     if (window->model()->rowCount() == 0) state.SkipWithError("the browse shows no calls");
     browse.closeWindow();
@@ -109,7 +119,7 @@ void BM_LogBrowseFirstScreen(benchmark::State& state, const char* label) {
 
 void BM_LogBrowseLastScreen(benchmark::State& state, const char* label) {
   Browse browse(label);
-  Worst& w = worst()[label];
+  Times& times = figures()[label].last;
   for (auto _ : state) {
     state.PauseTiming();
     calllog::LogBrowseWindow* window = browse.press();
@@ -119,7 +129,7 @@ void BM_LogBrowseLastScreen(benchmark::State& state, const char* label) {
     QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::sendEvent(grid, &ctrlEnd);
     painted(window);
-    w.lastMs = std::max(w.lastMs, msSince(t0));
+    times.add(msSince(t0));
     state.PauseTiming();
     if (grid->currentIndex().row() != window->model()->rowCount() - 1) state.SkipWithError("Ctrl+End missed the last call");
     browse.closeWindow();
@@ -137,6 +147,10 @@ BENCHMARK_CAPTURE(BM_LogBrowseLastScreen, last_name, "Last Name")->Unit(benchmar
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform remarks on every window it shows; the figures are what counts here.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (!text.contains(QLatin1String("propagateSizeHints"))) std::fprintf(stderr, "%s\n", qPrintable(text));
+  });
   QApplication app(argc, argv);
   // The window keeps its column layout in the settings: a folder of the benchmark's own.
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -148,10 +162,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const double mb = peakMb();
   std::printf("\nlog browse over %u calls (limits %.0f ms a screen, %.0f MB):\n", recordCount(), kLimitMs, kLimitMb);
-  for (const auto& [label, w] : worst())
-    std::printf("  %-12s first screen %6.1f ms %s, last screen after Ctrl+End %6.1f ms %s (slowest of the runs)\n",
-                label.c_str(), w.firstMs, w.firstMs <= kLimitMs ? "ok" : "OVER", w.lastMs,
-                w.lastMs <= kLimitMs ? "ok" : "OVER");
+  auto verdict = [](double ms) { return ms <= kLimitMs ? "ok" : "OVER"; };
+  for (const auto& [label, f] : figures())
+    std::printf("  %-12s first screen %6.1f ms mean %s, %6.1f ms slowest %s; last screen after Ctrl+End %6.1f ms "
+                "mean %s, %6.1f ms slowest %s\n",
+                label.c_str(), f.first.mean(), verdict(f.first.mean()), f.first.worst, verdict(f.first.worst),
+                f.last.mean(), verdict(f.last.mean()), f.last.worst, verdict(f.last.worst));
   std::printf("  peak memory %.0f MB %s\n", mb, mb <= kLimitMb ? "ok" : "OVER");
   return 0;
 }
