@@ -18,6 +18,7 @@
 #include "data/field_text.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
+#include "formbase/window_size.h"
 #include "platform/report/report_runner.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -148,7 +149,7 @@ bool ZlogForm::openBrowse() {
   const FilterBrowseEnd end = browse(c, filterState_, this, showWindow_);
   setEnabled(true);
   browsing_ = false;
-  activateWindow();
+  formbase::bringToFront(this);
   return end == FilterBrowseEnd::Chosen;
 }
 
