@@ -11,6 +11,7 @@
 #include "calllog/browse/range_boxes.h"
 #include "calllog/log_browse_columns.h"
 #include "formbase/form_messages.h"
+#include "formbase/form_widgets.h"
 #include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -59,12 +60,11 @@ bool Brszlog2Form::load() {
   if (!RptForm::load()) return false;
   // The other two browse buttons sit beside "Browse/New Filter" and "Exit".
   auto* group = findChild<QGroupBox*>(QStringLiteral("ContinueGroup"));
-  auto* row = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr;
+  auto* row = group ? qobject_cast<QHBoxLayout*>(group->layout()) : nullptr;
   if (!row) return false;
   auto add = [&](const char* name, const QString& text, std::function<void()> step) {
-    auto* b = new QPushButton(text, group);
-    b->setObjectName(QString::fromLatin1(name));
-    row->addWidget(b);
+    // Like the dialog's own buttons, never the default: Enter in a box browses nothing.
+    QPushButton* b = formbase::rowButton(group, row, name, text);
     connect(b, &QPushButton::clicked, this, [this, step = std::move(step)] {
       fields().storeAll();
       step();
