@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -22,6 +23,15 @@ QWidget* frameOf(QWidget* form) {
 void openMaximized(QWidget* form) {
   QWidget* w = frameOf(form);
   w->setWindowState(w->windowState() | Qt::WindowMaximized);
+}
+
+void bringToFront(QWidget* form) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()); sub && sub->mdiArea()) {
+    sub->mdiArea()->setActiveSubWindow(sub);
+    return;
+  }
+  form->activateWindow();
+  form->raise();
 }
 
 void backToNormalSize(QWidget* form) {

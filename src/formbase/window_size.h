@@ -1,6 +1,7 @@
 // Window size of the forms on the bases: the marker `maxk` in the program folder makes them open
 // maximized; report selections (and the work code form) go back to normal size whenever they
-// are activated. A form inside a sub-window of the main window sizes that sub-window.
+// are activated. A form inside a sub-window of the main window sizes that sub-window, and is
+// brought to the front as that sub-window.
 #pragma once
 #include <string>
 
@@ -16,5 +17,7 @@ void openMaximized(QWidget* form);
 void backToNormalSize(QWidget* form);
 // Takes the maximize button off the title bar of the window that holds the form.
 void withoutMaximizeButton(QWidget* form);
+// Makes the form's window the active one again (after a window or dialog it opened has closed).
+void bringToFront(QWidget* form);
 
 }  // namespace formbase

@@ -73,7 +73,10 @@ TEST(Brszlog2, NewFilterAtTheDefaultsShowsATildeRouteAndABlankCallAndHidesANegat
   calllog::Brszlog2Form& form = *dialog;
   EXPECT_TRUE(form.isModal());
   EXPECT_EQ(form.windowTitle(), "Callward File Browse");
-  for (const char* b : {"cmdContinue", "cmdExit", "cmdPrevious", "cmdClear"}) EXPECT_TRUE(button(&form, b)) << b;
+  for (const char* b : {"cmdContinue", "cmdExit", "cmdPrevious", "cmdClear"}) {
+    ASSERT_TRUE(button(&form, b)) << b;
+    EXPECT_FALSE(button(&form, b)->autoDefault()) << b;  // Enter in a box presses none of them
+  }
   EXPECT_EQ(xbase::rtrim(f.vars.get("ecname9")->text), std::string(40, 'Z'));
   EXPECT_EQ(form.sortLabel(), "Log Number");  // the other browse's label is not in this list
 

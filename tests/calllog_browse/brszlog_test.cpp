@@ -165,11 +165,21 @@ TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(form.load());
   bool answer = false;
+  int opened = 0;
   form.setEditDialog([&](xbase::Cursor& log) {
+    ++opened;
     log.replace("route", xbase::Value::character(answer ? "KEPT" : "DROPPED"));
     return answer;
   });
   form.show();
+  // A second Browse replaces the window without choosing from it.
+  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+  QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
+  testsupport::pump();
+  EXPECT_EQ(opened, 0);
+  form.browseWindow()->close();
+  testsupport::pump();
+  EXPECT_EQ(opened, 1);
   auto chooseSecondRow = [&] {
     QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
     QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
@@ -188,6 +198,7 @@ TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
   answer = true;
   chooseSecondRow();
   EXPECT_EQ(stored(), "KEPT");
+  EXPECT_EQ(opened, 3);
 }
 
 TEST(Brszlog, TheChosenSortLabelIsKeptForTheNextOpeningAndTheOtherListsLabelOrdersByLogNumber) {

@@ -10,6 +10,7 @@
 #include "calllog/log_filter_browse.h"
 #include "data/catalogue.h"
 #include "formbase/form_messages.h"
+#include "formbase/window_size.h"
 #include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -52,7 +53,10 @@ std::string BrszlogForm::sortLabel() const {
 }
 
 void BrszlogForm::continueStep() {
-  if (window_) window_->close();
+  if (window_) {  // a new Browse replaces the window without choosing from it
+    window_->disconnect(this);
+    window_->close();
+  }
   LogBounds bounds = boundsOf(variablesOf(context()), LogBounds::browseDefaults());
   xbase::Cursor& zlog = log();
   zlog.revert();
@@ -70,9 +74,16 @@ void BrszlogForm::continueStep() {
 }
 
 void BrszlogForm::windowClosed(ClosingKey key) {
+  if (key != ClosingKey::CtrlW || !editDialog_ || log().eof()) return;
+  // The dialog comes once the window has gone: the grid does not stay behind it.
+  QMetaObject::invokeMethod(this, [this] { editChosenCall(); }, Qt::QueuedConnection);
+}
+
+void BrszlogForm::editChosenCall() {
   xbase::Cursor& zlog = log();
-  if (key != ClosingKey::CtrlW || !editDialog_ || zlog.eof()) return;
+  if (zlog.eof()) return;
   bool keepedit = editDialog_(zlog);
+  formbase::bringToFront(this);
   if (!keepedit) {
     zlog.revert();
     return;

@@ -38,6 +38,7 @@ class BrszlogForm : public formbase::RptForm {
 
  private:
   void windowClosed(ClosingKey key);
+  void editChosenCall();
 
   std::function<bool(xbase::Cursor&)> editDialog_;
   std::function<void(QWidget*)> showWindow_;

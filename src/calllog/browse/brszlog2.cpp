@@ -1,14 +1,22 @@
 // `brszlog2` (see brszlog2.h).
 #include "calllog/browse/brszlog2.h"
 
+#include "calllog/browse/worksheet_windows.h"
+#include "formbase/form_user_io.h"
+
 #include <QBoxLayout>
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 
 #include "calllog/browse/range_boxes.h"
+#include "calllog/browse/worksheet_windows.h"
 #include "calllog/log_browse_columns.h"
 #include "formbase/form_messages.h"
+#include "formbase/form_user_io.h"
+#include "formbase/form_widgets.h"
 #include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -57,12 +65,11 @@ bool Brszlog2Form::load() {
   if (!RptForm::load()) return false;
   // The other two browse buttons sit beside "Browse/New Filter" and "Exit".
   auto* group = findChild<QGroupBox*>(QStringLiteral("ContinueGroup"));
-  auto* row = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr;
+  auto* row = group ? qobject_cast<QHBoxLayout*>(group->layout()) : nullptr;
   if (!row) return false;
   auto add = [&](const char* name, const QString& text, std::function<void()> step) {
-    auto* b = new QPushButton(text, group);
-    b->setObjectName(QString::fromLatin1(name));
-    row->addWidget(b);
+    // Like the dialog's own buttons, never the default: Enter in a box browses nothing.
+    QPushButton* b = formbase::rowButton(group, row, name, text);
     connect(b, &QPushButton::clicked, this, [this, step = std::move(step)] {
       fields().storeAll();
       step();
@@ -104,6 +111,11 @@ void Brszlog2Form::browse() {
   done(QDialog::Accepted);
 }
 
+void Brszlog2Form::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) leftWithEsc_ = true;
+  RptForm::keyPressEvent(e);
+}
+
 void Brszlog2Form::done(int result) {
   saveFilter();
   RptForm::done(result);
@@ -128,6 +140,35 @@ QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilt
   form.setF1(std::move(f1));
   form.exec();
   return form.browseWindow();
+}
+
+FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+                                    const std::function<void(QWidget*)>& show) {
+  QPointer<LogBrowseWindow> window;
+  {
+    Brszlog2Form form(context, state, parent);
+    if (!form.load()) return FilterBrowseEnd::Esc;
+    form.setShowWindow(show);
+    // F1 in the browse shows the call's work-sheet lines; its messages go where the form's do.
+    static formbase::FormUserIo io;
+    form.setF1(viewhvtlKey(context.dataFolder, io));
+    form.exec();
+    if (form.leftWithEsc()) return FilterBrowseEnd::Esc;
+    window = form.browseWindow();
+  }
+  if (!window) return FilterBrowseEnd::Chosen;  // Exit counts as a choice
+  // The browse window is not modal: the entry form's step waits here until it closes.
+  ClosingKey key = window->closingKey();
+  if (key == ClosingKey::None) {
+    QEventLoop wait;
+    QObject::connect(window, &LogBrowseWindow::closedWith, &wait, [&](ClosingKey k) {
+      key = k;
+      wait.quit();
+    });
+    QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+  return key == ClosingKey::Esc ? FilterBrowseEnd::Esc : FilterBrowseEnd::Chosen;
 }
 
 }  // namespace calllog

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "calllog/browse/log_browse_window.h"
+#include "calllog/forms/filter_browse_hook.h"
 #include "calllog/log_filter_browse.h"
 #include "formbase/rptform.h"
 
@@ -34,9 +35,12 @@ class Brszlog2Form : public formbase::RptForm {
   std::string sortLabel() const;
 
   void done(int result) override;
+  // The dialog was left with the Esc key (not through Exit or a browse).
+  bool leftWithEsc() const { return leftWithEsc_; }
 
  protected:
   void continueStep() override;  // "Browse/New Filter"
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void browse();
@@ -47,6 +51,7 @@ class Brszlog2Form : public formbase::RptForm {
   std::function<void(xbase::Cursor&)> f1_;
   QPointer<LogBrowseWindow> window_;
   bool saved_ = false;
+  bool leftWithEsc_ = false;
 };
 
 // The browse window's columns: the 34 of the filter browse, the log number and notes preview
@@ -59,5 +64,10 @@ std::vector<formbase::BrowseColumn> filterBrowseGridColumns();
 QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
                                    std::function<void(QWidget*)> show = {},
                                    std::function<void(xbase::Cursor&)> f1 = {});
+
+// The entry form's Browse (installed as its FilterBrowse): the dialog, then a wait until its
+// browse window has closed; how it ended.
+FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+                                    const std::function<void(QWidget*)>& show);
 
 }  // namespace calllog

@@ -2,6 +2,7 @@
 #include "calllog/browse/registrations.h"
 
 #include "calllog/browse/brszlog.h"
+#include "calllog/browse/brszlog2.h"
 #include "calllog/browse/worksheet_windows.h"
 #include "calllog/forms/zloga.h"
 #include "formbase/registry.h"
@@ -9,6 +10,7 @@
 namespace calllog {
 
 void registerBrowses(formbase::Registry& r) {
+  setFilterBrowse(browseFromEntryForm);
   r.add("brszlog", [](const formbase::LaunchContext& c) {
     BrszlogForm* form = brszlog(c.form, c.parent);
     if (!form) return;

@@ -6,6 +6,7 @@
 #include "calllog/zlog_record.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvform.h"
+#include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
 namespace calllog {
@@ -132,6 +133,31 @@ std::vector<FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
       FieldSpec("zlog.loc2", "Add. Inst.", formbase::text(), 60),
       FieldSpec("zlog.notes", "Message:", formbase::memo()),
   };
+}
+
+FieldSpec completionBox(formbase::KvForm& form, int page) {
+  formbase::KvForm* f = &form;
+  FieldSpec box = page == 1 ? FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, 1, 1)
+                            : FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, page).named("zlog.dated2");
+  return std::move(box).styled([f](const BoundControl&) {
+    const xbase::Cursor* zlog = f->mainTable();
+    formbase::FieldStyle st;
+    st.colour = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date) ? "#ff0000" : "#ffffff";
+    st.colourInViewMode = true;
+    return st;
+  });
+}
+
+std::vector<FieldSpec> respondingTo(int page, bool withLogno) {
+  using formbase::disabled;
+  const std::string n = std::to_string(page);
+  std::vector<FieldSpec> out = {
+      FieldSpec("zlog.fname", "Responding To:", disabled(), 15, page).named("fname" + n),
+      FieldSpec("zlog.lname", "", disabled(), 15, page, 0, Place::SameLine).named("lname" + n),
+      FieldSpec("zlog.cname", "", disabled(), 40, page, 0, Place::SameLine).named("cname" + n),
+  };
+  if (withLogno) out.push_back(FieldSpec("zlog.logno", "Logno:", disabled(), 10, page).named("logno" + n));
+  return out;
 }
 
 }  // namespace calllog

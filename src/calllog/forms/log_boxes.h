@@ -26,5 +26,9 @@ std::vector<formbase::FieldSpec> roadBoxes(formbase::KvForm& form);
 // the box got the focus.
 std::vector<formbase::FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
                                                 std::function<void(const std::string&)> popup);
+// "Complete:" of page 1 or 2, red while the call is open and white once it is completed.
+formbase::FieldSpec completionBox(formbase::KvForm& form, int page);
+// "Responding To:" with the caller's names on `page`, and "Logno:" when `withLogno`; disabled.
+std::vector<formbase::FieldSpec> respondingTo(int page, bool withLogno);
 
 }  // namespace calllog

@@ -13,6 +13,7 @@ void registerAll(formbase::Registry& r) {
   r.add("zlog", [](const formbase::LaunchContext& c) {
     if (c.raise && c.raise("zlog")) return;  // the form is not modal: the open one comes forward
     auto* form = new ZlogForm(c.form, *c.io, c.parent);
+    form->setShowWindow(c.show);
     if (!form->load()) {
       delete form;
       return;

@@ -1,12 +1,13 @@
 // The log entry form's declaration and its rules around Add, Save, Browse and the pop-up key.
 #include "calllog/forms/zlog_form.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QPdfView>
 #include <QTabWidget>
 
 #include "calllog/constituent_update.h"
+#include "calllog/forms/filter_browse_hook.h"
 #include "calllog/forms/kvroada.h"
 #include "calllog/forms/log_boxes.h"
 #include "calllog/log_numbering.h"
@@ -17,6 +18,7 @@
 #include "data/field_text.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
+#include "formbase/window_size.h"
 #include "platform/report/report_runner.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -38,15 +40,6 @@ TableSpec table(const char* alias, const char* order = "") {
   return t;
 }
 
-// "Complete:" is red while the call is open, white once it is completed.
-FieldStyle completionColour(const xbase::Cursor* zlog) {
-  FieldStyle st;
-  const bool open = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date);
-  st.colour = open ? "#ff0000" : "#ffffff";
-  st.colourInViewMode = true;
-  return st;
-}
-
 }  // namespace
 
 std::string zlogPdfTarget(const std::string& programFolder) {
@@ -54,17 +47,13 @@ std::string zlogPdfTarget(const std::string& programFolder) {
 }
 
 ZlogForm::ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : KvFrame(declaration(), std::move(context), parent), io_(io) {
+    : KvFrame(declaration(), std::move(context), parent), io_(io), media_(*this, io) {
   pdfTarget_ = zlogPdfTarget(this->context().programFolder);
   // Members are set here: the declaration runs before they exist.
   editNewSection = [this] { return runKvroada(session(), this); };
-  chooseFile = [this](const QString& title, const QString& filter) { return openFileDialog(title, filter); };
 }
 
-ZlogForm::~ZlogForm() {
-  // The view lets go of its document first: a document closing under a half-gone view signals it.
-  if (pdfView_) pdfView_->setDocument(nullptr);
-}
+ZlogForm::~ZlogForm() = default;
 
 std::string ZlogForm::setting(const char* name) const { return context().settingText(name); }
 
@@ -91,10 +80,9 @@ formbase::FormSpec ZlogForm::declaration() {
              {"PDF", caption(5)}};
 
   auto refresh = [this](BoundControl&) { refreshForm(); };
-  auto complete = [this](const BoundControl&) { return completionColour(mainTable()); };
   s.fields = callerBoxes(16);
   append(s.fields, priorityBoxes(*this));
-  s.fields.push_back(FieldSpec("zlog.dated", "Complete:", date(), 0, 1, 1).styled(complete));
+  s.fields.push_back(completionBox(*this, 1));
   append(s.fields, roadBoxes(*this));
   append(s.fields, {
       FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
@@ -107,18 +95,12 @@ formbase::FormSpec ZlogForm::declaration() {
       FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
       FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99"), 0, 2),
       FieldSpec("zlog.actions", "Actions:", memo(), 0, 2).leave(refresh),
-      FieldSpec("zlog.dated", "Complete:", date(), 0, 2).styled(complete).named("zlog.dated2"),
+      completionBox(*this, 2),
       FieldSpec("zlog.contact", "Last Contact:", date(), 0, 2),
       FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"}), 0, 2),
   });
   // Pages 2 to 5 show whom they answer and the log number, disabled.
-  for (int page = 2; page <= 5; ++page) {
-    const std::string n = std::to_string(page);
-    s.fields.push_back(FieldSpec("zlog.fname", "Responding To:", disabled(), 15, page).named("fname" + n));
-    s.fields.push_back(FieldSpec("zlog.lname", "", disabled(), 15, page, 0, Place::SameLine).named("lname" + n));
-    s.fields.push_back(FieldSpec("zlog.cname", "", disabled(), 40, page, 0, Place::SameLine).named("cname" + n));
-    s.fields.push_back(FieldSpec("zlog.logno", "Logno:", disabled(), 10, page).named("logno" + n));
-  }
+  for (int page = 2; page <= 5; ++page) append(s.fields, respondingTo(page, true));
   appendMediaPages(s);
   s.widgets.push_back({"Extended", 1, [](QWidget* page) { return new QLabel("Extended", page); }, "zlog.guard_no"});
   return s;
@@ -128,7 +110,7 @@ formbase::FormSpec ZlogForm::declaration() {
 
 void ZlogForm::beforeAdd() {
   xbase::Cursor* zlog = mainTable();
-  zlog->clearFilter();
+  filterState_.clearFilter(*zlog);
   try {
     savefilt(session(), context().programFolder);
   } catch (const std::exception& e) {
@@ -154,9 +136,29 @@ bool ZlogForm::beforeSave() {
 }
 
 bool ZlogForm::openBrowse() {
-  // Until the log filter browse lands its Exit counts as a choice, as the browse's own Exit does.
-  io_.show("Feature not available.");
-  return true;
+  const FilterBrowse& browse = filterBrowse();
+  if (!browse) {
+    io_.show("Feature not available.");
+    return false;
+  }
+  formbase::FormContext c = context();
+  c.session = &session();
+  // The browse window reads this form's log: the form stays put and shut until it closes.
+  browsing_ = true;
+  setEnabled(false);
+  const FilterBrowseEnd end = browse(c, filterState_, this, showWindow_);
+  setEnabled(true);
+  browsing_ = false;
+  formbase::bringToFront(this);
+  return end == FilterBrowseEnd::Chosen;
+}
+
+void ZlogForm::closeEvent(QCloseEvent* e) {
+  if (browsing_) {
+    e->ignore();
+    return;
+  }
+  KvFrame::closeEvent(e);
 }
 
 void ZlogForm::dispatchPopup(const std::string& binding, formbase::PopupKey key) {
@@ -175,7 +177,7 @@ void ZlogForm::checkRoadSection() {
 
 void ZlogForm::refreshForm() {
   KvFrame::refreshForm();
-  refreshMedia();
+  media_.refresh();
 }
 
 void ZlogForm::contextMenuEvent(QContextMenuEvent* e) {

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "app_core/user_io.h"
+#include "calllog/forms/log_media.h"
+#include "calllog/log_filter_browse.h"
 #include "formbase/kvframe.h"
-
-class QPdfDocument;
-class QPdfView;
-class QLabel;
 
 namespace platform {
 class GpsReceiver;
@@ -33,11 +31,16 @@ class ZlogForm : public formbase::KvFrame {
   const std::string& pdfTarget() const { return pdfTarget_; }
 
   // Seams the tests replace: the road section dialog (returns `keepedit`), the Print Options
-  // answer, the file dialogs and the receiver.
+  // answer and the receiver; the file dialogs are the media pages'.
   std::function<bool()> editNewSection;
   std::function<std::string()> choosePrintWhere;
-  std::function<QString(const QString& title, const QString& filter)> chooseFile;
   std::unique_ptr<platform::GpsReceiver> receiver;
+  LogMedia& media() { return media_; }
+
+  // Where the log filter browse puts its browse window (the program's workspace); unset: a
+  // window of its own.
+  void setShowWindow(std::function<void(QWidget*)> show) { showWindow_ = std::move(show); }
+  const LogFilterState& filterState() const { return filterState_; }
 
   void refreshForm() override;
 
@@ -48,6 +51,7 @@ class ZlogForm : public formbase::KvFrame {
   bool beforeSave() override;
   bool openBrowse() override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   formbase::FormSpec declaration();
@@ -57,26 +61,17 @@ class ZlogForm : public formbase::KvFrame {
   void duplicateRecord();
   void appendMediaPages(formbase::FormSpec& s);
   void showPageMenu(const QPoint& at);
-  void refreshMedia();
-  void showpdf(const std::string& path);
-  void showBuiltInBlank();
-  void selectPicture(const char* field);
   void selectGeocodedPhoto();
   void retrieveGpsLocation();
-  void findPdfFile();
-  QString openFileDialog(const QString& title, const QString& filter);
   std::string setting(const char* name) const;
 
   app_core::UserIo& io_;
   std::string origstru_;  // a structure box's value when it got the focus, trimmed
   std::string pdfTarget_;
-  std::string cpdffilename_;
-  std::string loadedPdf_;
-  QLabel* picture1_ = nullptr;
-  QLabel* picture2_ = nullptr;
-  QLabel* photo_ = nullptr;
-  QPdfDocument* pdf_ = nullptr;
-  QPdfView* pdfView_ = nullptr;
+  LogMedia media_;
+  LogFilterState filterState_;  // the filter the log filter browse left on the log
+  std::function<void(QWidget*)> showWindow_;
+  bool browsing_ = false;  // the filter browse's window is open over this form's log
 };
 
 }  // namespace calllog

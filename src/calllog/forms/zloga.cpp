@@ -49,7 +49,7 @@ void setKeepedit(formbase::Variables& v, bool keep) {
 
 Zloga::Zloga(xbase::DataSession& callerSession, formbase::FormContext context, app_core::UserIo& io,
              QWidget* parent)
-    : KvFrame(declaration(), inCallersData(callerSession, std::move(context)), parent), io_(io) {
+    : KvFrame(declaration(), inCallersData(callerSession, std::move(context)), parent), io_(io), media_(*this, io) {
   editNewSection = [this] { return runKvroada(session(), this); };
 }
 
@@ -64,10 +64,18 @@ formbase::FormSpec Zloga::declaration() {
   TableSpec zlog = table("zlog");  // the caller's, with the caller's buffering
   s.tables = {zlog};
   for (auto [alias, order] : kOwnTables) s.tables.push_back(table(alias, order));
-  s.pages = {"Phone Call/Complaint", "Response"};
+  // Page 2 keeps its caption whatever the actions hold; the media pages say when they show a file.
+  auto caption = [this](int page) {
+    return [this, page] {
+      static const char* const plain[] = {"Pictures", "GPS", "PDF"};
+      xbase::Cursor* c = mainTable();
+      return c && !c->eof() ? pageCaptions(*c)[size_t(page - 1)] : std::string(plain[page - 3]);
+    };
+  };
+  s.pages = {"Phone Call/Complaint", "Response", {"Pictures", caption(3)}, {"GPS", caption(4)}, {"PDF", caption(5)}};
   s.fields = callerBoxes(15);
   append(s.fields, priorityBoxes(*this));
-  s.fields.push_back(FieldSpec("zlog.dated", "Complete:", date(), 0, 1, 1));
+  s.fields.push_back(completionBox(*this, 1));
   append(s.fields, roadBoxes(*this));
   append(s.fields, {
       FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
@@ -85,19 +93,24 @@ formbase::FormSpec Zloga::declaration() {
       FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
       FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99"), 0, 2),
       FieldSpec("zlog.actions", "Actions:", memo(), 0, 2),
-      FieldSpec("zlog.dated", "Complete:", date(), 0, 2).named("zlog.dated2"),
+      completionBox(*this, 2),
       FieldSpec("zlog.contact", "Last Contact:", date(), 0, 2),
       FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"}), 0, 2),
-      FieldSpec("zlog.fname", "Responding To:", disabled(), 15, 2).named("fname2"),
-      FieldSpec("zlog.lname", "", disabled(), 15, 2, 0, Place::SameLine).named("lname2"),
-      FieldSpec("zlog.cname", "", disabled(), 40, 2, 0, Place::SameLine).named("cname2"),
   });
+  append(s.fields, respondingTo(2, false));
+  for (int page = 3; page <= 5; ++page) append(s.fields, respondingTo(page, true));
+  appendMediaPages(s);
   s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
                {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
   return s;
 }
 
 void Zloga::positioncursor() { backToDate(); }
+
+void Zloga::refreshForm() {
+  KvFrame::refreshForm();
+  media_.refresh();
+}
 
 // A form without a record bar is never positioned: the opening comes back to Date here.
 void Zloga::showEvent(QShowEvent* e) {

@@ -1,12 +1,14 @@
 // `zloga`: the modal one-record dialog over the log browse's current call, in the caller's data
 // session and buffering. It opens six lookup tables of its own, no relation, and has no record
 // bar: "End Edit/SAVE" answers `keepedit` true (the caller commits), "End Edit/REVERT" and the
-// window's own close control false (the caller reverts).
+// window's own close control false (the caller reverts). Its five pages are the entry form's,
+// the GPS page with the globe view in place of the position's date, notes, address and sources.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "app_core/user_io.h"
+#include "calllog/forms/log_media.h"
 #include "formbase/kvframe.h"
 
 namespace xbase {
@@ -28,6 +30,14 @@ class Zloga : public formbase::KvFrame {
 
   // The road section dialog (returns `keepedit`); tests replace it.
   std::function<bool()> editNewSection;
+  LogMedia& media() { return media_; }
+
+  // The GPS page's globe buttons: the call's position as a KML view for the desktop's handler,
+  // and the globe image, which cannot be saved here (the record stays as it is).
+  void displayOnGlobe();
+  void saveGlobeImage();
+
+  void refreshForm() override;
 
  protected:
   void positioncursor() override;
@@ -36,6 +46,7 @@ class Zloga : public formbase::KvFrame {
 
  private:
   formbase::FormSpec declaration();
+  void appendMediaPages(formbase::FormSpec& s);
   void backToDate();
   void finish(bool keep);
 
@@ -43,6 +54,7 @@ class Zloga : public formbase::KvFrame {
   std::string lstrdsec_ = " ";
   std::string origstru_;
   bool done_ = false;
+  LogMedia media_;
 };
 
 // The log browse's Ctrl+W: the dialog on `session`'s current call; its answer.

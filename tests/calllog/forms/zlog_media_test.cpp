@@ -108,7 +108,7 @@ TEST(ZlogMedia, AGeocodedPhotoGivesItsPositionAndDateAndOneWithoutTagsChangesNot
   writeTaggedJpeg(tagged, {"2001:05:01 10:20:30", "41/1 30/1 0/1", "N", "81/1 45/1 36/1", "W"});
   writeTaggedJpeg(plain, {});
   std::string chosen = plain;
-  f.form->chooseFile = [&chosen](const QString&, const QString&) { return QString::fromStdString(chosen); };
+  f.form->media().chooseFile = [&chosen](const QString&, const QString&) { return QString::fromStdString(chosen); };
   auto* button = f.form->findChild<QPushButton*>("selectGeocodedPhoto");
 
   button->click();
