@@ -57,10 +57,10 @@ void BrszlogForm::continueStep() {
   xbase::Cursor& zlog = log();
   zlog.revert();
   browseLog(zlog, bounds, sortLabel());
-  auto* w = new LogBrowseWindow(zlog, everyField(zlog), QStringLiteral("Callward File"), kLogBrowseLayout,
+  auto* w = new formbase::BrowseWindow(zlog, formbase::everyField(zlog), QStringLiteral("Callward File"), kLogBrowseLayout,
                                 showWindow_ ? nullptr : this);
   w->setF1(f1_);
-  connect(w, &LogBrowseWindow::closedWith, this, &BrszlogForm::windowClosed);
+  connect(w, &formbase::BrowseWindow::closedWith, this, &BrszlogForm::windowClosed);
   window_ = w;
   if (showWindow_)
     showWindow_(w);
@@ -69,9 +69,9 @@ void BrszlogForm::continueStep() {
   w->grid()->setFocus();
 }
 
-void BrszlogForm::windowClosed(ClosingKey key) {
+void BrszlogForm::windowClosed(formbase::ClosingKey key) {
   xbase::Cursor& zlog = log();
-  if (key != ClosingKey::CtrlW || !editDialog_ || zlog.eof()) return;
+  if (key != formbase::ClosingKey::CtrlW || !editDialog_ || zlog.eof()) return;
   bool keepedit = editDialog_(zlog);
   if (!keepedit) {
     zlog.revert();

@@ -1,8 +1,6 @@
 // `brszlog2` (see brszlog2.h).
 #include "calllog/browse/brszlog2.h"
 
-#include <QBoxLayout>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QTableView>
 
@@ -56,20 +54,8 @@ bool Brszlog2Form::load() {
   session()->select("zlog");
   if (!RptForm::load()) return false;
   // The other two browse buttons sit beside "Browse/New Filter" and "Exit".
-  auto* group = findChild<QGroupBox*>(QStringLiteral("ContinueGroup"));
-  auto* row = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr;
-  if (!row) return false;
-  auto add = [&](const char* name, const QString& text, std::function<void()> step) {
-    auto* b = new QPushButton(text, group);
-    b->setObjectName(QString::fromLatin1(name));
-    row->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, step = std::move(step)] {
-      fields().storeAll();
-      step();
-    });
-  };
-  add("cmdPrevious", QStringLiteral("Browse/Previous Filter"), [this] { browse(); });
-  add("cmdClear", QStringLiteral("Browse/Clear Filter"), [this] {
+  addContinueButton("cmdPrevious", QStringLiteral("Browse/Previous Filter"), [this] { browse(); });
+  addContinueButton("cmdClear", QStringLiteral("Browse/Clear Filter"), [this] {
     state_.clearFilter(log());
     log().first();
     browse();
@@ -91,7 +77,7 @@ void Brszlog2Form::continueStep() {
 
 void Brszlog2Form::browse() {
   xbase::Cursor& zlog = log();
-  auto* w = new LogBrowseWindow(zlog, filterBrowseGridColumns(), QString::fromLatin1(kFilterBrowseTitle),
+  auto* w = new formbase::BrowseWindow(zlog, filterBrowseGridColumns(), QString::fromLatin1(kFilterBrowseTitle),
                                 kLogBrowseLayout, showWindow_ ? nullptr : parentWidget());
   w->setEditable(true);
   w->setF1(f1_);
@@ -104,14 +90,7 @@ void Brszlog2Form::browse() {
   done(QDialog::Accepted);
 }
 
-void Brszlog2Form::done(int result) {
-  saveFilter();
-  RptForm::done(result);
-}
-
-void Brszlog2Form::saveFilter() {
-  if (saved_) return;
-  saved_ = true;
+void Brszlog2Form::closing() {
   try {
     state_.close(context().programFolder, log());
   } catch (const xbase::XbaseError& e) {
@@ -120,7 +99,7 @@ void Brszlog2Form::saveFilter() {
   session()->select("zlog");
 }
 
-QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+QPointer<formbase::BrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
                                    std::function<void(QWidget*)> show, std::function<void(xbase::Cursor&)> f1) {
   Brszlog2Form form(context, state, parent);
   if (!form.load()) return nullptr;

@@ -11,7 +11,7 @@
 
 #include <QPointer>
 
-#include "calllog/browse/log_browse_window.h"
+#include "formbase/browse_window.h"
 #include "calllog/log_filter_browse.h"
 #include "formbase/rptform.h"
 
@@ -29,24 +29,21 @@ class Brszlog2Form : public formbase::RptForm {
   void setF1(std::function<void(xbase::Cursor&)> program) { f1_ = std::move(program); }
 
   // The window the last browse button showed; it outlives the dialog.
-  LogBrowseWindow* browseWindow() const { return window_; }
+  formbase::BrowseWindow* browseWindow() const { return window_; }
   xbase::Cursor& log();
   std::string sortLabel() const;
 
-  void done(int result) override;
-
  protected:
   void continueStep() override;  // "Browse/New Filter"
+  void closing() override;       // the "Zlog" row of `dfilter`
 
  private:
   void browse();
-  void saveFilter();
 
   LogFilterState& state_;
   std::function<void(QWidget*)> showWindow_;
   std::function<void(xbase::Cursor&)> f1_;
-  QPointer<LogBrowseWindow> window_;
-  bool saved_ = false;
+  QPointer<formbase::BrowseWindow> window_;
 };
 
 // The browse window's columns: the 34 of the filter browse, the log number and notes preview
@@ -56,7 +53,7 @@ std::vector<formbase::BrowseColumn> filterBrowseGridColumns();
 // What the entry form's Browse calls: runs the dialog modally on the context's session and
 // returns the browse window it showed (null after Exit, or when it could not open). The caller
 // reads the window's closing key when it closes.
-QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+QPointer<formbase::BrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
                                    std::function<void(QWidget*)> show = {},
                                    std::function<void(xbase::Cursor&)> f1 = {});
 
