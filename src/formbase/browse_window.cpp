@@ -80,14 +80,14 @@ BrowseWindow::BrowseWindow(xbase::Cursor& table, std::vector<BrowseColumn> colum
                                  const QString& title, std::string layoutName, QWidget* parent)
     : QWidget(parent, Qt::Window),
       table_(table),
-      model_(new GridModel(table, std::move(columns), this)),
+      model_(new GridModel(table, columns, this)),
       grid_(new QTableView(this)),
       layoutName_(std::move(layoutName)) {
   setObjectName(QStringLiteral("BrowseWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
   setUpBrowseGrid(grid_, model_);
-  grid_->setItemDelegate(new CellRules(columns, grid_));
+  grid_->setItemDelegate(new CellRules(std::move(columns), grid_));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(grid_);

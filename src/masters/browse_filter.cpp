@@ -154,6 +154,7 @@ bool runBrowseFilter(const BrowseFilterSpec& spec, const formbase::FormContext& 
   if (!form.browseChosen()) return true;
   formbase::BrowseWindow* w = browseWindowOf(form, parent);
   w->setWindowModality(Qt::ApplicationModal);
+  if (parent) w->move(parent->mapToGlobal(QPoint(0, 0)));  // over the entry form, in the main window
   return w->runUntilClosed() != formbase::ClosingKey::Esc;
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "../calllog_browse/browse_grid_support.h"
@@ -215,6 +218,24 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
   EXPECT_TRUE(seen.saw("Must be blank, Y or N"));
   EXPECT_EQ(xbase::rtrim(codes.text("f")), "");
   for (const char* ok : {"Y", "N", " "}) EXPECT_TRUE(m.setData(m.index(0, flag), ok, Qt::EditRole)) << ok;
+
+  // Typed into the cell: the editor stays until the value is one of the three.
+  w->show();
+  QTableView* grid = w->grid();
+  grid->setCurrentIndex(m.index(0, flag));
+  grid->edit(m.index(0, flag));
+  QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText("y");
+  QTest::keyClick(editor, Qt::Key_Return);
+  testsupport::pump();
+  EXPECT_TRUE(editor && editor->isVisible());
+  EXPECT_EQ(xbase::rtrim(codes.text("f")), "");
+  editor->setText("N");
+  QTest::keyClick(editor, Qt::Key_Return);
+  testsupport::pump();
+  EXPECT_FALSE(editor && editor->isVisible());
+  EXPECT_EQ(xbase::rtrim(codes.text("f")), "N");
 }
 
 TEST(Brsmoptb, F5AnywhereGoesToTheWorkSheetDispatcher) {
