@@ -3,6 +3,8 @@
 // the work code window's flag rule.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include "../calllog_browse/browse_grid_support.h"
+#include "app_core/folder_paths.h"
 #include "../data/table_helpers.h"
 #include "calllog/saved_filter_row.h"
 #include "formbase/variables.h"
@@ -249,6 +252,24 @@ TEST(Brsmoptb, F5AnywhereGoesToTheWorkSheetDispatcher) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
   ASSERT_EQ(p.calls.size(), 1u);
   EXPECT_EQ(p.calls[0].dispatcher, "kbrmpop");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Brsroad, MaximizedOnActivationWhileTheMarkerExistsElseNormal) {
+  for (bool marker : {true, false}) {
+    SCOPED_TRACE(marker);
+    Tables t;
+    if (marker) std::ofstream(app_core::markerPath(t.program.str(), "maxk")).put(0x20);
+    auto d = dialog(t, masters::brsroadSpec());
+    ASSERT_TRUE(d);
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    testsupport::pump();
+    EXPECT_EQ(d->isMaximized(), marker);
+  }
 }
 
 }  // namespace
