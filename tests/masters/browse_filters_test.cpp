@@ -47,8 +47,14 @@ struct Tables {
                             {{{"roadname", S("B")}, {"length", N(1)}, {"indate", D(2024, 5, 1)}}}});
     th::makeCatalogueTable(data.str(), "moptab",
                            {{{{"opno", S("SNW")}, {"opdesc", S("PLOW")}}}, {{{"opno", S("MOW")}, {"opdesc", S("CUT")}}}});
+    th::makeCatalogueTable(data.str(), "zname",
+                           {{{{"lname", S("NEG")}, {"vendorno", N(-1)}}},
+                            {{{"lname", S("ZERO")}, {"hphone", S("330-555-1234")}, {"unit", S("STP")}}},
+                            {{{"lname", S("HIGH")}, {"vendorno", N(12)}, {"emp", N(7)}, {"hphone", S("440-555-0000")},
+                              {"unit", S("ATP")}}}});
     xbase::OpenOptions o;
     o.buffering = xbase::Buffering::Table;
+    session.open(data::joinPath(data.str(), "zname.dbf"), "zname", o);
     session.open(data::joinPath(data.str(), "rdmast.dbf"), "rdmast", o);
     session.open(data::joinPath(data.str(), "moptab.dbf"), "moptab", o);
   }
@@ -105,6 +111,35 @@ TEST(BrowseFilterConditions, RoadBoundsAsTheyFilterTheSections) {
     t.session.select("rdmast");
     ASSERT_TRUE(masters::setFilterInForce(t.session.cursor("rdmast"), *decoded));
     EXPECT_EQ(t.names(), c.shown);
+  }
+}
+
+TEST(BrowseFilterConditions, ConstituentBoundsAsTheyFilterTheConstituents) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, Value>> bounds;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"defaults", {}, {"ZERO", "HIGH"}},
+      {"vendor From 0 and To 0", {{"bsupnum", N(0)}, {"esupnum", N(0)}}, {"ZERO"}},
+      {"home phone To", {{"ehome", S("330-555-9999")}}, {"ZERO"}},
+      {"employee From", {{"bemp", N(5)}}, {"HIGH"}},
+      {"last name pair", {{"blname", S("HIGH")}, {"elname", S("HIGH")}}, {"HIGH"}},
+  };
+  const masters::BrowseFilterSpec spec = masters::brsznameSpec();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tables t;
+    for (const auto& r : spec.ranges)
+      for (const auto& [name, value] : r.variables()) t.vars.declare(name, value);
+    for (const auto& [name, value] : c.bounds) t.vars.set(name, value);
+    calllog::FilterConditions conditions = masters::newFilterConditions(spec.always, spec.ranges, t.vars);
+    if (c.bounds.empty()) {
+      EXPECT_EQ(conditions.size(), 1u);
+    }
+    t.session.select("zname");
+    ASSERT_TRUE(masters::setFilterInForce(t.session.cursor("zname"), conditions));
+    EXPECT_EQ(t.names("lname"), c.shown);
   }
 }
 
@@ -270,6 +305,51 @@ TEST(Brsroad, MaximizedOnActivationWhileTheMarkerExistsElseNormal) {
     testsupport::pump();
     EXPECT_EQ(d->isMaximized(), marker);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes as the dialog stores them: the phone's "ZZZ-ZZZ-ZZZZ" stays the default in its digits
+// box, and the chosen order is the township's.
+TEST(Brszname, UntouchedBoxesGiveOnlyTheVendorConditionAndTownshipOrdersByTownship) {
+  Tables t;
+  t.withDfilter();
+  t.session.select("zname");
+  auto d = dialog(t, masters::brsznameSpec());
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->windowTitle(), "Constituents File Browse");
+  EXPECT_TRUE(d->editable());
+  t.vars.set("rpt_srtz", S("Township"));
+  d->fields().loadAll();
+  press(d.get(), "cmdContinue");
+  EXPECT_EQ(t.vars.get("ehome")->text, "ZZZ-ZZZ-ZZZZ");
+  EXPECT_EQ(t.session.cursor("zname").order(), "munit");
+  EXPECT_EQ(t.names("lname"), (std::vector<std::string>{"HIGH", "ZERO"}));
+  auto row = calllog::readSavedFilter(t.program.str(), "zname");
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->state.conditions.size(), 1u);
+  EXPECT_EQ(row->state.conditions[0].field, "vendorno");
+  EXPECT_EQ(row->state.order, "munit");
+}
+
+TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
+  Tables t;
+  mtest::Messages m;
+  mtest::Popups p;
+  auto d = dialog(t, masters::brsroadSpec());
+  ASSERT_TRUE(d);
+  QApplication::setActiveWindow(d.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  d->fields().control("brdname7")->widget()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  d->fields().control("rpt_srt7")->widget()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  ASSERT_EQ(p.calls.size(), 1u);
+  EXPECT_EQ(p.calls[0].dispatcher, "poproadr");
+  EXPECT_EQ(p.calls[0].binding, "brdname7");
+  EXPECT_TRUE(m.saw("Place cursor in textbox first"));
 }
 
 }  // namespace
