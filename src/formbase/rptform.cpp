@@ -169,11 +169,9 @@ void RptForm::buildButtons() {
 
 QPushButton* RptForm::addContinueButton(const char* name, const QString& text, std::function<void()> step) {
   auto* group = findChild<QGroupBox*>(QStringLiteral("ContinueGroup"));
-  auto* row = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr;
+  auto* row = group ? qobject_cast<QHBoxLayout*>(group->layout()) : nullptr;
   if (!row) return nullptr;
-  auto* b = new QPushButton(text, group);
-  b->setObjectName(QString::fromLatin1(name));
-  row->addWidget(b);
+  QPushButton* b = rowButton(group, row, name, text);
   connect(b, &QPushButton::clicked, this, [this, step = std::move(step)] {
     if (core_->fields().storeAll()) step();
   });
