@@ -67,7 +67,7 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 }
 
 // Until the window's grid has painted what it shows now.
-void painted(calllog::LogBrowseWindow* w) {
+void painted(formbase::BrowseWindow* w) {
   QCoreApplication::processEvents();
   w->grid()->viewport()->repaint();
 }
@@ -89,9 +89,9 @@ struct Browse {
     closeWindow();
     delete form;
   }
-  calllog::LogBrowseWindow* press() {
+  formbase::BrowseWindow* press() {
     form->findChild<QPushButton*>("cmdContinue")->click();
-    calllog::LogBrowseWindow* w = form->browseWindow();
+    formbase::BrowseWindow* w = form->browseWindow();
     painted(w);
     return w;
   }
@@ -106,7 +106,7 @@ void BM_LogBrowseFirstScreen(benchmark::State& state, const char* label) {
   Times& times = figures()[label].first;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    calllog::LogBrowseWindow* window = browse.press();
+    formbase::BrowseWindow* window = browse.press();
     times.add(msSince(t0));
     state.PauseTiming();
     if (window->model()->rowCount() == 0) state.SkipWithError("the browse shows no calls");
@@ -122,7 +122,7 @@ void BM_LogBrowseLastScreen(benchmark::State& state, const char* label) {
   Times& times = figures()[label].last;
   for (auto _ : state) {
     state.PauseTiming();
-    calllog::LogBrowseWindow* window = browse.press();
+    formbase::BrowseWindow* window = browse.press();
     QTableView* grid = window->grid();
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();

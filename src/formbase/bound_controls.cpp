@@ -397,6 +397,8 @@ class ListBox : public BoundControl {
 
 }  // namespace
 
+QValidator* maskValidator(std::string mask, QObject* parent) { return new MaskValidator(std::move(mask), parent); }
+
 BoundControl::BoundControl(FieldSpec spec, EntryKind kind, DataSource source)
     : spec_(std::move(spec)), binding_(Binding::parse(spec_.binding)), kind_(kind), source_(source) {
   guard_ = new QObject;

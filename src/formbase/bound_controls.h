@@ -21,6 +21,8 @@
 
 class QWidget;
 
+class QValidator;
+
 namespace formbase {
 
 inline constexpr const char* kBindingProperty = "binding";
@@ -107,6 +109,9 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
                                           const QString& objectName);
 
 // A table's text (bytes in its code page) to screen text, trailing blanks removed, and back.
+// The validator of a text mask's boxes ("999-999-9999"), for editors made elsewhere (grid cells).
+QValidator* maskValidator(std::string mask, QObject* parent);
+
 QString screenText(const xbase::TableText& text);
 xbase::TableText tableText(const QString& text, xbase::CodePage page);
 // A value as the grids show it: text as screen text, numbers by the field's picture, dates as

@@ -248,6 +248,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   const Row* r = row(index.row());
   const xbase::FieldDef* f = fields_[size_t(index.column())];
   if (!r || !r->recno) return false;
+  if (const auto& valid = columns_[size_t(index.column())].valid) {
+    std::string refusal = valid(value.toString());
+    if (!refusal.empty()) {
+      showTransient(QString::fromStdString(refusal));
+      return false;
+    }
+  }
   std::optional<xbase::Value> v = cellValue(value.toString(), *f, caller_.codePage());
   if (!v) return false;
   uint32_t recno = r->recno;

@@ -31,6 +31,10 @@ struct BrowseColumn {
   // A column shown from the record by a rule of its own ("the first 40 characters of the
   // notes"); such a column is never editable.
   std::function<QString(const xbase::Cursor&)> shown = {};
+  std::string mask = {};  // the cell's entry pattern ("999-999-9999"); empty: free text
+  // Empty to accept a typed value, else the refusal shown in the message window; the value is
+  // not stored.
+  std::function<std::string(const QString&)> valid = {};
 };
 
 class GridModel : public QAbstractTableModel {

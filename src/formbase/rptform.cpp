@@ -168,6 +168,25 @@ void RptForm::buildButtons() {
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
+QPushButton* RptForm::addContinueButton(const char* name, const QString& text, std::function<void()> step) {
+  auto* group = findChild<QGroupBox*>(QStringLiteral("ContinueGroup"));
+  auto* row = group ? qobject_cast<QHBoxLayout*>(group->layout()) : nullptr;
+  if (!row) return nullptr;
+  QPushButton* b = rowButton(group, row, name, text);
+  connect(b, &QPushButton::clicked, this, [this, step = std::move(step)] {
+    if (core_->fields().storeAll()) step();
+  });
+  return b;
+}
+
+void RptForm::done(int result) {
+  if (!closed_) {
+    closed_ = true;
+    closing();
+  }
+  QDialog::done(result);
+}
+
 QPushButton* RptForm::outputButton(const std::string& choice) const {
   for (const auto& [c, b] : buttons_)
     if (c == choice) return b;

@@ -8,6 +8,7 @@
 // data in selectData(); the base prints it, previews it, makes the PDF (`MakePDF`, `MakeLPDF`)
 // or the spreadsheet ("<dialog name>.xlsx" in "pdffiles").
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -101,6 +102,9 @@ class RptForm : public QDialog {
   // Writes the data of `reportToXls.layout` into "pdffiles/<dialog name>.xlsx".
   void MakeXls();
 
+  // Every close of the dialog, by a button or the close box, runs closing() once first.
+  void done(int result) override;
+
   QLineEdit* pdfFileBox() const { return pdfBox_; }
   QPushButton* outputButton(const std::string& prtwhereValue) const;
   FieldPanel& fields() { return core_->fields(); }
@@ -119,6 +123,11 @@ class RptForm : public QDialog {
   virtual void outputStep();
   // "Continue" of a utility dialog, after the boxes were stored.
   virtual void continueStep() {}
+  // A further button beside "Continue" and "Exit" (a browse filter's other browse buttons): its
+  // step runs after the boxes were stored.
+  QPushButton* addContinueButton(const char* name, const QString& text, std::function<void()> step);
+  // What the dialog does once as it closes (a browse filter keeps its filter).
+  virtual void closing() {}
   // The dialog selects and orders its data; null abandons the output (the dialog told why).
   virtual xbase::Cursor* selectData() { return nullptr; }
   // Asked when selectData() gives null: data that is no cursor of the session (a sorted result
@@ -162,6 +171,7 @@ class RptForm : public QDialog {
   bool selectAny();
   QString lastMessage_;
   bool loaded_ = false;
+  bool closed_ = false;
 };
 
 // "zname" -> "Zname": the data's alias as the spreadsheet output wants it.

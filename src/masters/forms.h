@@ -17,6 +17,7 @@ MasterForm* makeMail(const formbase::FormContext& c);     // mail routes
 MasterForm* makeRdclass(const formbase::FormContext& c);  // road classes
 MasterForm* makeRdtype(const formbase::FormContext& c);   // road surface types
 MasterForm* makeKvroad(const formbase::FormContext& c);   // road sections
+MasterForm* makeZname(const formbase::FormContext& c);    // constituents
 
 inline constexpr const char* kPickHint = "Press F10 or RIGHT MOUSE CLICK to select";
 

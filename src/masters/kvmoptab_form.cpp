@@ -3,9 +3,10 @@
 #include <QEvent>
 
 #include "calllog/saved_filter_row.h"
-#include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
+#include "masters/browse_filters.h"
 #include "masters/field_note.h"
+#include "masters/filter_in_force.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "xbase/cursor.h"
@@ -27,12 +28,6 @@ class KvmoptabForm : public MasterForm {
   explicit KvmoptabForm(const formbase::FormContext& c) : MasterForm(declaration(), c) {}
 
  protected:
-  void dispatchPopup(const std::string& binding, formbase::PopupKey key) override {
-    // The pay type and account pickers come with the maintenance lookups.
-    if (key == formbase::PopupKey::F5) return formbase::showTransient(QStringLiteral("Feature not available."));
-    MasterForm::dispatchPopup(binding, key);
-  }
-
   void changeEvent(QEvent* e) override {
     MasterForm::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) applySaved();
@@ -67,6 +62,7 @@ class KvmoptabForm : public MasterForm {
     m.firstField = "moptab.opcode";
     m.dispatcher = "poppaytp";
     m.dispatcher2 = "popmop2";
+    m.browseFilter = brsmoptbSpec;
     return m;
   }
 
@@ -79,7 +75,8 @@ class KvmoptabForm : public MasterForm {
     if (!row) return;
     calllog::FilterInForce state = row->state;
     if (row->filterIgnored) state.conditions.clear();
-    calllog::applySavedFilter(*t, state);
+    if (calllog::applySavedFilter(*t, state)) noteFilterInForce(*t, state.conditions);
+    else forgetFilterInForce(*t);
     if (bar()) bar()->NavRefresh();
     refreshForm();
   }

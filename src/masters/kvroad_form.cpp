@@ -9,6 +9,7 @@
 #include "formbase/form_messages.h"
 #include "formbase/form_user_io.h"
 #include "formbase/record_bar.h"
+#include "masters/browse_filters.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "masters/programs/road_number.h"
@@ -210,6 +211,7 @@ class KvroadForm : public MasterForm {
     m.firstField = kRoute;
     m.dispatcher = "poproad";
     m.dispatcher2 = "poproad2";
+    m.browseFilter = brsroadSpec;
     return m;
   }
 };

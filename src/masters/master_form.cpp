@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+#include <QTabWidget>
+
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "formbase/key_preview.h"
+#include "masters/filter_in_force.h"
+#include "xbase/data_session.h"
 
 namespace masters {
 MasterSpec masterSpec(std::string name, std::string caption, std::string heading, std::string table,
@@ -33,11 +37,31 @@ MasterForm::MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* 
     : KvForm(withDispatchers(std::move(spec.form), std::move(spec.dispatcher), std::move(spec.dispatcher2)),
              std::move(context), parent),
       firstField_(std::move(spec.firstField)),
-      guards_(std::move(spec.guards)) {}
+      guards_(std::move(spec.guards)),
+      browseFilter_(std::move(spec.browseFilter)) {}
+
+MasterForm::~MasterForm() {
+  if (xbase::Cursor* t = mainTable()) forgetFilterInForce(*t);
+}
+
+bool MasterForm::openBrowse() {
+  if (!browseFilter_) return KvForm::openBrowse();
+  formbase::FormContext c = context();
+  c.session = &session();
+  c.variables = &variables();
+  session().select(spec().mainAlias);
+  bool chosen = runBrowseFilter(browseFilter_(), c, this);
+  session().select(spec().mainAlias);
+  return chosen;
+}
 
 void MasterForm::positioncursor() {
   formbase::BoundControl* first = fields().control(firstField_);
   if (!first) return KvForm::positioncursor();
+  // The page that holds the box comes forward first.
+  if (QTabWidget* frame = pageFrame())
+    for (int i = 0; i < frame->count(); ++i)
+      if (frame->widget(i)->isAncestorOf(first->widget())) frame->setCurrentIndex(i);
   first->widget()->setFocus(Qt::OtherFocusReason);
 }
 

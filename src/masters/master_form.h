@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formbase/kvform.h"
+#include "masters/browse_filter.h"
 
 namespace masters {
 
@@ -23,6 +24,8 @@ struct MasterSpec {
   std::string dispatcher;  // F5's dispatcher ("kbrfpop"); empty: the pop-up keys do nothing
   std::string dispatcher2;  // F6's, where F6 starts a second lookup ("popmop2")
   std::vector<PopupGuard> guards;
+  // The bar's Browse opens this browse filter on the form's table; none: the base browse.
+  std::function<BrowseFilterSpec()> browseFilter;
 };
 
 // A form over one table, shared from the data folder: the form's object name, window caption and
@@ -34,16 +37,19 @@ class MasterForm : public formbase::KvForm {
   Q_OBJECT
  public:
   MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent = nullptr);
+  ~MasterForm() override;
   const std::string& dispatcher() const { return spec().dispatcher; }
 
  protected:
   void positioncursor() override;
   bool keyPress(QKeyEvent* e) override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
+  bool openBrowse() override;
 
  private:
   std::string firstField_;
   std::vector<PopupGuard> guards_;
+  std::function<BrowseFilterSpec()> browseFilter_;
 };
 
 }  // namespace masters

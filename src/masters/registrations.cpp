@@ -1,6 +1,7 @@
 #include "masters/registrations.h"
 
 #include "formbase/registry.h"
+#include "masters/browse_filters.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "masters/programs/fixmoptb.h"
@@ -34,6 +35,15 @@ void registerAll(formbase::Registry& r) {
   r.add("rdclass", opener("rdclass", makeRdclass));
   r.add("rdtype", opener("rdtype", makeRdtype));
   r.add("kvroad", opener("kvroad", makeKvroad));
+  r.add("zname", opener("zname", makeZname));
+  // The browse filters over a caller's open table (the context's session).
+  using Spec = BrowseFilterSpec (*)();
+  const std::pair<const char*, Spec> filters[] = {{"brsroad", brsroadSpec}, {"brszname", brsznameSpec},
+                                                  {"brsmoptb", brsmoptbSpec}};
+  for (auto [id, spec] : filters)
+    r.add(id, [spec](const formbase::LaunchContext& c) {
+      if (c.form.session) runBrowseFilter(spec(), c.form, c.parent);
+    });
   r.add("fixmoptb", [](const formbase::LaunchContext& c) {
     if (c.io) fixmoptb(c.form.dataFolder, *c.io);
   });

@@ -56,9 +56,9 @@ struct EntryFormLog : LogFolder {
 
 std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "Log"); }
 
-QPointer<calllog::LogBrowseWindow> press(calllog::Brszlog2Form& form, const char* name) {
+QPointer<formbase::BrowseWindow> press(calllog::Brszlog2Form& form, const char* name) {
   QTest::mouseClick(button(&form, name), Qt::LeftButton);
-  QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+  QPointer<formbase::BrowseWindow> w = form.browseWindow();
   if (!testsupport::pumpUntil([&] { return w && w->isVisible(); })) return nullptr;
   return w;
 }
@@ -80,7 +80,7 @@ TEST(Brszlog2, NewFilterAtTheDefaultsShowsATildeRouteAndABlankCallAndHidesANegat
   EXPECT_EQ(xbase::rtrim(f.vars.get("ecname9")->text), std::string(40, 'Z'));
   EXPECT_EQ(form.sortLabel(), "Log Number");  // the other browse's label is not in this list
 
-  QPointer<calllog::LogBrowseWindow> w = press(form, "cmdContinue");
+  QPointer<formbase::BrowseWindow> w = press(form, "cmdContinue");
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), "CTRL+W=SELECT RECORD,F1=HVT Entries");
   EXPECT_EQ(w->model()->columnCount(), 34);
@@ -103,14 +103,14 @@ TEST(Brszlog2, ClearFilterAfterNewFilterShowsEveryCall) {
     auto dialog = f.dialog();
     ASSERT_TRUE(dialog);
     calllog::Brszlog2Form& form = *dialog;
-    QPointer<calllog::LogBrowseWindow> w = press(form, "cmdContinue");
+    QPointer<formbase::BrowseWindow> w = press(form, "cmdContinue");
     ASSERT_TRUE(w);
     w->close();
   }
   auto dialog = f.dialog();
   ASSERT_TRUE(dialog);
   calllog::Brszlog2Form& form = *dialog;
-  QPointer<calllog::LogBrowseWindow> w = press(form, "cmdClear");
+  QPointer<formbase::BrowseWindow> w = press(form, "cmdClear");
   ASSERT_TRUE(w);
   EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(f.session.cursor("zlog").order(), "logno");  // the order is kept
@@ -144,7 +144,7 @@ TEST(Brszlog2, TheLogNumberCellCannotBeEditedAndOtherCellsGoToTheEntryFormsBuffe
   auto dialog = f.dialog();
   ASSERT_TRUE(dialog);
   calllog::Brszlog2Form& form = *dialog;
-  QPointer<calllog::LogBrowseWindow> w = press(form, "cmdClear");
+  QPointer<formbase::BrowseWindow> w = press(form, "cmdClear");
   ASSERT_TRUE(w);
   formbase::GridModel& m = *w->model();
   int log = columnOf(m, "Log"), company = columnOf(m, "Company"), preview = columnOf(m, "Notes Displayed");
@@ -169,15 +169,15 @@ TEST(Brszlog2, PreviousFilterStartsAtTheEntryFormsCallAndTheClosingKeyIsReadable
   struct Case {
     Qt::KeyboardModifiers modifiers;
     Qt::Key key;
-    calllog::ClosingKey closing;
+    formbase::ClosingKey closing;
     const char* logno;  // where the entry form's log is left
   };
-  for (const Case& c : {Case{Qt::ControlModifier, Qt::Key_W, calllog::ClosingKey::CtrlW, "2"},
-                        Case{Qt::NoModifier, Qt::Key_Escape, calllog::ClosingKey::Esc, "3"}}) {
+  for (const Case& c : {Case{Qt::ControlModifier, Qt::Key_W, formbase::ClosingKey::CtrlW, "2"},
+                        Case{Qt::NoModifier, Qt::Key_Escape, formbase::ClosingKey::Esc, "3"}}) {
     zlog.gotoRecord(3);
     auto dialog = f.dialog();
     ASSERT_TRUE(dialog);
-    QPointer<calllog::LogBrowseWindow> w = press(*dialog, "cmdPrevious");
+    QPointer<formbase::BrowseWindow> w = press(*dialog, "cmdPrevious");
     ASSERT_TRUE(w);
     EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(w->grid()->currentIndex().row(), 2);

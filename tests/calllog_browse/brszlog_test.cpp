@@ -54,9 +54,9 @@ bool loadAndShow(calllog::BrszlogForm& form) {
 }
 
 // Presses Browse and waits for the window; null when none was shown.
-QPointer<calllog::LogBrowseWindow> browse(calllog::BrszlogForm& form) {
+QPointer<formbase::BrowseWindow> browse(calllog::BrszlogForm& form) {
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
-  QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+  QPointer<formbase::BrowseWindow> w = form.browseWindow();
   if (!testsupport::pumpUntil([&] { return w && w->isVisible(); })) return nullptr;
   return w;
 }
@@ -77,7 +77,7 @@ TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
   EXPECT_EQ(form.sortLabel(), "Log Number");
 
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
-  calllog::LogBrowseWindow* w = form.browseWindow();
+  formbase::BrowseWindow* w = form.browseWindow();
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isVisible(); }));
   EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"2", "3"}));
@@ -91,22 +91,22 @@ TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   BrowseFolder f;
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(loadAndShow(form));
-  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  QPointer<formbase::BrowseWindow> w = browse(form);
   ASSERT_TRUE(w);
   w->activateWindow();
   w->grid()->setCurrentIndex(w->model()->index(1, 0));
-  calllog::ClosingKey seen = calllog::ClosingKey::None;
-  QObject::connect(w, &calllog::LogBrowseWindow::closedWith, [&](calllog::ClosingKey k) { seen = k; });
+  formbase::ClosingKey seen = formbase::ClosingKey::None;
+  QObject::connect(w, &formbase::BrowseWindow::closedWith, [&](formbase::ClosingKey k) { seen = k; });
   QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
-  EXPECT_EQ(seen, calllog::ClosingKey::CtrlW);
+  EXPECT_EQ(seen, formbase::ClosingKey::CtrlW);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
   EXPECT_EQ(xbase::rtrim(form.log().text("logno")), "3");
 
   w = browse(form);
   ASSERT_TRUE(w);
-  QObject::connect(w, &calllog::LogBrowseWindow::closedWith, [&](calllog::ClosingKey k) { seen = k; });
+  QObject::connect(w, &formbase::BrowseWindow::closedWith, [&](formbase::ClosingKey k) { seen = k; });
   QTest::keyClick(w->grid(), Qt::Key_Escape);
-  EXPECT_EQ(seen, calllog::ClosingKey::Esc);
+  EXPECT_EQ(seen, formbase::ClosingKey::Esc);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
   EXPECT_TRUE(form.isVisible());
 }
@@ -120,7 +120,7 @@ TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
   form.show();
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_TRUE(ran.empty());
-  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  QPointer<formbase::BrowseWindow> w = browse(form);
   ASSERT_TRUE(w);
   w->activateWindow();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isActiveWindow(); }));
@@ -138,7 +138,7 @@ TEST(Brszlog, TheGridReadsOnlyThePagesItShows) {
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(loadAndShow(form));
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
-  calllog::LogBrowseWindow* w = form.browseWindow();
+  formbase::BrowseWindow* w = form.browseWindow();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isVisible(); }));
   testsupport::pump(50);
   EXPECT_GT(w->model()->rowCount(), 1000);
@@ -182,7 +182,7 @@ TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
   EXPECT_EQ(opened, 1);
   auto chooseSecondRow = [&] {
     QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
-    QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+    QPointer<formbase::BrowseWindow> w = form.browseWindow();
     ASSERT_TRUE(testsupport::pumpUntil([&] { return w && w->isVisible(); }));
     w->grid()->setCurrentIndex(w->model()->index(1, 0));
     QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
@@ -231,7 +231,7 @@ TEST(Brszlog, TheColumnLayoutIsKeptUnderZlogForTheNextWindow) {
   BrowseFolder f;
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(loadAndShow(form));
-  QPointer<calllog::LogBrowseWindow> w = browse(form);
+  QPointer<formbase::BrowseWindow> w = browse(form);
   ASSERT_TRUE(w);
   w->grid()->horizontalHeader()->moveSection(0, 3);
   w->grid()->horizontalHeader()->resizeSection(1, 211);

@@ -57,9 +57,9 @@ struct SheetFolder : LogFolder {
 };
 
 // The open work-sheet window, if any.
-calllog::LogBrowseWindow* sheetWindow() {
+formbase::BrowseWindow* sheetWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* b = qobject_cast<calllog::LogBrowseWindow*>(w);
+    if (auto* b = qobject_cast<formbase::BrowseWindow*>(w);
         b && b->isVisible() && b->windowTitle().startsWith("HVT ENTRIES"))
       return b;
   return nullptr;
@@ -67,14 +67,14 @@ calllog::LogBrowseWindow* sheetWindow() {
 
 // Runs `look` on the work-sheet window once it shows (from inside its modal loop), then closes
 // it with Esc unless `look` closed it.
-void whenShown(std::function<void(calllog::LogBrowseWindow*)> look) {
+void whenShown(std::function<void(formbase::BrowseWindow*)> look) {
   auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, look] {
-    calllog::LogBrowseWindow* w = sheetWindow();
+    formbase::BrowseWindow* w = sheetWindow();
     if (!w) return;
     timer->stop();
     timer->deleteLater();
-    QPointer<calllog::LogBrowseWindow> kept = w;
+    QPointer<formbase::BrowseWindow> kept = w;
     look(w);
     if (kept && kept->isVisible()) QTest::keyClick(kept->grid(), Qt::Key_Escape);
   });
@@ -94,12 +94,12 @@ int columnOf(QAbstractItemModel* m, const char* heading) {
 }
 
 // The log browse window of `brszlog` with F1 bound to `viewhvtl`.
-QPointer<calllog::LogBrowseWindow> logBrowse(SheetFolder& f, calllog::BrszlogForm& form) {
+QPointer<formbase::BrowseWindow> logBrowse(SheetFolder& f, calllog::BrszlogForm& form) {
   if (!form.load()) return nullptr;
   form.setF1(calllog::viewhvtlKey(f.data(), f.io));
   form.show();
   QTest::mouseClick(browsetest::button(&form, "cmdContinue"), Qt::LeftButton);
-  QPointer<calllog::LogBrowseWindow> w = form.browseWindow();
+  QPointer<formbase::BrowseWindow> w = form.browseWindow();
   if (!testsupport::pumpUntil([&] { return w && w->isVisible(); })) return nullptr;
   return w;
 }
@@ -112,7 +112,7 @@ QWidget* typeInCell(QTableView* grid, const QString& text) {
   return editor;
 }
 
-void pressF1On(calllog::LogBrowseWindow* w, int row) {
+void pressF1On(formbase::BrowseWindow* w, int row) {
   w->activateWindow();  // again after a view closed: the offscreen platform leaves none active
   testsupport::pumpUntil([&] { return w->isActiveWindow(); });
   w->grid()->setCurrentIndex(w->model()->index(row, 0));
@@ -124,7 +124,7 @@ void pressF1On(calllog::LogBrowseWindow* w, int row) {
 TEST(WorksheetWindows, WithoutTheSheetTablesF1SaysSoEachTime) {
   SheetFolder f;
   calllog::BrszlogForm form(f.context());
-  QPointer<calllog::LogBrowseWindow> w = logBrowse(f, form);
+  QPointer<formbase::BrowseWindow> w = logBrowse(f, form);
   ASSERT_TRUE(w);
   for (int i = 0; i < 2; ++i) {
     pressF1On(w, 0);
@@ -138,12 +138,12 @@ TEST(WorksheetWindows, F1ListsTheLinesOfTheCallUnderTheCursorReadOnly) {
   SheetFolder f;
   f.sheets();
   calllog::BrszlogForm form(f.context());
-  QPointer<calllog::LogBrowseWindow> w = logBrowse(f, form);
+  QPointer<formbase::BrowseWindow> w = logBrowse(f, form);
   ASSERT_TRUE(w);
   int row7 = w->model()->rowOf(1), row8 = w->model()->rowOf(2);
   for (auto [row, emps] : {std::pair{row7, std::vector<std::string>{"ANN", "CAL"}}, {row8, {"BOB"}}}) {
     bool seen = false;
-    whenShown([&, emps = emps](calllog::LogBrowseWindow* v) {
+    whenShown([&, emps = emps](formbase::BrowseWindow* v) {
       seen = true;
       EXPECT_EQ(v->windowTitle(), "HVT ENTRIES - PRESS ESC TO EXIT");
       EXPECT_TRUE(v->isModal());
@@ -170,7 +170,7 @@ TEST(WorksheetWindows, ViewhvtWritesAChangeStraightIntoTheSheetTables) {
   f.sheets();
   auto log = f.open("zlog");  // on call 7, work order W-1
   std::vector<bool> bound;
-  whenShown([&](calllog::LogBrowseWindow* v) {
+  whenShown([&](formbase::BrowseWindow* v) {
     EXPECT_EQ(v->windowTitle(), "HVT ENTRIES - PRESS ESC TO QUIT or CTRL+W TO SAVE");
     QAbstractItemModel* m = v->grid()->model();
     int emp = columnOf(m, "Employee"), cost = columnOf(m, "Worksheet Employee Cost");
@@ -193,7 +193,7 @@ TEST(WorksheetWindows, ViewhvtWritesAChangeStraightIntoTheSheetTables) {
   EXPECT_EQ(th::column(data::joinPath(f.data(), "rm3det.dbf"), "emp1"), (std::vector<std::string>{"ANN", "BOB", "CAL"}));
   EXPECT_EQ(bound, (std::vector<bool>{false, true}));  // F1 taken while open, then bound to viewhvt
 
-  whenShown([&](calllog::LogBrowseWindow* v) {  // Ctrl+W keeps it
+  whenShown([&](formbase::BrowseWindow* v) {  // Ctrl+W keeps it
     QAbstractItemModel* m = v->grid()->model();
     v->grid()->setCurrentIndex(m->index(1, columnOf(m, "Employee")));
     QWidget* editor = typeInCell(v->grid(), "ZED");
@@ -215,10 +215,10 @@ TEST(WorksheetWindows, EachViewKeepsItsColumnLayoutAcrossAReopen) {
   auto log = f.open("zlog");
   for (const char* view : {"viewhvtl", "viewhvt"}) {
     auto run = [&] { std::string(view) == "viewhvt" ? calllog::viewhvt(*log, f.data(), f.io) : calllog::viewhvtl(*log, f.data(), f.io); };
-    whenShown([](calllog::LogBrowseWindow* v) { v->grid()->horizontalHeader()->resizeSection(2, 321); });
+    whenShown([](formbase::BrowseWindow* v) { v->grid()->horizontalHeader()->resizeSection(2, 321); });
     run();
     int width = 0;
-    whenShown([&](calllog::LogBrowseWindow* v) { width = v->grid()->horizontalHeader()->sectionSize(2); });
+    whenShown([&](formbase::BrowseWindow* v) { width = v->grid()->horizontalHeader()->sectionSize(2); });
     run();
     EXPECT_EQ(width, 321) << view;
     EXPECT_TRUE(QSettings().contains(QStringLiteral("browse_layouts/") + view)) << view;

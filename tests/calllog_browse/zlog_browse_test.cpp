@@ -31,7 +31,7 @@ void answerBrowse(const char* button, const char* logno, Qt::Key key, Qt::Keyboa
         if (!button || std::string(button) == "cmdExit") poll->deleteLater();
         return;
       }
-      if (auto* b = qobject_cast<calllog::LogBrowseWindow*>(w)) {
+      if (auto* b = qobject_cast<formbase::BrowseWindow*>(w)) {
         poll->deleteLater();
         formbase::GridModel& m = *b->model();
         const std::vector<std::string> lognos = browsetest::column(m, "Log");

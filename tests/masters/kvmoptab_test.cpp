@@ -1,5 +1,5 @@
 // The work code form: the saved order and filter of `dfilter` applied on every activation, and
-// ignored when they name an unknown tag or do not parse; focus on the number part; F5's notice.
+// ignored when they name an unknown tag or do not parse; focus on the number part; F5 to the pay type dispatcher.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,15 +109,17 @@ TEST_F(Kvmoptab, ActivationWhileAnotherTableIsSelectedChangesNothing) {
   EXPECT_EQ(codes(), recordOrder);
 }
 
-TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5IsNotYetAvailable) {
-  mtest::Messages m;
+TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5GoesToThePayTypeDispatcher) {
+  mtest::Popups p;
   f.open(masters::makeKvmoptab);
   ASSERT_TRUE(f.loaded);
   f.form->cmdAddClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("moptab.opcode"));
   f.box("moptab.paytype")->setFocus();
   f.key(Qt::Key_F5);
-  EXPECT_TRUE(m.saw("Feature not available."));
+  ASSERT_EQ(p.calls.size(), 1u);
+  EXPECT_EQ(p.calls[0].dispatcher, "poppaytp");
+  EXPECT_EQ(p.calls[0].binding, "moptab.paytype");
 }
 
 }  // namespace

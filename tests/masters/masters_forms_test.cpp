@@ -239,7 +239,7 @@ TEST(Registrations, EachBarOpensItsForm) {
     const char* id;
     const char* caption;
   } cases[] = {{"zuser", "ZUSER"}, {"zdept", "ZDEPT"}, {"zprior", "ZPRIOR"}, {"kvtown", "TOWN"},
-               {"mail", "MAIL"},   {"rdclass", "RDCLASS"}, {"rdtype", "RDTYPE"}, {"kvmoptab", "MOPTAB"}, {"kvroad", ""}};
+               {"mail", "MAIL"},   {"rdclass", "RDCLASS"}, {"rdtype", "RDTYPE"}, {"kvmoptab", "MOPTAB"}, {"kvroad", ""}, {"zname", "ZNAME"}};
   for (const Case& c : cases) {
     const formbase::Opener* open = r.find(c.id);
     ASSERT_NE(open, nullptr) << c.id;

@@ -61,10 +61,10 @@ void BrszlogForm::continueStep() {
   xbase::Cursor& zlog = log();
   zlog.revert();
   browseLog(zlog, bounds, sortLabel());
-  auto* w = new LogBrowseWindow(zlog, everyField(zlog), QStringLiteral("Callward File"), kLogBrowseLayout,
+  auto* w = new formbase::BrowseWindow(zlog, formbase::everyField(zlog), QStringLiteral("Callward File"), kLogBrowseLayout,
                                 showWindow_ ? nullptr : this);
   w->setF1(f1_);
-  connect(w, &LogBrowseWindow::closedWith, this, &BrszlogForm::windowClosed);
+  connect(w, &formbase::BrowseWindow::closedWith, this, &BrszlogForm::windowClosed);
   window_ = w;
   if (showWindow_)
     showWindow_(w);
@@ -73,8 +73,8 @@ void BrszlogForm::continueStep() {
   w->grid()->setFocus();
 }
 
-void BrszlogForm::windowClosed(ClosingKey key) {
-  if (key != ClosingKey::CtrlW || !editDialog_ || log().eof()) return;
+void BrszlogForm::windowClosed(formbase::ClosingKey key) {
+  if (key != formbase::ClosingKey::CtrlW || !editDialog_ || log().eof()) return;
   // The dialog comes once the window has gone: the grid does not stay behind it.
   QMetaObject::invokeMethod(this, [this] { editChosenCall(); }, Qt::QueuedConnection);
 }

@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-#include "calllog/browse/log_browse_window.h"
+#include "formbase/browse_window.h"
 #include "formbase/rptform.h"
 
 namespace calllog {
@@ -28,7 +28,7 @@ class BrszlogForm : public formbase::RptForm {
   // session; its answer `keepedit` commits (true) or reverts (false) the buffered change.
   void setEditDialog(std::function<bool(xbase::Cursor&)> dialog) { editDialog_ = std::move(dialog); }
 
-  LogBrowseWindow* browseWindow() const { return window_; }
+  formbase::BrowseWindow* browseWindow() const { return window_; }
   xbase::Cursor& log();
   // The kept label the list shows, or the one chosen since.
   std::string sortLabel() const;
@@ -37,13 +37,13 @@ class BrszlogForm : public formbase::RptForm {
   void continueStep() override;  // "Browse"
 
  private:
-  void windowClosed(ClosingKey key);
+  void windowClosed(formbase::ClosingKey key);
   void editChosenCall();
 
   std::function<bool(xbase::Cursor&)> editDialog_;
   std::function<void(QWidget*)> showWindow_;
   std::function<void(xbase::Cursor&)> f1_;
-  QPointer<LogBrowseWindow> window_;
+  QPointer<formbase::BrowseWindow> window_;
 };
 
 // Opens the form modeless; null (the user told why) when it cannot open.

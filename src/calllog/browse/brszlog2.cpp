@@ -1,12 +1,7 @@
 // `brszlog2` (see brszlog2.h).
 #include "calllog/browse/brszlog2.h"
 
-#include "calllog/browse/worksheet_windows.h"
-#include "formbase/form_user_io.h"
-
-#include <QBoxLayout>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -64,19 +59,8 @@ bool Brszlog2Form::load() {
   session()->select("zlog");
   if (!RptForm::load()) return false;
   // The other two browse buttons sit beside "Browse/New Filter" and "Exit".
-  auto* group = findChild<QGroupBox*>(QStringLiteral("ContinueGroup"));
-  auto* row = group ? qobject_cast<QHBoxLayout*>(group->layout()) : nullptr;
-  if (!row) return false;
-  auto add = [&](const char* name, const QString& text, std::function<void()> step) {
-    // Like the dialog's own buttons, never the default: Enter in a box browses nothing.
-    QPushButton* b = formbase::rowButton(group, row, name, text);
-    connect(b, &QPushButton::clicked, this, [this, step = std::move(step)] {
-      fields().storeAll();
-      step();
-    });
-  };
-  add("cmdPrevious", QStringLiteral("Browse/Previous Filter"), [this] { browse(); });
-  add("cmdClear", QStringLiteral("Browse/Clear Filter"), [this] {
+  addContinueButton("cmdPrevious", QStringLiteral("Browse/Previous Filter"), [this] { browse(); });
+  addContinueButton("cmdClear", QStringLiteral("Browse/Clear Filter"), [this] {
     state_.clearFilter(log());
     log().first();
     browse();
@@ -98,7 +82,7 @@ void Brszlog2Form::continueStep() {
 
 void Brszlog2Form::browse() {
   xbase::Cursor& zlog = log();
-  auto* w = new LogBrowseWindow(zlog, filterBrowseGridColumns(), QString::fromLatin1(kFilterBrowseTitle),
+  auto* w = new formbase::BrowseWindow(zlog, filterBrowseGridColumns(), QString::fromLatin1(kFilterBrowseTitle),
                                 kLogBrowseLayout, showWindow_ ? nullptr : parentWidget());
   w->setEditable(true);
   w->setF1(f1_);
@@ -116,14 +100,7 @@ void Brszlog2Form::keyPressEvent(QKeyEvent* e) {
   RptForm::keyPressEvent(e);
 }
 
-void Brszlog2Form::done(int result) {
-  saveFilter();
-  RptForm::done(result);
-}
-
-void Brszlog2Form::saveFilter() {
-  if (saved_) return;
-  saved_ = true;
+void Brszlog2Form::closing() {
   try {
     state_.close(context().programFolder, log());
   } catch (const xbase::XbaseError& e) {
@@ -132,7 +109,7 @@ void Brszlog2Form::saveFilter() {
   session()->select("zlog");
 }
 
-QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+QPointer<formbase::BrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
                                    std::function<void(QWidget*)> show, std::function<void(xbase::Cursor&)> f1) {
   Brszlog2Form form(context, state, parent);
   if (!form.load()) return nullptr;
@@ -144,7 +121,7 @@ QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilt
 
 FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
                                     const std::function<void(QWidget*)>& show) {
-  QPointer<LogBrowseWindow> window;
+  QPointer<formbase::BrowseWindow> window;
   {
     Brszlog2Form form(context, state, parent);
     if (!form.load()) return FilterBrowseEnd::Esc;
@@ -158,17 +135,17 @@ FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFil
   }
   if (!window) return FilterBrowseEnd::Chosen;  // Exit counts as a choice
   // The browse window is not modal: the entry form's step waits here until it closes.
-  ClosingKey key = window->closingKey();
-  if (key == ClosingKey::None) {
+  formbase::ClosingKey key = window->closingKey();
+  if (key == formbase::ClosingKey::None) {
     QEventLoop wait;
-    QObject::connect(window, &LogBrowseWindow::closedWith, &wait, [&](ClosingKey k) {
+    QObject::connect(window, &formbase::BrowseWindow::closedWith, &wait, [&](formbase::ClosingKey k) {
       key = k;
       wait.quit();
     });
     QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
     wait.exec();
   }
-  return key == ClosingKey::Esc ? FilterBrowseEnd::Esc : FilterBrowseEnd::Chosen;
+  return key == formbase::ClosingKey::Esc ? FilterBrowseEnd::Esc : FilterBrowseEnd::Chosen;
 }
 
 }  // namespace calllog

@@ -11,8 +11,8 @@
 
 #include <QPointer>
 
-#include "calllog/browse/log_browse_window.h"
 #include "calllog/forms/filter_browse_hook.h"
+#include "formbase/browse_window.h"
 #include "calllog/log_filter_browse.h"
 #include "formbase/rptform.h"
 
@@ -30,27 +30,25 @@ class Brszlog2Form : public formbase::RptForm {
   void setF1(std::function<void(xbase::Cursor&)> program) { f1_ = std::move(program); }
 
   // The window the last browse button showed; it outlives the dialog.
-  LogBrowseWindow* browseWindow() const { return window_; }
+  formbase::BrowseWindow* browseWindow() const { return window_; }
   xbase::Cursor& log();
   std::string sortLabel() const;
 
-  void done(int result) override;
   // The dialog was left with the Esc key (not through Exit or a browse).
   bool leftWithEsc() const { return leftWithEsc_; }
 
  protected:
   void continueStep() override;  // "Browse/New Filter"
+  void closing() override;       // the "Zlog" row of `dfilter`
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void browse();
-  void saveFilter();
 
   LogFilterState& state_;
   std::function<void(QWidget*)> showWindow_;
   std::function<void(xbase::Cursor&)> f1_;
-  QPointer<LogBrowseWindow> window_;
-  bool saved_ = false;
+  QPointer<formbase::BrowseWindow> window_;
   bool leftWithEsc_ = false;
 };
 
@@ -61,7 +59,7 @@ std::vector<formbase::BrowseColumn> filterBrowseGridColumns();
 // What the entry form's Browse calls: runs the dialog modally on the context's session and
 // returns the browse window it showed (null after Exit, or when it could not open). The caller
 // reads the window's closing key when it closes.
-QPointer<LogBrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+QPointer<formbase::BrowseWindow> brszlog2(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
                                    std::function<void(QWidget*)> show = {},
                                    std::function<void(xbase::Cursor&)> f1 = {});
 

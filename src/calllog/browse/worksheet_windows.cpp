@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "calllog/browse/log_browse_window.h"
+#include "formbase/browse_window.h"
 #include "calllog/browse/work_order_sheet_model.h"
 #include "calllog/worksheet_views.h"
 #include "xbase/cursor.h"
@@ -31,8 +31,8 @@ std::vector<formbase::BrowseColumn> lineColumns() {
 
 // Modal, so that nothing else (F1 of the browse among it) answers until it closes; the window is
 // gone when this returns, before the tables under it close.
-void runModal(LogBrowseWindow* window) {
-  QPointer<LogBrowseWindow> w = window;
+void runModal(formbase::BrowseWindow* window) {
+  QPointer<formbase::BrowseWindow> w = window;
   w->setWindowModality(Qt::ApplicationModal);
   if (QWidget* p = w->parentWidget()) {  // centred on the window F1 was pressed in, on its screen
     QRect r(QPoint(), w->size());
@@ -55,7 +55,7 @@ QWidget* over(QWidget* parent) { return parent ? parent : QApplication::activeWi
 void viewhvtl(xbase::Cursor& log, const std::string& dataFolder, app_core::UserIo& io, QWidget* parent) {
   std::unique_ptr<xbase::Cursor> lines = openCallWorksheetLines(dataFolder, log.text("logno"), io);
   if (!lines) return;
-  runModal(new LogBrowseWindow(*lines, lineColumns(), QStringLiteral("HVT ENTRIES - PRESS ESC TO EXIT"), "viewhvtl",
+  runModal(new formbase::BrowseWindow(*lines, lineColumns(), QStringLiteral("HVT ENTRIES - PRESS ESC TO EXIT"), "viewhvtl",
                                over(parent)));
 }
 
@@ -64,7 +64,7 @@ void viewhvt(xbase::Cursor& log, const std::string& dataFolder, app_core::UserIo
   std::unique_ptr<WorkOrderSheets> sheets = openWorkOrderSheets(dataFolder, log.text("wonumber"), io);
   if (!sheets) return;
   if (bindF1) bindF1({});
-  auto* w = new LogBrowseWindow(new WorkOrderSheetModel(std::move(sheets)),
+  auto* w = new formbase::BrowseWindow(new WorkOrderSheetModel(std::move(sheets)),
                                 QStringLiteral("HVT ENTRIES - PRESS ESC TO QUIT or CTRL+W TO SAVE"), "viewhvt",
                                 over(parent));
   w->setEditable(true);

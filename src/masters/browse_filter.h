@@ -1,0 +1,81 @@
+// The browse filters of the master files (`brsroad`, `brszname`, `brsmoptb`): a modal dialog on
+// its caller's open table with From/To ranges, a sort order and an editing choice, and four
+// buttons. "Browse/New Filter" drops the filter, sets the chosen order, puts the condition always
+// present and the bounds that differ from their defaults on the table and goes to its first
+// passing record; "Browse/Previous Filter" keeps filter, order and record; "Browse/Clear Filter"
+// drops the filter, keeps the order and goes to the first record; "Exit" does nothing. Every
+// close writes the table's filter (its conditions) and order into the user's row of `dfilter`
+// (none is created without the file). The three browse buttons then show the table in the
+// browse window, each member its own columns, editing rule and saved layouts.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calllog/filter_conditions.h"
+#include "formbase/browse_window.h"
+#include "formbase/rptform.h"
+#include "formbase/selection.h"
+
+namespace masters {
+
+struct SortChoice {
+  std::string label;  // "Road Name"
+  std::string tag;    // "roadname"
+};
+
+struct BrowseFilterSpec {
+  std::string name;     // "brsroad"
+  std::string caption;  // "Road Master File Browse"
+  std::string table;    // the caller's alias, also the `dfilter` row's name ("rdmast": "Rdmast")
+  std::vector<formbase::Range> ranges;
+  std::vector<std::pair<std::string, std::string>> hints;  // a box whose status text is not its range's
+  calllog::FilterConditions always;  // the condition every new filter starts with
+  bool newFilter = true;  // false: "Browse/New Filter" only drops the filter and sets the order
+  std::string orderVar;   // "rpt_srt7"
+  std::vector<SortChoice> orders;
+  std::string defaultOrder;
+  std::string editVar;    // "brsrd1", "Yes" or "No"; empty: `alwaysEditable` decides
+  bool alwaysEditable = false;
+  std::string layout;      // the browse window's saved layout (read-only, or the only one)
+  std::string editLayout;  // the editable window's; empty: `layout`
+  std::vector<formbase::BrowseColumn> columns;  // empty: every field, headed by its name
+  std::string dispatcher;  // F5's ("poproadr")
+  bool textBoxTest = true;
+  bool maximizeByMarker = false;  // maximized on each activation while `maxk` exists
+};
+
+class BrowseFilterForm : public formbase::RptForm {
+  Q_OBJECT
+ public:
+  // `context.session` holds the caller's table under `spec.table`.
+  BrowseFilterForm(BrowseFilterSpec spec, formbase::FormContext context, QWidget* parent = nullptr);
+  bool load() override;
+
+  // Which browse button closed the dialog; false after Exit or the close box.
+  bool browseChosen() const { return browse_; }
+  bool editable() const;
+  xbase::Cursor& table();
+  const BrowseFilterSpec& filterSpec() const { return filter_; }
+
+ protected:
+  void continueStep() override;  // "Browse/New Filter"
+  void changeEvent(QEvent* e) override;
+  void closing() override;  // the table's row of `dfilter`
+
+ private:
+  void setOrder();
+
+  BrowseFilterSpec filter_;
+  bool browse_ = false;
+};
+
+// The browse window of a dialog that closed with a browse button, over its table.
+formbase::BrowseWindow* browseWindowOf(BrowseFilterForm& form, QWidget* parent);
+
+// What the entry forms' Browse and the menu openers call: the dialog modally over the caller's
+// table, then the browse window until it closes. False only when the window was closed with Esc
+// (the caller goes back to its record); Exit counts as a choice.
+bool runBrowseFilter(const BrowseFilterSpec& spec, const formbase::FormContext& context, QWidget* parent);
+
+}  // namespace masters

@@ -1,0 +1,70 @@
+// The constituent form: two pages, the Notes page marked while the notes begin with a character
+// above a blank; the cursor goes to First Name; Browse opens the constituent browse filter.
+#include <memory>
+
+#include "masters/browse_filters.h"
+#include "masters/forms.h"
+#include "masters/master_form.h"
+#include "xbase/cursor.h"
+
+namespace masters {
+
+using formbase::FieldSpec;
+using formbase::mask;
+using formbase::number;
+using formbase::text;
+
+namespace {
+
+constexpr const char* kPhone = "999-999-9999";
+
+}  // namespace
+
+MasterForm* makeZname(const formbase::FormContext& c) {
+  MasterSpec m = masterSpec("zname", "ZNAME", "", "zname");
+  formbase::FormSpec& s = m.form;
+  auto form = std::make_shared<MasterForm*>(nullptr);  // the caption rule reads the form's record
+  s.pages = {"Constituent Information", formbase::PageSpec("Notes", [form] {
+               xbase::Cursor* t = *form ? (*form)->mainTable() : nullptr;
+               std::string notes = t && !t->eof() ? t->memo("notes") : std::string();
+               return !notes.empty() && static_cast<unsigned char>(notes[0]) > ' ' ? "Notes (ENTERED)" : "Notes";
+             })};
+  s.fields = {
+      FieldSpec("zname.job", "Job:", text(), 12),
+      FieldSpec("zname.fname", "First Name:", text(), 15),
+      FieldSpec("zname.lname", "Last Name:", text().picker(kPickHint), 15),
+      FieldSpec("zname.ad1", "Ad1:", text(), 30),
+      FieldSpec("zname.ad2", "Ad2:", text(), 30),
+      FieldSpec("zname.city", "City:", text().picker(kPickHint), 30),
+      FieldSpec("zname.state", "State:", text(), 2),
+      FieldSpec("zname.zip", "Zip:", text(), 10),
+      FieldSpec("zname.hphone", "Home Phone:", mask(kPhone).picker(kPickHint), 12),
+      FieldSpec("zname.wphone", "Work Phone:", mask(kPhone).picker(kPickHint), 12),
+      FieldSpec("zname.comments", "Comments:", text(), 30),
+      FieldSpec("zname.mcode", "Selection Code:", text(), 1),
+      // F5 and F10 only: no right click, no status text.
+      FieldSpec("zname.unit", "Twp:", text(), 3),
+      FieldSpec("zname.custom1", "Custom1:", text(), 8, 1, 1),
+      FieldSpec("zname.custom2", "Custom2:", text(), 8, 1, 1),
+      FieldSpec("zname.custom3", "Custom3:", text(), 15, 1, 1),
+      FieldSpec("zname.custom4", "Custom4:", text(), 15, 1, 1),
+      FieldSpec("zname.custom5", "Custom5:", text(), 5, 1, 1),
+      // Each number is a pair: the number and its 14 characters.
+      FieldSpec("zname.vendorno", "Vendor #:", number("9999999").picker(kPickHint), 0, 1, 1),
+      FieldSpec("zname.vend14c", "", text(), 14, 1, 1, formbase::Place::SameLine),
+      FieldSpec("zname.emp", "Emp #:", number("99999").picker(kPickHint), 0, 1, 1),
+      FieldSpec("zname.emp14c", "", text(), 14, 1, 1, formbase::Place::SameLine),
+      FieldSpec("zname.supnam", "Company:", text().picker(kPickHint), 40, 1, 1),
+      FieldSpec("zname.fedid", "Fed ID/SS#:", text(), 12, 1, 1),
+      FieldSpec("zname.email", "E-Mail:", text(), 30, 1, 1),
+      FieldSpec("zname.fax", "Fax:", mask(kPhone), 12, 1, 1),
+      FieldSpec("zname.notes", "Notes:", formbase::memo(), 0, 2),
+  };
+  m.firstField = "zname.fname";
+  m.dispatcher = "znamepop";
+  m.browseFilter = brsznameSpec;
+  *form = new MasterForm(std::move(m), c);
+  return *form;
+}
+
+}  // namespace masters
