@@ -15,6 +15,9 @@ class UserIo {
   virtual ~UserIo() = default;
   // Transient message window, not waiting: replaced by the next text.
   virtual void show(const std::string& text) = 0;
+  // A passing notice: the message window for a time (a second), or until a key or a click ends
+  // it sooner; the program waits meanwhile. Where nobody watches it is shown as show() shows.
+  virtual void showFor(const std::string& text, int /*milliseconds*/) { show(text); }
   // Message window that waits for one key; returns the key typed ("Y", "n", "\x1b" for Esc...).
   virtual std::string showAndWait(const std::string& text) = 0;
   // Message box with OK.

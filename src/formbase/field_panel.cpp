@@ -19,12 +19,30 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
   grid->setVerticalSpacing(4);
   std::vector<int> rows;         // next row per column group
   QHBoxLayout* line = nullptr;   // the line the last field went onto
+  int lineRow = 0, lineCell = 0, headingRow = -1;  // where that line stands; its heading row
   int maxColumn = 0;
-  for (const FieldSpec& spec : fields) {
-    if (page != 0 && spec.page != page) continue;
+  // A line goes into the grid at the end, when it is known how far it may span: over the cells
+  // that other rows of its column group give to NextCell boxes, unless its own row has such boxes.
+  struct Line {
+    QHBoxLayout* layout;
+    int row, cell, group;
+    bool ownCell;
+  };
+  std::vector<Line> lines;
+  std::vector<int> lastCell;  // per column group: the rightmost grid column of a NextCell box
+  auto onPage = [&](const FieldSpec& f) { return page == 0 || f.page == page; };
+  auto heading = [&](const std::string& text, int row, int cell, const QString& boxName) {
+    auto* h = new QLabel(QString::fromStdString(text), container);
+    h->setObjectName(QStringLiteral("HEADING") + boxName);
+    grid->addWidget(h, row, cell, Qt::AlignLeft | Qt::AlignBottom);
+  };
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldSpec& spec = fields[i];
+    if (!onPage(spec)) continue;
     int col = std::max(0, spec.column);
     maxColumn = std::max(maxColumn, col);
     if (rows.size() <= static_cast<size_t>(col)) rows.resize(static_cast<size_t>(col) + 1, 0);
+    if (lastCell.size() <= static_cast<size_t>(col)) lastCell.resize(static_cast<size_t>(col) + 1, 0);
 
     QString stem = nameStem(spec.binding);
     int n = 1;
@@ -55,14 +73,34 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
       int at = line->count() > 0 && line->itemAt(line->count() - 1)->spacerItem() ? line->count() - 1 : line->count();
       if (label) line->insertWidget(at++, label);
       line->insertWidget(at, box);
+    } else if (spec.place == Place::NextCell && line) {
+      lines.back().ownCell = true;
+      ++lineCell;
+      if (!spec.heading.empty() && headingRow >= 0) heading(spec.heading, headingRow, lineCell, name);
+      line = new QHBoxLayout;
+      line->setSpacing(6);
+      if (label) line->addWidget(label);
+      line->addWidget(box);
+      line->addStretch(1);
+      grid->addLayout(line, lineRow, lineCell);
+      lastCell[static_cast<size_t>(col)] = std::max(lastCell[static_cast<size_t>(col)], lineCell);
     } else {
-      int row = rows[static_cast<size_t>(col)]++;
-      if (label) grid->addWidget(label, row, col * 2, Qt::AlignRight | Qt::AlignVCenter);
+      // A heading of this box or of the NextCell boxes after it takes a row above them.
+      headingRow = -1;
+      for (size_t j = i; j < fields.size(); ++j) {
+        if (j > i && fields[j].place != Place::NextCell) break;
+        if (!fields[j].heading.empty()) headingRow = rows[static_cast<size_t>(col)]++;
+        if (headingRow >= 0) break;
+      }
+      if (headingRow >= 0 && !spec.heading.empty()) heading(spec.heading, headingRow, col * 2 + 1, name);
+      lineRow = rows[static_cast<size_t>(col)]++;
+      lineCell = col * 2 + 1;
+      if (label) grid->addWidget(label, lineRow, col * 2, Qt::AlignRight | Qt::AlignVCenter);
       line = new QHBoxLayout;
       line->setSpacing(6);
       line->addWidget(box);
       if (control->kind() != EntryKind::Memo) line->addStretch(1);
-      grid->addLayout(line, row, col * 2 + 1);
+      lines.push_back({line, lineRow, lineCell, col, false});
     }
     controls_.push_back(std::move(control));
 
@@ -81,6 +119,13 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
       }
     }
   }
+  int lastColumn = maxColumn * 2 + 1;
+  for (const Line& l : lines) {
+    int span = l.ownCell ? 1 : std::max(1, lastCell[static_cast<size_t>(l.group)] - l.cell + 1);
+    grid->addLayout(l.layout, l.row, l.cell, 1, span);
+    lastColumn = std::max(lastColumn, l.cell + span - 1);
+  }
+  for (int c : lastCell) lastColumn = std::max(lastColumn, c);
   // Spare room goes below the fields and to the right of the widest column, unless a widget of
   // the page (a grid) takes it.
   int lastRow = 0;
@@ -90,7 +135,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
     if (!slot.after.empty() || (page != 0 && slot.page != page) || !slot.make) continue;
     QWidget* w = slot.make(container);
     w->setObjectName(QString::fromStdString(slot.name));
-    grid->addWidget(w, lastRow, 0, 1, (maxColumn + 1) * 2);
+    grid->addWidget(w, lastRow, 0, 1, lastColumn + 1);
     if (slot.stretch > 0) {
       grid->setRowStretch(lastRow, slot.stretch);
       stretched = true;
@@ -100,7 +145,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
   for (const WidgetSlot& slot : widgets)
     if (!slot.after.empty() && (page == 0 || slot.page == page) && slot.stretch > 0) stretched = true;
   if (!stretched) grid->setRowStretch(lastRow, 1);
-  grid->setColumnStretch(maxColumn * 2 + 1, 1);
+  grid->setColumnStretch(lastColumn, 1);
 }
 
 void FieldPanel::loadAll() {

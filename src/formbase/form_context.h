@@ -11,6 +11,7 @@ class DataSession;
 
 namespace formbase {
 
+class Registry;
 class Variables;
 
 struct FormContext {
@@ -30,6 +31,9 @@ struct FormContext {
   std::function<std::string(std::string_view)> setting;
   std::string settingText(std::string_view name) const { return setting ? setting(name) : std::string(); }
   std::string curapp;              // the module's letter (the work-code pickers' filter); empty: "F"
+  // The run's openers by action id: a form opens another subsystem's form by its registered name
+  // without linking it. Null: none.
+  const Registry* actions = nullptr;
 };
 
 }  // namespace formbase

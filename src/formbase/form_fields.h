@@ -130,8 +130,9 @@ struct FieldHooks {
 };
 
 // Where a field goes on its page: in a column of the page (0 = left), on a line of its own or
-// after the previous field on the same line.
-enum class Place { NewLine, SameLine };
+// after the previous field on the same line, or in the grid cell right of the previous field's,
+// so the boxes so placed line up under one another (the To boxes of a selection's ranges).
+enum class Place { NewLine, SameLine, NextCell };
 
 struct FieldSpec {
   std::string binding;  // "zlog.logno" (alias.field, lower case) or a variable ("mrdname5")
@@ -155,6 +156,7 @@ struct FieldSpec {
   FieldHooks hooks;
   bool editModeOnly = false;  // greyed and skipped outside add and edit mode
   std::string objectName;     // the box's object name when the form names it; empty: from the binding
+  std::string heading;        // a column heading over the box, on a row of its own ("From")
 
   FieldSpec focus(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onFocus = std::move(f); }); }
   FieldSpec leave(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onLeave = std::move(f); }); }
@@ -167,6 +169,7 @@ struct FieldSpec {
   }
   FieldSpec editOnly() && { return with([](FieldSpec& s) { s.editModeOnly = true; }); }
   FieldSpec named(std::string name) && { return with([&](FieldSpec& s) { s.objectName = std::move(name); }); }
+  FieldSpec headed(std::string text) && { return with([&](FieldSpec& s) { s.heading = std::move(text); }); }
 
  private:
   template <typename F>

@@ -25,6 +25,14 @@ void showTransient(const QString& text) {
   platform::showMessage(text);
 }
 
+void showFor(const QString& text, int milliseconds) {
+  if (sink()) {
+    sink()({MessageKind::Transient, text, {}, MessageIcon::None});
+    return;
+  }
+  platform::MessageWindow::instance().showFor(text, milliseconds);
+}
+
 void showAndWait(const QString& text) {
   if (sink()) {
     sink()({MessageKind::WaitKey, text, {}, MessageIcon::None});

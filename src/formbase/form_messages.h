@@ -23,6 +23,9 @@ struct FormMessage {
 
 // Transient message window: shown without waiting, replaced by the next text.
 void showTransient(const QString& text);
+// A passing notice: the message window for a time, or until a key or a click (a sink gets it as
+// a transient message).
+void showFor(const QString& text, int milliseconds = 1000);
 // Message window that waits for a key.
 void showAndWait(const QString& text);
 // Message box with OK.

@@ -18,6 +18,8 @@ QString fromBytes(const std::string& s) { return QString::fromStdString(xbase::c
 
 void FormUserIo::show(const std::string& text) { showTransient(fromBytes(text)); }
 
+void FormUserIo::showFor(const std::string& text, int milliseconds) { formbase::showFor(fromBytes(text), milliseconds); }
+
 std::string FormUserIo::showAndWait(const std::string& text) {
   formbase::showAndWait(fromBytes(text));
   return {};

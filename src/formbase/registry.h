@@ -36,6 +36,17 @@ struct LaunchContext {
 
 using Opener = std::function<void(const LaunchContext&)>;
 
+// The opener of a form that is not modal: the open one of that object name comes to the front as
+// it is; else `open(form context, parent)` makes one (a unique_ptr, null when it could not load)
+// and the workspace shows it.
+template <class Open>
+Opener formOpener(std::string name, Open open) {
+  return [name = std::move(name), open](const LaunchContext& c) {
+    if (c.raise && c.raise(name)) return;
+    if (auto form = open(c.form, c.parent); form && c.show) c.show(form.release());
+  };
+}
+
 class Registry {
  public:
   void add(const std::string& id, Opener opener) { openers_[id] = std::move(opener); }

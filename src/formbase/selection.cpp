@@ -143,7 +143,7 @@ FieldTable Range::boxes() const {
   if (!hint.empty()) e = e.picker(hint, rightClick);
   if (noSelection) e = e.withoutSelection();
   int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
-  return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::SameLine)};
+  return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::NextCell)};
 }
 
 std::pair<xbase::Value, xbase::Value> Range::bounds(const Variables& vars) const {
@@ -206,7 +206,12 @@ std::vector<std::string> captionsOf(const auto& list) {
 DialogSpec withSelection(DialogSpec d, const SelectionSpec& s) {
   for (const Range& r : s.ranges) {
     for (auto& v : r.variables()) (s.rangesFromCaller ? d.callerVariables : d.variables).push_back(std::move(v));
-    for (FieldSpec& f : r.boxes()) d.fields.push_back(std::move(f));
+    FieldTable boxes = r.boxes();
+    if (&r == &s.ranges.front()) {  // the two columns of boxes under their headings
+      boxes[0].heading = "From";
+      boxes[1].heading = "To";
+    }
+    for (FieldSpec& f : boxes) d.fields.push_back(std::move(f));
   }
   if (!s.orderVar.empty() && !s.orders.empty()) {
     // A field binding is the table's to hold; a variable is the form's.
@@ -238,6 +243,19 @@ const T* chosen(const std::vector<T>& list, const std::string& value, const std:
 }
 
 }  // namespace
+
+DialogSpec reportDialog(std::string name, std::string caption, bool xls, std::string dispatcher) {
+  DialogSpec d;
+  d.name = std::move(name);
+  d.caption = std::move(caption);
+  d.heading = "Print Where?";
+  d.outputs.createFile = true;
+  d.outputs.pdfBox = true;
+  d.outputs.createXls = xls;
+  d.normalOnActivate = true;
+  d.dispatcher = std::move(dispatcher);
+  return d;
+}
 
 SelectionForm::SelectionForm(DialogSpec dialog, SelectionSpec selection, FormContext context, QWidget* parent)
     : RptForm(withSelection(std::move(dialog), selection), std::move(context), parent), selection_(std::move(selection)) {}

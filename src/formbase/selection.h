@@ -65,7 +65,7 @@ struct Range {
   Range withoutSelection() const;      // the pop-up keys say the boxes have none
 
   std::vector<std::pair<std::string, xbase::Value>> variables() const;
-  FieldTable boxes() const;  // the From box under the caption, the To box beside it
+  FieldTable boxes() const;  // the From box after the caption, the To box in the column beside it
   // From <= field <= To with the variables' present values.
   xbase::Predicate comparison(const Variables& vars) const;
   // The browse filters' form: From only when it is not blank, empty or 0, To only when it
@@ -146,6 +146,11 @@ struct SelectionSpec {
   std::vector<RelatedTable> related;
 };
 
+// The dialog of a report selection: heading "Print Where?", Printer/Screen/Exit, Create File with
+// the PDF box, and "Create XLS File" when `xls`; back to normal size on every activation.
+// `dispatcher` is what F5 in a range box runs.
+DialogSpec reportDialog(std::string name, std::string caption, bool xls, std::string dispatcher = {});
+
 // A report selection: the dialog base with the declared ranges, orders and types. Its output
 // runs over selectResult(): by default the source's records within every range, sorted by the
 // chosen order, held in memory. A selection that needs a work table or another source
@@ -168,6 +173,8 @@ class SelectionForm : public RptForm {
   size_t lastResultSize() const { return resultSize_; }
 
  protected:
+  const Variables& vars() const;  // where the range variables live
+
   report::ReportData* selectResult() override;
   std::string resultAlias() override { return selection_.source; }
   std::string layoutName() override;
@@ -180,8 +187,6 @@ class SelectionForm : public RptForm {
                                                    const ReportOrder* order) const;
 
  private:
-  const Variables& vars() const;
-
   void relateResult();
 
   SelectionSpec selection_;

@@ -43,6 +43,10 @@ RangeValues allRangeDefaults();
 RangeValues printReportsRanges(const std::string& cname, const std::string& lname, const std::string& phone,
                                const std::string& phone2);
 
+// The action id of the log report selection opened over the range variables its caller set
+// (no reset), modally: the caller goes on when it closes.
+inline const char* const kPresetLogReportAction = "selzlog.preset";
+
 // The calls within every range at once; a variable missing from `values` takes its default.
 xbase::Predicate logRangeFilter(const RangeValues& values);
 

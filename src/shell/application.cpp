@@ -243,6 +243,7 @@ void Application::runAction(const std::string& id, const std::string& caption) {
   }
   formbase::LaunchContext context;
   context.form = run().formContext();
+  context.form.actions = &actions_;
   context.io = &io_;
   context.parent = window_;
   context.show = [this](QWidget* form) { openForm(form); };

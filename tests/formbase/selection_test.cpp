@@ -1,6 +1,7 @@
 // Report selections declared as ranges, orders and types: the PDF prints what the bounds select,
 // in the chosen order, with the chosen type's PDF layout; the browse filters' form of a range
 // leaves out the bounds still at their open value.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -203,4 +204,33 @@ TEST(Selection, TheBrowseFiltersFormLeavesOutBoundsAtTheirOpenValue) {
   // A bound with a quotation mark is a value like any other.
   vars.set("routeb2", Value::character("R3' OR 1"));
   EXPECT_EQ(passing(filter()), (std::vector<std::string>{"Tilde", "Pine"}));
+}
+
+TEST(Selection, TheRangeBoxesStandInTwoColumnsUnderFromAndTo) {
+  RoadsData data;
+  fbtest::MessageLog log;
+  formbase::FormContext ctx;
+  ctx.dataFolder = data.folder;
+  ctx.programFolder = data.folder;
+  formbase::SelectionForm form(formbase::reportDialog("selroads", "Road Master File Report Selection", true),
+                               roadSelection(data.folder), ctx);
+  ASSERT_TRUE(form.load());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto x = [&](const char* name) {
+    QWidget* w = form.findChild<QWidget*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w ? w->mapTo(&form, QPoint(0, 0)) : QPoint();
+  };
+  // The boxes of different widths: each column starts at one place, under its heading.
+  for (const char* from : {"DATEB21", "LENB21"}) EXPECT_EQ(x(from).x(), x("ROUTEB21").x()) << from;
+  for (const char* to : {"DATEE21", "LENE21"}) EXPECT_EQ(x(to).x(), x("ROUTEE21").x()) << to;
+  EXPECT_EQ(x("HEADINGROUTEB21").x(), x("ROUTEB21").x());
+  EXPECT_EQ(x("HEADINGROUTEE21").x(), x("ROUTEE21").x());
+  EXPECT_LT(x("HEADINGROUTEE21").y(), x("ROUTEE21").y());
+  EXPECT_EQ(form.findChild<QLabel*>("HEADINGROUTEB21")->text(), "From");
+  EXPECT_EQ(form.findChild<QLabel*>("HEADINGROUTEE21")->text(), "To");
+  // The wide PDF box below spans both columns instead of pushing the To column aside.
+  EXPECT_LT(x("ROUTEE21").x(), x("PDFFILENAME1").x() + form.pdfFileBox()->width());
+  EXPECT_GT(form.pdfFileBox()->width(), x("ROUTEE21").x() - x("ROUTEB21").x());
 }

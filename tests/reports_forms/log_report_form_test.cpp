@@ -20,24 +20,21 @@
 #include "reports/forms/log_report_form.h"
 #include "reports/forms/registrations.h"
 #include "reports/scoped_work_table.h"
+#include "selection_folders.h"
 #include "support/temp_folder.h"
 #include "xbase/cursor.h"
 
 using th::S;
 using xbase::Value;
-using Names = std::vector<std::string>;
+using rftest::D;
+using rftest::Names;
+using rftest::vars;
 
 namespace {
 
-formbase::Variables& vars() { return formbase::Variables::global(); }
-
-Value D(int y, int m, int d) { return Value::ofDate(xbase::Date::fromYmd(y, m, d)); }
-
 // Three calls, entered out of every order; one road section.
-struct LogFolder {
-  testsupport::TempFolder data{"selzlog"};
-  testsupport::TempFolder program{"selzlog-prog"};
-  explicit LogFolder(const char* storedOrder = "Company Name") {
+struct LogFolder : rftest::SelectionFolders {
+  explicit LogFolder(const char* storedOrder = "Company Name") : SelectionFolders("selzlog") {
     th::makeCatalogueTable(data.str(), "zlog",
                            {{{{"logno", S("1")}, {"cname", S("CEDAR MILL")}, {"lname", S("ADAMS")},
                               {"date", D(2024, 3, 1)}, {"dated", D(2024, 3, 4)}, {"twp", S("NTP")}, {"loccode", S("S1")}}},
@@ -48,19 +45,6 @@ struct LogFolder {
     th::makeCatalogueTable(data.str(), "rdmast", {{{{"loccode", S("S1")}, {"roadname", S("MILL ROAD")}}}});
     th::makeCatalogueTable(data.str(), "zlogopt", {{{{"sortby", S("Log Number")}, {"rptsort", S(storedOrder)}}}});
   }
-  formbase::FormContext context() const {
-    formbase::FormContext c;
-    c.dataFolder = data.str();
-    c.programFolder = program.str();
-    return c;
-  }
-  // Files of the data folder whose name begins with "_": the runs' work tables and their files.
-  Names workFiles() const {
-    Names out;
-    for (const auto& e : std::filesystem::directory_iterator(data.fs()))
-      if (e.path().filename().string().starts_with("_")) out.push_back(e.path().filename().string());
-    return out;
-  }
   std::string storedOrder() const {
     auto c = th::openRead(data.file("zlogopt.dbf"));
     return c->first() ? xbase::rtrim(c->text("rptsort")) : std::string();
@@ -70,10 +54,7 @@ struct LogFolder {
 // The companies a PDF prints, in order.
 Names companies(const std::string& text) {
   static const std::regex name(R"(\b(ASPEN FARM|BIRCH LANE|CEDAR MILL)\b)");
-  Names out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
-  return out;
+  return rftest::wordsIn(text, name);
 }
 
 std::string printPdf(formbase::RptForm& form, const std::string& pdf) {

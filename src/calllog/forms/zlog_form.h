@@ -58,6 +58,7 @@ class ZlogForm : public formbase::KvFrame {
   void checkRoadSection();
   void printWorkOrder(int entry);
   void makepdf(const std::string& layout);
+  void prtlog();
   void duplicateRecord();
   void appendMediaPages(formbase::FormSpec& s);
   void showPageMenu(const QPoint& at);

@@ -6,7 +6,10 @@
 #include "calllog/forms/zlog_form.h"
 #include "calllog/zlog_record.h"
 #include "formbase/record_bar.h"
+#include "formbase/registry.h"
+#include "formbase/variables.h"
 #include "platform/report/report_runner.h"
+#include "reports/log_ranges.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -36,7 +39,7 @@ void ZlogForm::showPageMenu(const QPoint& at) {
 
 void ZlogForm::gridpop1(int entry) {
   if (entry >= 1 && entry <= 3) printWorkOrder(entry);
-  else if (entry == 4) io_.show("Feature not available.");
+  else if (entry == 4) prtlog();
   else if (entry == 5) duplicateRecord();
 }
 
@@ -75,6 +78,32 @@ void ZlogForm::makepdf(const std::string& layout) {
   auto data = report::currentRecordData(*mainTable());
   const report::ReportResult done = report::runReport(r, *data);
   if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+}
+
+void ZlogForm::prtlog() {
+  // A call being edited is saved first, its constituent updated; a refused save opens nothing.
+  if (editing() && !save()) return;
+  const formbase::Opener* open = context().actions ? context().actions->find(reports::kPresetLogReportAction) : nullptr;
+  xbase::Cursor* zlog = mainTable();
+  if (!open || !zlog) {
+    io_.show("Feature not available.");
+    return;
+  }
+  const uint32_t headrec = zlog->recno();
+  const bool onCall = !zlog->eof();
+  auto field = [&](const char* name) { return onCall ? zlog->text(name) : std::string(); };
+  for (const auto& [name, value] : reports::printReportsRanges(field("cname"), field("lname"), field("phone"), field("phone2")))
+    variables().declare(name, value);
+  formbase::LaunchContext c;
+  c.form = context();
+  c.form.session = nullptr;  // the selection reads the log in a session of its own
+  c.io = &io_;
+  c.parent = this;
+  (*open)(c);
+  if (headrec >= 1 && headrec <= zlog->recordCount()) zlog->gotoRecord(headrec);
+  bar()->ButtonRefresh();
+  bar()->NavRefresh();
+  refreshForm();
 }
 
 void ZlogForm::duplicateRecord() {

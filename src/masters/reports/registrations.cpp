@@ -9,22 +9,12 @@
 
 namespace masters::reports {
 
-namespace {
-template <class Open>
-formbase::Opener opener(const char* name, Open open) {
-  return [name, open](const formbase::LaunchContext& c) {
-    if (c.raise && c.raise(name)) return;
-    if (auto form = open(c.form, c.parent); form && c.show) c.show(form.release());
-  };
-}
-}  // namespace
-
 void registerAll(formbase::Registry& r) {
-  r.add("selrdmast", opener("RDMAST", openRoadMasterReport));
-  r.add("seltown", opener("TOWNSHIP", openTownshipReport));
-  r.add("selzname", opener("LOGNAME", openConstituentReport));
+  r.add("selrdmast", formbase::formOpener("RDMAST", openRoadMasterReport));
+  r.add("seltown", formbase::formOpener("TOWNSHIP", openTownshipReport));
+  r.add("selzname", formbase::formOpener("LOGNAME", openConstituentReport));
   for (const masters::MasterList& list : masters::masterLists())
-    r.add(list.launcher, opener(list.name.c_str(), [&list](const formbase::FormContext& c, QWidget* parent) {
+    r.add(list.launcher, formbase::formOpener(list.name, [&list](const formbase::FormContext& c, QWidget* parent) {
             return openMasterList(list, c, parent);
           }));
 }

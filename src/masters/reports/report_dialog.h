@@ -11,9 +11,7 @@ class QWidget;
 
 namespace masters {
 
-// Heading "Print Where?", Printer/Screen/Exit, Create File with the PDF box, and "Create XLS
-// File" when `xls`; back to normal size on every activation.
-formbase::DialogSpec reportDialog(std::string name, std::string caption, bool xls, std::string dispatcher = {});
+using formbase::reportDialog;
 
 // The form loaded; null when it cannot open (the user was told).
 std::unique_ptr<formbase::SelectionForm> loadSelection(formbase::DialogSpec dialog, formbase::SelectionSpec selection,

@@ -5,6 +5,7 @@
 
 #include "formbase/form_messages.h"
 #include "formbase/variables.h"
+#include "reports/forms/log_range_boxes.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"
 #include "xbase/cursor.h"
@@ -12,36 +13,6 @@
 namespace reports {
 
 namespace {
-
-using formbase::range;
-using xbase::Value;
-
-const char* const kPickHint = "Press F10 or RIGHT MOUSE CLICK to select";
-const char* const kF10Hint = "Press F10 to select";
-
-formbase::Variables& variablesOf(const formbase::FormContext& c) {
-  return c.variables ? *c.variables : formbase::Variables::global();
-}
-
-// The box of each range beyond its variables and defaults, which come from logRanges().
-formbase::Range boxOf(const LogRange& r) {
-  formbase::Range x = range(r.caption, r.field, r.fromVar, r.toVar);
-  const std::string& v = r.fromVar;
-  switch (r.kind) {
-    case RangeKind::UpperText:
-      // Pos. Feedback takes one character, though its bounds hold three.
-      x = x.text(v == "mpos5" ? 1 : int(r.fromDefault.text.size()));
-      break;
-    case RangeKind::Text: x = x.text(12).asStored().masked("999-999-9999"); break;
-    case RangeKind::Date: x = x.date(); break;
-    case RangeKind::Number: x = x.number(0, 9999.999, "9999.999"); break;
-  }
-  if (v == "mopcode5") x.caption = "Work Code Number";
-  x = x.defaults(r.fromDefault, r.toDefault);
-  if (v == "mdate5") x = x.picker(kF10Hint, false);  // F10, no right click
-  else if (v != "mdatec5" && v != "mdue5" && v != "mpos5") x = x.picker(kPickHint);
-  return x;
-}
 
 LogOutput outputOf(const std::string& prtwhere) {
   if (prtwhere == "PDF") return LogOutput::Pdf;
@@ -59,22 +30,13 @@ bool listed(const std::vector<std::string>& list, const std::string& value) {
 }  // namespace
 
 formbase::DialogSpec logReportDialog() {
-  formbase::DialogSpec d;
-  d.name = kLogReportName;
-  d.caption = "Callward File Report Selection";
-  d.heading = "Print Where?";
-  d.outputs.createFile = true;
-  d.outputs.pdfBox = true;
-  d.outputs.createXls = true;
-  d.normalOnActivate = true;
-  d.dispatcher = "kbrfpop";  // F5 in a range box
-  return d;
+  return formbase::reportDialog(kLogReportName, "Callward File Report Selection", true, "kbrfpop");
 }
 
 formbase::SelectionSpec logReportSelection() {
   formbase::SelectionSpec s;
   s.source = "zlog";
-  for (const LogRange& r : logRanges()) s.ranges.push_back(boxOf(r));
+  s.ranges = logRangeBoxes();
   s.rangesFromCaller = true;
   // The Report Order kept for every workstation; the road sections are linked by the run itself.
   s.tables = {{"zlogopt", "", true}};
@@ -94,16 +56,7 @@ LogReportForm::LogReportForm(formbase::FormContext context, QWidget* parent)
 
 LogReportForm::~LogReportForm() { releaseResult(); }
 
-RangeValues LogReportForm::ranges() const {
-  const formbase::Variables& vars = variablesOf(context());
-  RangeValues out;
-  for (const LogRange& r : logRanges())
-    for (const auto& [name, fallback] : {std::pair{r.fromVar, r.fromDefault}, std::pair{r.toVar, r.toDefault}}) {
-      auto v = vars.get(name);
-      out[name] = v && !v->isNull() ? *v : fallback;
-    }
-  return out;
-}
+RangeValues LogReportForm::ranges() const { return rangeValuesOf(variablesOf(context())); }
 
 LogReportChoice LogReportForm::choice() const {
   LogReportChoice c;
@@ -150,11 +103,6 @@ std::unique_ptr<LogReportForm> openLogReport(const formbase::FormContext& contex
   auto form = std::make_unique<LogReportForm>(context, parent);
   if (!form->load()) return nullptr;
   return form;
-}
-
-void setRangeVariables(formbase::Variables& vars, const RangeValues& values) {
-  for (const auto& [name, value] : values)
-    if (!vars.set(name, value)) vars.declare(name, value);
 }
 
 std::unique_ptr<LogReportForm> launchLogReport(const formbase::FormContext& context, QWidget* parent,

@@ -15,6 +15,7 @@
 
 #include "formbase/form_context.h"
 #include "formbase/selection.h"
+#include "reports/forms/log_range_boxes.h"
 #include "reports/log_ranges.h"
 #include "reports/log_report.h"
 
@@ -66,9 +67,6 @@ class LogReportForm : public formbase::SelectionForm {
 
 // The form loaded; null when its tables cannot be opened (the user was told).
 std::unique_ptr<LogReportForm> openLogReport(const formbase::FormContext& context, QWidget* parent = nullptr);
-
-// Gives the range variables these values, declaring any that does not exist.
-void setRangeVariables(formbase::Variables& vars, const RangeValues& values);
 
 // The launcher `selzlog`: the sixteen declared pairs at the launcher's defaults (not Home Phone
 // or Pos. Feedback), then the form. A caller such as "Print Reports" passes its own values.

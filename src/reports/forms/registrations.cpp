@@ -2,14 +2,21 @@
 #include "reports/forms/registrations.h"
 
 #include "formbase/registry.h"
+#include "reports/forms/log_label_form.h"
 #include "reports/forms/log_report_form.h"
+#include "reports/forms/status_report_form.h"
 
 namespace reports {
 
 void registerAll(formbase::Registry& r) {
-  r.add("selzlog", [](const formbase::LaunchContext& c) {
-    if (c.raise && c.raise(kLogReportName)) return;  // the open one comes to the front as it is
-    if (auto form = launchLogReport(c.form, c.parent); form && c.show) c.show(form.release());
+  r.add("selzlog", formbase::formOpener(kLogReportName, [](const formbase::FormContext& c, QWidget* parent) {
+          return launchLogReport(c, parent);
+        }));
+  r.add("selzlog2", formbase::formOpener(kLogLabelName, launchLogLabels));
+  r.add("selworkf", formbase::formOpener(kStatusReportName, openStatusReport));
+  // The log form's "Print Reports": the selection over the ranges it set, until it closes.
+  r.add(kPresetLogReportAction, [](const formbase::LaunchContext& c) {
+    if (auto form = openLogReport(c.form, c.parent)) form->exec();
   });
 }
 

@@ -6,6 +6,7 @@ class Registry;
 }
 
 namespace reports {
-// "selzlog" (Reports > "Callward Reports").
+// "selzlog", "selzlog2" and "selworkf" (Reports > "Callward Reports", "Callward Labels", "Work
+// Order Status Reports"), and the log report selection for the log form's "Print Reports".
 void registerAll(formbase::Registry& r);
 }  // namespace reports

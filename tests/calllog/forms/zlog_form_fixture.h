@@ -13,6 +13,7 @@
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
+#include "formbase/registry.h"
 
 namespace calllogtest {
 
@@ -21,6 +22,7 @@ inline const char* const kFormTables[] = {"zlog", "rdmast", "town", "zprior", "z
 
 struct FormFolder : LogFolder {
   std::vector<formbase::FormMessage> messages;
+  formbase::Registry actions;  // what the form may open by name; the tests add openers
   std::unique_ptr<calllog::ZlogForm> form;
 
   using Tables = std::vector<std::pair<std::string, std::vector<th::RowSpec>>>;
@@ -41,6 +43,7 @@ struct FormFolder : LogFolder {
     c.dataFolder = data();
     c.programFolder = data();
     c.company = "Greene County Road Department";
+    c.actions = &actions;
     c.setting = [](std::string_view name) {
       static const std::map<std::string, std::string, std::less<>> kSettings = {
           {"cfcity", "NORTHFIELD"}, {"cfstate", "OH"}, {"cfzip", "44067"}, {"cftwp", "GRN"}, {"cfuser", "ADAMS,MARY"}};

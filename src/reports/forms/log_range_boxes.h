@@ -1,0 +1,28 @@
+// The log range set as the log report and label selections show it: the boxes of the seventeen
+// ranges (status texts, pickers, masks) over the variables and defaults of logRanges(), the
+// values a run takes from those variables, and the launchers' setting of them.
+#pragma once
+#include <vector>
+
+#include "formbase/form_context.h"
+#include "formbase/selection.h"
+#include "reports/log_ranges.h"
+
+namespace formbase {
+class Variables;
+}
+
+namespace reports {
+
+std::vector<formbase::Range> logRangeBoxes();
+
+// The range values as the next run takes them: each variable's value, its default where it has
+// none.
+RangeValues rangeValuesOf(const formbase::Variables& vars);
+
+// Gives the range variables these values, declaring any that does not exist.
+void setRangeVariables(formbase::Variables& vars, const RangeValues& values);
+
+formbase::Variables& variablesOf(const formbase::FormContext& context);
+
+}  // namespace reports
