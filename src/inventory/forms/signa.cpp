@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QScreen>
 
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
@@ -229,6 +230,13 @@ void Signa::endEditRevert() {
 
 void Signa::showOnMap() {
   if (xbase::Cursor* c = sign()) geo::viewgoo2(*c, context());
+}
+
+void Signa::showEvent(QShowEvent* e) {
+  KvForm::showEvent(e);
+  if (placed_ || isMaximized()) return;
+  placed_ = true;
+  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void Signa::finish(bool keep) {

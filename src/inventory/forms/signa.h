@@ -43,6 +43,9 @@ class Signa : public formbase::KvForm {
   // The number a text begins with (blanks before it skipped), 0 when it begins with none.
   static double leadingValue(const std::string& text);
 
+ protected:
+  void showEvent(QShowEvent* e) override;  // centred on the screen, over the picker
+
  private:
   formbase::FormSpec declaration();
   xbase::Cursor* sign() const;
@@ -57,6 +60,7 @@ class Signa : public formbase::KvForm {
 
   lookups::LookupContext& ctx_;
   bool done_ = false;
+  bool placed_ = false;
 };
 
 // `adsign`: opens `signa` on the current sign of `alias` (`sign2`) and waits until it closes.
