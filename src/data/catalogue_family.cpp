@@ -110,7 +110,21 @@ std::vector<TableDef> build() {
   t.push_back(target("hinv", join({{C("roadname", 32), C("route", 7), C("twp", 3), C("subdiv", 30), N("factor", 4, 1),
                                     C("mail", 20)},
                                    {C("city", 25), C("state", 2), C("zip", 10)}})));
-  t.push_back(target("oh1", {C("unit", 3), C("city", 40), C("roadname", 32), C("route", 7)}));
+  // The address module's district lists, one entry per record.
+  for (const char* name : {"schools", "vote", "fire", "utility", "subdiv", "ems"})
+    t.push_back(target(name, {C("tabval", 30)}, {"tabval"}));
+  // The crash report with the coded fields its option controls are bound to, the culvert's and
+  // the coded answers' option tables: the options of every numbered box of one record kind.
+  {
+    Fields oh1 = {C("unit", 3), C("city", 40), C("roadname", 32), C("route", 7)};
+    for (const char* n : {"severe", "hitskip", "injury_c", "type_a", "type_inter", "typezone", "defect_a", "hazmat",
+                          "hazmatre", "workzone"})
+      oh1.push_back(C(n, 2));
+    t.push_back(target("oh1", std::move(oh1)));
+  }
+  t.push_back(target("oh1opt", {N("box", 3), C("option", 2), C("desc", 60)}, {"box"}));
+  t.push_back(target("copts", {N("box", 3), C("option", 2), C("desc", 60), C("desc2", 60)}, {"box"}));
+  t.push_back(target("cr86opts", {N("box", 3), C("option", 2), C("desc", 60), C("desc2", 60)}, {"box"}));
   {
     Fields cr86;
     for (const char* n : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",

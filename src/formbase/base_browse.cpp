@@ -11,7 +11,7 @@
 
 namespace formbase {
 
-void setUpBrowseGrid(QTableView* grid, GridModel* model) {
+void setUpBrowseGrid(QTableView* grid, QAbstractItemModel* model) {
   grid->setModel(model);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -18,7 +18,7 @@ namespace formbase {
 
 // A read-only grid of whole rows over the model, one row chosen at a time: the look of every
 // browse window.
-void setUpBrowseGrid(QTableView* grid, GridModel* model);
+void setUpBrowseGrid(QTableView* grid, QAbstractItemModel* model);
 
 class BaseBrowse : public QDialog {
   Q_OBJECT

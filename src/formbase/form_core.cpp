@@ -55,6 +55,10 @@ bool FormCore::popup(PopupKey key, bool textBoxTest,
       showTransient(QStringLiteral("Place cursor in textbox first"));
       return false;
     }
+    if (c && c->spec().entry.noSelection) {
+      showTransient(QStringLiteral("Popup selection is not available for this field"));
+      return false;
+    }
     if (c) {
       if (!c->store()) return false;  // what was typed is refused: keep it and stop
       binding = c->spec().binding;

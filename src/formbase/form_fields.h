@@ -53,6 +53,9 @@ struct Entry {
   std::string hint;       // status-bar text ("Press F10 or RIGHT MOUSE CLICK to select")
   bool rightClick = false;  // a right click on the box acts as F10
   int lines = 0;            // Memo: a box of that many lines (a path); 0: it grows with the page
+  // The pop-up keys in this box say that it has no selection, without asking the dispatcher
+  // (whose cases may take the box's name for another caller's box).
+  bool noSelection = false;
 
   // Modifiers, chainable: upper().picker("...")
   Entry picker(std::string statusText, bool byRightClick = true) const {
@@ -75,6 +78,11 @@ struct Entry {
   Entry greyed() const {
     Entry e = *this;
     e.disabled = true;
+    return e;
+  }
+  Entry withoutSelection() const {
+    Entry e = *this;
+    e.noSelection = true;
     return e;
   }
 };

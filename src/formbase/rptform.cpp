@@ -1,5 +1,6 @@
 // The dialog base `rptform` (see rptform.h).
 #include "formbase/rptform.h"
+#include "formbase/window_size.h"
 
 #include <filesystem>
 
@@ -296,6 +297,7 @@ void RptForm::resizeEvent(QResizeEvent* e) {
 
 void RptForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!spec_.maximizeButton) withoutMaximizeButton(this);
   // The maximized-windows marker is for forms: a small dialog stretched over the screen only
   // spreads its few boxes apart, so the core's first-show step (which applies it) is not run here.
 }

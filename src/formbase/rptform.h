@@ -68,6 +68,7 @@ struct DialogSpec {
   std::string dispatcher;   // what F5 runs ("poproadr"); empty: "not available" unless overridden
   bool textBoxTest = true;  // the pop-up keys want a text box
   bool normalOnActivate = false;  // report selections: back to normal size when activated
+  bool maximizeButton = true;     // false: the title bar offers no maximize button
 };
 
 // The report-to-spreadsheet output: given the data's alias (proper case) and the layout's name.

@@ -123,6 +123,12 @@ Range Range::prefix(int fieldWidth) const {
   return r;
 }
 
+Range Range::withoutSelection() const {
+  Range r = *this;
+  r.noSelection = true;
+  return r;
+}
+
 std::vector<std::pair<std::string, xbase::Value>> Range::variables() const {
   return {{fromVar, fromDefault}, {toVar, toDefault}};
 }
@@ -135,6 +141,7 @@ FieldTable Range::boxes() const {
     case RangeKind::Number: e = formbase::number(mask); break;
   }
   if (!hint.empty()) e = e.picker(hint, rightClick);
+  if (noSelection) e = e.withoutSelection();
   int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
   return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::SameLine)};
 }

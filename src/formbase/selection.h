@@ -51,6 +51,7 @@ struct Range {
   // then take up to `boxWidth` characters.
   bool overBoundWidth = false;
   int boxWidth = 0;
+  bool noSelection = false;
 
   // Text of this width: blanks to as many "Z", upper-cased boxes, compared upper-cased.
   Range text(int boxWidth) const;
@@ -61,6 +62,7 @@ struct Range {
   Range defaults(xbase::Value from, xbase::Value to) const;
   Range picker(std::string statusText, bool byRightClick = true) const;
   Range prefix(int fieldWidth) const;  // overBoundWidth, boxes of the field's width
+  Range withoutSelection() const;      // the pop-up keys say the boxes have none
 
   std::vector<std::pair<std::string, xbase::Value>> variables() const;
   FieldTable boxes() const;  // the From box under the caption, the To box beside it

@@ -29,4 +29,16 @@ void backToNormalSize(QWidget* form) {
   if (w->windowState() & Qt::WindowMaximized) w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
 }
 
+void withoutMaximizeButton(QWidget* form) {
+  QWidget* w = frameOf(form);
+  // Naming the hints replaces the default title bar, which offers every button.
+  const Qt::WindowFlags kind = w->windowFlags() & Qt::WindowType_Mask;
+  const Qt::WindowFlags wanted = kind | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+  if (w->windowFlags() == wanted) return;
+  const bool shown = w->isVisible();
+  w->setWindowFlags(wanted);
+  if (shown) w->show();
+}
+
 }  // namespace formbase

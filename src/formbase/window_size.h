@@ -14,5 +14,7 @@ bool maximizedByMarker(const std::string& programFolder);
 QWidget* frameOf(QWidget* form);
 void openMaximized(QWidget* form);
 void backToNormalSize(QWidget* form);
+// Takes the maximize button off the title bar of the window that holds the form.
+void withoutMaximizeButton(QWidget* form);
 
 }  // namespace formbase

@@ -18,7 +18,14 @@ std::string geocodingClosingText(int sent) { return withCount(" ", sent, " Callw
 
 LogGeocodingRun geocodeLog(const std::string& dataFolder, const std::string& programFolder, app_core::UserIo& io) {
   LogGeocodingRun run;
-  auto config = loadGeocodingConfig(programFolder);  // read once; without one nothing is sent
+  auto config = loadGeocodingConfig(programFolder);  // read once
+  if (!config) {
+    // Nothing could be sent: counting the calls as updated would report a failure as success.
+    io.message(std::string("No address can be looked up: the geocoding service is not set up (") +
+                   kGeocodingConfigFile + " in the program folder).",
+               " ", app_core::Icon::Exclamation);
+    return run;
+  }
   try {
     std::string path = xbase::findFileNoCase(dataFolder, data::table("zlog").fileName());
     if (path.empty()) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "Callward File zlog not found");
@@ -28,7 +35,7 @@ LogGeocodingRun geocodeLog(const std::string& dataFolder, const std::string& pro
       io.show(geocodingProgressText(zlog->recno()));
       if (zlog->number("latitude") == 0 || zlog->number("longitude") == 0 || !data::isBlankText(zlog->text("address")))
         continue;
-      if (config) reverseGeocode(*zlog, kLogPosition, *config);
+      reverseGeocode(*zlog, kLogPosition, *config);
       ++run.sent;
     }
   } catch (const xbase::XbaseError& e) {

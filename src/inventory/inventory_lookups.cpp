@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "inventory/district_pickers.h"
 #include "inventory/sign_form_dispatcher.h"
 #include "inventory/sign_legend_pickers.h"
 #include "inventory/sign_pickers.h"
@@ -16,6 +17,7 @@ void registerInventoryLookups() {
     lookups::addPickerFamily(addSignLegendPickers);
     lookups::addPickerFamily(addCulvertPickers);
     lookups::addPickerFamily(addGuardrailPickers);
+    lookups::addPickerFamily(addDistrictPickers);
     lookups::addDispatcher(kbrbpop3());
   });
 }

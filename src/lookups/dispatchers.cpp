@@ -167,8 +167,8 @@ std::vector<Dispatcher> build() {
                    pick(exact("moptab.custom2"), "getvcls"),
                    pick(exact("moptab.custom"), "getvcat"),
                }});
-  // The import form's: its log-number and date ranges list the source folder's log, which the
-  // import form's own programs open (`getzlog1`, `getzlog2`); the rest are the ordinary pickers.
+  // The import form's: its log-number and date ranges list the source folder's log (`getzlog1`,
+  // `getzlog2`); the rest are the ordinary pickers over the data folder.
   d.push_back({"kbrfpopi",
                joined({
                    pick(at(2, "road"), "getroad"),
@@ -177,9 +177,9 @@ std::vector<Dispatcher> build() {
                {
                    pick(at(2, "phon"), "getzphon"),
                    pick(at(2, "prio"), "getprior"),
-                   program(at(2, "logno"), "getzlog1"),
-                   program(exact("bdate"), "getzlog2"),
-                   program(exact("edate"), "getzlog2"),
+                   pick(at(2, "logno"), "getzlog1"),
+                   pick(exact("bdate"), "getzlog2"),
+                   pick(exact("edate"), "getzlog2"),
                    pick(at(2, "proje"), "getzlogm"),
                })});
   return d;

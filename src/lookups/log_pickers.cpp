@@ -1,7 +1,14 @@
 // The pickers over the Callward file (alias `zlogsel`): a call's work-order number, log number or
-// date; the first two also carry the call over into the family's work-sheet header and line.
+// date; the first two also carry the call over into the family's work-sheet header and line. The
+// import's two (`getzlog1`, `getzlog2`) list the log of the source folder `fileloc` instead.
+#include <utility>
+
+#include "calllog/import_pickers.h"
+#include "formbase/variables.h"
+#include "lookups/lookup_context.h"
 #include "lookups/picker_def.h"
 #include "lookups/picker_helpers.h"
+#include "xbase/cursor.h"
 
 namespace lookups {
 namespace {
@@ -39,6 +46,15 @@ std::vector<Copy> workSheet(bool header, const char* other) {
   return c;
 }
 
+// The import's source log, from the folder the import form keeps in `fileloc`.
+std::function<std::unique_ptr<xbase::Cursor>(const LookupContext&)> sourceLog(calllog::ImportPicker which) {
+  return [which](const LookupContext& ctx) -> std::unique_ptr<xbase::Cursor> {
+    if (!ctx.io) return nullptr;
+    auto fileloc = ctx.vars().get("fileloc");
+    return calllog::openImportPicker(which, fileloc ? fileloc->text : std::string(), *ctx.io);
+  };
+}
+
 }  // namespace
 
 void addLogPickers(std::vector<PickerDef>& out) {
@@ -70,8 +86,23 @@ void addLogPickers(std::vector<PickerDef>& out) {
   date.rules = storeRules({at(2, "date")});
   date.fallbackReplace = false;
 
+  PickerDef importDate = date;
+  importDate.name = "getzlog2";
+  importDate.heading = "Select Import File Date";
+  importDate.openTable = sourceLog(calllog::ImportPicker::ByDate);
+
+  // The same list led by the log number.
+  PickerDef importLog = importDate;
+  importLog.name = "getzlog1";
+  importLog.heading = "Select Import File Log Number";
+  importLog.tag = importLog.key = "logno";
+  std::swap(importLog.columns[0], importLog.columns[1]);
+  std::swap(importLog.labels[0], importLog.labels[1]);
+  importLog.rules = storeRules({at(2, "logno")});
+  importLog.openTable = sourceLog(calllog::ImportPicker::ByLogNumber);
+
   for (PickerDef* d : {&wo, &log}) d->labels = headingsOf(d->columns);
-  for (PickerDef* d : {&wo, &log, &date}) out.push_back(std::move(*d));
+  for (PickerDef* d : {&wo, &log, &date, &importDate, &importLog}) out.push_back(std::move(*d));
 }
 
 }  // namespace lookups

@@ -4,6 +4,7 @@
 // a hook is code only where data cannot say what a case does.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,6 +134,9 @@ struct PickerDef {
   bool fallbackReplace = true;  // no rule held: the key replaces the bound field
   std::vector<CompanionCase> companions;
   std::vector<PickHook> hooks;
+  // A lookup table outside the data folder (the import's source log): opens it in its order, or
+  // says why not and answers null; never a table of the data folder. Unset: `table` there.
+  std::function<std::unique_ptr<xbase::Cursor>(const LookupContext&)> openTable = {};
   // The filter names a field of the caller's current record: it is set again, and the list goes
   // to its first record, each time the picker becomes active.
   bool filterOnActivate = false;

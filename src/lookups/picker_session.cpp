@@ -45,16 +45,22 @@ class PickerSession::Lent {
 };
 
 bool PickerSession::open() {
-  if (!ctx_.tableExists(def_.table)) {
+  if (def_.openTable) {
+    owned_ = def_.openTable(ctx_);
+    cursor_ = owned_.get();
+    if (!cursor_) return false;
+  } else if (!ctx_.tableExists(def_.table)) {
     ctx_.show(missingTableMessage(def_.table));
     return false;
   }
   try {
-    xbase::OpenOptions o;
-    o.readOnly = !def_.add && def_.recordForm.empty();  // a picker that edits its table writes it
-    owned_ = xbase::Cursor::open(ctx_.tablePath(def_.table), def_.alias, o);
-    cursor_ = owned_.get();
-    cursor_->setOrder(def_.tag);
+    if (!cursor_) {
+      xbase::OpenOptions o;
+      o.readOnly = !def_.add && def_.recordForm.empty();  // a picker that edits its table writes it
+      owned_ = xbase::Cursor::open(ctx_.tablePath(def_.table), def_.alias, o);
+      cursor_ = owned_.get();
+      cursor_->setOrder(def_.tag);
+    }
     if (def_.filter)
       if (auto p = def_.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
     cursor_->first();

@@ -24,8 +24,8 @@ class PickerSession {
   PickerSession(const PickerDef& def, LookupContext& ctx, std::string binding);
   ~PickerSession();
 
-  // Opens the lookup table shared and read-only at the data folder, with the order and filter,
-  // on the first record. False, with the message said, when the table is missing or unreadable.
+  // Opens the lookup table shared and read-only at the data folder (or as the definition's own
+  // opening does), with the order and filter, on the first record. False, with the message said, when the table is missing or unreadable.
   bool open();
   const PickerDef& def() const { return def_; }
   const std::string& binding() const { return binding_; }

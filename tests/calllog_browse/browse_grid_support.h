@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 
+#include "formbase/form_context.h"
 #include "formbase/grid_model.h"
 
 namespace browsetest {
@@ -26,6 +27,16 @@ inline std::vector<std::string> column(const formbase::GridModel& m, const QStri
   for (int r = 0; r < m.rowCount(); ++r)
     out.push_back(m.data(m.index(r, col), Qt::DisplayRole).toString().trimmed().toStdString());
   return out;
+}
+
+// A browse's context over a data folder, a program folder (its kept layouts) and its variables.
+inline formbase::FormContext browseContext(const std::string& data, const std::string& program,
+                                           formbase::Variables* vars) {
+  formbase::FormContext c;
+  c.dataFolder = data;
+  c.programFolder = program;
+  c.variables = vars;
+  return c;
 }
 
 }  // namespace browsetest

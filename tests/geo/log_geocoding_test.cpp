@@ -85,11 +85,17 @@ TEST_F(LogGeocoding, NoneQualifyingShowsEveryRecordAndTheCountZero) {
   EXPECT_EQ(f.io.waited, std::vector<std::string>{"     0 Callward Records updated"});
 }
 
-TEST(LogGeocodingWithoutService, AnUnreachableServiceStillCountsAndAMissingLogIsTold) {
+TEST(LogGeocodingWithoutService, AnUnreachableServiceStillCountsAMissingOneAndAMissingLogAreTold) {
   geotest::GeoLogFolder f({{{{"latitude", N(41.1)}, {"longitude", N(-81.1)}}}});
   f.program.touch(geo::kGeocodingConfigFile, "host = 127.0.0.1:1\nkey = k\ntimeout = 2\n");
   EXPECT_EQ(geo::geocodeLog(f.data.str(), f.program.str(), f.io).sent, 1);
   EXPECT_EQ(f.column("address"), std::vector<std::string>{""});
+
+  // Without the service's configuration nothing is sent, and nothing is said to be updated.
+  geotest::GeoLogFolder unset({{{{"latitude", N(41.1)}, {"longitude", N(-81.1)}}}});
+  EXPECT_EQ(geo::geocodeLog(unset.data.str(), unset.program.str(), unset.io).sent, 0);
+  EXPECT_TRUE(unset.io.waited.empty());
+  ASSERT_EQ(unset.io.messages.size(), 1u);
 
   testsupport::TempFolder empty("cw_geonolog");
   testing_io::ScriptedIo io;

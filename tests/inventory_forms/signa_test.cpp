@@ -15,7 +15,7 @@
 #include "../lookups/window_script.h"
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
-#include "inventory/forms/signa.h"
+#include "inventory/ui/signa.h"
 #include "inventory/inventory_lookups.h"
 #include "lookups/ui/form_lookups.h"
 #include "lookups/ui/window_host.h"

@@ -31,10 +31,9 @@ void picture(const std::string& pdf, const std::string& name) {
 }  // namespace
 
 TEST(MasterLayouts, EveryLayoutRendersOverTheDemoData) {
-  testsupport::TempFolder folder{"mrdemo"};
-  data::createDemoDataFolder(folder.str());
-  formbase::FormContext ctx;
-  ctx.dataFolder = ctx.programFolder = folder.str();
+  const mrtest::DemoFolder demo{"mrdemo"};
+  const testsupport::TempFolder& folder = demo.folder;
+  const formbase::FormContext ctx = demo.context();
   fbtest::MessageLog log;
   const std::string pdf = folder.file("out.pdf");
   int rendered = 0;

@@ -1,6 +1,8 @@
 // Helpers of the master report tests (see masters_reports_support.h).
 #include "masters_reports_support.h"
 
+#include "data/demo_data.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -65,6 +67,14 @@ MasterFolder::MasterFolder() {
     towns->replace("tname", Value::character(t.name));
     if (t.deleted) towns->deleteRecord();
   }
+}
+
+DemoFolder::DemoFolder(const char* name) : folder{name} { data::createDemoDataFolder(folder.str()); }
+
+formbase::FormContext DemoFolder::context() const {
+  formbase::FormContext c;
+  c.dataFolder = c.programFolder = folder.str();
+  return c;
 }
 
 formbase::FormContext MasterFolder::context() const {

@@ -18,6 +18,13 @@ struct MasterFolder {
   formbase::FormContext context() const;
 };
 
+// The demo data folder, as the program makes it at its first start.
+struct DemoFolder {
+  testsupport::TempFolder folder;
+  explicit DemoFolder(const char* name);
+  formbase::FormContext context() const;
+};
+
 // The route codes ("R1", "r4") of the PDF's text, in the order printed.
 std::vector<std::string> routesIn(const std::string& pdfText);
 

@@ -2,6 +2,7 @@
 #include "calllog/browse/registrations.h"
 
 #include "calllog/browse/brszlog.h"
+#include "calllog/browse/worksheet_windows.h"
 #include "calllog/forms/zloga.h"
 #include "formbase/registry.h"
 
@@ -13,6 +14,7 @@ void registerBrowses(formbase::Registry& r) {
     if (!form) return;
     app_core::UserIo* io = c.io;
     form->setEditDialog([form, io](xbase::Cursor&) { return runZloga(*form->session(), form->context(), *io, form); });
+    form->setF1(viewhvtlKey(c.form.dataFolder, *io));
     if (c.show) form->setShowWindow(c.show);
     if (c.show)
       c.show(form);

@@ -5,7 +5,7 @@
 #include "formbase/form_context.h"
 #include "formbase/form_user_io.h"
 #include "formbase/key_preview.h"
-#include "inventory/forms/signa.h"
+#include "inventory/ui/signa.h"
 #include "inventory/inventory_lookups.h"
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"

@@ -13,15 +13,16 @@ formbase::SelectionSpec constituentSelection() {
   using formbase::range;
   formbase::SelectionSpec s;
   s.source = "zname";
-  // The vendor and employee numbers are two ranges each: the number and the text part.
-  s.ranges = {range("Mail Code", "mcode", "beg", "end").text(1),
-              range("Zip Code", "zip", "bzip", "ezip").text(10),
+  // The vendor and employee numbers are two ranges each: the number and the text part. Only
+  // the boxes with a picker reach the dispatcher.
+  s.ranges = {range("Mail Code", "mcode", "beg", "end").text(1).withoutSelection(),
+              range("Zip Code", "zip", "bzip", "ezip").text(10).withoutSelection(),
               range("Last Name", "lname", "blname", "elname").text(15).picker(kPickerHint),
               range("Company", "supnam", "bsupnam", "esupnam").text(40).picker(kPickerHint),
               range("Vendor Number", "vendorno", "bvend1", "evend1").number(0, 9999999, "9999999").picker(kPickerHint),
-              range("Vendor Number, text", "vend14c", "bven14", "even14").text(14),
+              range("Vendor Number, text", "vend14c", "bven14", "even14").text(14).withoutSelection(),
               range("Employee Number", "emp", "bemp1", "eemp1").number(0, 99999, "99999").picker(kPickerHint),
-              range("Employee Number, text", "emp14c", "bemp14", "eemp14").text(14)};
+              range("Employee Number, text", "emp14c", "bemp14", "eemp14").text(14).withoutSelection()};
   s.orderVar = "rpt_srt4";
   s.orders = {{"Company Name", {"supnam"}},
               {"Last Name", {"lname", "fname"}},
@@ -48,9 +49,10 @@ formbase::SelectionSpec constituentSelection() {
 }
 
 std::unique_ptr<formbase::SelectionForm> openConstituentReport(const formbase::FormContext& context, QWidget* parent) {
-  // No spreadsheet output.
-  return loadSelection(reportDialog("LOGNAME", "Constituent Names File Report Selection", false, "znamepop"), constituentSelection(),
-                       context, parent);
+  // No spreadsheet output and no maximize button.
+  formbase::DialogSpec dialog = reportDialog("LOGNAME", "Constituent Names File Report Selection", false, "znamepop");
+  dialog.maximizeButton = false;
+  return loadSelection(std::move(dialog), constituentSelection(), context, parent);
 }
 
 }  // namespace masters

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include "platform/report/layout_check.h"
 #include "platform/report/layout_parser.h"
 #include "platform/viewer.h"
 #include "platform/report/output_hooks.h"
@@ -159,6 +160,20 @@ ReportResult toPdf(const ReportRequest& req, const Document& doc, RunProgress& p
   return r;
 }
 
+// A layout naming what its data lacks is refused before anything is printed.
+QString layoutCheck(const Layout& layout, const ReportRequest& req, const ReportData& data) {
+  std::vector<std::string> variables;
+  for (const auto& [name, value] : req.variables) variables.push_back(name);
+  RelatedSchemas related = [&data](std::string_view alias) -> const xbase::TableSchema* {
+    const xbase::RecordSource* r = data.related(alias);
+    return r ? &r->schema() : nullptr;
+  };
+  QString all;
+  for (const std::string& p : layoutProblems(layout, data.current().schema(), related, variables))
+    all += (all.isEmpty() ? "" : "\n") + QString::fromStdString(p);
+  return all;
+}
+
 }  // namespace
 
 namespace hooks {
@@ -222,6 +237,7 @@ ReportResult runReport(const ReportRequest& req, ReportData& data) {
     if (file.empty())
       return failed(QStringLiteral("The report layout \"%1\" cannot be found.").arg(QString::fromStdString(trim(req.layout))));
     const Layout layout = loadLayoutFile(file);
+    if (QString problems = layoutCheck(layout, req, data); !problems.isEmpty()) return failed(problems);
     RunProgress progress(req);
     if (req.output == ReportOutput::Xlsx) {
       const std::string path = trim(req.filePath);

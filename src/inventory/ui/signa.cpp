@@ -1,4 +1,4 @@
-#include "inventory/forms/signa.h"
+#include "inventory/ui/signa.h"
 
 #include <cctype>
 #include <cmath>
