@@ -92,6 +92,29 @@ struct PickHook {
   std::function<void(const PickScope&)> run;
 };
 
+// What the add button's steps see: the picker alias on the new record (it stands among the
+// caller's tables, unbuffered, so every write is stored at once), the lookup's surroundings and
+// the binding name the picker was opened for.
+struct AddScope {
+  xbase::Cursor& record;
+  LookupContext& ctx;
+  std::string_view binding;
+};
+
+// A button that appends a record to the lookup table and edits it in the picker's record form,
+// then closes the picker.
+struct AddButton {
+  std::string caption;  // "Add NEW Sign"
+  // Takes the new record's key before anything is appended (a number from a counter, under its
+  // lock); nullopt: nothing is appended and the picker stays open. Empty: the key stays blank.
+  std::function<std::optional<xbase::Value>(LookupContext&)> reserveKey;
+  // Fills the appended record, after its key, before the record form opens.
+  std::function<void(const AddScope&)> fill;
+  // After the record form closes, the new key goes into the field these exact binding names
+  // name; any other name receives nothing. Empty: an add button without write-back.
+  std::vector<std::string> writeBack;
+};
+
 struct PickerDef {
   std::string name;     // `getroad`
   std::string caption;  // "Select Road Section"
@@ -103,7 +126,9 @@ struct PickerDef {
   std::function<std::optional<xbase::Predicate>(const LookupContext&, const xbase::TableSchema&)> filter;
   std::vector<Column> columns;
   std::vector<std::string> labels;  // the heading labels above the list, left to right
-  std::vector<SortButton> buttons;  // beside "Sort by:"
+  std::vector<SortButton> buttons;  // beside the sort label
+  std::string sortLabel = "Sort by:";
+  std::string note;  // a line of its own above the list ("Right Mouse Click to Edit ...")
   std::string key;                  // the value picked
   std::vector<KeyRule> rules;
   bool fallbackReplace = true;  // no rule held: the key replaces the bound field
@@ -112,6 +137,13 @@ struct PickerDef {
   // A lookup table outside the data folder (the import's source log): opens it in its order, or
   // says why not and answers null; never a table of the data folder. Unset: `table` there.
   std::function<std::unique_ptr<xbase::Cursor>(const LookupContext&)> openTable = {};
+  // The filter names a field of the caller's current record: it is set again, and the list goes
+  // to its first record, each time the picker becomes active.
+  bool filterOnActivate = false;
+  std::optional<AddButton> add;
+  // The record form (`signa`) that the add button and the edit click (a right click on the
+  // list) open on the picker alias's current record; empty: no edit click.
+  std::string recordForm;
 };
 
 // The pickers of this subsystem, by name; null for a name that is not one (yet).

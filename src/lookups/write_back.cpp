@@ -88,6 +88,31 @@ bool storeVariable(const LookupContext& ctx, std::string_view name, const xbase:
   return ctx.vars().set(name, v);
 }
 
+void applyCompanions(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
+  if (row.eof() || row.bof()) return;
+  binding = trimmedName(binding);
+  auto value = [&](const std::string& field) { return row.get(field.empty() ? def.key : field); };
+  // the first case that holds acts alone
+  const std::string alias(binding.substr(0, binding.find('.')));
+  for (const CompanionCase& cc : def.companions) {
+    bool hit = false;
+    for (const NameTest& k : cc.keywords) hit = hit || k.matches(binding);
+    for (const std::string& n : cc.names) hit = hit || exact(n).matches(binding);
+    if (!hit) continue;
+    for (const Copy& c : cc.copies) {
+      if (!c.when.empty() && isBlankValue(value(c.when))) continue;
+      const xbase::Value from = c.text.empty() ? value(c.source) : xbase::Value::character(c.text);
+      if (cc.intoVariables) {
+        storeVariable(ctx, c.target, from);
+        continue;
+      }
+      const std::string target = alias + "." + c.target;
+      if (copyAllowed(c, from, ctx, target)) writeField(ctx, target, from);
+    }
+    break;
+  }
+}
+
 void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
   if (row.eof() || row.bof()) return;
   binding = trimmedName(binding);
@@ -108,25 +133,8 @@ void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ct
     writeField(ctx, binding, value(def.key));
   }
 
-  // 2. the companion case of the exact binding name
-  const std::string alias(binding.substr(0, binding.find('.')));
-  for (const CompanionCase& cc : def.companions) {
-    bool hit = false;
-    for (const NameTest& k : cc.keywords) hit = hit || k.matches(binding);
-    for (const std::string& n : cc.names) hit = hit || exact(n).matches(binding);
-    if (!hit) continue;
-    for (const Copy& c : cc.copies) {
-      if (!c.when.empty() && isBlankValue(value(c.when))) continue;
-      const xbase::Value from = c.text.empty() ? value(c.source) : xbase::Value::character(c.text);
-      if (cc.intoVariables) {
-        storeVariable(ctx, c.target, from);
-        continue;
-      }
-      const std::string target = alias + "." + c.target;
-      if (copyAllowed(c, from, ctx, target)) writeField(ctx, target, from);
-    }
-    break;
-  }
+  // 2. the companion case of the binding name
+  applyCompanions(def, row, ctx, binding);
 
   // 3. what only code can say
   for (const PickHook& h : def.hooks)

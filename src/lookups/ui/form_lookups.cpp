@@ -5,6 +5,7 @@
 #include "formbase/form_context.h"
 #include "formbase/form_user_io.h"
 #include "formbase/key_preview.h"
+#include "inventory/ui/signa.h"
 #include "inventory/inventory_lookups.h"
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"
@@ -22,6 +23,8 @@ LookupContext formLookupContext(const formbase::LookupRequest& r, PickerHost& ho
   if (r.context) {
     ctx.dataFolder = r.context->dataFolder;
     ctx.company = r.context->company;
+    ctx.programFolder = r.context->programFolder;
+    ctx.setting = r.context->setting;
     if (!r.context->curapp.empty()) ctx.curapp = r.context->curapp;
   }
   ctx.popfield1 = &formbase::popfield1();
@@ -45,6 +48,7 @@ void runFormLookup(const formbase::LookupRequest& r) {
 void installFormLookups() {
   // The family's pickers and dispatchers join the lookups before the first pop-up key.
   inventory::registerInventoryLookups();
+  inventory::registerSignForm();
   maintenance::registerMaintenancePickers();
   formbase::setLookupRunner(runFormLookup);
 }
