@@ -150,6 +150,7 @@ TEST(GpsPositionOnTheLog, TheReceiversPortSpeedMessagesAndPosition) {
   EXPECT_EQ(calllog::retrieveGpsLocation(*f.zlog, *gpsdeflt, none, kStart, f.root.str(), f.io, {}), PositionTaken::NoReceiver);
   EXPECT_EQ(none.port, 2);
   EXPECT_EQ(none.speed, 48);  // only the first two characters count
+  EXPECT_TRUE(none.opened && none.closed);  // a port without a receiver is not left held
   EXPECT_EQ(f.io.waited, std::vector<std::string>{"GPS Receiver not communicating on port        2 Check System Variables"});
   f.expectUnchanged();
 
