@@ -188,8 +188,9 @@ MasterSpec KvroadForm::declaration(KvroadForm* self) {
       FieldSpec("rdmast.fedaid", "Federal Aid #:", text(), 10, 1, 1),
       FieldSpec("rdmast.snroute", "Snow Route:",
                 text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Existing Snow Routes"), 7, 1, 1),
+      // Below the longer right column, so no row of the left column stands beside the tall box.
+      FieldSpec("rdmast.notes", "Notes:", memo().tall(6), 0, 1, 1),
       FieldSpec("rdmast.recnum", "", formbase::readOnly()),
-      FieldSpec("rdmast.notes", "Notes:", memo()),
       // The History page shows the section it lists, never editable.
       FieldSpec("rdmast.recnum", "", formbase::readOnly(), 0, 2),
       FieldSpec(kRoute, "Route:", formbase::readOnly(), 7, 2),
