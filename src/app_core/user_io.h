@@ -3,7 +3,9 @@
 // kinds of message. The Qt program implements it with the message window and message boxes;
 // tests script it. Standard library only.
 #pragma once
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace app_core {
 
@@ -17,6 +19,12 @@ class UserIo {
   virtual void show(const std::string& text) = 0;
   // Message window that waits for one key; returns the key typed ("Y", "n", "\x1b" for Esc...).
   virtual std::string showAndWait(const std::string& text) = 0;
+  // A notice that stays for `time` (a second), or until a key or click. A window on the screen
+  // must be drawn while it waits; without one the text is shown and the time waited.
+  virtual void showFor(const std::string& text, std::chrono::milliseconds time) {
+    show(text);
+    std::this_thread::sleep_for(time);
+  }
   // Message box with OK.
   virtual void message(const std::string& text, const std::string& title = " ", Icon icon = Icon::None) = 0;
   // Yes/No message box; `defaultNo` preselects No.

@@ -33,6 +33,14 @@ void showAndWait(const QString& text) {
   platform::waitMessage(text);
 }
 
+void showFor(const QString& text, int milliseconds) {
+  if (sink()) {
+    sink()({MessageKind::Transient, text, {}, MessageIcon::None});
+    return;
+  }
+  platform::noticeMessage(text, milliseconds);
+}
+
 void messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
   if (sink()) {
     sink()({MessageKind::Box, text, title, icon});

@@ -25,6 +25,8 @@ struct FormMessage {
 void showTransient(const QString& text);
 // Message window that waits for a key.
 void showAndWait(const QString& text);
+// A notice that stays for a time, or until a key or click (a transient message to the sink).
+void showFor(const QString& text, int milliseconds);
 // Message box with OK.
 void messageBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral(" "),
                 MessageIcon icon = MessageIcon::None);

@@ -23,6 +23,10 @@ std::string FormUserIo::showAndWait(const std::string& text) {
   return {};
 }
 
+void FormUserIo::showFor(const std::string& text, std::chrono::milliseconds time) {
+  formbase::showFor(fromBytes(text), static_cast<int>(time.count()));
+}
+
 void FormUserIo::message(const std::string& text, const std::string& title, app_core::Icon icon) {
   messageBox(QApplication::activeWindow(), fromBytes(text), fromBytes(title), icon);
 }

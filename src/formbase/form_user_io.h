@@ -10,6 +10,7 @@ class FormUserIo : public app_core::UserIo {
  public:
   void show(const std::string& text) override;
   std::string showAndWait(const std::string& text) override;  // gives "" (the key is not read back)
+  void showFor(const std::string& text, std::chrono::milliseconds time) override;
   void message(const std::string& text, const std::string& title, app_core::Icon icon) override;
   bool askYesNo(const std::string& text, const std::string& title, app_core::Icon icon, bool defaultNo) override;
   void clear() override;

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <thread>
 
 #include "platform/gps/gps_receiver.h"
 #include "xbase/cursor.h"
@@ -43,11 +42,10 @@ std::optional<GpsFix> readGpsReceiver(const xbase::Cursor& gpsdeflt, platform::G
     io.showAndWait("GPS Receiver not communicating on port " + formatted("%8.0f", port) + " Check System Variables");
     return std::nullopt;
   }
-  io.show("GPS Receiver detected on port " + formatted("%8.0f", answer));
-  std::this_thread::sleep_for(noticeTime);
+  io.showFor("GPS Receiver detected on port " + formatted("%8.0f", answer), noticeTime);
   const GpsFix fix{receiver.latitude(), receiver.longitude()};
-  io.show("Latitude " + formatted("%20.8f", fix.latitude) + " Longitude " + formatted("%20.8f", fix.longitude));
-  std::this_thread::sleep_for(noticeTime);
+  io.showFor("Latitude " + formatted("%20.8f", fix.latitude) + " Longitude " + formatted("%20.8f", fix.longitude),
+             noticeTime);
   io.clear();
   receiver.close();
   return fix;

@@ -73,5 +73,6 @@ class MessageWindow : public QWidget {
 // Shortcuts for the common calls.
 inline void showMessage(const QString& text) { MessageWindow::instance().show(text); }
 inline QString waitMessage(const QString& text) { return MessageWindow::instance().showAndWait(text); }
+inline void noticeMessage(const QString& text, int milliseconds) { MessageWindow::instance().showFor(text, milliseconds); }
 
 }  // namespace platform

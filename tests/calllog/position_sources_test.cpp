@@ -157,8 +157,9 @@ TEST(GpsPositionOnTheLog, TheReceiversPortSpeedMessagesAndPosition) {
   FakeReceiver one;
   one.answer = 2;
   EXPECT_EQ(calllog::retrieveGpsLocation(*f.zlog, *gpsdeflt, one, kStart, f.root.str(), f.io, {}), PositionTaken::Taken);
-  EXPECT_EQ(f.io.shown, (std::vector<std::string>{"GPS Receiver detected on port        2",
-                                                  "Latitude          41.25000000 Longitude         -83.50000000"}));
+  // Notices that stay their second on the screen, not texts followed by a sleep nothing draws.
+  EXPECT_EQ(f.io.noticed, (std::vector<std::string>{"GPS Receiver detected on port        2",
+                                                    "Latitude          41.25000000 Longitude         -83.50000000"}));
   EXPECT_TRUE(one.closed);
   EXPECT_DOUBLE_EQ(f.zlog->number("latitude"), 41.25);
   EXPECT_DOUBLE_EQ(f.zlog->number("longitude"), -83.5);

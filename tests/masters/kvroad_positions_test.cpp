@@ -92,7 +92,10 @@ TEST_F(KvroadPositions, ACaptureWritesPositionDateNoteAndAddressAndRevertGivesAl
 
   form->bar()->cmdEdit->click();
   EXPECT_EQ(form->pageFrame()->currentIndex(), 2);  // the page the user is on stays
+  mtest::Messages m;
   press("retrieveGpsFrom");
+  EXPECT_TRUE(m.saw("GPS Receiver detected on port        3"));
+  EXPECT_TRUE(m.saw("Latitude          41.50000000 Longitude         -81.76000000"));
   EXPECT_NEAR(number("latitude1"), 41.5, 1e-8);
   EXPECT_NEAR(number("longitude1"), -81.76, 1e-8);
   EXPECT_EQ(form->mainTable()->date("indate"), xbase::Date::fromYmd(2026, 12, 27));
