@@ -3,6 +3,7 @@
 // kinds of message. The Qt program implements it with the message window and message boxes;
 // tests script it. Standard library only.
 #pragma once
+#include <chrono>
 #include <string>
 
 namespace app_core {
@@ -15,11 +16,12 @@ class UserIo {
   virtual ~UserIo() = default;
   // Transient message window, not waiting: replaced by the next text.
   virtual void show(const std::string& text) = 0;
-  // A passing notice: the message window for a time (a second), or until a key or a click ends
-  // it sooner; the program waits meanwhile. Where nobody watches it is shown as show() shows.
-  virtual void showFor(const std::string& text, int /*milliseconds*/) { show(text); }
   // Message window that waits for one key; returns the key typed ("Y", "n", "\x1b" for Esc...).
   virtual std::string showAndWait(const std::string& text) = 0;
+  // A passing notice: the message window for `time` (a second), or until a key or a click ends
+  // it sooner; the program waits meanwhile, the screen drawn. Where nobody watches it is shown
+  // as show() shows, without waiting.
+  virtual void showFor(const std::string& text, std::chrono::milliseconds /*time*/) { show(text); }
   // Message box with OK.
   virtual void message(const std::string& text, const std::string& title = " ", Icon icon = Icon::None) = 0;
   // Yes/No message box; `defaultNo` preselects No.

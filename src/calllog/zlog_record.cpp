@@ -7,6 +7,7 @@
 
 #include "calllog/log_numbering.h"
 #include "data/field_text.h"
+#include "data/record_copy.h"
 #include "xbase/cursor.h"
 #include "xbase/field.h"
 
@@ -128,23 +129,12 @@ std::array<std::string, 5> pageCaptions(const xbase::Cursor& zlog) {
 
 bool duplicateLogRecord(xbase::Cursor& zlog, const std::string& dataFolder, app_core::UserIo& io) {
   if (zlog.eof() || zlog.bof()) return false;
-  std::vector<std::pair<const xbase::FieldDef*, Value>> copy;
-  for (const auto& f : zlog.schema().fields()) {
-    Value v = xbase::isMemoType(f.type) ? Value::character(zlog.memo(f)) : zlog.get(f.name);
-    copy.emplace_back(&f, std::move(v));
-  }
   auto number = nextLogNumber(dataFolder, io);
   if (!number) {
     io.showAndWait("No duplicate created: the Last Log Number gives no next number - Check System Variables");
     return false;
   }
-  zlog.appendBlank();
-  for (const auto& [f, v] : copy) {
-    if (xbase::isMemoType(f->type))
-      zlog.replaceText(f->name, v.text);
-    else
-      zlog.replace(f->name, v);
-  }
+  data::appendCopyOfCurrent(zlog);
   data::replaceFitted(zlog, "logno", *number);
   return true;
 }

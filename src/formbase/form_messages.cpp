@@ -41,6 +41,7 @@ void showAndWait(const QString& text) {
   platform::waitMessage(text);
 }
 
+
 void messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
   if (sink()) {
     sink()({MessageKind::Box, text, title, icon});

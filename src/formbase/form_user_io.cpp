@@ -18,11 +18,13 @@ QString fromBytes(const std::string& s) { return QString::fromStdString(xbase::c
 
 void FormUserIo::show(const std::string& text) { showTransient(fromBytes(text)); }
 
-void FormUserIo::showFor(const std::string& text, int milliseconds) { formbase::showFor(fromBytes(text), milliseconds); }
-
 std::string FormUserIo::showAndWait(const std::string& text) {
   formbase::showAndWait(fromBytes(text));
   return {};
+}
+
+void FormUserIo::showFor(const std::string& text, std::chrono::milliseconds time) {
+  formbase::showFor(fromBytes(text), static_cast<int>(time.count()));
 }
 
 void FormUserIo::message(const std::string& text, const std::string& title, app_core::Icon icon) {

@@ -50,16 +50,25 @@ GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target,
   return GeocodeResult::Left;
 }
 
-GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder) {
+namespace {
+GeocodeResult withConfiguration(xbase::Cursor& record, const GeocodeTarget& target, const std::string& programFolder) {
   auto config = loadGeocodingConfig(programFolder);
   if (!config) return GeocodeResult::Left;
-  return reverseGeocode(zlog, kLogPosition, *config);
+  return reverseGeocode(record, target, *config);
 }
+}  // namespace
 
+GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder) {
+  return withConfiguration(zlog, kLogPosition, programFolder);
+}
 GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder) {
-  auto config = loadGeocodingConfig(programFolder);
-  if (!config) return GeocodeResult::Left;
-  return reverseGeocode(zlog, kPicturePosition, *config);
+  return withConfiguration(zlog, kPicturePosition, programFolder);
+}
+GeocodeResult reverse1(xbase::Cursor& rdmast, const std::string& programFolder) {
+  return withConfiguration(rdmast, kRoadFromPosition, programFolder);
+}
+GeocodeResult reverse2(xbase::Cursor& rdmast, const std::string& programFolder) {
+  return withConfiguration(rdmast, kRoadToPosition, programFolder);
 }
 
 }  // namespace geo

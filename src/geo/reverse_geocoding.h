@@ -30,6 +30,9 @@ inline constexpr GeocodeTarget kLogPosition{"latitude", "longitude", "address", 
 // `revgpsf`: the current log record, from a picture: tested, guarded, and never blanked.
 inline constexpr GeocodeTarget kPicturePosition{"latitude", "longitude", "address", "rdname", "location", true, true,
                                                 false};
+// `reverse1` and `reverse2`: the FROM and TO ends of the current road section, tested first.
+inline constexpr GeocodeTarget kRoadFromPosition{"latitude1", "longitude1", "address", "roadname", "fromloc", false, true};
+inline constexpr GeocodeTarget kRoadToPosition{"latitude2", "longitude2", "address2", "roadname", "toloc", false, true};
 
 enum class GeocodeResult {
   Written,   // the address was written (and the road name and location where blank)
@@ -57,5 +60,9 @@ GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder);
 // `revgpsf` the same way: nothing sent while the service's destination cannot be reached or
 // either coordinate is 0.
 GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder);
+// `reverse1` and `reverse2` on the current `rdmast` record: nothing sent while the destination
+// cannot be reached; a position of 0 is asked for like any other.
+GeocodeResult reverse1(xbase::Cursor& rdmast, const std::string& programFolder);
+GeocodeResult reverse2(xbase::Cursor& rdmast, const std::string& programFolder);
 
 }  // namespace geo

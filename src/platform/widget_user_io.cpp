@@ -19,8 +19,8 @@ QString fromBytes(const std::string& s) { return QString::fromStdString(xbase::c
 
 void WidgetUserIo::show(const std::string& text) { MessageWindow::instance().show(fromBytes(text)); }
 
-void WidgetUserIo::showFor(const std::string& text, int milliseconds) {
-  MessageWindow::instance().showFor(fromBytes(text), milliseconds);
+void WidgetUserIo::showFor(const std::string& text, std::chrono::milliseconds time) {
+  MessageWindow::instance().showFor(fromBytes(text), static_cast<int>(time.count()));
 }
 
 std::string WidgetUserIo::showAndWait(const std::string& text) {

@@ -14,8 +14,8 @@ class WidgetUserIo : public app_core::UserIo {
   explicit WidgetUserIo(QWidget* window) : window_(window) {}
 
   void show(const std::string& text) override;
-  void showFor(const std::string& text, int milliseconds) override;
   std::string showAndWait(const std::string& text) override;
+  void showFor(const std::string& text, std::chrono::milliseconds time) override;
   void message(const std::string& text, const std::string& title, app_core::Icon icon) override;
   bool askYesNo(const std::string& text, const std::string& title, app_core::Icon icon, bool defaultNo) override;
   void clear() override;

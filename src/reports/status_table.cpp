@@ -108,7 +108,7 @@ class Gathering {
   }
   bool inDates(xbase::Date d) const { return !(d < ranges_.fromDate) && !(ranges_.toDate < d); }
   void notice(const char* text) {
-    if (io_) io_->showFor(text, 1000);  // up to one second; a key ends it sooner
+    if (io_) io_->showFor(text, std::chrono::seconds(1));  // up to one second; a key ends it sooner
   }
   bool has(const char* table) const { return !xbase::findFileNoCase(folder_, std::string(table) + ".dbf").empty(); }
 

@@ -150,14 +150,16 @@ TEST(GpsPositionOnTheLog, TheReceiversPortSpeedMessagesAndPosition) {
   EXPECT_EQ(calllog::retrieveGpsLocation(*f.zlog, *gpsdeflt, none, kStart, f.root.str(), f.io, {}), PositionTaken::NoReceiver);
   EXPECT_EQ(none.port, 2);
   EXPECT_EQ(none.speed, 48);  // only the first two characters count
+  EXPECT_TRUE(none.opened && none.closed);  // a port without a receiver is not left held
   EXPECT_EQ(f.io.waited, std::vector<std::string>{"GPS Receiver not communicating on port        2 Check System Variables"});
   f.expectUnchanged();
 
   FakeReceiver one;
   one.answer = 2;
   EXPECT_EQ(calllog::retrieveGpsLocation(*f.zlog, *gpsdeflt, one, kStart, f.root.str(), f.io, {}), PositionTaken::Taken);
-  EXPECT_EQ(f.io.shown, (std::vector<std::string>{"GPS Receiver detected on port        2",
-                                                  "Latitude          41.25000000 Longitude         -83.50000000"}));
+  // Notices that stay their second on the screen, not texts followed by a sleep nothing draws.
+  EXPECT_EQ(f.io.noticed, (std::vector<std::string>{"GPS Receiver detected on port        2",
+                                                    "Latitude          41.25000000 Longitude         -83.50000000"}));
   EXPECT_TRUE(one.closed);
   EXPECT_DOUBLE_EQ(f.zlog->number("latitude"), 41.25);
   EXPECT_DOUBLE_EQ(f.zlog->number("longitude"), -83.5);

@@ -12,6 +12,7 @@ class ScriptedIo : public app_core::UserIo {
  public:
   std::vector<std::string> shown;     // transient texts, in order
   std::vector<std::string> waited;    // texts that waited for a key
+  std::vector<std::string> noticed;   // notices that stay for a time (also in `shown`); no time passes
   std::vector<std::string> messages;  // message boxes
   std::vector<std::string> questions;
   std::vector<std::string> stuffed;
@@ -22,6 +23,10 @@ class ScriptedIo : public app_core::UserIo {
   void show(const std::string& text) override {
     shown.push_back(text);
     all.push_back(text);
+  }
+  void showFor(const std::string& text, std::chrono::milliseconds) override {
+    show(text);
+    noticed.push_back(text);
   }
   std::string showAndWait(const std::string& text) override {
     waited.push_back(text);

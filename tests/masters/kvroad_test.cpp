@@ -1,17 +1,25 @@
 // The road master form on a demo data folder: numbering from the road counter on Add and Edit,
-// Revert of a new road, the truck percentage rule and the pop-up keys' dispatchers.
+// Revert of a new road, the truck percentage rule, the pop-up keys' dispatchers, the history
+// grid, the duplicate and its shortcut menu, and the record bar's steps and Browse paths.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <fstream>
+#include <functional>
 
+#include "formbase/bound_controls.h"
 #include "formbase/record_bar.h"
 #include "formbase/roaddet.h"
 #include "masters/forms.h"
+#include "masters/kvroad_form.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
+#include "xbase/data_session.h"
 #include "xbase/file_io.h"
 #include "xbase/value.h"
 
@@ -140,6 +148,14 @@ TEST_F(KvroadForm, F5AndF6NameTheirDispatchersOnlyInAddOrEditMode) {
     EXPECT_EQ(p.calls[0].dispatcher, c.dispatcher);
     EXPECT_EQ(p.calls[0].binding, c.box);
   }
+  // The History page's display of the route has no picker.
+  mtest::Messages m;
+  p.calls.clear();
+  f.form->pageFrame()->setCurrentIndex(1);
+  f.form->fields().control("rdmast.route", 2)->widget()->setFocus();
+  f.key(Qt::Key_F5);
+  EXPECT_TRUE(p.calls.empty());
+  EXPECT_TRUE(m.saw("Popup selection is not available for this field"));
 }
 
 // A new history row belongs to the road shown and carries the system date (an earlier day
@@ -229,6 +245,151 @@ TEST_F(KvroadForm, HistoryLayoutSurvivesReopeningAndADamagedOneGivesTheDefault) 
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(grid->columnOrder(c), c) << text;
     EXPECT_EQ(grid->columnWidthOf(2), defaultWidth) << text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string onDisk(const mtest::FormFixture& f, uint32_t record, const char* field) {
+  auto roads = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "rdmast.dbf"));
+  roads->gotoRecord(record);
+  return QString::fromStdString(roads->text(field)).trimmed().toStdString();
+}
+
+// The copy is committed with a number of its own, so it has no history; from view mode the copy
+// is then being edited, from edit mode both records are saved and the form is back on the one
+// that was edited.
+TEST_F(KvroadForm, CreateDuplicateRecordFromViewAndFromEditMode) {
+  auto* form = dynamic_cast<masters::KvroadForm*>(f.form.get());
+  ASSERT_NE(form, nullptr);
+  xbase::Cursor& roads = *form->mainTable();
+  form->navigate("NEXT");
+  form->navigate("next");  // the third road, which has history
+  const uint32_t source = roads.recno(), count = roads.recordCount();
+  const double sourceNumber = recnum();
+  roads.replaceText("notes", "NOTE OF THE SOURCE");
+  form->bar()->UpdateRows();
+
+  form->gridpop1(1);
+  EXPECT_TRUE(form->editing());
+  EXPECT_FALSE(form->bar()->AddMode);
+  EXPECT_EQ(roads.recordCount(), count + 1);
+  EXPECT_EQ(recnum(), 100);
+  EXPECT_EQ(counter(), 101);
+  EXPECT_EQ(roads.memo("notes"), "NOTE OF THE SOURCE");
+  EXPECT_EQ(onDisk(f, count + 1, "recnum"), "100");  // committed already
+  EXPECT_EQ(onDisk(f, count + 1, "roadname"), onDisk(f, source, "roadname"));
+  form->pageFrame()->setCurrentIndex(1);
+  EXPECT_EQ(form->findChild<formbase::RoadDet*>("Roaddet1")->rowCountShown(), 0);
+  form->pageFrame()->setCurrentIndex(0);
+  form->cmdEditClick();  // Revert: nothing to discard
+  EXPECT_EQ(roads.recordCount(), count + 1);
+
+  roads.gotoRecord(source);
+  form->cmdEditClick();
+  f.box("rdmast.roadname")->setText("EDITED NAME");
+  form->gridpop1(1);
+  EXPECT_FALSE(form->editing());
+  EXPECT_EQ(roads.recno(), source);
+  EXPECT_EQ(recnum(), sourceNumber);
+  EXPECT_EQ(onDisk(f, source, "roadname"), "EDITED NAME");
+  EXPECT_EQ(onDisk(f, count + 2, "roadname"), "EDITED NAME");
+  EXPECT_EQ(onDisk(f, count + 2, "recnum"), "101");
+}
+
+// What menu a right click at a widget's corner opens, if any.
+QStringList menuAt(QWidget* w) {
+  QStringList seen;
+  QTimer::singleShot(0, [&seen] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions()) seen << a->text();
+      menu->close();
+    }
+  });
+  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(w, &e);
+  testsupport::pump();
+  return seen;
+}
+
+TEST_F(KvroadForm, TheShortcutMenuOpensOnTheFormAndTheFirstTwoPagesNotOnGps) {
+  QTabWidget* frame = f.form->pageFrame();
+  const QStringList menu{"Create Duplicate Record"};
+  EXPECT_EQ(menuAt(f.form.get()), menu);
+  EXPECT_EQ(menuAt(frame->widget(0)), menu);
+  frame->setCurrentIndex(1);
+  EXPECT_EQ(menuAt(frame->widget(1)), menu);
+  frame->setCurrentIndex(2);
+  EXPECT_EQ(menuAt(frame->widget(2)), QStringList());
+}
+
+// Edit leaves the history on the road's rows; the bar's moves and its focus act on the road
+// master whatever the grid selected last.
+TEST_F(KvroadForm, EditSeeksTheHistoryAndTheBarWorksOnTheRoadMaster) {
+  xbase::DataSession& session = f.form->session();
+  f.form->navigate("NEXT");
+  f.form->navigate("NEXT");
+  const double road = recnum();
+  session.select("rdhist");
+  f.form->cmdEditClick();
+  EXPECT_EQ(session.selected(), f.form->mainTable());
+  EXPECT_EQ(session.find("rdhist")->number("recnum"), road);
+  f.form->cmdEditClick();  // Revert
+
+  session.select("rdhist");
+  const uint32_t at = f.form->mainTable()->recno();
+  EXPECT_TRUE(f.form->navigate("prev"));
+  EXPECT_EQ(session.selected(), f.form->mainTable());
+  EXPECT_EQ(f.form->mainTable()->recno(), at - 1);
+
+  session.select("rdhist");
+  f.form->bar()->cmdNext->setFocus();
+  EXPECT_EQ(session.selected(), f.form->mainTable());
+}
+
+// The form's browse played by the test: Esc, a choice, or a filter that matched nothing.
+std::function<bool(xbase::Cursor&)> browseScript;
+struct ScriptedBrowse : masters::KvroadForm {
+  using KvroadForm::KvroadForm;
+  bool openBrowse() override { return browseScript(*mainTable()); }
+};
+masters::MasterForm* makeScripted(const formbase::FormContext& c) { return new ScriptedBrowse(c); }
+
+TEST_F(KvroadForm, BrowseEscReturnsAChoiceIsShownNumberedAndNothingMatchedAddsARoad) {
+  f.open(makeScripted);
+  ASSERT_TRUE(f.loaded);
+  xbase::Cursor& roads = *f.form->mainTable();
+  const uint32_t count = roads.recordCount();
+  f.form->navigate("NEXT");
+  browseScript = [](xbase::Cursor& c) {
+    c.last();
+    return false;  // Esc
+  };
+  f.form->cmdBrowseClick();
+  EXPECT_EQ(roads.recno(), 2u);
+  EXPECT_FALSE(f.form->editing());
+
+  browseScript = [](xbase::Cursor& c) {
+    c.first();  // the road still numbered 0
+    return true;
+  };
+  f.form->cmdBrowseClick();
+  EXPECT_FALSE(f.form->editing());
+  EXPECT_EQ(roads.recno(), 1u);
+  EXPECT_EQ(onDisk(f, 1, "recnum"), "100");  // numbered and committed
+
+  browseScript = [](xbase::Cursor& c) {
+    c.setFilter(xbase::Predicate::compare("length", xbase::CompareOp::Lt, xbase::Value::numeric(-1)));
+    c.first();
+    return true;
+  };
+  f.form->cmdBrowseClick();
+  EXPECT_TRUE(f.form->bar()->AddMode);
+  EXPECT_FALSE(roads.hasFilter());
+  EXPECT_EQ(roads.recordCount(), count + 1);
+  EXPECT_EQ(recnum(), 101);
+  browseScript = {};
 }
 
 }  // namespace

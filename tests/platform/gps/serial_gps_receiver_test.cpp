@@ -2,68 +2,21 @@
 // mapping of port numbers and speed codes.
 #include "platform/gps/serial_gps_receiver.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
-#include <thread>
+#include <memory>
 
 #include "../../data/scripted_io.h"
 #include "../../data/table_helpers.h"
 #include "support/temp_folder.h"
 #include "calllog/position_sources.h"
 #include "platform/gps/gps_devices.h"
+#include "pty_receiver.h"
 
+using gpstest::PtyReceiver;
 using platform::SerialGpsReceiver;
 
 namespace {
-
-// "$body*hh\r\n" with the checksum of the body, or a wrong one.
-std::string sentence(const std::string& body, bool goodChecksum = true) {
-  unsigned char sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  if (!goodChecksum) sum ^= 0x5A;
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "*%02X\r\n", sum);
-  return "$" + body + hex;
-}
-
-// A receiver on a pseudo-terminal that sends a fix every 100 ms while it lives.
-class PtyReceiver {
- public:
-  explicit PtyReceiver(bool goodChecksum, bool sends = true) {
-    char name[128] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-    device_ = name;
-    if (!sends) return;
-    writer_ = std::thread([this, goodChecksum] {
-      for (int second = 10; running_; ++second) {
-        char t[16];
-        std::snprintf(t, sizeof t, "1235%02d.00", second % 60);
-        std::string fix = sentence(std::string("GPRMC,") + t + ",A,4130.0000,N,08145.6000,W,0.0,0.0,271226,,,A", goodChecksum) +
-                          sentence(std::string("GPGGA,") + t + ",4130.0000,N,08145.6000,W,1,08,0.9,200.0,M,-34.0,M,,", goodChecksum);
-        (void)!::write(master_, fix.data(), fix.size());
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-    });
-  }
-  ~PtyReceiver() {
-    running_ = false;
-    if (writer_.joinable()) writer_.join();
-    if (master_ >= 0) ::close(master_);
-    if (slave_ >= 0) ::close(slave_);
-  }
-  const std::string& device() const { return device_; }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::string device_;
-  std::atomic<bool> running_{true};
-  std::thread writer_;
-};
 
 int connectOn(const std::string& device, int port, int speedCode, SerialGpsReceiver** out = nullptr) {
   static std::unique_ptr<SerialGpsReceiver> keep;
