@@ -90,7 +90,8 @@ struct Cursor::Impl {
   void requireRecord() const;
   void requireWritable() const;
   void flushRow();  // row buffering: moving off a changed record commits it
-  void modify(ImageChange change, const MemoChange* memo = nullptr);
+  // `field`: the change writes only that field's bytes.
+  void modify(ImageChange change, const MemoChange* memo = nullptr, const FieldDef* field = nullptr);
   void commitPending();
   void revertPending();
   std::vector<RecordWrite> pendingWrites();

@@ -308,6 +308,12 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       }
     }
     if (memos && !exclusive()) fpt_->setExclusive(false);
+    // Appends an exclusive open holds back keep their memo blocks in the memo file's run: both
+    // go down at flush(), blocks first. Anything written now needs its blocks down first.
+    bool heldBack = appends && exclusive() && !index_;
+    bool inPlace = false;
+    for (const auto& w : writes) inPlace |= w.recno != 0;
+    if (memos && exclusive() && (!heldBack || inPlace)) fpt_->flushBlocks();
     if (index_) {
       for (auto& w : writes) {
         ImageRecord after(*this, reinterpret_cast<const uint8_t*>(w.after.data()), w.finalRecno);
@@ -322,7 +328,7 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     }
     for (auto& w : writes)
       if (w.recno != 0) dbf_->writeAt(header_.recordOffset(w.recno), w.after.data(), rl);
-    if (appends && exclusive() && !index_) {
+    if (heldBack) {
       // Held back and written in batches (flush()); the count moves when they are down.
       for (auto& w : writes)
         if (w.recno == 0) batch_ += w.after;
