@@ -176,9 +176,13 @@ int TableSchema::indexOf(std::string_view name) const { return scan(name, fold(n
 
 int TableSchema::indexOf(std::string_view name, size_t hint) const {
   FoldedName f = fold(name);
-  if (f != kUnfolded)
-    for (size_t k : {hint + 1, hint, hint + 2})
-      if (k < fields_.size() && matches(k, name, f)) return int(k);
+  // A folded name never equals an unfolded one (those are longer): words alone decide here.
+  if (f != kUnfolded) {
+    size_t n = folded_.size();
+    if (hint + 1 < n && folded_[hint + 1] == f) return int(hint + 1);
+    if (hint < n && folded_[hint] == f) return int(hint);
+    if (hint + 2 < n && folded_[hint + 2] == f) return int(hint + 2);
+  }
   return scan(name, f);
 }
 
