@@ -83,3 +83,10 @@ TEST(Field, LookupByNameIgnoresOnlyAsciiLetterCase) {
     for (size_t hint : {0u, 1u, 3u, 5u, 40u}) EXPECT_EQ(s.indexOf(c.name, hint), c.index) << c.name << " " << hint;
   }
 }
+
+TEST(Value, DatesWriteAsEightDigitsOrEightBlanks) {
+  struct Case { int y, m, d; const char* text; } cases[] = {
+      {2024, 2, 29, "20240229"}, {1, 1, 1, "00010101"}, {999, 12, 31, "09991231"}, {9999, 12, 31, "99991231"}};
+  for (const auto& c : cases) EXPECT_EQ(Date::fromYmd(c.y, c.m, c.d).dtos(), c.text) << c.text;
+  EXPECT_EQ(Date{}.dtos(), "        ");
+}
