@@ -275,7 +275,8 @@ double loadSeconds() {
   auto t0 = Clock::now();
   auto c = Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true});
   size_t sum = 0;
-  for (uint32_t r = 1; c->gotoRecord(r); ++r) sum += c->record()[1];
+  c->setShowDeleted(true);  // the build reads every record
+  for (bool ok = c->first(); ok; ok = c->skip()) sum += c->record()[1];
   benchmark::DoNotOptimize(sum);
   return seconds(t0);
 }
