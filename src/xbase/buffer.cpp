@@ -29,6 +29,12 @@ void Cursor::Impl::requireNoPending(const char* what) const {
                                              " needs its pending changes saved or reverted first");
 }
 
+Cursor::Impl::Pending* Cursor::Impl::pendingCurrent() {
+  if (buffering == Buffering::None || eof || table->readOnly()) return nullptr;
+  auto it = pending.find(recno);
+  return it == pending.end() ? nullptr : &it->second;
+}
+
 void Cursor::Impl::flushRow() {
   if (buffering == Buffering::Row && !pending.empty()) commitPending();
 }
@@ -154,12 +160,18 @@ void Cursor::replace(std::string_view field, const Value& v) {
     return;
   }
   TableVariant var = impl_->table->variant();
-  impl_->modify(
-      [&](std::string& img) {
-        if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var))
-          throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + impl_->table->name());
-      },
-      nullptr, &f);
+  auto encode = [&](std::string& img) {
+    if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var))
+      throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + impl_->table->name());
+  };
+  // The common case of a form or an import filling a buffered record field after field: the
+  // value goes straight into the pending image and the current one.
+  if (Impl::Pending* p = impl_->pendingCurrent()) {
+    encode(p->after);
+    copyBytes(impl_->cur.data() + f.offset, p->after.data() + f.offset, f.length);
+    return;
+  }
+  impl_->modify(encode, nullptr, &f);
 }
 
 void Cursor::replaceText(std::string_view field, std::string_view bytes) {

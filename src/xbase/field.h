@@ -84,7 +84,17 @@ class TableSchema {
   int indexOf(std::string_view name) const;
   // The same, trying the field after `hint`, `hint` itself and the one after that first: a
   // record is filled field after field, so a caller passes where it matched last.
-  int indexOf(std::string_view name, size_t hint) const;
+  int indexOf(std::string_view name, size_t hint) const {
+    FoldedName f = fold(name);
+    // A folded name never equals an unfolded one (those are longer): words alone decide here.
+    if (f != kUnfolded) {
+      size_t n = folded_.size();
+      if (hint + 1 < n && folded_[hint + 1] == f) return int(hint + 1);
+      if (hint < n && folded_[hint] == f) return int(hint);
+      if (hint + 2 < n && folded_[hint + 2] == f) return int(hint + 2);
+    }
+    return scan(name, f);
+  }
   const FieldDef* find(std::string_view name) const;
   uint32_t recordLength() const { return recordLength_; }
   TableVariant variant() const { return variant_; }
@@ -100,7 +110,34 @@ class TableSchema {
     bool operator==(const FoldedName&) const = default;
   };
   static constexpr FoldedName kUnfolded{~0ull, ~0ull};
-  static FoldedName fold(std::string_view name);
+  static FoldedName fold(std::string_view name) {
+    size_t n = name.size();
+    if (n > 15) return kUnfolded;
+    FoldedName f;
+    f.lo = upperWord(loadWord(name.data(), n < 8 ? n : 8));
+    f.hi = (n > 8 ? upperWord(loadWord(name.data() + 8, n - 8)) : 0) | uint64_t(n) << 56;
+    return f;
+  }
+  // Up to 8 bytes as a little-endian word, read as whole words where they reach.
+  static uint64_t loadWord(const char* s, size_t n) {
+    if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, s, 4);
+      std::memcpy(&b, s + n - 4, 4);
+      return uint64_t(a) | uint64_t(b) << (8 * (n - 4));  // the overlap holds the same bytes
+    }
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= uint64_t(uint8_t(s[i])) << (8 * i);
+    return v;
+  }
+  // ASCII a-z upper-cased in all eight bytes at once; other bytes (those >= 0x80 too) stay.
+  static uint64_t upperWord(uint64_t w) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+    uint64_t h = w & kLow7;
+    uint64_t atLeastA = h + kOnes * (0x80 - 'a');
+    uint64_t aboveZ = h + kOnes * (0x80 - 'z' - 1);
+    return w ^ ((atLeastA & ~aboveZ & ~w & kHigh) >> 2);
+  }
   int scan(std::string_view name, const FoldedName& f) const;
   bool matches(size_t i, std::string_view name, const FoldedName& f) const {
     return folded_[i] == kUnfolded ? equalsNoCase(fields_[i].name, name) : folded_[i] == f;
