@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -169,32 +170,39 @@ TagKeys keysOf(const LogTable& t, const TagDef& d) {
 
 std::string cdxPath() { return benchDir() + "/zlog-" + std::to_string(recordCount()) + ".cdx"; }
 
+// The same build in a child process, to read its peak memory alone.
+double buildPeakMb(const LogTable& t) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    buildIndexFile(cdxPath() + ".mem", t.schema, CodePage::Cp1252, t.tags, t.scan());
+    _exit(0);
+  }
+  int status = 0;
+  struct rusage ru {};
+  wait4(pid, &status, 0, &ru);
+  std::filesystem::remove(cdxPath() + ".mem");
+  return double(ru.ru_maxrss) / 1024.0;
+}
+
+// The time of the build's own reading of the records: the same scan with nothing done per record.
+double loadSeconds(const LogTable& t) {
+  auto t0 = std::chrono::steady_clock::now();
+  size_t sum = 0;
+  t.scan()([&](uint32_t, const RecordSource& rec) { sum += rec.record()[1]; });
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The build of all 20 tags with its peak memory (a build of its own in a child process) and the
+// part of its time that is reading the records.
 void BM_Build20Tags(benchmark::State& state) {
   const LogTable& t = logTable();
   for (auto _ : state) buildIndexFile(cdxPath(), t.schema, CodePage::Cp1252, t.tags, t.scan());
   state.counters["records"] = t.count;
+  state.counters["load_s"] = loadSeconds(t);
+  state.counters["peak_MB"] = buildPeakMb(t);
 }
 BENCHMARK(BM_Build20Tags)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-
-// The same build in a child process, to read its peak memory alone.
-void BM_Build20TagsPeakMemory(benchmark::State& state) {
-  const LogTable& t = logTable();
-  double peakMb = 0;
-  for (auto _ : state) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      buildIndexFile(cdxPath() + ".mem", t.schema, CodePage::Cp1252, t.tags, t.scan());
-      _exit(0);
-    }
-    int status = 0;
-    struct rusage ru {};
-    wait4(pid, &status, 0, &ru);
-    peakMb = double(ru.ru_maxrss) / 1024.0;
-  }
-  std::filesystem::remove(cdxPath() + ".mem");
-  state.counters["peak_MB"] = peakMb;
-}
-BENCHMARK(BM_Build20TagsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The floor: std::sort of each tag's precomputed keys (key bytes, then record), one thread.
 void BM_PlainSortOfTheSameKeys(benchmark::State& state) {

@@ -270,15 +270,34 @@ void BM_Append(benchmark::State& state) {
   yardsticks(state);
 }
 
+// The time of one pass over the table's records in record order, as the build reads them.
+double loadSeconds() {
+  auto t0 = Clock::now();
+  auto c = Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true});
+  size_t sum = 0;
+  c->setShowDeleted(true);  // the build reads every record
+  for (bool ok = c->first(); ok; ok = c->skip()) sum += c->record()[1];
+  benchmark::DoNotOptimize(sum);
+  return seconds(t0);
+}
+
 void BM_Build20Tags(benchmark::State& state) {
   ensureTable(false);
+  double build = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto c = Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true});
     c->dropAllTags();
     state.ResumeTiming();
+    auto t0 = Clock::now();
     c->createTags(peerTags());
+    build = seconds(t0);
   }
+  // The build whole (its reading of the records included), the reading alone, and the peak
+  // memory of the same build in a process of its own.
+  state.counters["build_s"] = build;
+  state.counters["load_s"] = loadSeconds();
+  state.counters["build_less_load_s"] = build - state.counters["load_s"];
   state.counters["peak_MB"] = peakMbOfChild([] {
     Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true})->reindex();
   });

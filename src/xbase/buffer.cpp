@@ -29,11 +29,17 @@ void Cursor::Impl::requireNoPending(const char* what) const {
                                              " needs its pending changes saved or reverted first");
 }
 
+Cursor::Impl::Pending* Cursor::Impl::pendingCurrent() {
+  if (buffering == Buffering::None || eof || table->readOnly()) return nullptr;
+  auto it = pending.find(recno);
+  return it == pending.end() ? nullptr : &it->second;
+}
+
 void Cursor::Impl::flushRow() {
   if (buffering == Buffering::Row && !pending.empty()) commitPending();
 }
 
-void Cursor::Impl::modify(ImageChange change, const MemoChange* memo) {
+void Cursor::Impl::modify(ImageChange change, const MemoChange* memo, const FieldDef* field) {
   requireRecord();
   requireWritable();
   if (buffering == Buffering::None) {
@@ -68,7 +74,10 @@ void Cursor::Impl::modify(ImageChange change, const MemoChange* memo) {
     // The changes are all-or-nothing on the image (a value that does not fit is refused before
     // a byte moves), so they apply to the pending image and the current one in place.
     change(p.after);
-    change(cur);
+    if (field)  // the change touched only the field's bytes: they are copied, not made again
+      copyBytes(cur.data() + field->offset, p.after.data() + field->offset, field->length);
+    else
+      change(cur);
     if (memo) {
       auto m = p.memos.find(memo->field);
       if (m != p.memos.end()) {
@@ -150,11 +159,19 @@ void Cursor::replace(std::string_view field, const Value& v) {
     replaceText(field, v.text);
     return;
   }
-  TableVariant var = variant();
-  impl_->modify([&](std::string& img) {
+  TableVariant var = impl_->table->variant();
+  auto encode = [&](std::string& img) {
     if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var))
       throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + impl_->table->name());
-  });
+  };
+  // The common case of a form or an import filling a buffered record field after field: the
+  // value goes straight into the pending image and the current one.
+  if (Impl::Pending* p = impl_->pendingCurrent()) {
+    encode(p->after);
+    copyBytes(impl_->cur.data() + f.offset, p->after.data() + f.offset, f.length);
+    return;
+  }
+  impl_->modify(encode, nullptr, &f);
 }
 
 void Cursor::replaceText(std::string_view field, std::string_view bytes) {
@@ -168,11 +185,13 @@ void Cursor::replaceText(std::string_view field, std::string_view bytes) {
   }
   if (f.type != FieldType::Character)
     throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " is not a text field");
-  impl_->modify([&](std::string& img) {
-    size_t n = std::min<size_t>(bytes.size(), f.length);
-    std::memcpy(img.data() + f.offset, bytes.data(), n);
-    std::memset(img.data() + f.offset + n, ' ', f.length - n);
-  });
+  impl_->modify(
+      [&](std::string& img) {
+        size_t n = std::min<size_t>(bytes.size(), f.length);
+        copyBytes(img.data() + f.offset, bytes.data(), n);
+        fillBytes(img.data() + f.offset + n, ' ', f.length - n);
+      },
+      nullptr, &f);
 }
 
 void Cursor::appendBlank() {

@@ -56,6 +56,31 @@ uint64_t prefixOf(const uint8_t* k, int kl) {
   return v;
 }
 
+// Sorts order[lo, hi), whose keys agree on their first `depth` bytes, by the rest of the key,
+// then by record: eight key bytes at a time, each run of equal words sorted again on the next
+// eight. Every comparison is of words held in the entries, so the keys are read once per level
+// and not once per comparison.
+void sortByKey(std::vector<SortEntry>& order, size_t lo, size_t hi, int depth, const KeyStore& ks) {
+  int kl = ks.kl;
+  if (depth > 0)
+    for (size_t i = lo; i < hi; ++i) order[i].prefix = prefixOf(ks.key(order[i].idx) + depth, kl - depth);
+  auto first = order.begin() + std::ptrdiff_t(lo), last = order.begin() + std::ptrdiff_t(hi);
+  bool final = depth + 8 >= kl;
+  if (final) {
+    std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) {
+      return a.prefix != b.prefix ? a.prefix < b.prefix : ks.recno(a.idx) < ks.recno(b.idx);
+    });
+    return;
+  }
+  std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return a.prefix < b.prefix; });
+  for (size_t i = lo; i < hi;) {
+    size_t j = i + 1;
+    while (j < hi && order[j].prefix == order[i].prefix) ++j;
+    if (j - i > 1) sortByKey(order, i, j, depth + 8, ks);
+    i = j;
+  }
+}
+
 // Lays out `n` sorted entries (given by get(i, keyOut, recnoOut)) as leaves packed full, then
 // interior levels, bottom up.
 template <class Get>
@@ -298,14 +323,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
         int kl = ks.kl;
         std::vector<SortEntry> order(ks.size());
         for (size_t i = 0; i < ks.size(); ++i) order[i] = {prefixOf(ks.key(i), kl), uint32_t(i)};
-        std::sort(order.begin(), order.end(), [&](const SortEntry& a, const SortEntry& b) {
-          if (a.prefix != b.prefix) return a.prefix < b.prefix;
-          if (kl > 8) {
-            int c = std::memcmp(ks.key(a.idx) + 8, ks.key(b.idx) + 8, size_t(kl - 8));
-            if (c) return c < 0;
-          }
-          return ks.recno(a.idx) < ks.recno(b.idx);
-        });
+        sortByKey(order, 0, order.size(), 0, ks);
         if (tags[t].unique) {  // the first record of each key stays
           size_t w = 0;
           for (size_t i = 0; i < order.size(); ++i)

@@ -23,7 +23,10 @@ void CdxStore::lockOrThrow(LockKind kind) {
 
 CdxStore::Head CdxStore::readHead() {
   uint8_t b[kJournalMarkAt + kJournalMarkSize - 8];
-  readExact(*file_, 8, b, sizeof b, "the index header");
+  // Mapped where the file system allows: the check every operation of a shared open makes
+  // then costs no system call.
+  if (const uint8_t* m = file_->mapHead(kJournalMarkAt + kJournalMarkSize)) std::memcpy(b, m + 8, sizeof b);
+  else readExact(*file_, 8, b, sizeof b, "the index header");
   std::memcpy(headRest_, b + 4, sizeof headRest_);
   return {getBe32(b), decodeJournalMark(b + kJournalMarkAt - 8)};
 }

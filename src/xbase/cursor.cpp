@@ -179,14 +179,7 @@ bool Cursor::Impl::stepVisible(int dir) {
 }
 
 int Cursor::Impl::fieldIndex(std::string_view field) const {
-  const auto& fields = table->schema().fields();
-  for (size_t k : {fieldHint, fieldHint + 1, fieldHint + 2}) {
-    if (k < fields.size() && equalsNoCase(fields[k].name, field)) {
-      fieldHint = k;
-      return int(k);
-    }
-  }
-  int i = table->schema().indexOf(field);
+  int i = table->schema().indexOf(field, fieldHint);
   if (i >= 0) fieldHint = size_t(i);
   return i;
 }

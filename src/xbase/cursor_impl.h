@@ -90,7 +90,10 @@ struct Cursor::Impl {
   void requireRecord() const;
   void requireWritable() const;
   void flushRow();  // row buffering: moving off a changed record commits it
-  void modify(ImageChange change, const MemoChange* memo = nullptr);
+  // The pending change of the current record in a buffered, writable open; null when none.
+  Pending* pendingCurrent();
+  // `field`: the change writes only that field's bytes.
+  void modify(ImageChange change, const MemoChange* memo = nullptr, const FieldDef* field = nullptr);
   void commitPending();
   void revertPending();
   std::vector<RecordWrite> pendingWrites();

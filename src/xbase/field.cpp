@@ -1,5 +1,6 @@
 #include "xbase/field.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -70,13 +71,6 @@ double parseNumber(const uint8_t* p, size_t n) {
 
 }  // namespace
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  return true;
-}
-
 bool isKnownFieldType(char c) {
   switch (c) {
     case 'C': case 'N': case 'F': case 'D': case 'L': case 'M':
@@ -87,9 +81,6 @@ bool isKnownFieldType(char c) {
   }
 }
 
-bool isMemoType(FieldType t) {
-  return t == FieldType::Memo || t == FieldType::General || t == FieldType::Picture;
-}
 
 bool legacyCanHold(FieldType t) {
   switch (t) {
@@ -134,15 +125,19 @@ TableSchema::TableSchema(std::vector<FieldDef> fields, TableVariant variant)
     if (isMemoType(f.type)) f.length = variant == TableVariant::Current ? 4 : 10;
     f.offset = off;
     off += f.length;
+    folded_.push_back(fold(f.name));
   }
   recordLength_ = off;
 }
 
-int TableSchema::indexOf(std::string_view name) const {
+int TableSchema::scan(std::string_view name, const FoldedName& f) const {
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (equalsNoCase(fields_[i].name, name)) return int(i);
+    if (f == kUnfolded ? equalsNoCase(fields_[i].name, name) : matches(i, name, f)) return int(i);
   return -1;
 }
+
+int TableSchema::indexOf(std::string_view name) const { return scan(name, fold(name)); }
+
 
 const FieldDef* TableSchema::find(std::string_view name) const {
   int i = indexOf(name);
@@ -176,10 +171,14 @@ void blankField(const FieldDef& f, uint8_t* record, TableVariant variant) {
   }
 }
 
-std::string formatNumber(double v, int width, int decimals) {
-  if (width <= 0) return {};
-  if (!std::isfinite(v)) return std::string(size_t(width), '*');
-  // Fast path, the same digits as the printf below: the value rounded to whole units of the
+bool formatNumberInto(double v, int width, int decimals, char* out) {
+  if (width <= 0) return true;
+  auto stars = [&] {
+    std::memset(out, '*', size_t(width));
+    return false;
+  };
+  if (!std::isfinite(v)) return stars();
+  // Fast path, the same digits as to_chars below: the value rounded to whole units of the
   // last decimal place, written out as an integer with the point put in.
   static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (decimals >= 0 && decimals <= 15 && std::fabs(v) * kPow10[decimals] < 1e15) {
@@ -195,21 +194,32 @@ std::string formatNumber(double v, int width, int decimals) {
       u /= 10;
     } while (u);
     if (negative) digits[n++] = '-';
-    if (n > width) return std::string(size_t(width), '*');
-    std::string out(size_t(width - n), ' ');
-    for (int k = n - 1; k >= 0; --k) out += digits[k];
-    return out;
+    if (n > width) return stars();
+    std::memset(out, ' ', size_t(width - n));
+    for (int k = n - 1, at = width - n; k >= 0; --k) out[at++] = digits[k];
+    return true;
   }
   double scale = std::pow(10.0, decimals);
   double r = std::round(v * scale) / scale;
   if (r == 0) r = 0;  // no "-0"
   // Written into exactly `width` bytes: widths run to 255 and huge values to hundreds of digits.
-  std::string digits(size_t(width), ' ');
-  auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), r, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return std::string(size_t(width), '*');
-  size_t n = size_t(end - digits.data());
-  return std::string(size_t(width) - n, ' ') + digits.substr(0, n);
+  auto [end, ec] = std::to_chars(out, out + width, r, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return stars();
+  size_t n = size_t(end - out);
+  std::memmove(out + (size_t(width) - n), out, n);
+  std::memset(out, ' ', size_t(width) - n);
+  return true;
 }
+
+std::string formatNumber(double v, int width, int decimals) {
+  if (width <= 0) return {};
+  std::string out(size_t(width), ' ');
+  formatNumberInto(v, width, decimals, out.data());
+  return out;
+}
+
+[[gnu::noinline]] void copyLongBytes(void* to, const void* from, size_t n) { std::memcpy(to, from, n); }
+[[gnu::noinline]] void fillLongBytes(void* to, char c, size_t n) { std::memset(to, c, n); }
 
 Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant) {
   const uint8_t* p = record + f.offset;
@@ -253,8 +263,8 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
     case FieldType::Character: {
       if (v.kind != ValueKind::Character && !v.isNull()) return false;
       size_t n = std::min<size_t>(v.text.size(), f.length);
-      std::memcpy(p, v.text.data(), n);
-      std::memset(p + n, ' ', f.length - n);
+      copyBytes(p, v.text.data(), n);
+      fillBytes(p + n, ' ', f.length - n);
       return true;
     }
     case FieldType::Numeric: case FieldType::Float: {
@@ -263,9 +273,9 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
         return true;
       }
       if (v.kind != ValueKind::Numeric) return false;
-      std::string s = formatNumber(v.number, f.length, f.decimals);
-      if (s.find('*') != std::string::npos) return false;
-      std::memcpy(p, s.data(), f.length);
+      char s[256];
+      if (!formatNumberInto(v.number, f.length, f.decimals, s)) return false;
+      copyBytes(p, s, f.length);
       return true;
     }
     case FieldType::Date: {
@@ -274,8 +284,7 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
         return true;
       }
       if (v.kind != ValueKind::Date && v.kind != ValueKind::DateTime) return false;
-      std::string s = v.date.dtos();
-      std::memcpy(p, s.data(), 8);
+      v.date.dtosInto(reinterpret_cast<char*>(p));
       return true;
     }
     case FieldType::Logical:

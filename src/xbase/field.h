@@ -2,6 +2,7 @@
 // record and the engine's Value. Shared by the table, the index key builder and the expressions.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +33,22 @@ enum class FieldType : char {
 };
 
 // Names of fields, tags and aliases: equal when they differ only in ASCII letter case.
-bool equalsNoCase(std::string_view a, std::string_view b);
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x == y) continue;
+    if (x >= 'a' && x <= 'z') x = char(x - 32);
+    if (y >= 'a' && y <= 'z') y = char(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
 
 bool isKnownFieldType(char c);
-bool isMemoType(FieldType t);  // M, G, P: the record holds a pointer into the memo file
+inline bool isMemoType(FieldType t) {
+  return t == FieldType::Memo || t == FieldType::General || t == FieldType::Picture;
+}  // M, G, P: the record holds a pointer into the memo file
 // Types the older 2.6 level can hold.
 bool legacyCanHold(FieldType t);
 
@@ -69,6 +82,19 @@ class TableSchema {
   const FieldDef& field(size_t i) const { return fields_[i]; }
   // Case-insensitive lookup; -1 when absent.
   int indexOf(std::string_view name) const;
+  // The same, trying the field after `hint`, `hint` itself and the one after that first: a
+  // record is filled field after field, so a caller passes where it matched last.
+  int indexOf(std::string_view name, size_t hint) const {
+    FoldedName f = fold(name);
+    // A folded name never equals an unfolded one (those are longer): words alone decide here.
+    if (f != kUnfolded) {
+      size_t n = folded_.size();
+      if (hint + 1 < n && folded_[hint + 1] == f) return int(hint + 1);
+      if (hint < n && folded_[hint] == f) return int(hint);
+      if (hint + 2 < n && folded_[hint + 2] == f) return int(hint + 2);
+    }
+    return scan(name, f);
+  }
   const FieldDef* find(std::string_view name) const;
   uint32_t recordLength() const { return recordLength_; }
   TableVariant variant() const { return variant_; }
@@ -77,10 +103,89 @@ class TableSchema {
   std::string blankRecord() const;
 
  private:
+  // A name of up to 15 bytes upper-cased and packed with its length into two words, so a
+  // lookup compares words; longer names are `kUnfolded` and compared by equalsNoCase.
+  struct FoldedName {
+    uint64_t lo = 0, hi = 0;
+    bool operator==(const FoldedName&) const = default;
+  };
+  static constexpr FoldedName kUnfolded{~0ull, ~0ull};
+  static FoldedName fold(std::string_view name) {
+    size_t n = name.size();
+    if (n > 15) return kUnfolded;
+    FoldedName f;
+    f.lo = upperWord(loadWord(name.data(), n < 8 ? n : 8));
+    f.hi = (n > 8 ? upperWord(loadWord(name.data() + 8, n - 8)) : 0) | uint64_t(n) << 56;
+    return f;
+  }
+  // Up to 8 bytes as a little-endian word, read as whole words where they reach.
+  static uint64_t loadWord(const char* s, size_t n) {
+    if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, s, 4);
+      std::memcpy(&b, s + n - 4, 4);
+      return uint64_t(a) | uint64_t(b) << (8 * (n - 4));  // the overlap holds the same bytes
+    }
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= uint64_t(uint8_t(s[i])) << (8 * i);
+    return v;
+  }
+  // ASCII a-z upper-cased in all eight bytes at once; other bytes (those >= 0x80 too) stay.
+  static uint64_t upperWord(uint64_t w) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+    uint64_t h = w & kLow7;
+    uint64_t atLeastA = h + kOnes * (0x80 - 'a');
+    uint64_t aboveZ = h + kOnes * (0x80 - 'z' - 1);
+    return w ^ ((atLeastA & ~aboveZ & ~w & kHigh) >> 2);
+  }
+  int scan(std::string_view name, const FoldedName& f) const;
+  bool matches(size_t i, std::string_view name, const FoldedName& f) const {
+    return folded_[i] == kUnfolded ? equalsNoCase(fields_[i].name, name) : folded_[i] == f;
+  }
+
   std::vector<FieldDef> fields_;
+  std::vector<FoldedName> folded_;
   uint32_t recordLength_ = 1;
   TableVariant variant_ = TableVariant::Current;
 };
+
+// Copies and fills of a field's bytes. Runs of up to 32 bytes (most fields) are two
+// overlapping word moves; longer ones go to the C library. The string instructions the
+// compiler puts inline for runs it knows are short start slowly, and records are made of them.
+void copyLongBytes(void* to, const void* from, size_t n);
+void fillLongBytes(void* to, char c, size_t n);
+
+inline void copyBytes(void* to, const void* from, size_t n) {
+  auto* d = static_cast<char*>(to);
+  const auto* s = static_cast<const char*>(from);
+  auto pair = [&](auto word) {  // the first and the last word of the run, overlapping
+    decltype(word) a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + n - sizeof b, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + n - sizeof b, &b, sizeof b);
+  };
+  struct W16 { uint64_t x, y; };
+  if (n > 32) copyLongBytes(d, s, n);
+  else if (n >= 16) pair(W16{});
+  else if (n >= 8) pair(uint64_t{});
+  else if (n >= 4) pair(uint32_t{});
+  else
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+}
+
+inline void fillBytes(void* to, char c, size_t n) {
+  auto* d = static_cast<char*>(to);
+  uint64_t w = 0x0101010101010101ull * uint8_t(c);
+  if (n > 32) {
+    fillLongBytes(d, c, n);
+  } else if (n >= 8) {
+    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(d + i, &w, 8);
+    std::memcpy(d + n - 8, &w, 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) d[i] = c;
+  }
+}
 
 // Field codec. `record` is a whole record, deletion byte included.
 Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant);
@@ -96,5 +201,7 @@ void writeMemoRef(const FieldDef& f, uint8_t* record, TableVariant variant, uint
 // Numbers as right-aligned text of `width` with `decimals` places, rounded; asterisks when the
 // value does not fit. Used for N fields and for STR().
 std::string formatNumber(double v, int width, int decimals);
+// The same into exactly `width` bytes at out; false (and asterisks there) when it does not fit.
+bool formatNumberInto(double v, int width, int decimals, char* out);
 
 }  // namespace xbase

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,7 +35,10 @@ std::string sysError(const std::string& what, const std::string& path) {
 class PosixFile final : public FileHandle {
  public:
   PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    if (map_) ::munmap(map_, mapLength_);
+    ::close(fd_);
+  }
 
   size_t readAt(uint64_t offset, void* buf, size_t n) override {
     size_t done = 0;
@@ -115,9 +120,45 @@ class PosixFile final : public FileHandle {
 
   const std::string& path() const override { return path_; }
 
+  const uint8_t* mapHead(size_t n) override {
+    if (map_) return mapLength_ >= n ? static_cast<const uint8_t*>(map_) : nullptr;
+    if (mapTried_) return nullptr;
+    mapTried_ = true;
+    struct statfs fs {};
+    struct stat st {};
+    callsMade += 2;
+    if (::fstatfs(fd_, &fs) != 0 || !localFileSystem(fs) || ::fstat(fd_, &st) != 0 || uint64_t(st.st_size) < n)
+      return nullptr;
+    ++callsMade;
+    void* m = ::mmap(nullptr, n, PROT_READ, MAP_SHARED, fd_, 0);
+    if (m == MAP_FAILED) return nullptr;
+    map_ = m;
+    mapLength_ = n;
+    return static_cast<const uint8_t*>(map_);
+  }
+
  private:
+  // Disk and memory file systems, where every open of a file shares one page cache.
+  static bool localFileSystem(const struct statfs& fs) {
+    switch (static_cast<unsigned long>(fs.f_type)) {
+      case 0xEF53:      // ext2/3/4
+      case 0x58465342:  // xfs
+      case 0x9123683E:  // btrfs
+      case 0x01021994:  // tmpfs
+      case 0x794C7630:  // overlayfs
+      case 0xF2F52010:  // f2fs
+      case 0x2FC12FC1:  // zfs
+        return true;
+      default:
+        return false;
+    }
+  }
+
   int fd_;
   std::string path_;
+  void* map_ = nullptr;
+  size_t mapLength_ = 0;
+  bool mapTried_ = false;
 };
 
 }  // namespace

@@ -27,6 +27,13 @@ class FileHandle {
   virtual bool tryLock(uint64_t offset, uint64_t length, LockKind kind) = 0;
   virtual void unlock(uint64_t offset, uint64_t length) = 0;
   virtual const std::string& path() const = 0;
+  // The file's first n bytes mapped read-only and shared, so a reader sees what other opens
+  // write there without a system call. Null where that cannot hold: a file shorter than n, a
+  // network mount (whose cache a mapping would keep stale), a test's wrapper; then use readAt.
+  virtual const uint8_t* mapHead(size_t n) {
+    (void)n;
+    return nullptr;
+  }
 };
 
 std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode);

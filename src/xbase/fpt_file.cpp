@@ -12,6 +12,15 @@ void putBe32(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
 }
 
+constexpr size_t kRunBytes = size_t(1) << 20;
+
+// A memo's block header (type, length) and data at p.
+void putBlock(uint8_t* p, uint32_t type, std::string_view data) {
+  putBe32(p, type);
+  putBe32(p + 4, uint32_t(data.size()));
+  std::memcpy(p + 8, data.data(), data.size());
+}
+
 }  // namespace
 
 std::unique_ptr<FptFile> FptFile::open(std::unique_ptr<FileHandle> file, const std::string& name) {
@@ -37,6 +46,7 @@ void FptFile::reset() {
   putBe32(h, first);
   h[6] = uint8_t(blockSize_ >> 8);
   h[7] = uint8_t(blockSize_);
+  run_.clear();
   file_->truncate(0);
   file_->writeAt(0, h, sizeof h);
   if (uint64_t(first) * blockSize_ > kHeaderSize) file_->truncate(uint64_t(first) * blockSize_);
@@ -54,7 +64,14 @@ void FptFile::setExclusive(bool on) {
   exclusive_ = on;
 }
 
+void FptFile::flushBlocks() {
+  if (run_.empty()) return;
+  file_->writeAt(uint64_t(runStart_) * blockSize_, run_.data(), run_.size());
+  run_.clear();
+}
+
 void FptFile::flush() {
+  flushBlocks();
   if (!headerDirty_) return;
   writeNextFree(next_);
   headerDirty_ = false;
@@ -77,6 +94,7 @@ void FptFile::writeNextFree(uint32_t next) {
 }
 
 std::string FptFile::check(uint32_t block) {
+  flushBlocks();
   if (block < firstBlock()) return "the memo points into the memo file's header";
   uint64_t size = fileSize();
   uint64_t at = uint64_t(block) * blockSize_;
@@ -92,6 +110,7 @@ std::string FptFile::read(uint32_t block, uint32_t* type) {
     return XbaseError(ErrorCode::Corrupt, name_ + " is damaged: " + why + " (block " + std::to_string(block) + ")");
   };
   if (block < firstBlock()) throw damaged("the memo points into the memo file's header");
+  flushBlocks();
   // One read takes the block header and, for most memos, all of the data.
   uint64_t at = uint64_t(block) * blockSize_;
   char first[1024];
@@ -111,6 +130,7 @@ std::string FptFile::read(uint32_t block, uint32_t* type) {
 
 uint32_t FptFile::write(std::string_view data, uint32_t oldBlock, uint32_t type) {
   if (data.empty()) return 0;
+  if (oldBlock != 0) flushBlocks();  // the old memo is read and may be rewritten in place
   if (data.size() > 0xFFFFFFF0u) throw XbaseError(ErrorCode::Invalid, "A memo is too long for " + name_);
   uint32_t need = blocksFor(data.size());
   uint32_t block = 0;
@@ -131,22 +151,24 @@ uint32_t FptFile::write(std::string_view data, uint32_t oldBlock, uint32_t type)
     if (next < firstBlock() || next < end) next = uint32_t(std::max<uint64_t>(end, firstBlock()));
     block = next;
   }
+  if (append && exclusive_) {
+    // Held back in the run when it continues it; the size and pointer move as if written.
+    if (!run_.empty() && uint64_t(runStart_) * blockSize_ + run_.size() != uint64_t(block) * blockSize_) flushBlocks();
+    if (run_.empty()) runStart_ = block;
+    size_t at = run_.size();
+    run_.resize(at + size_t(need) * blockSize_, '\0');
+    putBlock(reinterpret_cast<uint8_t*>(run_.data() + at), type, data);
+    next_ = next + need;
+    size_ = std::max<uint64_t>(size_, uint64_t(block) * blockSize_ + uint64_t(need) * blockSize_);
+    headerDirty_ = true;
+    if (run_.size() >= kRunBytes) flushBlocks();
+    return block;
+  }
   // One write: the block header and the data, padded to whole blocks when appended.
   std::string buf(append ? size_t(need) * blockSize_ : 8 + data.size(), '\0');
-  auto* p = reinterpret_cast<uint8_t*>(buf.data());
-  putBe32(p, type);
-  putBe32(p + 4, uint32_t(data.size()));
-  std::memcpy(p + 8, data.data(), data.size());
+  putBlock(reinterpret_cast<uint8_t*>(buf.data()), type, data);
   file_->writeAt(uint64_t(block) * blockSize_, buf.data(), buf.size());
-  if (append) {
-    if (exclusive_) {
-      next_ = next + need;
-      size_ = std::max<uint64_t>(size_, uint64_t(block) * blockSize_ + buf.size());
-      headerDirty_ = true;
-    } else {
-      writeNextFree(next + need);
-    }
-  }
+  if (append) writeNextFree(next + need);
   return block;
 }
 

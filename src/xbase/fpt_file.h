@@ -40,9 +40,11 @@ class FptFile {
   void reset();
   // An exclusive open keeps the next free block and the file size in memory and writes the
   // header's pointer at flush(); allocation never trusts a pointer below the file's end, so a
-  // kill before the flush loses nothing.
+  // kill before the flush loses nothing. It also holds appended blocks back and writes them in
+  // one run: at flushBlocks(), flush(), before any read or rewrite, and when the run is large.
   void setExclusive(bool on);
-  void flush();
+  void flushBlocks();  // the held-back blocks, not the pointer
+  void flush();        // the held-back blocks, then the pointer
   FileHandle& file() { return *file_; }
 
  private:
@@ -60,6 +62,8 @@ class FptFile {
   uint32_t next_ = 0;        // exclusive: the next free block
   uint64_t size_ = 0;        // exclusive: the file size
   bool headerDirty_ = false;
+  std::string run_;          // exclusive: appended blocks not yet written, from block runStart_
+  uint32_t runStart_ = 0;
 };
 
 }  // namespace xbase

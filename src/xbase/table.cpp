@@ -293,11 +293,12 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     // (mendInterrupted). A kill never leaves a count beyond the file, nor a counted record
     // pointing at memo blocks not yet written, nor a counted record missing from a tag. A memo
     // rewritten in its own blocks is one write of its block header and data. An exclusive
-    // open of a table without an index holds its appends back and writes them in batches in the
-    // same order (records, then the count), so a writer killed there loses the batch in hand
-    // but never leaves a half-written table. Under the header lock the memo file is this
-    // commit's own: its next-free pointer and size are read once and the pointer written once,
-    // after the blocks.
+    // open of a table without an index holds its appends back, their memo blocks too, and
+    // writes them in batches in the same order (memo blocks, records, then the count), so a
+    // writer killed there loses the batch in hand but never leaves a half-written table.
+    // Memo blocks appended in one commit (or one batch) go down in one write. Under the
+    // header lock the memo file is this commit's own: its next-free pointer and size are read
+    // once and the pointer written once, after the blocks.
     if (memos && !exclusive()) fpt_->setExclusive(true);
     for (auto& w : writes) {
       for (const auto& m : w.memos) {
@@ -308,6 +309,12 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       }
     }
     if (memos && !exclusive()) fpt_->setExclusive(false);
+    // Appends an exclusive open holds back keep their memo blocks in the memo file's run: both
+    // go down at flush(), blocks first. Anything written now needs its blocks down first.
+    bool heldBack = appends && exclusive() && !index_;
+    bool inPlace = false;
+    for (const auto& w : writes) inPlace |= w.recno != 0;
+    if (memos && exclusive() && (!heldBack || inPlace)) fpt_->flushBlocks();
     if (index_) {
       for (auto& w : writes) {
         ImageRecord after(*this, reinterpret_cast<const uint8_t*>(w.after.data()), w.finalRecno);
@@ -322,7 +329,7 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
     }
     for (auto& w : writes)
       if (w.recno != 0) dbf_->writeAt(header_.recordOffset(w.recno), w.after.data(), rl);
-    if (appends && exclusive() && !index_) {
+    if (heldBack) {
       // Held back and written in batches (flush()); the count moves when they are down.
       for (auto& w : writes)
         if (w.recno == 0) batch_ += w.after;

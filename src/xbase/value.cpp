@@ -48,17 +48,29 @@ Date Date::fromDtos(std::string_view t) {
 }
 
 std::string Date::dtos() const {
-  if (julian == 0) return std::string(8, ' ');
+  std::string out(8, ' ');
+  dtosInto(out.data());
+  return out;
+}
+
+void Date::dtosInto(char* out) const {
+  if (julian == 0) {
+    std::memset(out, ' ', 8);
+    return;
+  }
   int y, m, d;
   toYmd(y, m, d);
-  y %= 10000;
-  std::string out(8, '0');
-  int parts[3] = {y, m, d}, widths[3] = {4, 2, 2}, at = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int k = widths[i] - 1, v = parts[i] < 0 ? 0 : parts[i]; k >= 0; --k, v /= 10) out[size_t(at + k)] = char('0' + v % 10);
-    at += widths[i];
-  }
-  return out;
+  y = y < 0 ? 0 : y % 10000;
+  m = m < 0 ? 0 : m % 100;
+  d = d < 0 ? 0 : d % 100;
+  auto two = [](char* p, int v) {
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
+  };
+  two(out, y / 100);
+  two(out + 2, y % 100);
+  two(out + 4, m);
+  two(out + 6, d);
 }
 
 Date Date::today() {

@@ -18,6 +18,7 @@ struct Date {
   static Date fromDtos(std::string_view text);
   void toYmd(int& year, int& month, int& day) const;
   std::string dtos() const;  // "YYYYMMDD", or 8 blanks when empty
+  void dtosInto(char* out) const;  // the same into 8 bytes at out
   static Date today();
   auto operator<=>(const Date&) const = default;
 };

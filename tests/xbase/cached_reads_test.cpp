@@ -84,14 +84,16 @@ TEST(CachedReads, SharedOpenChecksForOtherWritersOncePerOperation) {
   c->seek(Value::character(keyOf(500)));
   c->skip(40);
   // A seek: the change counter and the record. A skip over n entries: the counter once and each
-  // record it lands on, however many index entries it passes.
+  // record it lands on, however many index entries it passes. Where the index header can be
+  // mapped (local file systems) the counter is read from memory, without a call.
+  uint64_t counterCalls = openFile(dir.file("t.cdx"), OpenMode::ReadOnly)->mapHead(48) ? 0 : 1;
   uint64_t before = fileCallsMade();
   ASSERT_TRUE(c->seek(Value::character(keyOf(500))));
-  EXPECT_LE(fileCallsMade() - before, 2u);
+  EXPECT_EQ(fileCallsMade() - before, counterCalls + 1);
   before = fileCallsMade();
   c->skip(40);
   EXPECT_EQ(c->number("qty"), 540);
-  EXPECT_LE(fileCallsMade() - before, 1u + 40u);
+  EXPECT_LE(fileCallsMade() - before, counterCalls + 40u);
 }
 
 TEST(CachedReads, SharedCursorSeesAnotherProcesssWriteOnItsNextOperation) {

@@ -67,3 +67,26 @@ TEST(CodePage, UpperCasesAccentedLettersOf1252) {
   EXPECT_EQ(cp1252ToUtf8("\xE9\x80"), "\xC3\xA9\xE2\x82\xAC");
   EXPECT_EQ(utf8ToCp1252("\xC3\xA9\xE2\x82\xAC"), "\xE9\x80");
 }
+
+TEST(Field, LookupByNameIgnoresOnlyAsciiLetterCase) {
+  TableSchema s({FieldDef::character("a", 1), FieldDef::character("logno", 1), FieldDef::character("abcdefgh", 1),
+                 FieldDef::character("abcdefghij", 1), FieldDef::character("x_1@[", 1),
+                 FieldDef::character("caf\xe9", 1)},
+                TableVariant::Current);
+  struct Case { const char* name; int index; } cases[] = {
+      {"A", 0}, {"a", 0}, {"LogNo", 1}, {"logno", 1}, {"ABCDEFGH", 2}, {"abcdefgH", 2}, {"abcdefghIJ", 3},
+      {"X_1@[", 4}, {"x_1@[", 4}, {"x_1`{", -1},  // '`' and '{' lie beside 'a' and 'z', not letters
+      {"CAF\xe9", 5}, {"caf\xc9", -1},            // bytes past ASCII are compared as they are
+      {"abcdefghi", -1}, {"logn", -1}, {"", -1}, {"abcdefghijklmnopq", -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(s.indexOf(c.name), c.index) << c.name;
+    for (size_t hint : {0u, 1u, 3u, 5u, 40u}) EXPECT_EQ(s.indexOf(c.name, hint), c.index) << c.name << " " << hint;
+  }
+}
+
+TEST(Value, DatesWriteAsEightDigitsOrEightBlanks) {
+  struct Case { int y, m, d; const char* text; } cases[] = {
+      {2024, 2, 29, "20240229"}, {1, 1, 1, "00010101"}, {999, 12, 31, "09991231"}, {9999, 12, 31, "99991231"}};
+  for (const auto& c : cases) EXPECT_EQ(Date::fromYmd(c.y, c.m, c.d).dtos(), c.text) << c.text;
+  EXPECT_EQ(Date{}.dtos(), "        ");
+}

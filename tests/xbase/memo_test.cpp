@@ -75,3 +75,28 @@ TEST(Memo, CursorRewritesKeepOrMoveBlocksAndOtherRecordsStayIntact) {
   ASSERT_TRUE(r->gotoRecord(2));
   EXPECT_EQ(r->memo("notes"), "neighbour");
 }
+
+TEST(FptFile, AnExclusiveOpenWritesAppendedMemosInOneRunThatReadsAndRewritesSee) {
+  TempFolder dir;
+  auto f = FptFile::create(openFile(dir.file("m.fpt"), OpenMode::CreateReadWrite), "m.fpt", 64);
+  f->setExclusive(true);
+  uint64_t calls = fileCallsMade();
+  std::vector<uint32_t> blocks;
+  for (int i = 0; i < 100; ++i) blocks.push_back(f->write(std::string(size_t(50 + i), char('a' + i % 26)), 0));
+  EXPECT_EQ(fileCallsMade(), calls);  // held back: nothing written yet
+  EXPECT_EQ(f->nextFree(), blocks.back() + 3);
+  auto other = FptFile::open(openFile(dir.file("m.fpt"), OpenMode::ReadOnly), "m.fpt");
+  EXPECT_FALSE(other->check(blocks[0]).empty());  // not on disk yet
+  // A read and an in-place rewrite of a held-back memo see it.
+  EXPECT_EQ(f->read(blocks[5]), std::string(55, 'f'));
+  EXPECT_EQ(f->write("short", blocks[7]), blocks[7]);
+  uint32_t grown = f->write(std::string(300, 'z'), blocks[8]);
+  EXPECT_GT(grown, blocks.back());
+  f->flush();
+  for (int i = 0; i < 100; ++i) {
+    std::string want = i == 7 ? "short" : i == 8 ? std::string(58, 'i') : std::string(size_t(50 + i), char('a' + i % 26));
+    EXPECT_EQ(other->read(blocks[size_t(i)]), want) << i;
+  }
+  EXPECT_EQ(other->read(grown), std::string(300, 'z'));
+  EXPECT_EQ(other->nextFree(), f->nextFree());
+}
