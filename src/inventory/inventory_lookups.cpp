@@ -1,21 +1,17 @@
 #include "inventory/inventory_lookups.h"
 
-#include <mutex>
-
 #include "inventory/sign_form_dispatcher.h"
 #include "inventory/sign_pickers.h"
 #include "inventory/structure_pickers.h"
 
 namespace inventory {
 
+// A name already known keeps its first definition, so a second call adds nothing.
 void registerInventoryLookups() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    lookups::addPickerFamily(addSignPickers);
-    lookups::addPickerFamily(addCulvertPickers);
-    lookups::addPickerFamily(addGuardrailPickers);
-    lookups::addDispatcher(kbrbpop3());
-  });
+  lookups::addPickerFamily(addSignPickers);
+  lookups::addPickerFamily(addCulvertPickers);
+  lookups::addPickerFamily(addGuardrailPickers);
+  lookups::addDispatcher(kbrbpop3());
 }
 
 }  // namespace inventory

@@ -47,4 +47,9 @@ std::vector<Copy> copies(std::initializer_list<const char*> list) {
   return out;
 }
 
+std::vector<Copy> appended(std::vector<Copy> c, const std::vector<Copy>& more) {
+  c.insert(c.end(), more.begin(), more.end());
+  return c;
+}
+
 }  // namespace lookups

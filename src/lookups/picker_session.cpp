@@ -15,6 +15,7 @@ PickerSession::PickerSession(const PickerDef& def, LookupContext& ctx, std::stri
 
 PickerSession::~PickerSession() {
   if (cursor_) cursor_->close();
+  for (auto& r : related_) r->close();
 }
 
 bool PickerSession::open() {
@@ -27,12 +28,19 @@ bool PickerSession::open() {
     o.readOnly = true;
     cursor_ = xbase::Cursor::open(ctx_.tablePath(def_.table), def_.alias, o);
     cursor_->setOrder(def_.tag);
+    for (const Relation& r : def_.related) {
+      if (!ctx_.tableExists(r.table)) continue;  // its fields read as blank
+      related_.push_back(xbase::Cursor::open(ctx_.tablePath(r.table), r.alias, o));
+      related_.back()->setOrder(r.tag);
+      cursor_->setRelation(related_.back().get(), r.key);
+    }
     if (def_.filter)
       if (auto p = def_.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
     cursor_->first();
     return true;
   } catch (const xbase::XbaseError&) {
     cursor_.reset();
+    related_.clear();
     ctx_.show(missingTableMessage(def_.table));
     return false;
   }
@@ -69,6 +77,14 @@ std::optional<std::string> PickerSession::press(size_t button) {
   cursor_->setOrder(b.tag);
   cursor_->first();
   return std::nullopt;
+}
+
+void PickerSession::refilter(size_t button) {
+  const FilterButton& b = def_.filterButtons.at(button);
+  cursor_->clearFilter();
+  if (b.filter)
+    if (auto p = b.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
+  cursor_->first();
 }
 
 bool PickerSession::pick() {

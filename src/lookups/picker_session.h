@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lookups/picker_def.h"
 
@@ -37,6 +38,8 @@ class PickerSession {
   // A sort button: a re-order button sets its tag and goes to the first record (nullopt); a twin
   // button answers the twin to open in this picker's place.
   std::optional<std::string> press(size_t button);
+  // A re-filter button: its filter in place of the one the list had, from the first record.
+  void refilter(size_t button);
   // The double click on the current row: the write-back. False (nothing written) without a row.
   bool pick();
 
@@ -44,6 +47,7 @@ class PickerSession {
   const PickerDef& def_;
   LookupContext& ctx_;
   std::string binding_;
+  std::vector<std::unique_ptr<xbase::Cursor>> related_;  // outlive the lookup cursor that follows them
   std::unique_ptr<xbase::Cursor> cursor_;
 };
 

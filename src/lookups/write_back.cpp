@@ -91,7 +91,14 @@ bool storeVariable(const LookupContext& ctx, std::string_view name, const xbase:
 void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
   if (row.eof() || row.bof()) return;
   binding = trimmedName(binding);
-  auto value = [&](const std::string& field) { return row.get(field.empty() ? def.key : field); };
+  auto value = [&](const std::string& field) {
+    const size_t dot = field.find('.');
+    if (dot == std::string::npos) return row.get(field.empty() ? def.key : field);
+    // a related table's field: blank where the relation found no record or the table is absent
+    const auto* rel = dynamic_cast<const xbase::Cursor*>(row.related(field.substr(0, dot)));
+    const std::string name = field.substr(dot + 1);
+    return rel ? rel->get(name) : xbase::Value::character("");  // at eof: the blank record
+  };
 
   // 1. the key rules, the first that holds acting alone; else the fallback
   const KeyRule* rule = nullptr;

@@ -9,6 +9,7 @@
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"
 #include "lookups/ui/window_host.h"
+#include "maintenance/budget_launcher.h"
 #include "maintenance/numbering.h"
 #include "maintenance/pickers.h"
 #include "xbase/data_session.h"
@@ -32,6 +33,7 @@ LookupContext formLookupContext(const formbase::LookupRequest& r, PickerHost& ho
   };
   inventory::addInventoryPrograms(ctx);
   maintenance::addNumberPrograms(ctx);
+  maintenance::addLauncherPrograms(ctx);
   return ctx;
 }
 

@@ -55,9 +55,9 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
   heading_->setFont(bold);
   box->addWidget(heading_);
 
-  if (!def.buttons.empty()) {
+  if (!def.buttons.empty() || !def.filterButtons.empty()) {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Sort by:"), this));
+    if (!def.buttons.empty()) row->addWidget(new QLabel(QStringLiteral("Sort by:"), this));
     for (size_t i = 0; i < def.buttons.size(); ++i) {
       auto* b = new QPushButton(QString::fromStdString(def.buttons[i].caption), this);
       b->setAutoDefault(false);  // Enter picks the row, never a sort
@@ -66,6 +66,12 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
       buttons_.push_back(b);
     }
     row->addStretch(1);
+    for (size_t i = 0; i < def.filterButtons.size(); ++i) {
+      auto* b = new QPushButton(QString::fromStdString(def.filterButtons[i].caption), this);
+      b->setAutoDefault(false);
+      connect(b, &QPushButton::clicked, this, [this, i] { filterBy(i); });
+      row->addWidget(b);
+    }
     box->addLayout(row);
   }
 
@@ -78,6 +84,11 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->verticalHeader()->setVisible(false);
   box->addWidget(list_, 1);
+  if (def.footer) {
+    auto* footer = new QLabel(QString::fromStdString(def.footer(session.context())), this);
+    footer->setObjectName(QStringLiteral("footer"));
+    box->addWidget(footer);
+  }
   connect(list_, &QTableView::doubleClicked, this, [this] { choose(); });
   if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
   fitWidth();
@@ -104,8 +115,10 @@ PickerResult PickerWindow::run() {
     formbase::messageBox(parentWidget(), model_->error(), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return PickerResult::cancelled();
   }
-  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
+  }
+  if (session_.def().fullScreen) setWindowState(windowState() | Qt::WindowMaximized);
   exec();
   return result_;
 }
@@ -127,6 +140,14 @@ void PickerWindow::sortBy(size_t button) {
     return;
   }
   model_->follow();  // the cursor's new order, from its first record
+  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
+  list_->scrollToTop();
+  list_->setFocus();
+}
+
+void PickerWindow::filterBy(size_t button) {
+  session_.refilter(button);
+  model_->follow();
   if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
   list_->scrollToTop();
   list_->setFocus();

@@ -42,6 +42,7 @@ class PickerWindow : public QDialog {
  private:
   void choose();
   void sortBy(size_t button);
+  void filterBy(size_t button);
   void fitWidth();
 
   PickerSession& session_;
