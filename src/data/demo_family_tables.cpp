@@ -29,6 +29,18 @@ struct Lookup {
   Rows rows;
 };
 
+DemoRow account(const char* code, const char* desc, const char* type, double amount, bool active) {
+  return {{"code", S(code)}, {"desc", S(desc)},           {"fund", S("100")},
+          {"type", S(type)}, {"unencumber", Num(amount)}, {"acode", S(active ? "Y" : "N")}};
+}
+
+// The data folder's accounts, an inactive one among them.
+Rows accounts() {
+  return {account("100-410-100", "ROAD LABOR", "LABOR", 25000, true),
+          account("100-410-110", "ROAD OVERTIME", "LABOR", 4000, true),
+          account("100-900-000", "CLOSED ACCOUNT", "OTHER", 0, false)};
+}
+
 // `filesel` as the accounting module keeps it, with backslashes.
 std::string fileselOf(const std::string& dataFolder) {
   std::string sel = joinPath(dataFolder, kDemoAccountingFolder);
@@ -86,24 +98,7 @@ std::vector<Lookup> lookups(const std::string& dataFolder) {
          {"acode", S("Y")}},
         {{"emp01", S("130")}, {"name01", S("PARK")}, {"fname01", S("LEE")}, {"paytyp", S("TEMP")}, {"acode", S("")}},
         {{"emp01", S("090")}, {"name01", S("GONE")}, {"fname01", S("OLIVER")}, {"acode", S("N")}}}},
-      {"buexp",
-       {{{"code", S("100-410-100")},
-         {"desc", S("ROAD LABOR")},
-         {"fund", S("100")},
-         {"type", S("LABOR")},
-         {"unencumber", Num(25000)},
-         {"acode", S("Y")}},
-        {{"code", S("100-410-110")},
-         {"desc", S("ROAD OVERTIME")},
-         {"fund", S("100")},
-         {"type", S("LABOR")},
-         {"unencumber", Num(4000)},
-         {"acode", S("Y")}},
-        {{"code", S("100-900-000")},
-         {"desc", S("CLOSED ACCOUNT")},
-         {"fund", S("100")},
-         {"type", S("OTHER")},
-         {"acode", S("N")}}}},
+      {"buexp", accounts()},
       {"acctloc", {{{"filesel", Value::character(fileselOf(dataFolder))}}}},
       {"buvcat", {{{"cd1", Num(10)}, {"desccd1", S("ROADS")}}, {{"cd1", Num(20)}, {"desccd1", S("BRIDGES")}}}},
       {"buvcls", {{{"cd2", S("PAVE")}, {"desc", S("PAVING")}}, {{"cd2", S("DECK")}, {"desc", S("DECK REPAIR")}}}},
@@ -208,30 +203,9 @@ void createDemoFamilyTables(const std::string& dataFolder) {
   const std::string accounting = joinPath(dataFolder, kDemoAccountingFolder);
   std::error_code ec;
   std::filesystem::create_directories(accounting, ec);
-  make(accounting, "buexp",
-       {{{"code", S("100-410-100")},
-         {"desc", S("ROAD LABOR")},
-         {"fund", S("100")},
-         {"type", S("LABOR")},
-         {"unencumber", Num(25000)},
-         {"acode", S("Y")}},
-        {{"code", S("100-410-110")},
-         {"desc", S("ROAD OVERTIME")},
-         {"fund", S("100")},
-         {"type", S("LABOR")},
-         {"unencumber", Num(4000)},
-         {"acode", S("Y")}},
-        {{"code", S("100-700-200")},
-         {"desc", S("FUEL AND OIL")},
-         {"fund", S("100")},
-         {"type", S("SUPPLIES")},
-         {"unencumber", Num(9000)},
-         {"acode", S("Y")}},
-        {{"code", S("100-900-000")},
-         {"desc", S("CLOSED ACCOUNT")},
-         {"fund", S("100")},
-         {"type", S("OTHER")},
-         {"acode", S("N")}}});
+  Rows every = accounts();
+  every.push_back(account("100-700-200", "FUEL AND OIL", "SUPPLIES", 9000, true));
+  make(accounting, "buexp", every);
 }
 
 }  // namespace data
