@@ -73,6 +73,23 @@ std::vector<TableDef> build() {
                                  C("loccode", 15), C("fromloc", 30), C("subdiv", 40)}));
   t.push_back(target("signmat", {C("sign_id", 20), C("maint_id", 20), C("tagnum", 18), C("loc", 10),
                                  N("cost", 10, 3), N("supnum", 7), C("units", 5), C("desc", 100)}));
+  // The sign legends and the sign module's code lists, each listed in the order of its one tag.
+  t.push_back(target("sleg", {C("legend", 12), C("ldesc", 60), C("back_color", 15), C("leg_color", 15), C("size", 10),
+                              C("mattype", 40), C("type", 30), N("lprice", 10, 2)},
+                     {"slgnd=legend", "ldesc"}));
+  t.push_back(target("tabstype", {C("sign_type", 30)}, {"type=sign_type"}));
+  t.push_back(target("tabmattp", {C("mattype", 40)}, {"mattype"}));
+  t.push_back(target("tabcolor", {C("color", 15)}, {"color"}));
+  t.push_back(target("tabmntre", {C("owner", 40)}, {"owner"}));
+  t.push_back(target("tabsuptp", {C("support", 40)}, {"support"}));
+  t.push_back(target("tabmanuf", {C("manuf", 40), N("lifeyears", 3)}, {"manuf"}));
+  t.push_back(target("tabclass", {C("sign_class", 40)}, {"sign_class"}));
+  // The records that refer to a sign by its internal ID.
+  t.push_back(target("maint2", {C("maint_id", 20), C("sign_id", 20), D("date"), C("rep_cause1", 40),
+                                C("rep_work1", 40), C("rep_work2", 40), C("employee", 5), N("rate", 9, 2),
+                                C("project", 16)},
+                     {"mntdate=DTOS(date)"}));
+  t.push_back(target("insp2", {C("sign_id", 20), C("inspector", 5), C("insp2", 5), C("project", 16)}));
   t.push_back(target("culvert", {C("culv_no", 20), C("typestr", 10), C("inactive", 1), C("route_no", 7),
                                  C("road_name", 32), N("log_point", 8, 4), C("loccode", 15), C("fromloc", 30),
                                  C("toloc", 30), C("unit", 3), N("length", 10, 2), N("diameter_n", 8, 2),

@@ -42,7 +42,7 @@ FormCore::~FormCore() {
 }
 
 bool FormCore::popup(PopupKey key, bool textBoxTest,
-                     const std::function<void(const std::string&, PopupKey)>& dispatch) {
+                     const std::function<void(const std::string&, PopupKey)>& dispatch, bool boundTest) {
   QWidget* focus = QApplication::focusWidget();
   if (focus && focus != form_ && !form_->isAncestorOf(focus)) focus = nullptr;
   std::string binding;
@@ -51,7 +51,7 @@ bool FormCore::popup(PopupKey key, bool textBoxTest,
     key = PopupKey::F5;  // a grid has one lookup per column
   } else {
     BoundControl* c = focus ? fields_->control(focus) : nullptr;
-    if (textBoxTest && (!c || !c->isTextBox())) {
+    if ((textBoxTest && (!c || !c->isTextBox())) || (boundTest && !c)) {
       showTransient(QStringLiteral("Place cursor in textbox first"));
       return false;
     }

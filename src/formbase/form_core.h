@@ -46,9 +46,11 @@ class FormCore : public QObject {
 
   // The pop-up handler of F5 (F10, a right click) and F6 (F11): the focused box's binding name
   // (a grid's active column) into `popfield1`, what was typed stored first, then `dispatch`.
-  // With `textBoxTest` a key outside a text box says "Place cursor in textbox first". False
-  // when nothing was dispatched.
-  bool popup(PopupKey key, bool textBoxTest, const std::function<void(const std::string&, PopupKey)>& dispatch);
+  // With `textBoxTest` a key outside a text box says "Place cursor in textbox first"; with
+  // `boundTest` a key outside every bound control (on a button) says so. False when nothing
+  // was dispatched.
+  bool popup(PopupKey key, bool textBoxTest, const std::function<void(const std::string&, PopupKey)>& dispatch,
+             bool boundTest = false);
   // Runs the named dispatcher over this form's tables and variables (lookup_runner.h).
   void runDispatcher(const std::string& dispatcher, const std::string& binding);
   // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.

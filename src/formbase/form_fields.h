@@ -240,6 +240,9 @@ struct FormSpec {
   std::string dispatcher;    // what F5 runs ("kbrfpop"); empty: "not available" unless overridden
   std::string dispatcher2;   // what F6 runs; setting it lets F6 start the second lookup
   bool textBoxTest = true;   // the pop-up keys want a text box ("Place cursor in textbox first")
+  // Without the text-box test: the keys still want a bound control of any kind (a drop-down or
+  // memo box passes its binding name, a button says "Place cursor in textbox first").
+  bool boundControlTest = false;
   bool normalOnActivate = false;  // back to normal size each time the form is activated
 };
 

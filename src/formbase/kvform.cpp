@@ -391,7 +391,9 @@ bool KvForm::keyPress(QKeyEvent* e) {
 
 void KvForm::popupKey(PopupKey key) {
   if (!popupKeysAllowed()) return;  // view mode: ignored, no message
-  if (core_->popup(key, spec_.textBoxTest, [this](const std::string& b, PopupKey k) { dispatchPopup(b, k); }))
+  if (core_->popup(
+          key, spec_.textBoxTest, [this](const std::string& b, PopupKey k) { dispatchPopup(b, k); },
+          spec_.boundControlTest))
     refreshForm();
 }
 

@@ -1,6 +1,7 @@
 #include "inventory/inventory_lookups.h"
 
 #include "inventory/sign_form_dispatcher.h"
+#include "inventory/sign_legend_pickers.h"
 #include "inventory/sign_pickers.h"
 #include "inventory/structure_pickers.h"
 
@@ -9,6 +10,7 @@ namespace inventory {
 // A name already known keeps its first definition, so a second call adds nothing.
 void registerInventoryLookups() {
   lookups::addPickerFamily(addSignPickers);
+  lookups::addPickerFamily(addSignLegendPickers);
   lookups::addPickerFamily(addCulvertPickers);
   lookups::addPickerFamily(addGuardrailPickers);
   lookups::addDispatcher(kbrbpop3());

@@ -42,29 +42,44 @@ std::string leadingNumber(std::string_view text) {
 
 std::string rightAligned(const std::string& s) { return std::string(kNumberWidth - s.size(), ' ') + s; }
 
-// Opens the counter table, runs `next` under its record lock and writes `target` into the
-// caller's record; the target alias must be open before a number is used up.
+// Opens the counter table and runs `next` under its record lock: the text `next` gives first is
+// the number taken, the second what the counter then holds. Nothing when the counter table is
+// missing, locked or gives no number (the user is told which).
 template <class Next>
-bool run(lookups::LookupContext& ctx, const Counter& c, Next next) {
+std::optional<std::string> take(lookups::LookupContext& ctx, const Counter& c, Next next) {
   if (!ctx.tableExists(c.table)) {
     ctx.show(std::string(c.caption) + " File not found");
-    return false;
+    return std::nullopt;
   }
-  if (!ctx.session || !ctx.session->find(c.alias)) return false;
-  std::optional<std::string> written;
+  std::optional<std::string> taken;
   try {
     xbase::advanceCounter(ctx.tablePath(c.table), c.field, [&](const xbase::Value& v) -> std::optional<xbase::Value> {
       auto step = next(v.text);
       if (!step) return std::nullopt;
-      written = step->first;
+      taken = step->first;
       return xbase::Value::character(xbase::padRight(step->second, v.text.size()));
     });
   } catch (const xbase::XbaseError& e) {
     ctx.message(e.what());
-    return false;
+    return std::nullopt;
   }
+  return taken;
+}
+
+// Takes a number and writes it into `target` of the caller's record; the target alias must be
+// open before a number is used up.
+template <class Next>
+bool run(lookups::LookupContext& ctx, const Counter& c, Next next) {
+  if (ctx.tableExists(c.table) && (!ctx.session || !ctx.session->find(c.alias))) return false;
+  std::optional<std::string> written = take(ctx, c, next);
   if (!written) return false;
   return lookups::writeField(ctx, std::string(c.alias) + "." + c.target, xbase::Value::character(*written));
+}
+
+std::optional<std::pair<std::string, std::string>> signIdStep(const std::string& text) {
+  auto step = takeSignId(text);
+  if (!step) return std::nullopt;
+  return std::make_pair(step->id, step->counter);
 }
 
 bool structureNumber(lookups::LookupContext& ctx, const Counter& c) {
@@ -92,11 +107,7 @@ bool structureNumber(lookups::LookupContext& ctx, const Counter& c) {
 bool signId(lookups::LookupContext& ctx, const Counter& c, bool keepSelection) {
   std::string selected;
   if (ctx.session && ctx.session->selected()) selected = ctx.session->selected()->alias();
-  bool ok = run(ctx, c, [](const std::string& text) -> std::optional<std::pair<std::string, std::string>> {
-    auto step = takeSignId(text);
-    if (!step) return std::nullopt;
-    return std::make_pair(step->id, step->counter);
-  });
+  bool ok = run(ctx, c, signIdStep);
   if (ok) {
     if (!keepSelection)
       ctx.session->select(c.alias);
@@ -134,5 +145,7 @@ bool signass(lookups::LookupContext& ctx) { return structureNumber(ctx, kSign); 
 bool signass2(lookups::LookupContext& ctx) { return structureNumber(ctx, kSign2); }
 bool getsnum(lookups::LookupContext& ctx) { return signId(ctx, kSignId, false); }
 bool getsnum2(lookups::LookupContext& ctx) { return signId(ctx, kSignId2, true); }
+
+std::optional<std::string> reserveSignId(lookups::LookupContext& ctx) { return take(ctx, kSignId2, signIdStep); }
 
 }  // namespace inventory

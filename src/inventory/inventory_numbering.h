@@ -35,5 +35,8 @@ bool signass(lookups::LookupContext& ctx);
 bool signass2(lookups::LookupContext& ctx);
 bool getsnum(lookups::LookupContext& ctx);
 bool getsnum2(lookups::LookupContext& ctx);  // the caller's selected alias stays selected
+// `getsnum2`'s counter step alone, for a sign not appended yet: the ID taken, or nothing (the
+// counter missing, locked or full; the user told which) so that no sign is added without one.
+std::optional<std::string> reserveSignId(lookups::LookupContext& ctx);
 
 }  // namespace inventory

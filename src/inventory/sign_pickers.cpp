@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "formbase/binding.h"
+#include "inventory/inventory_numbering.h"
+#include "lookups/lookup_context.h"
 #include "lookups/picker_helpers.h"
+#include "lookups/write_back.h"
+#include "xbase/cursor.h"
+#include "xbase/error.h"
 #include "xbase/predicate.h"
 
 namespace inventory {
@@ -83,13 +89,87 @@ const std::vector<Twin>& twins() {
   return t;
 }
 
+// "Add NEW Sign": the calling record's location copied into the new sign, whatever it holds.
+// Each copy is sign field <- field of the calling record; a fixed text is written only while
+// the calling record's `when` field is set.
+struct Prefill {
+  const char* binding;
+  std::vector<Copy> copies;
+};
+
+const std::vector<Prefill>& prefills() {
+  static const std::vector<Prefill> p = {
+      {"rm3det.sign_no",
+       [] {
+         std::vector<Copy> c = copies({"mantdate<-date", "route_no<-route", "road_name<-rdname", "loccode",
+                                       "fromloc<-bloc", "log_point<-blog", "unit<-twp"});
+         c.push_back({"cond", "", Mark::Always, "Excellent", "mat1"});
+         return c;
+       }()},
+      {"rm3head.sign_no", copies({"mantdate<-date", "route_no<-rtno", "road_name<-rdname", "loccode<-roadsec",
+                                  "fromloc<-bloc", "log_point", "unit<-twp"})},
+      {"zlog.sign_no", copies({"mantdate<-date", "route_no<-route", "road_name<-rdname", "loccode",
+                               "fromloc<-location", "log_point", "unit<-twp"})},
+      {"project.sign_no", copies({"route_no<-route", "road_name<-roadname", "loccode", "fromloc",
+                                  "log_point<-beglog", "unit<-twp"})},
+  };
+  return p;
+}
+
+void put(xbase::Cursor& sign, const std::string& field, const xbase::Value& v) {
+  if (v.isNull() || !sign.schema().find(field)) return;
+  try {
+    if (v.kind == xbase::ValueKind::Character)
+      sign.replaceText(field, v.text);
+    else
+      sign.replace(field, v);
+  } catch (const xbase::XbaseError&) {
+    // a value of another type or too wide for the sign's field stays out
+  }
+}
+
+void fillNewSign(const AddScope& s) {
+  put(s.record, "date", xbase::Value::ofDate(xbase::Date::fromDtos(s.ctx.settingText("cfsysdate"))));
+  const std::string_view binding = trimmedName(s.binding);
+  const std::string alias(binding.substr(0, binding.find('.')));
+  const formbase::DataSource caller{s.ctx.session, &s.ctx.vars()};
+  auto read = [&](const std::string& field) {
+    auto v = caller.read(formbase::Binding::parse(alias + "." + field));
+    return v ? *v : xbase::Value::null();
+  };
+  for (const Prefill& p : prefills()) {
+    if (binding != p.binding) continue;
+    for (const Copy& c : p.copies) {
+      if (!c.when.empty() && isBlankValue(read(c.when))) continue;
+      put(s.record, c.target, c.text.empty() ? read(c.source) : xbase::Value::character(c.text));
+    }
+    return;
+  }
+}
+
+AddButton addNewSign() {
+  AddButton a;
+  a.caption = "Add NEW Sign";
+  // The ID is taken before the sign is appended: a missing or locked counter adds no sign.
+  a.reserveKey = [](LookupContext& ctx) -> std::optional<xbase::Value> {
+    auto id = reserveSignId(ctx);
+    if (!id) return std::nullopt;
+    return xbase::Value::character(*id);
+  };
+  a.fill = fillNewSign;
+  a.writeBack = {"rm3det.sign_no",  "rm3head.sign_no", "zlog.sign_no",    "project.sign_no",
+                 "maint2.sign_id", "insp2.sign_id",   "signpic.sign_id", "rsal.signnum"};
+  return a;
+}
+
 PickerDef signPicker(const Twin& self) {
   PickerDef d = picker(self.picker, "Select Sign", "Select Sign", "sign", "sign2", self.tag, "sign_id");
   d.filter = listedSigns;
   std::vector<const char*> fields = self.leading;
   for (const char* f : {"unit", "log_point", "side", "dirface", "loccode", "comments"}) fields.push_back(f);
   for (const char* f : fields) d.columns.push_back({f, heading(f), {}});
-  d.labels = {"Right Mouse Click to Edit Exisiting Sign Master File Record", "Sort Signs by:"};
+  d.note = "Right Mouse Click to Edit Exisiting Sign Master File Record";
+  d.sortLabel = "Sort Signs by:";
   for (const Twin& other : twins()) {
     // The route order's re-order button uses the route-and-log-point tag.
     if (&other == &self)
@@ -99,6 +179,8 @@ PickerDef signPicker(const Twin& self) {
   }
   d.rules = mainWriteBack();
   d.companions = self.allCases ? allCompanions() : sharedCompanions();
+  d.add = addNewSign();
+  d.recordForm = "signa";
   return d;
 }
 

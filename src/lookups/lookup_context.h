@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app_core/user_io.h"
 
@@ -24,13 +25,14 @@ class DatePicker;
 
 // How a shown picker ended.
 struct PickerResult {
-  enum class Kind { Cancelled, Picked, Twin };
+  enum class Kind { Cancelled, Picked, Twin, Added };
   Kind kind = Kind::Cancelled;
   std::string twin;  // Kind::Twin: the picker to open in its place
 
   static PickerResult cancelled() { return {}; }
   static PickerResult picked() { return {Kind::Picked, {}}; }
   static PickerResult twinOf(std::string name) { return {Kind::Twin, std::move(name)}; }
+  static PickerResult added() { return {Kind::Added, {}}; }  // the add button has done its work
 };
 
 // The windows over the core. `run` shows a list picker modally and returns when it closes; on
@@ -52,6 +54,10 @@ struct LookupContext {
   std::string dataFolder;  // `cfsysdrv` + `cfi` as a prefix; empty: the current folder
   std::string company;     // `cfcompany`
   std::string curapp = "F";
+  std::string programFolder;  // `cfsysdrv`; empty: the current folder
+  // A setting's stored value by name (`cfsysdate` as "YYYYMMDD", `cfsysdir`); null or empty: none.
+  std::function<std::string(std::string_view)> setting;
+  std::string settingText(std::string_view name) const { return setting ? setting(name) : std::string(); }
   std::string* popfield1 = nullptr;  // the key handlers' last binding name (the calendar pickers' target)
   app_core::UserIo* io = nullptr;
   PickerHost* host = nullptr;

@@ -109,6 +109,29 @@ struct Relation {
   std::string key;
 };
 
+// What the add button's steps see: the picker alias on the new record (it stands among the
+// caller's tables, unbuffered, so every write is stored at once), the lookup's surroundings and
+// the binding name the picker was opened for.
+struct AddScope {
+  xbase::Cursor& record;
+  LookupContext& ctx;
+  std::string_view binding;
+};
+
+// A button that appends a record to the lookup table and edits it in the picker's record form,
+// then closes the picker.
+struct AddButton {
+  std::string caption;  // "Add NEW Sign"
+  // Takes the new record's key before anything is appended (a number from a counter, under its
+  // lock); nullopt: nothing is appended and the picker stays open. Empty: the key stays blank.
+  std::function<std::optional<xbase::Value>(LookupContext&)> reserveKey;
+  // Fills the appended record, after its key, before the record form opens.
+  std::function<void(const AddScope&)> fill;
+  // After the record form closes, the new key goes into the field these exact binding names
+  // name; any other name receives nothing. Empty: an add button without write-back.
+  std::vector<std::string> writeBack;
+};
+
 struct PickerDef {
   std::string name;     // `getroad`
   std::string caption;  // "Select Road Section"
@@ -120,7 +143,9 @@ struct PickerDef {
   PickerFilter filter;
   std::vector<Column> columns;
   std::vector<std::string> labels;  // the heading labels above the list, left to right
-  std::vector<SortButton> buttons;  // beside "Sort by:"
+  std::vector<SortButton> buttons;  // beside the sort label
+  std::string sortLabel = "Sort by:";
+  std::string note;  // a line of its own above the list ("Right Mouse Click to Edit ...")
   std::vector<FilterButton> filterButtons;
   bool fullScreen = false;  // the window opens filling the screen
   std::string key;                  // the value picked
@@ -128,6 +153,13 @@ struct PickerDef {
   bool fallbackReplace = true;  // no rule held: the key replaces the bound field
   std::vector<CompanionCase> companions;
   std::vector<PickHook> hooks;
+  // The filter names a field of the caller's current record: it is set again, and the list goes
+  // to its first record, each time the picker becomes active.
+  bool filterOnActivate = false;
+  std::optional<AddButton> add;
+  // The record form (`signa`) that the add button and the edit click (a right click on the
+  // list) open on the picker alias's current record; empty: no edit click.
+  std::string recordForm;
   std::vector<Relation> related;
   // A read-only line under the list; empty function: none.
   std::function<std::string(const LookupContext&)> footer;

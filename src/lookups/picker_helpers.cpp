@@ -52,4 +52,11 @@ std::vector<Copy> appended(std::vector<Copy> c, const std::vector<Copy>& more) {
   return c;
 }
 
+std::vector<KeyRule> invertedRules(std::initializer_list<const char*> writeNames) {
+  std::vector<KeyRule> r;
+  for (const char* n : writeNames) r.push_back({exact(n), Target::Field, {}, {}});
+  r.push_back({at(1, ""), Target::Variable, {}, {}});  // an empty keyword holds for every name
+  return r;
+}
+
 }  // namespace lookups

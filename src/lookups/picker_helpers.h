@@ -17,6 +17,9 @@ std::vector<Column> columns(std::initializer_list<std::pair<const char*, const c
 std::vector<std::string> headingsOf(const std::vector<Column>& c);
 // Rules that store the key into the bound variable.
 std::vector<KeyRule> storeRules(std::vector<NameTest> tests, const std::string& source = {});
+// An inverted picker's main write-back: the key written into the field for exactly these binding
+// names, stored into the named variable for every other one (no fallback write is left to make).
+std::vector<KeyRule> invertedRules(std::initializer_list<const char*> writeNames);
 // Copies from "target" or "target<-source" texts: a field named alone comes from the field of
 // the same name.
 std::vector<Copy> copies(std::initializer_list<const char*> list);

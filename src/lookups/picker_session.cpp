@@ -4,8 +4,10 @@
 #include "data/catalogue.h"
 #include "lookups/date_picker.h"
 #include "lookups/lookup_context.h"
+#include "lookups/record_forms.h"
 #include "lookups/write_back.h"
 #include "xbase/cursor.h"
+#include "xbase/data_session.h"
 #include "xbase/error.h"
 
 namespace lookups {
@@ -14,9 +16,34 @@ PickerSession::PickerSession(const PickerDef& def, LookupContext& ctx, std::stri
     : def_(def), ctx_(ctx), binding_(std::move(binding)) {}
 
 PickerSession::~PickerSession() {
-  if (cursor_) cursor_->close();
+  if (owned_) owned_->close();
   for (auto& r : related_) r->close();
 }
+
+// The picker's cursor among the caller's tables, selected, for as long as it lives; then back with
+// the picker and the caller's selection as it was. Without a session, or with the alias taken
+// there by a caller's own work area, the cursor stays the picker's (`ok` false).
+class PickerSession::Lent {
+ public:
+  explicit Lent(PickerSession& s) : s_(s) {
+    xbase::DataSession* session = s.ctx_.session;
+    if (!session || !s.owned_ || session->has(s.def_.alias)) return;
+    if (xbase::Cursor* sel = session->selected()) selected_ = sel->alias();
+    session->adopt(std::move(s.owned_));
+    ok = true;
+  }
+  ~Lent() {
+    if (!ok) return;
+    xbase::DataSession& session = *s_.ctx_.session;
+    s_.owned_ = session.release(s_.def_.alias);
+    if (!selected_.empty() && session.has(selected_)) session.select(selected_);
+  }
+  bool ok = false;
+
+ private:
+  PickerSession& s_;
+  std::string selected_;
+};
 
 bool PickerSession::open() {
   if (!ctx_.tableExists(def_.table)) {
@@ -25,12 +52,15 @@ bool PickerSession::open() {
   }
   try {
     xbase::OpenOptions o;
-    o.readOnly = true;
-    cursor_ = xbase::Cursor::open(ctx_.tablePath(def_.table), def_.alias, o);
+    o.readOnly = !def_.add && def_.recordForm.empty();  // a picker that edits its table writes it
+    owned_ = xbase::Cursor::open(ctx_.tablePath(def_.table), def_.alias, o);
+    cursor_ = owned_.get();
     cursor_->setOrder(def_.tag);
     for (const Relation& r : def_.related) {
       if (!ctx_.tableExists(r.table)) continue;  // its fields read as blank
-      related_.push_back(xbase::Cursor::open(ctx_.tablePath(r.table), r.alias, o));
+      xbase::OpenOptions ro;
+      ro.readOnly = true;
+      related_.push_back(xbase::Cursor::open(ctx_.tablePath(r.table), r.alias, ro));
       related_.back()->setOrder(r.tag);
       cursor_->setRelation(related_.back().get(), r.key);
     }
@@ -39,7 +69,8 @@ bool PickerSession::open() {
     cursor_->first();
     return true;
   } catch (const xbase::XbaseError&) {
-    cursor_.reset();
+    owned_.reset();
+    cursor_ = nullptr;
     related_.clear();
     ctx_.show(missingTableMessage(def_.table));
     return false;
@@ -93,6 +124,56 @@ bool PickerSession::pick() {
   return true;
 }
 
+void PickerSession::activated() {
+  if (!def_.filterOnActivate || !cursor_) return;
+  cursor_->clearFilter();
+  if (def_.filter)
+    if (auto p = def_.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
+  cursor_->first();
+}
+
+void PickerSession::runRecordForm() {
+  const RecordForm* form = def_.recordForm.empty() ? nullptr : findRecordForm(def_.recordForm);
+  if (!form) return;
+  Lent lent(*this);
+  if (lent.ok) (*form)(ctx_, def_.alias);
+}
+
+bool PickerSession::edit() {
+  if (def_.recordForm.empty() || !hasRow()) return false;
+  const uint32_t at = cursor_->recno();
+  runRecordForm();
+  // The form never moves the record; the list stands on it again (a filter may hide it now).
+  if (!cursor_->gotoRecord(at)) cursor_->first();
+  return true;
+}
+
+bool PickerSession::add() {
+  if (!def_.add || !cursor_) return false;
+  const AddButton& a = *def_.add;
+  std::optional<xbase::Value> key;
+  if (a.reserveKey && !(key = a.reserveKey(ctx_))) return false;
+  try {
+    cursor_->appendBlank();  // unbuffered: in the table at once, whatever the form does later
+    if (key && key->kind == xbase::ValueKind::Character)
+      cursor_->replaceText(def_.key, key->text);
+    else if (key)
+      cursor_->replace(def_.key, *key);
+    if (a.fill) a.fill(AddScope{*cursor_, ctx_, binding_});
+  } catch (const xbase::XbaseError& e) {
+    ctx_.message(e.what());
+    return false;
+  }
+  runRecordForm();
+  const std::string_view name = trimmedName(binding_);
+  for (const std::string& n : a.writeBack)
+    if (name == n && !cursor_->eof()) {
+      writeField(ctx_, name, cursor_->get(def_.key));
+      break;
+    }
+  return true;
+}
+
 void openPicker(std::string name, const std::string& binding, LookupContext& ctx) {
   if (isDatePicker(name)) {
     openDatePicker(name, ctx);
@@ -112,7 +193,7 @@ void openPicker(std::string name, const std::string& binding, LookupContext& ctx
       continue;
     }
     if (r.kind == PickerResult::Kind::Picked) s.pick();
-    return;
+    return;  // Added: the add button has written back already
   }
 }
 

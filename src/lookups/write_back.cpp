@@ -88,34 +88,24 @@ bool storeVariable(const LookupContext& ctx, std::string_view name, const xbase:
   return ctx.vars().set(name, v);
 }
 
-void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
+namespace {
+
+// A field of the chosen row (empty: the key), or "alias.field" of a related table: blank where
+// the relation found no record (the blank record at eof) or the table is absent.
+xbase::Value rowValue(const PickerDef& def, const xbase::Cursor& row, const std::string& field) {
+  const size_t dot = field.find('.');
+  if (dot == std::string::npos) return row.get(field.empty() ? def.key : field);
+  const auto* rel = dynamic_cast<const xbase::Cursor*>(row.related(field.substr(0, dot)));
+  return rel ? rel->get(field.substr(dot + 1)) : xbase::Value::character("");
+}
+
+}  // namespace
+
+void applyCompanions(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
   if (row.eof() || row.bof()) return;
   binding = trimmedName(binding);
-  auto value = [&](const std::string& field) {
-    const size_t dot = field.find('.');
-    if (dot == std::string::npos) return row.get(field.empty() ? def.key : field);
-    // a related table's field: blank where the relation found no record or the table is absent
-    const auto* rel = dynamic_cast<const xbase::Cursor*>(row.related(field.substr(0, dot)));
-    const std::string name = field.substr(dot + 1);
-    return rel ? rel->get(name) : xbase::Value::character("");  // at eof: the blank record
-  };
-
-  // 1. the key rules, the first that holds acting alone; else the fallback
-  const KeyRule* rule = nullptr;
-  for (const KeyRule& r : def.rules)
-    if (r.test.matches(binding)) {
-      rule = &r;
-      break;
-    }
-  if (rule) {
-    if (rule->target == Target::Variable) storeVariable(ctx, binding, value(rule->source));
-    if (rule->target == Target::Field) writeField(ctx, binding, value(rule->source));
-    for (const FixedStore& s : rule->fixed) storeVariable(ctx, s.variable, value(s.source));
-  } else if (def.fallbackReplace) {
-    writeField(ctx, binding, value(def.key));
-  }
-
-  // 2. the companion case of the exact binding name
+  auto value = [&](const std::string& field) { return rowValue(def, row, field); };
+  // the first case that holds acts alone
   const std::string alias(binding.substr(0, binding.find('.')));
   for (const CompanionCase& cc : def.companions) {
     bool hit = false;
@@ -134,6 +124,30 @@ void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ct
     }
     break;
   }
+}
+
+void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
+  if (row.eof() || row.bof()) return;
+  binding = trimmedName(binding);
+  auto value = [&](const std::string& field) { return rowValue(def, row, field); };
+
+  // 1. the key rules, the first that holds acting alone; else the fallback
+  const KeyRule* rule = nullptr;
+  for (const KeyRule& r : def.rules)
+    if (r.test.matches(binding)) {
+      rule = &r;
+      break;
+    }
+  if (rule) {
+    if (rule->target == Target::Variable) storeVariable(ctx, binding, value(rule->source));
+    if (rule->target == Target::Field) writeField(ctx, binding, value(rule->source));
+    for (const FixedStore& s : rule->fixed) storeVariable(ctx, s.variable, value(s.source));
+  } else if (def.fallbackReplace) {
+    writeField(ctx, binding, value(def.key));
+  }
+
+  // 2. the companion case of the binding name
+  applyCompanions(def, row, ctx, binding);
 
   // 3. what only code can say
   for (const PickHook& h : def.hooks)

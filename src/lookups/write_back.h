@@ -25,6 +25,9 @@ bool storeVariable(const LookupContext& ctx, std::string_view name, const xbase:
 // Applies a pick of `row` (the lookup cursor on the chosen record) for `binding`.
 void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding);
 
+// The companion step alone: the copies of the first companion case that holds for `binding`.
+void applyCompanions(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding);
+
 // "Varno" owners keep the log's locations when a road section is picked.
 bool ownerIsVarno(const LookupContext& ctx);
 // Blank text, zero number, empty date.

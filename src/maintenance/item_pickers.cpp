@@ -5,6 +5,7 @@
 #include "lookups/picker_helpers.h"
 #include "maintenance/dispatch_rules.h"
 #include "maintenance/fuel_cost.h"
+#include "xbase/cursor.h"
 #include "xbase/predicate.h"
 
 namespace maintenance {
@@ -117,6 +118,13 @@ PickerDef itemPicker(Order order) {
                                  begins("materialb"), begins("materiale")});
   d.companions = itemCases(order);
   d.hooks = lineFuelAmount();
+  d.note = "Right Mouse Click to Edit Exisiting Inventory Record";
+  d.recordForm = "raw3";
+  // a new item, active at the user's location; the target receives nothing
+  d.add = lookups::AddButton{"Add NEW Inventory Item", {}, [](const lookups::AddScope& s) {
+                               s.record.replaceText("acode", "Y");
+                               s.record.replaceText("loc", runText(s.ctx, "cfinvloc"));
+                             }, {}};
   return d;
 }
 

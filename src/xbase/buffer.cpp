@@ -215,6 +215,19 @@ void Cursor::setBuffering(Buffering mode) {
 Buffering Cursor::buffering() const { return impl_->buffering; }
 bool Cursor::hasPendingChanges() const { return !impl_->pending.empty(); }
 void Cursor::commit() { impl_->commitPending(); }
+
+void Cursor::rebasePending() {
+  Impl& d = *impl_;
+  for (auto& [r, p] : d.pending) {
+    if (!p.before) continue;  // an append has nothing to meet
+    std::string disk(d.blank.size(), '\0');
+    if (!d.table->read(r, reinterpret_cast<uint8_t*>(disk.data()), Table::Read::Fresh)) continue;
+    for (auto& [f, m] : p.memos)
+      if (m.seenText)
+        m.seenText = d.table->memo(d.table->schema().field(size_t(f)), reinterpret_cast<const uint8_t*>(disk.data()));
+    p.before = std::move(disk);
+  }
+}
 void Cursor::revert() { impl_->revertPending(); }
 
 // ---------------------------------------------------------------- locks

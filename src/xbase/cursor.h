@@ -122,6 +122,10 @@ class Cursor : public RecordSource {
   bool hasPendingChanges() const;
   void commit();   // throws Conflict / Locked; on failure nothing of the commit is written
   void revert();
+  // After a Conflict, when the user chose to write over: each pending change now starts from the
+  // record as it lies on disk, so the next commit replaces what other workstations stored
+  // meanwhile (the last save wins). A change made after this is again refused by commit.
+  void rebasePending();
 
   // --- locks ---
   bool lockRecord();   // the current record, bounded wait

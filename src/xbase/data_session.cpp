@@ -39,16 +39,21 @@ Cursor& DataSession::cursor(std::string_view alias) {
 void DataSession::select(std::string_view alias) { selected_ = &cursor(alias); }
 Cursor* DataSession::selected() { return selected_; }
 
-void DataSession::close(std::string_view alias) {
+void DataSession::close(std::string_view alias) { release(alias); }
+
+std::unique_ptr<Cursor> DataSession::release(std::string_view alias) {
   for (auto it = cursors_.begin(); it != cursors_.end(); ++it) {
     if (!equalsNoCase((*it)->alias(), alias)) continue;
     Cursor* gone = it->get();
-    for (auto& c : cursors_)  // relations into the closed cursor end with it, the others stand
+    for (auto& c : cursors_)  // relations into the leaving cursor end with it, the others stand
       std::erase_if(c->impl_->relations, [gone](const Cursor::Impl::Relation& r) { return r.child == gone; });
+    gone->clearRelations();
     if (selected_ == gone) selected_ = nullptr;
+    std::unique_ptr<Cursor> out = std::move(*it);
     cursors_.erase(it);
-    return;
+    return out;
   }
+  return nullptr;
 }
 
 void DataSession::closeAll() {

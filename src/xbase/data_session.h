@@ -22,6 +22,9 @@ class DataSession {
   Cursor& open(const std::string& dbfPath, std::string alias = {}, OpenOptions options = {});
   // Takes over an already open cursor.
   Cursor& adopt(std::unique_ptr<Cursor> cursor);
+  // Gives an open cursor back out of the session (the inverse of adopt): its relations into
+  // other work areas and theirs into it end; null when the alias is not open.
+  std::unique_ptr<Cursor> release(std::string_view alias);
   bool has(std::string_view alias) const;
   Cursor& cursor(std::string_view alias);    // throws NotFound
   Cursor* find(std::string_view alias);

@@ -50,6 +50,10 @@ PickerAction pickWhere(std::string field, std::string value);
 PickerAction pickFirst();
 PickerAction escape();
 PickerAction pressButton(size_t index);
+// The add button; a picker that could add nothing stays open, then Esc.
+PickerAction pressAdd();
+// The edit click on the row whose `field` holds `value`, then `then` in the picker that stayed open.
+PickerAction editClick(std::string field, std::string value, PickerAction then);
 // The trimmed texts of a field over the picker's list, top to bottom; the list is back at its top.
 std::vector<std::string> listed(lookups::PickerSession& p, const std::string& field);  // a twin button ends the picker; a re-order one keeps it: then Esc
 

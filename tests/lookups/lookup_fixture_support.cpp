@@ -49,6 +49,25 @@ PickerAction pressButton(size_t index) {
   };
 }
 
+PickerAction pressAdd() {
+  return [](lookups::PickerSession& p) {
+    return p.add() ? lookups::PickerResult::added() : lookups::PickerResult::cancelled();
+  };
+}
+
+PickerAction editClick(std::string field, std::string value, PickerAction then) {
+  return [field, value, then](lookups::PickerSession& p) {
+    xbase::Cursor& c = p.cursor();
+    for (c.first(); !c.eof(); c.skip(1))
+      if (xbase::rtrim(c.text(field)) == value) {
+        EXPECT_TRUE(p.edit());
+        return then(p);
+      }
+    ADD_FAILURE() << "no row with " << field << " = " << value << " in " << p.def().name;
+    return then(p);
+  };
+}
+
 std::vector<std::string> listed(lookups::PickerSession& p, const std::string& field) {
   std::vector<std::string> out;
   xbase::Cursor& c = p.cursor();

@@ -7,6 +7,10 @@
 #include <map>
 
 #include "dispatch_fixture.h"
+#include "lookups/record_forms.h"
+#include "maintenance/item_form_rules.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
 
 namespace {
 
@@ -151,6 +155,57 @@ TEST(ItemPickers, AVariableTakesTheItemAlone) {
   f.pick("getmatgp", "xmat1", lkt::pickFirst());
   EXPECT_EQ(f.text("xmat1"), "PIPE");
   EXPECT_EQ(f.text("rsal.loc"), "");
+}
+
+// The record form as the add button and the edit click see it: `steps` on the item, in its buffer.
+void recordForm(std::function<void(lookups::LookupContext&, xbase::Cursor&)> steps) {
+  lookups::setRecordForm("raw3", [steps](lookups::LookupContext& ctx, const std::string& alias) {
+    xbase::Cursor& item = *ctx.session->find(alias);
+    item.setBuffering(xbase::Buffering::Table);
+    steps(ctx, item);
+    item.setBuffering(xbase::Buffering::None);
+  });
+}
+
+TEST(ItemPickers, AddThenRevertLeavesABlankActiveItemAtMyLocationAndTheTargetUnchanged) {
+  Folder f;
+  f.declare("cfinvloc", S("MAIN"));
+  f.caller("rm3det", {{"mat1", S("KEEP")}});
+  recordForm([](lookups::LookupContext&, xbase::Cursor& item) {
+    item.replaceText("tagnum", "TYPED");
+    item.revert();
+  });
+  f.pick("getmatgp", "rm3det.mat1", lkt::pressAdd());
+  EXPECT_EQ(f.text("rm3det.mat1"), "KEEP");
+  EXPECT_EQ(f.text("rm3det.mat1loc"), "");
+  xbase::OpenOptions o;
+  o.readOnly = true;
+  auto raw = xbase::Cursor::open(f.ctx.tablePath("raw"), "check", o);
+  raw->last();
+  EXPECT_EQ(xbase::rtrim(raw->text("tagnum")), "");
+  EXPECT_EQ(xbase::rtrim(raw->text("acode")), "Y");
+  EXPECT_EQ(xbase::rtrim(raw->text("loc")), "MAIN");
+  EXPECT_EQ(raw->recordCount(), 5u);
+}
+
+TEST(ItemPickers, AfterTheFormsOwnPopupThePickStillLandsInThePickersField) {
+  Folder f;
+  f.declare("cfinvloc", S(""));
+  f.table("rinvloc", {{{{"loc", S("EAST")}}}});
+  f.caller("rm3det");
+  recordForm([&f](lookups::LookupContext& ctx, xbase::Cursor& item) {
+    // F5 on the location: the form's dispatcher, its own binding name
+    f.host.actions.push_front(lkt::pickFirst());
+    lookups::dispatch(maintenance::raw3pop(), "rawpop.loc", ctx);
+    EXPECT_EQ(xbase::rtrim(item.text("loc")), "EAST");
+    item.commit();
+  });
+  f.host.actions = {lkt::editClick("tagnum", "PIPE", lkt::pickWhere("tagnum", "PIPE"))};
+  lookups::openPicker("getmatgp", "rm3det.mat1", f.ctx);
+  EXPECT_EQ(f.text("rm3det.mat1"), "PIPE");
+  EXPECT_EQ(f.text("rm3det.mat1loc"), "EAST");  // the item's location as the form saved it
+  ASSERT_EQ(f.host.shown.size(), 2u);
+  EXPECT_EQ(f.host.shown[1].binding, "rawpop.loc");
 }
 
 }  // namespace

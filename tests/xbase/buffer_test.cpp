@@ -56,6 +56,27 @@ TEST_P(TwoSessions, SecondCommitReportsTheConflictAndTheFirstValueStands) {
   EXPECT_EQ(rtrim(b.text("name")), "FIRST");
 }
 
+TEST_P(TwoSessions, AfterAConflictRebasingWritesOverTheOtherWorkstationsChange) {
+  TempFolder dir;
+  std::string path = makeTable(dir, 2);
+  auto a = Cursor::open(path, {}, buffered(GetParam()));
+  auto b = Cursor::open(path, {}, buffered(GetParam()));
+  ASSERT_TRUE(a->gotoRecord(2));
+  ASSERT_TRUE(b->gotoRecord(2));
+  a->replace("qty", Value::numeric(7));
+  a->replaceText("notes", "a's memo");
+  b->replace("name", Value::character("OTHER"));
+  b->commit();
+  EXPECT_THROW(a->commit(), XbaseError);
+  a->rebasePending();
+  a->commit();
+  auto check = Cursor::open(path);
+  ASSERT_TRUE(check->gotoRecord(2));
+  EXPECT_EQ(rtrim(check->text("name")), "R2");  // the whole record as this edit had it
+  EXPECT_EQ(check->number("qty"), 7);
+  EXPECT_EQ(check->memo("notes"), "a's memo");
+}
+
 TEST_P(TwoSessions, AMemoChangedElsewhereInItsOwnBlocksIsAConflict) {
   TempFolder dir;
   std::string path = makeTable(dir, 1);

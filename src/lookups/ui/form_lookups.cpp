@@ -5,11 +5,13 @@
 #include "formbase/form_context.h"
 #include "formbase/form_user_io.h"
 #include "formbase/key_preview.h"
+#include "inventory/forms/signa.h"
 #include "inventory/inventory_lookups.h"
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"
 #include "lookups/ui/window_host.h"
 #include "maintenance/budget_launcher.h"
+#include "maintenance/forms/raw3.h"
 #include "maintenance/numbering.h"
 #include "maintenance/pickers.h"
 #include "xbase/data_session.h"
@@ -23,6 +25,8 @@ LookupContext formLookupContext(const formbase::LookupRequest& r, PickerHost& ho
   if (r.context) {
     ctx.dataFolder = r.context->dataFolder;
     ctx.company = r.context->company;
+    ctx.programFolder = r.context->programFolder;
+    ctx.setting = r.context->setting;
     if (!r.context->curapp.empty()) ctx.curapp = r.context->curapp;
   }
   ctx.popfield1 = &formbase::popfield1();
@@ -47,7 +51,9 @@ void runFormLookup(const formbase::LookupRequest& r) {
 void installFormLookups() {
   // The family's pickers and dispatchers join the lookups before the first pop-up key.
   inventory::registerInventoryLookups();
+  inventory::registerSignForm();
   maintenance::registerMaintenancePickers();
+  maintenance::registerItemForm();
   formbase::setLookupRunner(runFormLookup);
 }
 

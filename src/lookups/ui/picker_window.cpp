@@ -54,10 +54,11 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
   bold.setBold(true);
   heading_->setFont(bold);
   box->addWidget(heading_);
+  if (!def.note.empty()) box->addWidget(new QLabel(QString::fromStdString(def.note), this));
 
   if (!def.buttons.empty() || !def.filterButtons.empty()) {
     auto* row = new QHBoxLayout;
-    if (!def.buttons.empty()) row->addWidget(new QLabel(QStringLiteral("Sort by:"), this));
+    if (!def.buttons.empty()) row->addWidget(new QLabel(QString::fromStdString(def.sortLabel), this));
     for (size_t i = 0; i < def.buttons.size(); ++i) {
       auto* b = new QPushButton(QString::fromStdString(def.buttons[i].caption), this);
       b->setAutoDefault(false);  // Enter picks the row, never a sort
@@ -90,6 +91,20 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
     box->addWidget(footer);
   }
   connect(list_, &QTableView::doubleClicked, this, [this] { choose(); });
+  if (!def.recordForm.empty()) {
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { editRow(at); });
+  }
+  if (def.add) {
+    auto* row = new QHBoxLayout;
+    add_ = new QPushButton(QString::fromStdString(def.add->caption), this);
+    add_->setObjectName(QStringLiteral("cmdAdd"));
+    add_->setAutoDefault(false);
+    connect(add_, &QPushButton::clicked, this, [this] { addRecord(); });
+    row->addWidget(add_);
+    row->addStretch(1);
+    box->addLayout(row);
+  }
   if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
   fitWidth();
 }
@@ -139,17 +154,46 @@ void PickerWindow::sortBy(size_t button) {
     accept();
     return;
   }
-  model_->follow();  // the cursor's new order, from its first record
+  showFromTop();  // the cursor's new order, from its first record
+  list_->setFocus();
+}
+
+void PickerWindow::showFromTop() {
+  model_->follow();
   if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
   list_->scrollToTop();
-  list_->setFocus();
+}
+
+void PickerWindow::addRecord() {
+  if (!session_.add()) return;  // no key to be had: nothing added, the picker stays
+  result_ = PickerResult::added();
+  accept();
+}
+
+void PickerWindow::editRow(const QPoint& at) {
+  QModelIndex index = list_->indexAt(at);
+  if (!index.isValid()) index = list_->currentIndex();
+  const uint32_t recno = index.isValid() ? model_->recnoAt(index.row()) : 0;
+  if (recno == 0 || !session_.cursor().gotoRecord(recno)) return;  // no row: nothing to edit
+  list_->setCurrentIndex(index);
+  session_.edit();
+  // The edit may have changed the row or hidden it (a sign made a history record).
+  model_->follow();
+  const int row = model_->rowOf(session_.cursor().recno());
+  if (row >= 0) list_->setCurrentIndex(model_->index(row, 0));
+}
+
+bool PickerWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && session_.def().filterOnActivate) {
+    session_.activated();
+    showFromTop();
+  }
+  return QDialog::event(e);
 }
 
 void PickerWindow::filterBy(size_t button) {
   session_.refilter(button);
-  model_->follow();
-  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
-  list_->scrollToTop();
+  showFromTop();
   list_->setFocus();
 }
 

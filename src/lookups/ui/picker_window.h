@@ -3,7 +3,10 @@
 // million-call log opens at once. A double click or Enter on a row makes that row the cursor's
 // record and ends with Picked (the caller writes back); on an empty list it does nothing and the
 // window stays. A re-order button sorts in place and goes back to the first row; a twin button
-// ends with the twin's name. Esc and the close box end with Cancelled.
+// ends with the twin's name. Esc and the close box end with Cancelled. An add button runs the
+// session's add (its record form opens over this window) and ends with Added; a right click on
+// the list (the edit click) opens the record form on the row and the picker stays open. A
+// picker whose filter follows the caller's record sets it again each time it becomes active.
 #pragma once
 #include <vector>
 
@@ -35,14 +38,19 @@ class PickerWindow : public QDialog {
   formbase::GridModel* model() const { return model_; }
   QLabel* heading() const { return heading_; }
   const std::vector<QPushButton*>& sortButtons() const { return buttons_; }
+  QPushButton* addButton() const { return add_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   void choose();
   void sortBy(size_t button);
   void filterBy(size_t button);
+  void addRecord();
+  void editRow(const QPoint& at);
+  void showFromTop();
   void fitWidth();
 
   PickerSession& session_;
@@ -50,6 +58,7 @@ class PickerWindow : public QDialog {
   formbase::GridModel* model_ = nullptr;
   QTableView* list_ = nullptr;
   std::vector<QPushButton*> buttons_;
+  QPushButton* add_ = nullptr;
   PickerResult result_;
 };
 

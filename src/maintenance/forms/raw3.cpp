@@ -1,5 +1,6 @@
 #include "maintenance/forms/raw3.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 
@@ -8,6 +9,8 @@
 #include "formbase/form_messages.h"
 #include "formbase/lookup_runner.h"
 #include "formbase/variables.h"
+#include "lookups/lookup_context.h"
+#include "lookups/record_forms.h"
 #include "maintenance/item_form_rules.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -224,6 +227,12 @@ bool runRaw3(const formbase::FormContext& context, const std::string& markerFold
   if (!context.session || !context.session->has(kAlias)) return false;
   Raw3 form(context, markerFolder, parent);
   return form.exec();
+}
+
+void registerItemForm() {
+  lookups::setRecordForm("raw3", [](lookups::LookupContext& ctx, const std::string&) {
+    runRaw3(lookups::recordFormContext(ctx), lookups::markerFolder(ctx), QApplication::activeModalWidget());
+  });
 }
 
 }  // namespace maintenance

@@ -45,6 +45,9 @@ class Raw3 : public formbase::KvForm {
   bool done_ = false;
 };
 
+// Makes `raw3` the record form the item pickers' add button and edit click open.
+void registerItemForm();
+
 // Opens `raw3` on the current record of `rawpop` in `context.session` and returns when it has closed.
 bool runRaw3(const formbase::FormContext& context, const std::string& markerFolder, QWidget* parent = nullptr);
 
