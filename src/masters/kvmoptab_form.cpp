@@ -27,12 +27,6 @@ class KvmoptabForm : public MasterForm {
   explicit KvmoptabForm(const formbase::FormContext& c) : MasterForm(declaration(), c) {}
 
  protected:
-  void dispatchPopup(const std::string& binding, formbase::PopupKey key) override {
-    // The pay type and account pickers come with the maintenance lookups.
-    if (key == formbase::PopupKey::F5) return formbase::showTransient(QStringLiteral("Feature not available."));
-    MasterForm::dispatchPopup(binding, key);
-  }
-
   void changeEvent(QEvent* e) override {
     MasterForm::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) applySaved();

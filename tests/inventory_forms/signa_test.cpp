@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -161,8 +160,7 @@ TEST(Signa, RevertAndTheCloseBoxDiscardTheEditsButNotTheCounterAndTheBufferingEn
     SignaFixture f;
     bool keep = f.run([&](inventory::Signa& d) {
       type(d, "sign2.road_name", "ELM");
-      d.fields().control("sign2.sign_no")->widget()->setFocus();
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);  // the next sign number
+      lkui::press(d.fields().control("sign2.sign_no")->widget(), Qt::Key_F5);  // the next sign number
       if (closeBox)
         d.close();
       else
@@ -181,10 +179,8 @@ TEST(Signa, RevertAndTheCloseBoxDiscardTheEditsButNotTheCounterAndTheBufferingEn
 TEST(Signa, ADropDownPassesItsBindingNameAndAButtonAsksForATextBox) {
   SignaFixture f;
   f.run([&](inventory::Signa& d) {
-    d.fields().control("sign2.activity")->widget()->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    d.findChild<QPushButton*>("showMap")->setFocus();
-    QTest::keyClick(d.findChild<QPushButton*>("showMap"), Qt::Key_F5);
+    lkui::press(d.fields().control("sign2.activity")->widget(), Qt::Key_F5);
+    lkui::press(d.findChild<QPushButton*>("showMap"), Qt::Key_F5);
     d.findChild<QPushButton*>("endEditRevert")->click();
   });
   EXPECT_EQ(f.messages.texts(), (std::vector<QString>{"Popup selection is not available for this field",

@@ -10,6 +10,7 @@
 
 #include "calllog/saved_filter_row.h"
 #include "data/demo_data.h"
+#include "formbase/lookup_runner.h"
 #include "masters/forms.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
@@ -109,15 +110,17 @@ TEST_F(Kvmoptab, ActivationWhileAnotherTableIsSelectedChangesNothing) {
   EXPECT_EQ(codes(), recordOrder);
 }
 
-TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5IsNotYetAvailable) {
-  mtest::Messages m;
+TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5PassesThePayTypeToPoppaytp) {
+  std::vector<std::string> asked;
+  formbase::setLookupRunner([&](const formbase::LookupRequest& r) { asked.push_back(r.dispatcher + ":" + r.binding); });
   f.open(masters::makeKvmoptab);
   ASSERT_TRUE(f.loaded);
   f.form->cmdAddClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("moptab.opcode"));
   f.box("moptab.paytype")->setFocus();
   f.key(Qt::Key_F5);
-  EXPECT_TRUE(m.saw("Feature not available."));
+  formbase::setLookupRunner({});
+  EXPECT_EQ(asked, std::vector<std::string>{"poppaytp:moptab.paytype"});
 }
 
 }  // namespace
