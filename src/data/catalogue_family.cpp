@@ -72,7 +72,7 @@ std::vector<TableDef> build() {
   t.push_back(target("signpic", {C("sign_id", 20), C("road_name", 32), C("route_no", 7), C("roaddir", 2),
                                  C("loccode", 15), C("fromloc", 30), C("subdiv", 40)}));
   t.push_back(target("signmat", {C("sign_id", 20), C("maint_id", 20), C("tagnum", 18), C("loc", 10),
-                                 N("cost", 10, 3), C("supnum", 10), N("units", 10, 2), C("desc", 100)}));
+                                 N("cost", 10, 3), N("supnum", 7), C("units", 5), C("desc", 100)}));
   // The sign legends and the sign module's code lists, each listed in the order of its one tag.
   t.push_back(target("sleg", {C("legend", 12), C("ldesc", 60), C("back_color", 15), C("leg_color", 15), C("size", 10),
                               C("mattype", 40), C("type", 30), N("lprice", 10, 2)},
@@ -212,7 +212,8 @@ std::vector<TableDef> build() {
   t.push_back(target("rsal", {C("tagnum", 18), C("loc", 10), N("cost", 10, 3), C("units", 5), N("supnum", 7),
                               C("desc1", 60), C("maint_id", 20), C("project", 16), C("signnum", 20), C("route_no", 7),
                               C("roadname", 32), C("culvertnum", 20), C("bridgenum", 20), C("guardnum", 20)}));
-  t.push_back(target("rinvloc", join({{C("loc", 10), C("cname", 30)}, {C("city", 25), C("state", 2), C("zip", 10)}})));
+  t.push_back(target("rinvloc", join({{C("loc", 10), C("cname", 30)}, {C("city", 25), C("state", 2), C("zip", 10)}}),
+                     {"loc"}));
   t.push_back(target("vemdept", {C("city", 25), C("state", 2), C("zipcode", 10)}));
   t.push_back(target("vjob", {C("city", 25), C("state", 2), C("zip", 10), C("mechanic", 5), N("rate", 8, 2),
                               C("invnbr", 16)}));
@@ -220,7 +221,8 @@ std::vector<TableDef> build() {
                                  C("oaddress1", 30), C("oaddress2", 30), C("ocity", 25), C("ostate", 2),
                                  C("ozip", 10)}));
   t.push_back(target("ttranpay", join({{C("lname", 15), C("fname", 15), C("phone", 12)}, address(),
-                                       {C("company", 40), C("invoice", 16)}})));
+                                       {C("company", 40), C("invoice", 16), C("item", 40), C("loc", 10),
+                                        N("ucost", 10, 2), C("idesc", 30)}})));
   // The one-record counters of the invoice and batch numbers and of the project work orders.
   t.push_back(target("nextinv", {C("assinv", 16)}));
   t.push_back(target("lnumber", {C("lstwonum", 16)}));
@@ -233,7 +235,8 @@ std::vector<TableDef> build() {
   t.push_back(target("invsub", {C("dept", 30)}));
   t.push_back(target("buappadj", {C("dept", 3)}));
   t.push_back(target("buexp", {C("code", 18), C("desc", 40), C("fund", 10), C("type", 10), N("unencumber", 12, 2),
-                               C("incola", 1), C("incol", 1), C("acode", 1), C("dept", 3)}));
+                               C("incola", 1), C("incol", 1), C("acode", 1), C("dept", 3)},
+                     {"code", "desc", "type"}));
   t.push_back(target("burec", {C("dept", 3)}));
   t.push_back(target("buinv", {C("dept", 3), N("vendorno", 7), C("vend14c", 14), C("vendor", 40)}));
   // The vendor file and the accounting module's custom codes: a category number and a
@@ -256,15 +259,62 @@ std::vector<TableDef> build() {
   t.push_back(target("bu2", voucher));
   t.push_back(target("butran", join({voucher, {C("type", 1)}})));
   t.push_back(target("ttran", {C("workord", 16), D("date"), C("unit", 3), C("account", 18), N("ecost", 12, 2),
-                               C("item", 40), C("invoice", 16), N("ucost", 10, 2), C("idesc", 30)}));
+                               C("item", 40), C("invoice", 16), N("ucost", 10, 2), C("idesc", 30), C("loc", 10),
+                               C("idesc2", 60)}));
+  t.push_back(target("ttran2", {C("item", 40), C("loc", 10), N("ucost", 10, 2), C("idesc", 30), C("idesc2", 60)}));
   t.push_back(target("rm3crew", {C("crew", 10), C("desc", 40), C("foreman", 30)}, {"crew"}));
-  t.push_back(target("kvquote", {C("invoice", 16)}));
-  // The cost table (kind "M" material or "E" equipment, and the code), the parts master and the
-  // vehicle master: the descriptions of the status report's materials and equipment.
-  t.push_back(target("mtable", {C("kind", 1), C("cd", 18), C("matdesc", 30), N("cost", 10, 3)}));
-  t.push_back(target("raw", {C("tagnum", 18), C("loc", 10), C("desc", 100), N("cost", 10, 3), N("supnum", 7),
-                             C("supname", 40), C("phone", 12), C("code", 18)}));
-  t.push_back(target("vehicle", {C("inv_no", 10), C("make", 15), C("type", 15)}));
+  t.push_back(target("kvquote", {C("invoice", 16), C("item", 40), C("loc", 10), N("ucost", 10, 2), C("idesc", 30)}));
+  // The cost table: kind "M" material or "E" equipment, a unit cost or hourly rate, a cost per mile.
+  t.push_back(target("mtable", {C("cdtype", 1), C("cd", 18), C("inactive", 1), C("matdesc", 30), N("unit", 10, 3),
+                                N("cpm", 10, 3), C("unittype", 10), C("vendor", 40), N("vendorno", 7),
+                                C("special", 20)},
+                     {"cd", "matdesc", "vendor", "cdplus=cdtype+cd"}));
+  // The parts master: an item is its number at a location.
+  {
+    Fields raw = {C("tagnum", 18), C("loc", 10),      C("loc2", 10),  C("type", 10),      C("catagory", 3),
+                  C("invsrce", 1), C("desc", 100),    C("units", 5),  N("acost", 10, 3),  N("rtcost", 9, 2)};
+    for (const char* q : {"qtyhand", "qtyord", "reoqty", "rqtyord", "rcvqty", "sellqty", "adjqty", "lastqty", "piqty",
+                          "origqty"})
+      raw.push_back(N(q, 11, 3));
+    for (const char* d : {"rcvdate", "selldate", "adjdate", "orddate", "pidate", "calcdate"}) raw.push_back(D(d));
+    raw.insert(raw.end(), {N("supnum", 7), N("altsup", 7), C("supname", 40), C("phone", 12), C("code", 18),
+                           C("vcode", 6), C("stag", 18), C("jobnum", 12), C("anotheri", 1), C("acode", 1),
+                           FieldDef::memo("comments"), C("signtype", 40), C("mattype", 40), C("back_color", 15),
+                           C("leg_color", 15), C("manuf", 40)});
+    t.push_back(target("raw", std::move(raw),
+                       {"tagnum", "rtag=tagnum+loc", "type", "desc", "loc2", "supname"}));
+  }
+  t.push_back(target("rawcat", {C("cat", 3), C("desc", 30)}, {"cat"}));
+  t.push_back(target("rawtype", {C("type", 10), C("desc", 30)}, {"type"}));
+  t.push_back(target("rawsrce", {C("srce", 1), C("desc", 30)}, {"srce"}));
+  for (const char* parts : {"vehparts", "vfluid"})
+    t.push_back(target(parts, {C("part1", 18), C("loc1", 10), N("cost1", 10, 3), C("desc1", 60)}));
+  t.push_back(
+      target("vjobpart", {C("part1", 18), C("loc1", 10), N("cost1", 10, 3), C("desc1", 60), C("partcode1", 6)}));
+  t.push_back(target("vehicle", {C("inv_no", 10), C("make", 15), C("type", 15), C("model", 15), N("rental", 10, 2),
+                                 N("miles", 10), N("hours", 10, 1), D("date"), N("cpm", 10, 3)},
+                     {"inv_no"}));
+  t.push_back(target("vemtab", {C("code", 6), C("descript", 30), C("costcat", 10), C("intcode", 10), C("hstcode", 10),
+                                C("typecost", 1)},
+                     {"code", "intcode"}));
+
+  // --- payroll ---
+  t.push_back(target("paymastv", {C("emp01", 10), C("name01", 20), C("fname01", 15), C("middle01", 15), C("ss01", 11),
+                                  C("class01", 10), N("rate01", 8, 2), N("otrate", 8, 2), C("paytyp", 10),
+                                  C("acode", 1)},
+                     {"emp01", "paymast2=name01+fname01"}));
+  t.push_back(target("paytab", {C("code", 10), C("descript", 40), C("regact", 18), C("otact", 18), C("costcat", 10),
+                                N("payreg", 8, 2), N("payot", 8, 2)},
+                     {"code"}));
+  t.push_back(target("fmleave9", {C("name03", 20), C("fname03", 15), C("middle03", 15), C("emp03", 10)}));
+  t.push_back(target("tcpaytabx", {C("code", 10), C("descript", 40)}));
+
+  // --- accounting: the folder of its account table ---
+  {
+    TableDef acctloc = target("acctloc", {C("filesel", 60)});
+    acctloc.oneRecord = true;
+    t.push_back(std::move(acctloc));
+  }
   return t;
 }
 

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "data/catalogue.h"
+#include "data/demo_family_tables.h"
+#include "data/demo_tables.h"
 #include "data/road_numbering.h"
 #include "data/user_id.h"
 #include "data/work_table.h"
@@ -21,46 +23,16 @@ namespace {
 using xbase::Cursor;
 using xbase::Value;
 
-using Row = std::vector<std::pair<std::string, Value>>;
+using Row = DemoRow;
 
 Value S(const std::string& s) { return Value::character(s); }
 Value Num(double d) { return Value::numeric(d); }
 Value Day(xbase::Date d) { return Value::ofDate(d); }
 xbase::Date daysAgo(int n) { return xbase::Date{xbase::Date::today().julian - n}; }
 
-void addRow(Cursor& c, const Row& row) {
-  c.appendBlank();
-  for (const auto& [field, v] : row) {
-    const xbase::FieldDef* f = c.schema().find(field);
-    if (f && xbase::isMemoType(f->type))
-      c.replaceText(field, v.text);
-    else
-      c.replace(field, v);
-  }
-  c.commit();
-}
-
-// Writes a table under a work name and renames it into place once complete, so a failure never
-// leaves a half-made table under the catalogue's name.
+void addRow(Cursor& c, const Row& row) { addDemoRow(c, row); }
 void makeTable(const std::string& folder, const TableDef& def, const std::function<void(Cursor&)>& fill) {
-  if (!xbase::findFileNoCase(folder, def.fileName()).empty()) return;
-  std::string work = freshWorkTableName(folder);
-  std::string workPath = joinPath(folder, work + ".dbf");
-  try {
-    xbase::CreateOptions options;
-    options.variant = kTableVariant;
-    options.tags = def.tags;
-    auto c = Cursor::create(workPath, def.schema(), options, def.name);
-    c->setBuffering(xbase::Buffering::Row);
-    if (fill) fill(*c);
-    c->close();
-    std::string workIndex = xbase::findFileNoCase(folder, work + ".cdx");
-    if (!workIndex.empty()) xbase::atomicReplace(workIndex, joinPath(folder, def.name + ".cdx"));
-    renameTableOver(workPath, joinPath(folder, def.fileName()));
-  } catch (...) {
-    deleteTableFiles(workPath);
-    throw;
-  }
+  makeDemoTable(folder, def, fill);
 }
 
 // The highest number a numeric or digit field holds in an existing table; 0 when there is none.
@@ -282,6 +254,7 @@ void createDemoDataFolder(const std::string& dataFolder) {
   std::error_code ec;
   if (!dataFolder.empty()) std::filesystem::create_directories(dataFolder, ec);
   fillDataFolder(dataFolder);
+  createDemoFamilyTables(dataFolder);
   for (const auto& t : catalogue())
     if (t.folder == Folder::Data && xbase::findFileNoCase(dataFolder, t.fileName()).empty())
       throw xbase::XbaseError(xbase::ErrorCode::Io, "Could not create " + t.fileName() + " in " + dataFolder);

@@ -52,6 +52,8 @@ const Dispatcher* findDispatcher(std::string_view name);
 // Adds another subsystem's dispatcher (the inventory lookups' `kbrbpop3`); a name already known
 // keeps its first table. findDispatcher finds it after this subsystem's own.
 void addDispatcher(Dispatcher d);
+// Forgets every dispatcher added (tests start from this subsystem's own).
+void resetAddedDispatchers();
 // Runs a dispatcher by name; an unknown dispatcher says "Feature not available.".
 void dispatch(std::string_view dispatcher, const std::string& popfield, LookupContext& ctx);
 

@@ -208,4 +208,6 @@ void addDispatcher(Dispatcher d) {
   if (!findDispatcher(d.name)) addedDispatchers().push_back(std::move(d));
 }
 
+void resetAddedDispatchers() { addedDispatchers().clear(); }
+
 }  // namespace lookups

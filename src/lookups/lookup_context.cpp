@@ -15,10 +15,12 @@ formbase::Variables& LookupContext::vars() const { return variables ? *variables
 std::string LookupContext::tablePath(const std::string& table) const {
   namespace fs = std::filesystem;
   const std::string file = table + ".dbf";
-  const std::string path = data::joinPath(dataFolder, file);
+  auto own = tableFolders.find(table);
+  const std::string& prefix = own == tableFolders.end() ? dataFolder : own->second;
+  const std::string path = data::joinPath(prefix, file);
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) return path;
-  const fs::path folder = dataFolder.empty() ? fs::path(".") : fs::path(data::joinPath(dataFolder, ""));
+  const fs::path folder = prefix.empty() ? fs::path(".") : fs::path(data::joinPath(prefix, ""));
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (xbase::equalsNoCase(it->path().filename().string(), file)) return it->path().string();
   return path;

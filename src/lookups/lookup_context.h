@@ -62,9 +62,11 @@ struct LookupContext {
   app_core::UserIo* io = nullptr;
   PickerHost* host = nullptr;
   std::map<std::string, LookupProgram, std::less<>> programs;
+  // A launcher's folder prefix for one table, in place of the data folder, while it runs.
+  std::map<std::string, std::string, std::less<>> tableFolders;
 
   formbase::Variables& vars() const;
-  std::string tablePath(const std::string& table) const;  // data folder + "<table>.dbf"
+  std::string tablePath(const std::string& table) const;  // data folder (or the table's own) + "<table>.dbf"
   bool tableExists(const std::string& table) const;
   void show(const std::string& text) const;     // transient message
   void message(const std::string& text) const;  // message box

@@ -34,6 +34,15 @@ struct SortButton {
   std::string twin;  // a twin button: the picker opened in this one's place
 };
 
+using PickerFilter =
+    std::function<std::optional<xbase::Predicate>(const LookupContext&, const xbase::TableSchema&)>;
+
+// A re-filter button: another filter on the open picker's list, from its first record.
+struct FilterButton {
+  std::string caption;
+  PickerFilter filter;
+};
+
 // Where a rule's value goes.
 enum class Target {
   Variable,  // stored into the variable the binding name names (a dotted name stores nothing)
@@ -92,6 +101,15 @@ struct PickHook {
   std::function<void(const PickScope&)> run;
 };
 
+// A table opened beside the lookup table and kept on the record whose `tag` key equals the listed
+// row's `key` field; a copy whose source is "alias.field" reads it, blank where there is none.
+struct Relation {
+  std::string table;
+  std::string alias;
+  std::string tag;
+  std::string key;
+};
+
 // What the add button's steps see: the picker alias on the new record (it stands among the
 // caller's tables, unbuffered, so every write is stored at once), the lookup's surroundings and
 // the binding name the picker was opened for.
@@ -123,12 +141,14 @@ struct PickerDef {
   std::string alias;    // the picker's own work area
   std::string tag;      // initial order; empty: record order
   // The listed records; empty: every record not marked deleted.
-  std::function<std::optional<xbase::Predicate>(const LookupContext&, const xbase::TableSchema&)> filter;
+  PickerFilter filter;
   std::vector<Column> columns;
   std::vector<std::string> labels;  // the heading labels above the list, left to right
   std::vector<SortButton> buttons;  // beside the sort label
   std::string sortLabel = "Sort by:";
   std::string note;  // a line of its own above the list ("Right Mouse Click to Edit ...")
+  std::vector<FilterButton> filterButtons;
+  bool fullScreen = false;  // the window opens filling the screen
   std::string key;                  // the value picked
   std::vector<KeyRule> rules;
   bool fallbackReplace = true;  // no rule held: the key replaces the bound field
@@ -144,6 +164,9 @@ struct PickerDef {
   // The record form (`signa`) that the add button and the edit click (a right click on the
   // list) open on the picker alias's current record; empty: no edit click.
   std::string recordForm;
+  std::vector<Relation> related;
+  // A read-only line under the list; empty function: none.
+  std::function<std::string(const LookupContext&)> footer;
 };
 
 // The pickers of this subsystem, by name; null for a name that is not one (yet).
@@ -161,6 +184,9 @@ void addCodeTablePickers(std::vector<PickerDef>& out);  // city, road class, sur
 // Adds the pickers another subsystem defines (the inventory and maintenance lookups' families),
 // at any time; a name already known keeps its first definition. findPicker finds them after the ones above.
 void addPickerFamily(void (*add)(std::vector<PickerDef>&));
+// Forgets every family added (tests start from this subsystem's own pickers); no picker of them
+// may be open.
+void resetAddedPickers();
 
 // The message when a picker's lookup table is missing or cannot be opened.
 std::string missingTableMessage(std::string_view table);

@@ -47,6 +47,11 @@ std::vector<Copy> copies(std::initializer_list<const char*> list) {
   return out;
 }
 
+std::vector<Copy> appended(std::vector<Copy> c, const std::vector<Copy>& more) {
+  c.insert(c.end(), more.begin(), more.end());
+  return c;
+}
+
 std::vector<KeyRule> invertedRules(std::initializer_list<const char*> writeNames) {
   std::vector<KeyRule> r;
   for (const char* n : writeNames) r.push_back({exact(n), Target::Field, {}, {}});

@@ -23,5 +23,7 @@ std::vector<KeyRule> invertedRules(std::initializer_list<const char*> writeNames
 // Copies from "target" or "target<-source" texts: a field named alone comes from the field of
 // the same name.
 std::vector<Copy> copies(std::initializer_list<const char*> list);
+// The copies of `c`, then those of `more`.
+std::vector<Copy> appended(std::vector<Copy> c, const std::vector<Copy>& more);
 
 }  // namespace lookups

@@ -17,6 +17,7 @@ PickerSession::PickerSession(const PickerDef& def, LookupContext& ctx, std::stri
 
 PickerSession::~PickerSession() {
   if (owned_) owned_->close();
+  for (auto& r : related_) r->close();
 }
 
 // The picker's cursor among the caller's tables, selected, for as long as it lives; then back with
@@ -61,6 +62,14 @@ bool PickerSession::open() {
       cursor_ = owned_.get();
       cursor_->setOrder(def_.tag);
     }
+    for (const Relation& r : def_.related) {
+      if (!ctx_.tableExists(r.table)) continue;  // its fields read as blank
+      xbase::OpenOptions ro;
+      ro.readOnly = true;
+      related_.push_back(xbase::Cursor::open(ctx_.tablePath(r.table), r.alias, ro));
+      related_.back()->setOrder(r.tag);
+      cursor_->setRelation(related_.back().get(), r.key);
+    }
     if (def_.filter)
       if (auto p = def_.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
     cursor_->first();
@@ -68,6 +77,7 @@ bool PickerSession::open() {
   } catch (const xbase::XbaseError&) {
     owned_.reset();
     cursor_ = nullptr;
+    related_.clear();
     ctx_.show(missingTableMessage(def_.table));
     return false;
   }
@@ -104,6 +114,14 @@ std::optional<std::string> PickerSession::press(size_t button) {
   cursor_->setOrder(b.tag);
   cursor_->first();
   return std::nullopt;
+}
+
+void PickerSession::refilter(size_t button) {
+  const FilterButton& b = def_.filterButtons.at(button);
+  cursor_->clearFilter();
+  if (b.filter)
+    if (auto p = b.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
+  cursor_->first();
 }
 
 bool PickerSession::pick() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lookups/picker_def.h"
 
@@ -39,6 +40,8 @@ class PickerSession {
   // A sort button: a re-order button sets its tag and goes to the first record (nullopt); a twin
   // button answers the twin to open in this picker's place.
   std::optional<std::string> press(size_t button);
+  // A re-filter button: its filter in place of the one the list had, from the first record.
+  void refilter(size_t button);
   // The double click on the current row: the write-back. False (nothing written) without a row.
   bool pick();
   // The filter set again from the caller's record, on the first record (a definition whose
@@ -58,6 +61,7 @@ class PickerSession {
   const PickerDef& def_;
   LookupContext& ctx_;
   std::string binding_;
+  std::vector<std::unique_ptr<xbase::Cursor>> related_;  // outlive the lookup cursor that follows them
   std::unique_ptr<xbase::Cursor> owned_;  // null while lent to the caller's tables
   xbase::Cursor* cursor_ = nullptr;
 };

@@ -42,6 +42,8 @@ void addPickerFamily(void (*add)(std::vector<PickerDef>&)) {
     if (!findPicker(d.name)) addedPickers().push_back(std::move(d));
 }
 
+void resetAddedPickers() { addedPickers().clear(); }
+
 std::string missingTableMessage(std::string_view table) {
   static const std::map<std::string, std::string, std::less<>> names = {
       {"rdmast", "Road Master"},   {"zname", "Constituent"},   {"moptab", "Work Code"},
@@ -49,6 +51,12 @@ std::string missingTableMessage(std::string_view table) {
       {"zuser", "User"},           {"zlog", "Callward"},       {"mail", "Mail Routes"},
       {"rdclass", "Road Class"},   {"rdtype", "Road Surface Type"}, {"sign", "Sign"},
       {"culvert", "Culvert/Bridge"}, {"guard", "Guardrail"},
+      // the family's maintenance and accounting tables
+      {"raw", "KZP Master"},       {"mtable", "Cost Table"},  {"vehicle", "Vehicle Master"},
+      {"paytab", "Pay Type"},      {"paymastv", "Payroll Employee"}, {"buexp", "Expenditure Master"},
+      {"bucds", "Custom Code"},    {"buvcat", "Custom Code Category"}, {"buvcls", "Custom Code Classification"},
+      {"vemtab", "Vehicle Maintenance Code"}, {"rinvloc", "Inventory Locations"}, {"rawcat", "Inventory Category"},
+      {"rawtype", "Inventory Type"}, {"rawsrce", "Inventory Source"}, {"name", "Vendor"},
   };
   auto it = names.find(table);
   return (it == names.end() ? std::string(table) : it->second) + " File not found";

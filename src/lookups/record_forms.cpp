@@ -3,6 +3,10 @@
 
 #include <map>
 
+#include "app_core/folder_paths.h"
+#include "lookups/lookup_context.h"
+#include "xbase/value.h"
+
 namespace lookups {
 namespace {
 
@@ -18,6 +22,24 @@ void setRecordForm(std::string name, RecordForm form) { forms()[std::move(name)]
 const RecordForm* findRecordForm(std::string_view name) {
   auto it = forms().find(name);
   return it == forms().end() || !it->second ? nullptr : &it->second;
+}
+
+formbase::FormContext recordFormContext(const LookupContext& ctx) {
+  formbase::FormContext c;
+  c.dataFolder = ctx.dataFolder;
+  c.programFolder = ctx.programFolder;
+  c.session = ctx.session;
+  c.variables = ctx.variables;
+  c.company = ctx.company;
+  c.setting = ctx.setting;
+  c.curapp = ctx.curapp;
+  return c;
+}
+
+std::string markerFolder(const LookupContext& ctx) {
+  const std::string folder = xbase::rtrim(ctx.settingText("cfsysdrv")) + xbase::rtrim(ctx.settingText("cfsysdir")) +
+                             xbase::rtrim(ctx.settingText("cfi"));
+  return app_core::folderPrefix(folder);
 }
 
 }  // namespace lookups

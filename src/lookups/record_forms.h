@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "formbase/form_context.h"
+
 namespace lookups {
 
 struct LookupContext;
@@ -18,5 +20,10 @@ using RecordForm = std::function<void(LookupContext& ctx, const std::string& ali
 // Registers (or replaces) the form of that name.
 void setRecordForm(std::string name, RecordForm form);
 const RecordForm* findRecordForm(std::string_view name);
+
+// What a record form is opened with: the lookup's folders, settings, session and variables.
+formbase::FormContext recordFormContext(const LookupContext& ctx);
+// The folder of the record forms' markers: `cfsysdrv` + `cfsysdir` + `cfi`, as a prefix.
+std::string markerFolder(const LookupContext& ctx);
 
 }  // namespace lookups

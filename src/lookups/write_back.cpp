@@ -88,10 +88,23 @@ bool storeVariable(const LookupContext& ctx, std::string_view name, const xbase:
   return ctx.vars().set(name, v);
 }
 
+namespace {
+
+// A field of the chosen row (empty: the key), or "alias.field" of a related table: blank where
+// the relation found no record (the blank record at eof) or the table is absent.
+xbase::Value rowValue(const PickerDef& def, const xbase::Cursor& row, const std::string& field) {
+  const size_t dot = field.find('.');
+  if (dot == std::string::npos) return row.get(field.empty() ? def.key : field);
+  const auto* rel = dynamic_cast<const xbase::Cursor*>(row.related(field.substr(0, dot)));
+  return rel ? rel->get(field.substr(dot + 1)) : xbase::Value::character("");
+}
+
+}  // namespace
+
 void applyCompanions(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
   if (row.eof() || row.bof()) return;
   binding = trimmedName(binding);
-  auto value = [&](const std::string& field) { return row.get(field.empty() ? def.key : field); };
+  auto value = [&](const std::string& field) { return rowValue(def, row, field); };
   // the first case that holds acts alone
   const std::string alias(binding.substr(0, binding.find('.')));
   for (const CompanionCase& cc : def.companions) {
@@ -116,7 +129,7 @@ void applyCompanions(const PickerDef& def, const xbase::Cursor& row, LookupConte
 void applyPick(const PickerDef& def, const xbase::Cursor& row, LookupContext& ctx, std::string_view binding) {
   if (row.eof() || row.bof()) return;
   binding = trimmedName(binding);
-  auto value = [&](const std::string& field) { return row.get(field.empty() ? def.key : field); };
+  auto value = [&](const std::string& field) { return rowValue(def, row, field); };
 
   // 1. the key rules, the first that holds acting alone; else the fallback
   const KeyRule* rule = nullptr;

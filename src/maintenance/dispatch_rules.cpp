@@ -23,7 +23,8 @@ bool employeeSelected(const lookups::LookupContext& ctx) { return !runText(ctx, 
 
 std::string runText(const lookups::LookupContext& ctx, std::string_view name) {
   auto v = ctx.vars().get(name);
-  if (!v || v->kind != xbase::ValueKind::Character) return "";
+  if (!v) return xbase::rtrim(ctx.settingText(name));  // the settings file's value
+  if (v->kind != xbase::ValueKind::Character) return "";
   return xbase::rtrim(v->text);
 }
 

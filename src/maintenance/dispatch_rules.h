@@ -13,7 +13,8 @@ inline constexpr const char* kEmployeeSelected = "Employee already selected";
 inline constexpr const char* kOwnerWithNamePicker = "Telba County Engineer";
 inline constexpr const char* kCostTableFile = "Cost Table File";
 
-// A run variable's text without trailing blanks; blank when the run has no such variable.
+// A run variable's text without trailing blanks; where the run has no such variable, the setting
+// of that name; blank when there is neither.
 std::string runText(const lookups::LookupContext& ctx, std::string_view name);
 
 lookups::DispatchAction employeeRuleA(const lookups::LookupContext& ctx);

@@ -1,12 +1,19 @@
 #include "maintenance/pickers.h"
 
+#include "maintenance/budget_pickers.h"
+#include "maintenance/cost_table_pickers.h"
 #include "maintenance/crew_pickers.h"
 #include "maintenance/custom_code_half_pickers.h"
+#include "maintenance/custom_code_pair_pickers.h"
+#include "maintenance/inventory_code_pickers.h"
+#include "maintenance/item_form_rules.h"
+#include "maintenance/item_pickers.h"
+#include "maintenance/payroll_pickers.h"
+#include "maintenance/road_maintenance_dispatcher.h"
+#include "maintenance/work_code_dispatcher.h"
 #include "maintenance/project_pickers.h"
 #include "maintenance/receivables_pickers.h"
-#include "maintenance/road_maintenance_dispatcher.h"
 #include "maintenance/vendor_pickers.h"
-#include "maintenance/work_code_dispatcher.h"
 
 namespace maintenance {
 
@@ -16,9 +23,16 @@ bool registerMaintenancePickers() {
   lookups::addPickerFamily(addReceivablesPickers);
   lookups::addPickerFamily(addVendorPickers);
   lookups::addPickerFamily(addCustomCodeHalfPickers);
-  // The work code form's and the work-sheet dispatchers, by name (each added once).
-  lookups::addDispatcher(poppaytp());
+  lookups::addPickerFamily(addCustomCodePairPickers);
+  lookups::addPickerFamily(addPayrollPickers);
+  lookups::addPickerFamily(addBudgetPickers);
+  lookups::addPickerFamily(addCostTablePickers);
+  lookups::addPickerFamily(addItemPickers);
+  lookups::addPickerFamily(addInventoryCodePickers);
   lookups::addDispatcher(kbrmpop());
+  lookups::addDispatcher(poppaytp());
+  lookups::addDispatcher(raw3pop());
+  lookups::addDispatcher(vcodepop());
   return true;
 }
 

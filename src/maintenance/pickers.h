@@ -3,8 +3,8 @@
 
 namespace maintenance {
 
-// Registers every maintenance picker family and the dispatchers `poppaytp` and `kbrmpop`; before
-// the run's first lookup. False when too late.
+// Registers every maintenance picker family and the dispatchers `kbrmpop`, `poppaytp`,
+// `raw3pop` and `vcodepop`; before the run's first lookup. A second call adds nothing.
 bool registerMaintenancePickers();
 
 }  // namespace maintenance

@@ -30,11 +30,6 @@ KeyRule fixedVendor(const char* prefix) {
   return KeyRule{begins(p + "num"), Target::None, "", {{p + "num", "vendorno"}, {p + "code", "vend14c"}}};
 }
 
-std::vector<Copy> with(std::vector<Copy> c, std::vector<Copy> more) {
-  c.insert(c.end(), more.begin(), more.end());
-  return c;
-}
-
 const Copy kAccountWhenEmpty{"code", "account", Mark::WhenEmpty};
 const char* const kAddress[] = {"ad1", "ad2", "city", "state", "zip"};
 
@@ -61,13 +56,14 @@ PickerDef vendorByNumber() {
   d.companions = {
       {{"rquo.supnum", "rord.supnum", "rrcp.supnum", "workfile.supnum", "rawpop.supnum"}, nameAndPhone},
       {{"rhead.supnum", "rawparts.supnum"}, lookups::copies({"supname<-supnam"})},
-      {{"raw.supnum", "raw2.supnum"}, with(nameAndPhone, {kAccountWhenEmpty})},
+      {{"raw.supnum", "raw2.supnum"}, lookups::appended(nameAndPhone, {kAccountWhenEmpty})},
       {{"bu2.vendorno", "butran.vendorno"},
-       with(address(lookups::copies({"vend14c", "vendor<-supnam"})), {kAccountWhenEmpty})},
+       lookups::appended(address(lookups::copies({"vend14c", "vendor<-supnam"})), {kAccountWhenEmpty})},
       {{"butran.shipto"}, lookups::copies({"shipname<-supnam"})},
       {{"rm3det.vendorno"}, lookups::copies({"vendnam<-supnam"})},
       {{"rm3head.vendorno"},
-       with(address(lookups::copies({"vendnam<-supnam"})), lookups::copies({"fname", "lname", "phone<-hphone"}))},
+       lookups::appended(address(lookups::copies({"vendnam<-supnam"})),
+                         lookups::copies({"fname", "lname", "phone<-hphone"}))},
       {{"mtable.vendorno"}, lookups::copies({"vendor<-supnam"})},
       {{"buinv.vendorno"}, lookups::copies({"vend14c", "vendor<-supnam"})},
       variables("dsup", lookups::copies({"dsupname<-supnam", "dphone<-hphone"})),
@@ -77,21 +73,23 @@ PickerDef vendorByNumber() {
 
 std::vector<CompanionCase> byNameCases() {
   const std::vector<Copy> numberAndPhone = lookups::copies({"supnum<-vendorno", "phone<-hphone"});
-  const std::vector<Copy> voucher = with(address(lookups::copies({"vend14c", "vendorno"})), {kAccountWhenEmpty});
+  const std::vector<Copy> voucher =
+      lookups::appended(address(lookups::copies({"vend14c", "vendorno"})), {kAccountWhenEmpty});
   // The vendor's custom code only when it has a category; the classification follows that test.
   const std::vector<Copy> customCode{Copy{"custom", "customn", Mark::Always, "", "customn"},
                                      Copy{"custom2", "custom2n", Mark::Always, "", "customn"}};
   return {
       {{"rquo.supname", "rord.supname", "rrcp.supname", "workfile.supname", "rawpop.supname"}, numberAndPhone},
       {{"rhead.supname", "rawparts.supname"}, lookups::copies({"supnum<-vendorno"})},
-      {{"raw.supname", "raw2.supname"}, with(numberAndPhone, {kAccountWhenEmpty})},
-      {{"bu2.vendor"}, with(voucher, customCode)},
+      {{"raw.supname", "raw2.supname"}, lookups::appended(numberAndPhone, {kAccountWhenEmpty})},
+      {{"bu2.vendor"}, lookups::appended(voucher, customCode)},
       {{"butran.vendor"}, voucher},
       {{"rm3det.vendnam", "buinv.vendor", "mtable.vendor"}, lookups::copies({"vendorno"})},
-      {{"rm3head.vendnam"}, with(address(lookups::copies({"vendorno"})), lookups::copies({"fname", "lname", "phone<-hphone"}))},
+      {{"rm3head.vendnam"},
+       lookups::appended(address(lookups::copies({"vendorno"})), lookups::copies({"fname", "lname", "phone<-hphone"}))},
       {{"buinv.vendorno"}, lookups::copies({"vendorno", "vend14c", "vendor<-supnam"})},
       {{"townr.tname"},
-       with(address({}), lookups::copies({"fax", "email", "mcode", "fedid", "phone<-hphone"}))},
+       lookups::appended(address({}), lookups::copies({"fax", "email", "mcode", "fedid", "phone<-hphone"}))},
       {{"vjobout.odepart"},
        lookups::copies({"odepart<-supnam", "oaddress1<-ad1", "oaddress2<-ad2", "ocity<-city", "ostate<-state",
                         "ozip<-zip", "vendorno"})},

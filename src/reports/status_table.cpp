@@ -119,7 +119,7 @@ class Gathering {
     names_ = lookupOf(folder_, "hvtfmast", [](const Row& r) { return std::pair{trimmed(r, "initial01"), trimmed(r, "name01")}; });
     auto cost = [&](const char* kind) {
       return lookupOf(folder_, "mtable", [kind](const Row& r) {
-        return std::pair{xbase::rtrim(textOf(r, "kind")) == kind ? trimmed(r, "cd") : std::string("\x01"),
+        return std::pair{xbase::rtrim(textOf(r, "cdtype")) == kind ? trimmed(r, "cd") : std::string("\x01"),
                          trimmed(r, "matdesc")};
       });
     };

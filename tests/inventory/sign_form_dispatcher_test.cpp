@@ -47,9 +47,9 @@ TEST(Kbrbpop3, BindingNameToPickerOrMessage) {
       {"insp2.inspector", "getemp", "", ""},
       {"maint2.employee", "getemp", "", ""},
       {"empno3", "getemp", "", ""},
-      // the material picker is not there yet
-      {"rsal.tagnum", "", "", lookups::kFeatureNotAvailable},
-      {"signmat.tagnum", "", "", lookups::kFeatureNotAvailable},
+      // the item picker over a parts master that is not in the folder
+      {"rsal.tagnum", "", "KZP Master File not found", ""},
+      {"signmat.tagnum", "", "KZP Master File not found", ""},
   };
   for (const Case& c : cases) {
     DispatcherFixture f;
@@ -77,6 +77,17 @@ TEST(Kbrbpop3, WithTheProjectTableTheWorkOrderRowsReachTheirPicker) {
     ASSERT_EQ(f.host.shown.size(), 1u) << binding;
     EXPECT_EQ(f.host.shown[0].picker, "getwork") << binding;
   }
+}
+
+TEST(Kbrbpop3, AnIssueLinesItemTakesThePartsMastersItem) {
+  DispatcherFixture f;
+  f.table("raw", {{{{"tagnum", S("PIPE")}, {"loc", S("MAIN")}, {"acost", lkt::N(2.5)}, {"acode", S("Y")}}}});
+  f.caller("rsal");
+  f.run("kbrbpop3", "rsal.tagnum", lkt::pickFirst());
+  ASSERT_EQ(f.host.shown.size(), 1u);
+  EXPECT_EQ(f.host.shown[0].picker, "getmatgp");
+  EXPECT_EQ(f.text("rsal.tagnum"), "PIPE");
+  EXPECT_EQ(f.text("rsal.cost"), "2.5");
 }
 
 TEST(Kbrbpop3, TheSignNumberIsGivenAtOnceAndTheSelectedTableRestored) {

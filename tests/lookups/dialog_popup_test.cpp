@@ -45,8 +45,8 @@ formbase::FormContext contextOf(lkt::LookupFixture& data) {
 }
 
 TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
-  Runner runner;
   lkt::LookupFixture data;
+  Runner runner;  // after the fixture, which starts from the lookups' own registrations
   lkui::Messages messages;
   lkui::WindowScript script;
   data.table("rdclass", {{{{"class", S("COLLECTOR")}}}, {{{"class", S("ARTERIAL")}}}});
@@ -80,8 +80,8 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
 }
 
 TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) {
-  Runner runner;
   lkt::LookupFixture data;
+  Runner runner;  // after the fixture, which starts from the lookups' own registrations
   lkui::Messages messages;
   lkui::WindowScript script;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}, {{{"roadname", S("ALPHA ROAD")}}}});

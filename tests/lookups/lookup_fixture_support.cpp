@@ -84,6 +84,10 @@ void PrintTo(const CursorPlace& p, std::ostream* os) {
 }
 
 LookupFixture::LookupFixture() {
+  // Each test starts from the lookups' own pickers and dispatchers; one that needs the family's
+  // registers them itself.
+  lookups::resetAddedPickers();
+  lookups::resetAddedDispatchers();
   ctx.session = &session;
   ctx.variables = &vars;
   ctx.dataFolder = folder.str();

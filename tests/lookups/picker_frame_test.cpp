@@ -65,8 +65,7 @@ void addFramePickers(std::vector<lookups::PickerDef>& out) {
 
 struct FrameFixture : lkt::LookupFixture {
   FrameFixture() {
-    static bool once = (lookups::addPickerFamily(addFramePickers), true);
-    (void)once;
+    lookups::addPickerFamily(addFramePickers);  // after the fixture's reset of the families
     seen = {};
     lookups::setRecordForm("frameform", [](lookups::LookupContext& ctx, const std::string& alias) {
       ++seen.opened;

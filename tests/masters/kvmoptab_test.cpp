@@ -10,6 +10,7 @@
 
 #include "calllog/saved_filter_row.h"
 #include "data/demo_data.h"
+#include "formbase/lookup_runner.h"
 #include "masters/forms.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"

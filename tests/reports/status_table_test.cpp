@@ -34,8 +34,8 @@ struct StatusFolder {
                        {{{"workord", S("W2")}, {"recnum", N(2)}, {"stdate", D(2024, 2, 2)}}}});
     family("wodetail", {{{{"recnum", N(1)}, {"emp1", S("E1")}, {"mat1", S("M1")}}}});
     family("hvtfmast", {{{{"initial01", S("E1")}, {"name01", S("CREW ONE")}}}});
-    family("mtable", {{{{"kind", S("M")}, {"cd", S("M1")}, {"matdesc", S("GRAVEL")}}},
-                      {{{"kind", S("E")}, {"cd", S("M1")}, {"matdesc", S("NOT A MATERIAL")}}}});
+    family("mtable", {{{{"cdtype", S("M")}, {"cd", S("M1")}, {"matdesc", S("GRAVEL")}}},
+                      {{{"cdtype", S("E")}, {"cd", S("M1")}, {"matdesc", S("NOT A MATERIAL")}}}});
     family("bu2", {{{{"project", S("W1")}, {"date", D(2024, 3, 5)}, {"code", S("100")}, {"vendor", S("ACME")},
                      {"amount", N(12.5)}}}});
   }

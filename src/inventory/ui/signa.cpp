@@ -27,18 +27,6 @@ constexpr const char* kKeepEdit = "keepedit";
 constexpr double kFeetPerMile = 5280;
 constexpr size_t kNumberWidth = 20;
 
-formbase::FormContext contextOf(const lookups::LookupContext& ctx) {
-  formbase::FormContext c;
-  c.dataFolder = ctx.dataFolder;
-  c.programFolder = ctx.programFolder;
-  c.session = ctx.session;
-  c.variables = ctx.variables;
-  c.company = ctx.company;
-  c.setting = ctx.setting;
-  c.curapp = ctx.curapp;
-  return c;
-}
-
 double roundTo(double v, int decimals) {
   const double f = std::pow(10.0, decimals);
   return std::round(v * f) / f;
@@ -51,7 +39,7 @@ void setKeepedit(formbase::Variables& v, bool keep) {
 }  // namespace
 
 Signa::Signa(lookups::LookupContext& ctx, QWidget* parent)
-    : KvForm(declaration(), contextOf(ctx), parent), ctx_(ctx) {}
+    : KvForm(declaration(), lookups::recordFormContext(ctx), parent), ctx_(ctx) {}
 
 Signa::~Signa() = default;
 
@@ -132,9 +120,7 @@ xbase::Cursor* Signa::sign() const { return ctx_.session ? ctx_.session->find(kA
 
 // The markers lie in `cfsysdrv` + `cfsysdir` + `cfi`.
 bool Signa::marker(const char* name) const {
-  const std::string folder = xbase::rtrim(ctx_.settingText("cfsysdrv")) + xbase::rtrim(ctx_.settingText("cfsysdir")) +
-                             xbase::rtrim(ctx_.settingText("cfi"));
-  return app_core::markerExists(app_core::folderPrefix(folder), name);
+  return app_core::markerExists(lookups::markerFolder(ctx_), name);
 }
 
 double Signa::feetOf(double miles) { return std::round(miles * kFeetPerMile); }

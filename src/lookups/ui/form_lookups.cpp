@@ -10,6 +10,8 @@
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"
 #include "lookups/ui/window_host.h"
+#include "maintenance/budget_launcher.h"
+#include "maintenance/forms/raw3.h"
 #include "maintenance/numbering.h"
 #include "maintenance/pickers.h"
 #include "xbase/data_session.h"
@@ -35,6 +37,7 @@ LookupContext formLookupContext(const formbase::LookupRequest& r, PickerHost& ho
   };
   inventory::addInventoryPrograms(ctx);
   maintenance::addNumberPrograms(ctx);
+  maintenance::addLauncherPrograms(ctx);
   return ctx;
 }
 
@@ -50,6 +53,7 @@ void installFormLookups() {
   inventory::registerInventoryLookups();
   inventory::registerSignForm();
   maintenance::registerMaintenancePickers();
+  maintenance::registerItemForm();
   formbase::setLookupRunner(runFormLookup);
 }
 

@@ -56,9 +56,9 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
   box->addWidget(heading_);
   if (!def.note.empty()) box->addWidget(new QLabel(QString::fromStdString(def.note), this));
 
-  if (!def.buttons.empty()) {
+  if (!def.buttons.empty() || !def.filterButtons.empty()) {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QString::fromStdString(def.sortLabel), this));
+    if (!def.buttons.empty()) row->addWidget(new QLabel(QString::fromStdString(def.sortLabel), this));
     for (size_t i = 0; i < def.buttons.size(); ++i) {
       auto* b = new QPushButton(QString::fromStdString(def.buttons[i].caption), this);
       b->setAutoDefault(false);  // Enter picks the row, never a sort
@@ -67,6 +67,12 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
       buttons_.push_back(b);
     }
     row->addStretch(1);
+    for (size_t i = 0; i < def.filterButtons.size(); ++i) {
+      auto* b = new QPushButton(QString::fromStdString(def.filterButtons[i].caption), this);
+      b->setAutoDefault(false);
+      connect(b, &QPushButton::clicked, this, [this, i] { filterBy(i); });
+      row->addWidget(b);
+    }
     box->addLayout(row);
   }
 
@@ -79,6 +85,11 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->verticalHeader()->setVisible(false);
   box->addWidget(list_, 1);
+  if (def.footer) {
+    auto* footer = new QLabel(QString::fromStdString(def.footer(session.context())), this);
+    footer->setObjectName(QStringLiteral("footer"));
+    box->addWidget(footer);
+  }
   connect(list_, &QTableView::doubleClicked, this, [this] { choose(); });
   if (!def.recordForm.empty()) {
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -119,8 +130,10 @@ PickerResult PickerWindow::run() {
     formbase::messageBox(parentWidget(), model_->error(), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return PickerResult::cancelled();
   }
-  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
+  }
+  if (session_.def().fullScreen) setWindowState(windowState() | Qt::WindowMaximized);
   exec();
   return result_;
 }
@@ -176,6 +189,12 @@ bool PickerWindow::event(QEvent* e) {
     showFromTop();
   }
   return QDialog::event(e);
+}
+
+void PickerWindow::filterBy(size_t button) {
+  session_.refilter(button);
+  showFromTop();
+  list_->setFocus();
 }
 
 void PickerWindow::keyPressEvent(QKeyEvent* e) {

@@ -47,6 +47,7 @@ class PickerWindow : public QDialog {
  private:
   void choose();
   void sortBy(size_t button);
+  void filterBy(size_t button);
   void addRecord();
   void editRow(const QPoint& at);
   void showFromTop();

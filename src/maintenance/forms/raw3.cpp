@@ -1,0 +1,238 @@
+#include "maintenance/forms/raw3.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include "app_core/folder_paths.h"
+#include "formbase/bound_controls.h"
+#include "formbase/form_messages.h"
+#include "formbase/lookup_runner.h"
+#include "formbase/variables.h"
+#include "lookups/lookup_context.h"
+#include "lookups/record_forms.h"
+#include "maintenance/item_form_rules.h"
+#include "xbase/cursor.h"
+#include "xbase/data_session.h"
+#include "xbase/error.h"
+
+namespace maintenance {
+namespace {
+
+using formbase::BoundControl;
+using formbase::FieldSpec;
+
+constexpr const char* kAlias = "rawpop";
+constexpr const char* kVendorHint = "Press F10 for Popup of Vendors";
+const char* const kQty = "9,999,999.999";
+
+void setKeepedit(formbase::Variables& v, bool keep) {
+  if (!v.set("keepedit", xbase::Value::boolean(keep))) v.declare("keepedit", xbase::Value::boolean(keep));
+}
+
+std::string boxText(const BoundControl& b) { return b.text().toStdString(); }
+
+}  // namespace
+
+Raw3::Raw3(formbase::FormContext context, std::string markerFolder, QWidget* parent)
+    : KvForm(declaration(), std::move(context), parent), markerFolder_(std::move(markerFolder)) {}
+
+Raw3::~Raw3() {
+  // the picker's alias buffers nothing of its own again
+  if (xbase::Cursor* c = session().find(kAlias)) {
+    if (c->hasPendingChanges()) c->revert();
+    c->setBuffering(xbase::Buffering::None);
+  }
+}
+
+xbase::Cursor& Raw3::items() const { return *mainTable(); }
+
+std::string Raw3::itemNumber(const std::string& typed) const {
+  return app_core::markerExists(markerFolder_, "rightj") ? rightAlignedItem(typed) : typed;
+}
+
+std::string Raw3::duplicate(const std::string& tagnum, const std::string& loc) const {
+  return itemTaken(items(), tagnum, loc) ? kItemExists : "";
+}
+
+formbase::FormSpec Raw3::declaration() {
+  using namespace formbase;
+  FormSpec s;
+  s.name = "raw3";
+  s.caption = "RAW3";
+  s.heading = "Edit Inventory Master File";
+  s.recordBar = false;
+  s.dispatcher = "raw3pop";
+  s.textBoxTest = false;  // lists and the memo pass their names too
+  TableSpec raw;
+  raw.alias = kAlias;  // the picker's, among the caller's tables
+  s.tables = {raw};
+  auto box = [](const char* field, const char* label, Entry e, int width = 0, int column = 0) {
+    return FieldSpec(std::string(kAlias) + "." + field, label, std::move(e), width, 1, column);
+  };
+  s.fields = {
+      box("acode", "Active?", list({"Y", "N", " "})),
+      box("tagnum", "Inventory Item:", upper(), 18)
+          .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc")); })
+          .leave([this](BoundControl& b) {
+            const std::string stored = itemNumber(items().text("tagnum"));
+            if (stored != items().text("tagnum")) {
+              items().replaceText("tagnum", stored);
+              b.load();
+            }
+          }),
+      box("desc", "Item Description:", text(), 60),
+      box("loc", "Location:", text(), 10).validate([this](const BoundControl& b) {
+        return duplicate(items().text("tagnum"), boxText(b));
+      }),
+      box("loc2", "Shelf/Bin Location:", text(), 10),
+      box("catagory", "Item Category:", text(), 3),
+      box("type", "Type Item:", text(), 10),
+      box("units", "Units:", text(), 5),
+      box("invsrce", "Inventory Source:", text(), 1),
+      box("supnum", "Vendor #:", number("9999999").picker(kVendorHint)).leave([this](BoundControl&) {
+        if (fillVendor(session(), items())) refreshForm();
+      }),
+      box("supname", "Vendor Name:", text().picker(kVendorHint), 40),
+      box("phone", "Vendor Phone #:", formbase::mask("999-999-9999"), 12),
+      box("altsup", "Alternate Supplier #:", number("9999999")),
+      box("stag", "Vendor Item #:", text(), 18),
+      box("code", "Budget Account", text(), 18),
+      box("vcode", "Maint. Code:", text().status("Press F10 for Popup of Valid Maintenance Codes"), 6)
+          .focus([this](BoundControl& b) {
+            if (!xbase::rtrim(items().text("vcode")).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
+            formbase::LookupRequest r{"vcodepop", "rawpop.vcode", this, &context(), &session(), &variables()};
+            formbase::runLookup(r);
+            b.load();
+          }),
+      box("anotheri", "Culvert/Bridge/Sign/Guardrail Inventory?", list({"Y", "N", " "})),
+      box("acost", "Actual Cost:", number("999,999.999"), 0, 1),
+      box("rtcost", "Retail Cost:", number("999,999.99"), 0, 1),
+      box("qtyhand", "Quantity On Hand:", number(kQty).readonly(), 0, 1),
+      box("qtyord", "Quantity On Order:", number(kQty), 0, 1),
+      box("reoqty", "Reorder Quantity:", number(kQty), 0, 1),
+      box("rqtyord", "Maximum Qty To Order:", number(kQty), 0, 1),
+      box("orddate", "Date Last Ordered:", date(), 0, 1),
+      box("jobnum", "Job # Ordered For:", text(), 12, 1),
+      box("rcvqty", "Last Quantity Received:", number(kQty), 0, 1),
+      box("rcvdate", "Date Last Received:", date(), 0, 1),
+      box("sellqty", "Total Quantity Used:", number(kQty), 0, 1),
+      box("lastqty", "Last Quantity Used:", number(kQty), 0, 1),
+      box("selldate", "Date Last Used:", date(), 0, 1),
+      box("adjqty", "Last Adjustment Qty:", number(kQty), 0, 1),
+      box("adjdate", "Date Last Adjustment:", date(), 0, 1),
+      box("pidate", "Date-Physical Inventory:", date(), 0, 1),
+      box("piqty", "Qty On Hand-Physical Inventory:", number(kQty), 0, 1),
+      box("calcdate", "Calculated:", date().readonly(), 0, 1),
+      FieldSpec("rawpop.origqty", "", number(kQty).readonly(), 0, 1, 1, Place::SameLine),
+      box("comments", "Comments:", memo().tall(3)),
+  };
+  s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
+               {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
+  return s;
+}
+
+bool Raw3::load() {
+  if (!session().has(kAlias)) return false;
+  if (!KvForm::load()) return false;
+  items().setBuffering(xbase::Buffering::Table);
+  // The buttons never take the focus, so leaving a box for them runs no check: Revert discards
+  // whatever the box holds, and Save checks again itself.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setFocusPolicy(Qt::NoFocus);
+  enter(formbase::Mode::Edit);
+  return true;
+}
+
+bool Raw3::endEditSave() {
+  if (!fields().storeAll()) return false;
+  const std::string why = duplicate(items().text("tagnum"), items().text("loc"));
+  if (!why.empty()) {
+    formbase::showTransient(QString::fromStdString(why));
+    if (BoundControl* b = fields().control("rawpop.tagnum")) b->widget()->setFocus();
+    return false;
+  }
+  if (!commitOver()) return false;
+  finish(true);
+  return true;
+}
+
+// The commit; a change saved meanwhile elsewhere is written over only when the user says so.
+bool Raw3::commitOver() {
+  xbase::Cursor& c = items();
+  try {
+    c.commit();
+    return true;
+  } catch (const xbase::XbaseError& e) {
+    if (e.code() != xbase::ErrorCode::Conflict) {
+      formbase::messageBox(this,
+                           QStringLiteral("The item could not be saved.\n\n%1").arg(QString::fromStdString(e.what())),
+                           QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+      return false;
+    }
+  }
+  if (!formbase::askYesNo(this, QString::fromStdString(kItemChangedElsewhere), QStringLiteral("RAW3"))) return false;
+  // This form's whole record over the other one: read it again and put every field back.
+  const uint32_t at = c.recno();
+  std::vector<std::pair<std::string, xbase::Value>> mine;
+  for (const xbase::FieldDef& f : c.schema().fields()) mine.emplace_back(f.name, c.get(f.name));
+  try {
+    c.revert();
+    c.gotoRecord(at);
+    for (const auto& [name, v] : mine) {
+      if (v.kind == xbase::ValueKind::Character)
+        c.replaceText(name, v.text);
+      else
+        c.replace(name, v);
+    }
+    c.commit();
+    return true;
+  } catch (const xbase::XbaseError& e) {
+    formbase::messageBox(this,
+                         QStringLiteral("The item could not be saved.\n\n%1").arg(QString::fromStdString(e.what())),
+                         QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    refreshForm();
+    return false;
+  }
+}
+
+void Raw3::endEditRevert() {
+  items().revert();
+  finish(false);
+}
+
+void Raw3::finish(bool keep) {
+  setKeepedit(variables(), keep);
+  done_ = true;
+  close();
+}
+
+// The close box is End Edit/REVERT.
+void Raw3::closeEvent(QCloseEvent* e) {
+  if (!done_) {
+    items().revert();
+    setKeepedit(variables(), false);
+    done_ = true;
+  }
+  KvForm::closeEvent(e);
+}
+
+bool Raw3::exec() {
+  setKeepedit(variables(), false);
+  if (!runModal()) return false;
+  auto v = variables().get("keepedit");
+  return v && v->logical;
+}
+
+bool runRaw3(const formbase::FormContext& context, const std::string& markerFolder, QWidget* parent) {
+  if (!context.session || !context.session->has(kAlias)) return false;
+  Raw3 form(context, markerFolder, parent);
+  return form.exec();
+}
+
+void registerItemForm() {
+  lookups::setRecordForm("raw3", [](lookups::LookupContext& ctx, const std::string&) {
+    runRaw3(lookups::recordFormContext(ctx), lookups::markerFolder(ctx), QApplication::activeModalWidget());
+  });
+}
+
+}  // namespace maintenance
