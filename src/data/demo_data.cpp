@@ -9,6 +9,7 @@
 
 #include "data/catalogue.h"
 #include "data/demo_family_tables.h"
+#include "data/demo_inventory_tables.h"
 #include "data/demo_tables.h"
 #include "data/road_numbering.h"
 #include "data/user_id.h"
@@ -255,6 +256,7 @@ void createDemoDataFolder(const std::string& dataFolder) {
   if (!dataFolder.empty()) std::filesystem::create_directories(dataFolder, ec);
   fillDataFolder(dataFolder);
   createDemoFamilyTables(dataFolder);
+  createDemoInventoryTables(dataFolder);
   for (const auto& t : catalogue())
     if (t.folder == Folder::Data && xbase::findFileNoCase(dataFolder, t.fileName()).empty())
       throw xbase::XbaseError(xbase::ErrorCode::Io, "Could not create " + t.fileName() + " in " + dataFolder);

@@ -10,7 +10,6 @@
 namespace data {
 namespace {
 
-using xbase::Cursor;
 using xbase::Value;
 
 Value S(const char* s) { return Value::character(s); }
@@ -186,26 +185,18 @@ std::vector<Lookup> lookups(const std::string& dataFolder) {
   };
 }
 
-void make(const std::string& folder, const char* table, const Rows& rows) {
-  const TableDef* def = findFamilyTable(table);
-  if (!def) throw xbase::XbaseError(xbase::ErrorCode::NotFound, std::string("No family table ") + table);
-  makeDemoTable(folder, *def, [&](Cursor& c) {
-    for (const DemoRow& r : rows) addDemoRow(c, r);
-  });
-}
-
 }  // namespace
 
 void createDemoFamilyTables(const std::string& dataFolder) {
-  for (const char* t : kTargets) make(dataFolder, t, {});
-  for (const Lookup& l : lookups(dataFolder)) make(dataFolder, l.table, l.rows);
+  for (const char* t : kTargets) makeDemoFamilyTable(dataFolder, t, {});
+  for (const Lookup& l : lookups(dataFolder)) makeDemoFamilyTable(dataFolder, l.table, l.rows);
   // The accounting folder's own account table lists every account, the inactive one too.
   const std::string accounting = joinPath(dataFolder, kDemoAccountingFolder);
   std::error_code ec;
   std::filesystem::create_directories(accounting, ec);
   Rows every = accounts();
   every.push_back(account("100-700-200", "FUEL AND OIL", "SUPPLIES", 9000, true));
-  make(accounting, "buexp", every);
+  makeDemoFamilyTable(accounting, "buexp", every);
 }
 
 }  // namespace data

@@ -1,7 +1,10 @@
 #include "data/demo_tables.h"
 
+#include "data/catalogue_family.h"
+
 #include "data/work_table.h"
 #include "xbase/cursor.h"
+#include "xbase/error.h"
 #include "xbase/file_io.h"
 
 namespace data {
@@ -37,6 +40,14 @@ void makeDemoTable(const std::string& folder, const TableDef& def, const std::fu
     deleteTableFiles(workPath);
     throw;
   }
+}
+
+void makeDemoFamilyTable(const std::string& folder, const std::string& table, const std::vector<DemoRow>& rows) {
+  const TableDef* def = findFamilyTable(table);
+  if (!def) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "No family table " + table);
+  makeDemoTable(folder, *def, [&](xbase::Cursor& c) {
+    for (const DemoRow& r : rows) addDemoRow(c, r);
+  });
 }
 
 }  // namespace data

@@ -22,5 +22,7 @@ using DemoRow = std::vector<std::pair<std::string, xbase::Value>>;
 void addDemoRow(xbase::Cursor& c, const DemoRow& row);
 // Throws xbase::XbaseError when the table cannot be made.
 void makeDemoTable(const std::string& folder, const TableDef& def, const std::function<void(xbase::Cursor&)>& fill);
+// A table of the family's modules (catalogue_family.h) with these rows.
+void makeDemoFamilyTable(const std::string& folder, const std::string& table, const std::vector<DemoRow>& rows);
 
 }  // namespace data
