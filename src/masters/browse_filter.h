@@ -40,6 +40,8 @@ struct BrowseFilterSpec {
   std::string layout;      // the browse window's saved layout (read-only, or the only one)
   std::string editLayout;  // the editable window's; empty: `layout`
   std::vector<formbase::BrowseColumn> columns;  // empty: every field, headed by its name
+  bool adding = false;    // the browse window adds blank records (Ctrl+N)
+  bool deleting = false;  // the browse window deletes records (Ctrl+T)
   std::string dispatcher;  // F5's ("poproadr")
   bool textBoxTest = true;
   bool maximizeByMarker = false;  // maximized on each activation while `maxk` exists
