@@ -6,7 +6,9 @@
 // drops the filter, keeps the order and goes to the first record; "Exit" does nothing. Every
 // close writes the table's filter (its conditions) and order into the user's row of `dfilter`
 // (none is created without the file). The three browse buttons then show the table in the
-// browse window, each member its own columns, editing rule and saved layouts.
+// browse window, each member its own columns, editing rule, saved layouts and whether the
+// window adds and deletes records. The ranges' captions and boxes stand under "Include", "FROM"
+// and "TO".
 #pragma once
 #include <string>
 #include <utility>
