@@ -1,6 +1,7 @@
 // The browse dialogs' window (see browse_window.h).
 #include "formbase/browse_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -135,6 +136,51 @@ void BrowseWindow::setEditable(bool editable) {
   grid_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                         QAbstractItemView::AnyKeyPressed
                                   : QAbstractItemView::NoEditTriggers);
+}
+
+void BrowseWindow::allowAdding(bool on) {
+  allow(adding_, on, QStringLiteral("Append New Record"), QKeySequence(Qt::CTRL | Qt::Key_N), &BrowseWindow::addRecord);
+}
+
+void BrowseWindow::allowDeleting(bool on) {
+  allow(deleting_, on, QStringLiteral("Delete Record"), QKeySequence(Qt::CTRL | Qt::Key_T), &BrowseWindow::deleteRecord);
+}
+
+void BrowseWindow::allow(QAction*& action, bool on, const QString& text, QKeySequence keys,
+                         void (BrowseWindow::*step)()) {
+  if (!model_ || on == (action != nullptr)) return;
+  if (!on) {
+    delete action;
+    action = nullptr;
+  } else {
+    action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, step);
+    addAction(action);
+    grid_->addAction(action);
+  }
+  grid_->setContextMenuPolicy(adding_ || deleting_ ? Qt::ActionsContextMenu : Qt::DefaultContextMenu);
+}
+
+void BrowseWindow::addRecord() {
+  endCellEdit(true);
+  int row = model_->appendRecord();
+  if (row >= 0) {
+    grid_->setCurrentIndex(model_->index(row, 0));
+    grid_->scrollTo(grid_->currentIndex());
+  } else if (row == GridModel::kHidden) {
+    showTransient(QStringLiteral("The new record does not pass the filter in force"));
+  }
+}
+
+void BrowseWindow::deleteRecord() {
+  QModelIndex at = grid_->currentIndex();
+  if (!at.isValid()) return;
+  endCellEdit(true);
+  if (!model_->deleteRow(at.row())) return;
+  int rows = model_->rowCount();
+  if (rows > 0) grid_->setCurrentIndex(model_->index(std::min(at.row(), rows - 1), at.column()));
 }
 
 ClosingKey BrowseWindow::runUntilClosed() {

@@ -5,7 +5,8 @@
 // typed, Esc drops it. F1 runs the window's help program on the current record, and only while
 // the window is shown. The column layout is kept under the window's layout name for the user.
 // Editable cells take a column's entry pattern, and a cell whose value its column refuses is not
-// left until the value is accepted.
+// left until the value is accepted. Where the window allows it, Ctrl+N adds a blank record and
+// Ctrl+T deletes the current one (also on the grid's context menu); either is committed at once.
 #pragma once
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "formbase/grid_model.h"
 
 class QAbstractItemModel;
+class QAction;
+class QKeySequence;
 class QTableView;
 
 namespace formbase {
@@ -37,6 +40,10 @@ class BrowseWindow : public QWidget {
 
   // Cells change in place, into the cursor's buffer (read-only columns stay so).
   void setEditable(bool editable);
+  // Ctrl+N: a blank record, committed and made current. Ctrl+T: the current record deleted and
+  // committed; its row goes. Off unless allowed; a window not over a cursor has neither.
+  void allowAdding(bool on);
+  void allowDeleting(bool on);
 
   // Shows the window and waits until it closes; the closing key.
   ClosingKey runUntilClosed();
@@ -60,12 +67,17 @@ class BrowseWindow : public QWidget {
   void moveToCurrent();
   void keepLayout() const;
   void restoreLayout();
+  void addRecord();
+  void deleteRecord();
+  void allow(QAction*& action, bool on, const QString& text, QKeySequence keys, void (BrowseWindow::*step)());
 
   xbase::Cursor* table_;
   GridModel* model_;
   QTableView* grid_;
   std::string layoutName_;
   std::function<void(xbase::Cursor&)> f1_;
+  QAction* adding_ = nullptr;
+  QAction* deleting_ = nullptr;
   ClosingKey closingKey_ = ClosingKey::None;
   bool finished_ = false;
 };

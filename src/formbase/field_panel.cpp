@@ -89,10 +89,12 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
       headingRow = -1;
       for (size_t j = i; j < fields.size(); ++j) {
         if (j > i && fields[j].place != Place::NextCell) break;
-        if (!fields[j].heading.empty()) headingRow = rows[static_cast<size_t>(col)]++;
+        if (!fields[j].heading.empty() || !fields[j].labelHeading.empty()) headingRow = rows[static_cast<size_t>(col)]++;
         if (headingRow >= 0) break;
       }
       if (headingRow >= 0 && !spec.heading.empty()) heading(spec.heading, headingRow, col * 2 + 1, name);
+      if (headingRow >= 0 && !spec.labelHeading.empty())
+        heading(spec.labelHeading, headingRow, col * 2, QStringLiteral("LBL") + name);
       lineRow = rows[static_cast<size_t>(col)]++;
       lineCell = col * 2 + 1;
       if (label) grid->addWidget(label, lineRow, col * 2, Qt::AlignRight | Qt::AlignVCenter);

@@ -24,8 +24,8 @@ class FieldPanel {
 
   // Lays out the fields of `page` (0: every field) on `container` in a grid: a label and a box
   // per line, in columns, SameLine fields after the previous one, NextCell fields in the grid
-  // column right of it (with a heading row above where a field of the row has a heading); then
-  // the page's widgets, each below (or beside) the field it names.
+  // column right of it (with a heading row above where a field of the row has a heading over its
+  // box or its label); then the page's widgets, each below (or beside) the field it names.
   void build(const FieldTable& fields, int page, QWidget* container, const std::vector<WidgetSlot>& widgets = {});
 
   void loadAll();

@@ -157,6 +157,7 @@ struct FieldSpec {
   bool editModeOnly = false;  // greyed and skipped outside add and edit mode
   std::string objectName;     // the box's object name when the form names it; empty: from the binding
   std::string heading;        // a column heading over the box, on a row of its own ("From")
+  std::string labelHeading;   // the same over the label column ("Include")
 
   FieldSpec focus(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onFocus = std::move(f); }); }
   FieldSpec leave(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onLeave = std::move(f); }); }
@@ -170,6 +171,9 @@ struct FieldSpec {
   FieldSpec editOnly() && { return with([](FieldSpec& s) { s.editModeOnly = true; }); }
   FieldSpec named(std::string name) && { return with([&](FieldSpec& s) { s.objectName = std::move(name); }); }
   FieldSpec headed(std::string text) && { return with([&](FieldSpec& s) { s.heading = std::move(text); }); }
+  FieldSpec labelHeaded(std::string text) && {
+    return with([&](FieldSpec& s) { s.labelHeading = std::move(text); });
+  }
 
  private:
   template <typename F>

@@ -20,6 +20,10 @@ constexpr auto kLookEvery = std::chrono::milliseconds(500);
 
 int clampRows(uint64_t n) { return n > uint64_t(INT_MAX) ? INT_MAX : int(n); }
 
+void showRefusal(const xbase::XbaseError& e) {
+  messageBox(nullptr, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+}
+
 }  // namespace
 
 GridModel::GridModel(xbase::Cursor& caller, std::vector<BrowseColumn> columns, QObject* parent)
@@ -263,7 +267,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (f->type == xbase::FieldType::Character || f->type == xbase::FieldType::Memo) caller_.replaceText(f->name, v->text);
     else caller_.replace(f->name, *v);
   } catch (const xbase::XbaseError& e) {
-    messageBox(nullptr, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    showRefusal(e);
     return false;
   }
   edited_.erase(recno);
@@ -319,6 +323,61 @@ bool GridModel::refreshIfChanged() {
   openTwin();  // a fresh open: no record page of the old state stays cached
   recount(measure());
   if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+  return true;
+}
+
+bool GridModel::commitCaller() {
+  try {
+    caller_.commit();
+    return true;
+  } catch (const xbase::XbaseError& e) {
+    showRefusal(e);
+    return false;
+  }
+}
+
+void GridModel::reread() {
+  edited_.clear();  // what the caller buffered is committed now
+  rebuild([&] { openTwin(); });
+}
+
+int GridModel::appendRecord() {
+  try {
+    caller_.appendBlank();
+  } catch (const xbase::XbaseError& e) {
+    showRefusal(e);
+    return kRefused;
+  }
+  if (!commitCaller()) {
+    caller_.deleteRecord();  // a later commit of the caller's buffer must not bring it in after all
+    return kRefused;
+  }
+  uint32_t recno = caller_.recno();
+  reread();
+  try {
+    if (!twin_ || !twin_->gotoRecord(recno) || !twin_->visible()) return kHidden;
+  } catch (const xbase::XbaseError&) {
+    return kHidden;
+  }
+  int r = rowOf(recno);  // found, or next to it in a long filtered table
+  return r >= 0 ? r : kHidden;
+}
+
+bool GridModel::deleteRow(int r) {
+  uint32_t recno = recnoAt(r);
+  if (!recno) return false;
+  try {
+    if (!caller_.gotoRecord(recno)) return false;
+    caller_.deleteRecord();
+  } catch (const xbase::XbaseError& e) {
+    showRefusal(e);
+    return false;
+  }
+  if (!commitCaller()) {
+    caller_.recall();  // the record stays as it was; nothing waits to delete it later
+    return false;
+  }
+  reread();
   return true;
 }
 

@@ -7,7 +7,9 @@
 //
 // Edits go through the caller's cursor (it moves to the edited record, into its buffer) and the
 // row is read again from there. Other rows show what is committed: a record the caller appended
-// or changed in its buffer without the grid shows once it is committed.
+// or changed in its buffer without the grid shows once it is committed. A record added or
+// deleted through the grid is committed at once (with the caller's other pending changes), so
+// the rows show it; a refused commit leaves the change pending in the caller's buffer.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -72,6 +74,14 @@ class GridModel : public QAbstractTableModel {
   bool refreshIfChanged();
   // Forgets the rows edited through the caller (after the caller committed or reverted).
   void clearEdits();
+  // A blank record appended through the caller and committed; the caller stands on it. Its row;
+  // kHidden when the filter in force hides it, kRefused when it was not added (the refusal is
+  // shown).
+  static constexpr int kHidden = -1, kRefused = -2;
+  int appendRecord();
+  // The row's record marked deleted through the caller and committed: the row goes. False when
+  // the row has no record or the commit was refused (the refusal is shown).
+  bool deleteRow(int row);
   size_t cachedPages() const { return pages_.size(); }
 
  private:
@@ -97,6 +107,8 @@ class GridModel : public QAbstractTableModel {
   int measureScope();
   void recount(int newCount);
   void recountLater(int newCount) const;
+  bool commitCaller();  // false: refused, and the refusal shown
+  void reread();        // every row anew after the caller's commit
 
   xbase::Cursor& caller_;
   std::unique_ptr<xbase::Cursor> twin_;

@@ -29,7 +29,13 @@ formbase::DialogSpec dialogSpec(const BrowseFilterSpec& f) {
   s.normalOnActivate = f.maximizeByMarker;
   for (const formbase::Range& r : f.ranges) {
     for (auto& v : r.variables()) s.variables.push_back(std::move(v));
-    for (formbase::FieldSpec box : r.boxes()) {
+    formbase::FieldTable boxes = r.boxes();
+    if (&r == &f.ranges.front()) {  // the captions and the two columns of boxes under their headings
+      boxes[0].labelHeading = "Include";
+      boxes[0].heading = "FROM";
+      boxes[1].heading = "TO";
+    }
+    for (formbase::FieldSpec box : boxes) {
       if (!box.label.empty() && box.label.back() == ':') box.label.pop_back();  // the captions stand alone
       for (const auto& [binding, hint] : f.hints)
         if (binding == box.binding) box.entry.hint = hint;
@@ -144,6 +150,8 @@ formbase::BrowseWindow* browseWindowOf(BrowseFilterForm& form, QWidget* parent) 
   auto* w = new formbase::BrowseWindow(form.table(), std::move(columns), QString(), layout, parent);
   w->setObjectName(QString::fromStdString(f.name) + QStringLiteral("Browse"));
   w->setEditable(editable);
+  w->allowAdding(f.adding);
+  w->allowDeleting(f.deleting);
   return w;
 }
 

@@ -6,7 +6,9 @@
 // drops the filter, keeps the order and goes to the first record; "Exit" does nothing. Every
 // close writes the table's filter (its conditions) and order into the user's row of `dfilter`
 // (none is created without the file). The three browse buttons then show the table in the
-// browse window, each member its own columns, editing rule and saved layouts.
+// browse window, each member its own columns, editing rule, saved layouts and whether the
+// window adds and deletes records. The ranges' captions and boxes stand under "Include", "FROM"
+// and "TO".
 #pragma once
 #include <string>
 #include <utility>
@@ -40,6 +42,8 @@ struct BrowseFilterSpec {
   std::string layout;      // the browse window's saved layout (read-only, or the only one)
   std::string editLayout;  // the editable window's; empty: `layout`
   std::vector<formbase::BrowseColumn> columns;  // empty: every field, headed by its name
+  bool adding = false;    // the browse window adds blank records (Ctrl+N)
+  bool deleting = false;  // the browse window deletes records (Ctrl+T)
   std::string dispatcher;  // F5's ("poproadr")
   bool textBoxTest = true;
   bool maximizeByMarker = false;  // maximized on each activation while `maxk` exists

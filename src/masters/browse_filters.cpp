@@ -65,6 +65,7 @@ BrowseFilterSpec brsroadSpec() {
   s.editVar = "brsrd1";
   s.layout = "rdmastne";
   s.editLayout = "rdmast";
+  s.adding = true;
   s.dispatcher = "poproadr";
   s.maximizeByMarker = true;
   return s;
@@ -94,6 +95,8 @@ BrowseFilterSpec brsznameSpec() {
   s.defaultOrder = "Last Name";
   s.alwaysEditable = true;
   s.layout = "zname";
+  s.adding = true;
+  s.deleting = true;
   s.columns = {column("supnam", "Company Name"), column("fname", "First Name"), column("lname", "Last Name"),
                column("unit", "TWP"),          column("hphone", "Phone 1", kPhone), column("wphone", "Phone 2", kPhone),
                column("fax", "Fax Number", kPhone), column("ad1", "Address"), column("ad2", "Address"),

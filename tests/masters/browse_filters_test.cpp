@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -350,6 +351,130 @@ TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
   EXPECT_EQ(p.calls[0].dispatcher, "poproadr");
   EXPECT_EQ(p.calls[0].binding, "brdname7");
   EXPECT_TRUE(m.saw("Place cursor in textbox first"));
+}
+
+}  // namespace
+
+namespace {
+
+// What a table's file holds: its records, and how many of them are marked deleted.
+std::pair<uint32_t, int> onDisk(Tables& t, const std::string& table) {
+  auto c = xbase::Cursor::open(data::joinPath(t.data.str(), table + ".dbf"));
+  c->setShowDeleted(true);
+  int deleted = 0;
+  for (c->first(); !c->eof(); c->skip(1)) deleted += c->deleted() ? 1 : 0;
+  return {c->recordCount(), deleted};
+}
+
+// The member's browse window over the table as it stands ("Browse/Previous Filter"), active.
+std::unique_ptr<formbase::BrowseWindow> shownWindow(Tables& t, masters::BrowseFilterSpec spec) {
+  t.session.select(spec.table);
+  auto d = dialog(t, std::move(spec));
+  if (!d) return nullptr;
+  press(d.get(), "cmdPrevious");
+  std::unique_ptr<formbase::BrowseWindow> w(masters::browseWindowOf(*d, nullptr));
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::setActiveWindow(w.get());
+  if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+  return w;
+}
+
+TEST(BrowseFilterWindows, CtrlNAddsAndCtrlTDeletesOnlyWhereTheMemberAllowsIt) {
+  struct Case {
+    masters::BrowseFilterSpec spec;
+    bool adds, deletes;
+  } cases[] = {{masters::brsroadSpec(), true, false},
+               {masters::brsznameSpec(), true, true},
+               {masters::brsmoptbSpec(), false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec.name);
+    Tables t;
+    const auto [records, deleted] = onDisk(t, c.spec.table);
+    auto w = shownWindow(t, c.spec);
+    ASSERT_TRUE(w);
+    formbase::GridModel& m = *w->model();
+    QTableView* grid = w->grid();
+    const int rows = m.rowCount();
+    grid->setCurrentIndex(m.index(rows - 1, 0));
+
+    QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(onDisk(t, c.spec.table), std::make_pair(records + (c.adds ? 1 : 0), deleted));
+    EXPECT_EQ(m.rowCount(), rows + (c.adds ? 1 : 0));
+    uint32_t current = m.recnoAt(grid->currentIndex().row());
+    if (c.adds) {  // the grid and the table stand on the new blank record
+      EXPECT_EQ(current, records + 1);
+      EXPECT_EQ(t.session.cursor(c.spec.table).recno(), records + 1);
+      EXPECT_FALSE(t.session.cursor(c.spec.table).hasPendingChanges());
+    }
+
+    QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(onDisk(t, c.spec.table).second, deleted + (c.deletes ? 1 : 0));
+    EXPECT_EQ(m.rowCount(), rows + (c.adds ? 1 : 0) - (c.deletes ? 1 : 0));
+    bool stillShown = false;
+    for (int r = 0; r < m.rowCount(); ++r) stillShown = stillShown || m.recnoAt(r) == current;
+    EXPECT_EQ(stillShown, !c.deletes);
+  }
+}
+
+// Another workstation changed a record the window has an edit of: the commit of an added or a
+// deleted record is refused, said so, and the edit stays pending; neither step comes in later.
+TEST(BrowseFilterWindows, ARefusedCommitSaysSoAndLosesNothing) {
+  Tables t;
+  mtest::Messages seen;
+  auto w = shownWindow(t, masters::brsznameSpec());
+  ASSERT_TRUE(w);
+  formbase::GridModel& m = *w->model();
+  ASSERT_EQ(m.rowCount(), 3);
+  ASSERT_TRUE(m.setData(m.index(0, browsetest::columnOf(m, "Last Name")), "EDITED", Qt::EditRole));
+  {
+    auto other = xbase::Cursor::open(data::joinPath(t.data.str(), "zname.dbf"));
+    ASSERT_TRUE(other->gotoRecord(1));
+    other->replace("fname", S("OTHER"));
+  }
+  w->grid()->setCurrentIndex(m.index(2, 0));
+  QTest::keyClick(w->grid(), Qt::Key_T, Qt::ControlModifier);
+  QTest::keyClick(w->grid(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(seen.seen.size(), 2u);
+  EXPECT_EQ(onDisk(t, "zname"), std::make_pair(3u, 0));
+  EXPECT_EQ(m.rowCount(), 3);
+
+  xbase::Cursor& names = t.session.cursor("zname");
+  ASSERT_TRUE(names.hasPendingChanges());
+  names.rebasePending();  // the user's choice to write over, at the entry form's Save
+  names.commit();
+  EXPECT_EQ(t.names("lname"), (std::vector<std::string>{"EDITED", "ZERO", "HIGH"}));
+}
+
+// "Include" heads the captions, "FROM" and "TO" the two columns of boxes.
+TEST(BrowseFilterDialogs, TheRangeBoxesStandUnderIncludeFromAndTo) {
+  for (auto spec : {masters::brsroadSpec(), masters::brsznameSpec()}) {
+    SCOPED_TRACE(spec.name);
+    Tables t;
+    const std::string from = spec.ranges.front().fromVar, to = spec.ranges.front().toVar;
+    auto d = dialog(t, std::move(spec));
+    ASSERT_TRUE(d);
+    testsupport::pump();
+    auto heading = [&](const char* text) -> QWidget* {
+      for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text() == QLatin1String(text)) return l;
+      return nullptr;
+    };
+    auto at = [&](QWidget* w) { return w->mapTo(d.get(), QPoint(0, 0)); };
+    QWidget* include = heading("Include");
+    QWidget* fromHeading = heading("FROM");
+    QWidget* toHeading = heading("TO");
+    ASSERT_TRUE(include && fromHeading && toHeading);
+    QWidget* fromBox = d->fields().control(from)->widget();
+    QWidget* toBox = d->fields().control(to)->widget();
+    QWidget* caption = d->findChild<QLabel*>(QStringLiteral("LBL") + fromBox->objectName());
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(at(fromHeading).x(), at(fromBox).x());
+    EXPECT_EQ(at(toHeading).x(), at(toBox).x());
+    EXPECT_LE(at(include).x(), at(caption).x());
+    EXPECT_LT(at(include).x() + include->width(), at(fromBox).x());
+    for (QWidget* h : {include, fromHeading, toHeading}) EXPECT_LT(at(h).y() + h->height(), at(fromBox).y() + 2);
+  }
 }
 
 }  // namespace
