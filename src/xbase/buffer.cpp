@@ -97,17 +97,24 @@ void Cursor::Impl::modify(ImageChange change, const MemoChange* memo, const Fiel
 }
 
 std::vector<RecordWrite> Cursor::Impl::pendingWrites() {
-  std::vector<RecordWrite> writes;
-  writes.reserve(pending.size());
+  std::vector<RecordWrite> out;
+  pendingWrites(out);
+  return out;
+}
+
+void Cursor::Impl::pendingWrites(std::vector<RecordWrite>& out) {
+  out.resize(pending.size());
+  size_t i = 0;
   for (auto& [r, p] : pending) {  // provisional numbers ascend, so appends keep their order
-    RecordWrite w;
+    RecordWrite& w = out[i++];
     w.recno = p.before ? r : 0;
     w.before = p.before;
-    w.after = p.after;
+    w.after.assign(p.after);
+    w.memos.clear();
     for (auto& [f, m] : p.memos) w.memos.push_back(m);
-    writes.push_back(std::move(w));
+    w.disk.clear();
+    w.finalRecno = 0;
   }
-  return writes;
 }
 
 void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
@@ -122,6 +129,10 @@ void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
       moved = true;
     }
   }
+  if (pending.size() == 1 && spare.empty()) {
+    spare = pending.extract(pending.begin());
+    spare.mapped().memos.clear();
+  }
   pending.clear();
   appendCount = 0;
   appendBase = 0;
@@ -130,9 +141,10 @@ void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
 
 void Cursor::Impl::commitPending() {
   if (pending.empty()) return;
-  auto writes = pendingWrites();
-  table->commit(writes);
-  finishCommit(writes);
+  pendingWrites(writeScratch);
+  table->commit(writeScratch);
+  finishCommit(writeScratch);
+  if (writeScratch.size() > 16) writeScratch = {};  // a large table-buffered commit keeps no copies
 }
 
 void Cursor::Impl::revertPending() {
@@ -207,7 +219,16 @@ void Cursor::appendBlank() {
     if (d.buffering == Buffering::Row) d.commitPending();
     if (d.appendCount == 0) d.appendBase = d.table->refreshCount();
     uint32_t r = d.appendBase + ++d.appendCount;
-    d.pending.emplace(r, Impl::Pending{std::nullopt, d.blank, {}});
+    if (d.spare.empty()) {
+      d.pending.emplace(r, Impl::Pending{std::nullopt, d.blank, {}});
+    } else {
+      d.spare.key() = r;
+      Impl::Pending& p = d.spare.mapped();
+      p.before.reset();
+      p.after.assign(d.blank);
+      p.memos.clear();
+      d.pending.insert(std::move(d.spare));
+    }
     d.cur = d.blank;
     d.recno = r;
   }

@@ -49,6 +49,10 @@ struct Cursor::Impl {
   };
   std::map<uint32_t, Pending> pending;
   uint32_t appendBase = 0, appendCount = 0;
+  // Kept from the last commit of a single record, so a row-buffered append loop allocates
+  // neither a pending entry nor its write for each record.
+  std::map<uint32_t, Pending>::node_type spare;
+  std::vector<RecordWrite> writeScratch;
 
   std::string order;
   std::unique_ptr<TagWalker> walker;
@@ -97,6 +101,7 @@ struct Cursor::Impl {
   void commitPending();
   void revertPending();
   std::vector<RecordWrite> pendingWrites();
+  void pendingWrites(std::vector<RecordWrite>& out);  // the same into `out`, reusing its buffers
   void finishCommit(std::vector<RecordWrite>& writes);
   void requireExclusive(const char* what) const;
   void requireNoPending(const char* what) const;

@@ -1,6 +1,7 @@
 // Field descriptors, the record layout of a table, and the codec between a field's bytes in a
 // record and the engine's Value. Shared by the table, the index key builder and the expressions.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -85,13 +86,19 @@ class TableSchema {
   // The same, trying the field after `hint`, `hint` itself and the one after that first: a
   // record is filled field after field, so a caller passes where it matched last.
   int indexOf(std::string_view name, size_t hint) const {
+    // A caller walking fields() passes the schema's own names: the same bytes, nothing to fold.
+    if (hint + 1 < fields_.size() && name.data() == fields_[hint + 1].name.data() &&
+        name.size() == fields_[hint + 1].name.size())
+      return int(hint + 1);
     FoldedName f = fold(name);
     // A folded name never equals an unfolded one (those are longer): words alone decide here.
     if (f != kUnfolded) {
       size_t n = folded_.size();
       if (hint + 1 < n && folded_[hint + 1] == f) return int(hint + 1);
       if (hint < n && folded_[hint] == f) return int(hint);
-      if (hint + 2 < n && folded_[hint + 2] == f) return int(hint + 2);
+      // A few further on: a form or an import skips the memo fields, which are set apart.
+      for (size_t i = hint + 2, end = std::min(n, hint + 8); i < end; ++i)
+        if (folded_[i] == f) return int(i);
     }
     return scan(name, f);
   }
