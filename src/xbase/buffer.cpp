@@ -29,12 +29,6 @@ void Cursor::Impl::requireNoPending(const char* what) const {
                                              " needs its pending changes saved or reverted first");
 }
 
-Cursor::Impl::Pending* Cursor::Impl::pendingCurrent() {
-  if (buffering == Buffering::None || eof || table->readOnly()) return nullptr;
-  auto it = pending.find(recno);
-  return it == pending.end() ? nullptr : &it->second;
-}
-
 void Cursor::Impl::flushRow() {
   if (buffering == Buffering::Row && !pending.empty()) commitPending();
 }

@@ -162,7 +162,7 @@ class TableSchema {
 void copyLongBytes(void* to, const void* from, size_t n);
 void fillLongBytes(void* to, char c, size_t n);
 
-inline void copyBytes(void* to, const void* from, size_t n) {
+[[gnu::always_inline]] inline void copyBytes(void* to, const void* from, size_t n) {
   auto* d = static_cast<char*>(to);
   const auto* s = static_cast<const char*>(from);
   auto pair = [&](auto word) {  // the first and the last word of the run, overlapping
@@ -181,7 +181,7 @@ inline void copyBytes(void* to, const void* from, size_t n) {
     for (size_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
-inline void fillBytes(void* to, char c, size_t n) {
+[[gnu::always_inline]] inline void fillBytes(void* to, char c, size_t n) {
   auto* d = static_cast<char*>(to);
   uint64_t w = 0x0101010101010101ull * uint8_t(c);
   if (n > 32) {
