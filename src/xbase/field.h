@@ -1,7 +1,6 @@
 // Field descriptors, the record layout of a table, and the codec between a field's bytes in a
 // record and the engine's Value. Shared by the table, the index key builder and the expressions.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -90,17 +89,7 @@ class TableSchema {
     if (hint + 1 < fields_.size() && name.data() == fields_[hint + 1].name.data() &&
         name.size() == fields_[hint + 1].name.size())
       return int(hint + 1);
-    FoldedName f = fold(name);
-    // A folded name never equals an unfolded one (those are longer): words alone decide here.
-    if (f != kUnfolded) {
-      size_t n = folded_.size();
-      if (hint + 1 < n && folded_[hint + 1] == f) return int(hint + 1);
-      if (hint < n && folded_[hint] == f) return int(hint);
-      // A few further on: a form or an import skips the memo fields, which are set apart.
-      for (size_t i = hint + 2, end = std::min(n, hint + 8); i < end; ++i)
-        if (folded_[i] == f) return int(i);
-    }
-    return scan(name, f);
+    return indexOfNear(name, hint);
   }
   const FieldDef* find(std::string_view name) const;
   uint32_t recordLength() const { return recordLength_; }
@@ -146,6 +135,7 @@ class TableSchema {
     return w ^ ((atLeastA & ~aboveZ & ~w & kHigh) >> 2);
   }
   int scan(std::string_view name, const FoldedName& f) const;
+  int indexOfNear(std::string_view name, size_t hint) const;
   bool matches(size_t i, std::string_view name, const FoldedName& f) const {
     return folded_[i] == kUnfolded ? equalsNoCase(fields_[i].name, name) : folded_[i] == f;
   }
