@@ -173,7 +173,11 @@ void Cursor::replace(std::string_view field, const Value& v) {
   // The common case of a form or an import filling a buffered record field after field: the
   // value goes straight into the pending image and the current one.
   if (Impl::Pending* p = impl_->pendingCurrent()) {
-    encode(p->after);
+    // Text into text, most of a record, skips the codec's dispatch.
+    if (f.type == FieldType::Character && v.kind == ValueKind::Character)
+      encodeText(f, v.text, reinterpret_cast<uint8_t*>(p->after.data()));
+    else
+      encode(p->after);
     copyBytes(impl_->cur.data() + f.offset, p->after.data() + f.offset, f.length);
     return;
   }
@@ -192,11 +196,7 @@ void Cursor::replaceText(std::string_view field, std::string_view bytes) {
   if (f.type != FieldType::Character)
     throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " is not a text field");
   impl_->modify(
-      [&](std::string& img) {
-        size_t n = std::min<size_t>(bytes.size(), f.length);
-        copyBytes(img.data() + f.offset, bytes.data(), n);
-        fillBytes(img.data() + f.offset + n, ' ', f.length - n);
-      },
+      [&](std::string& img) { encodeText(f, bytes, reinterpret_cast<uint8_t*>(img.data())); },
       nullptr, &f);
 }
 

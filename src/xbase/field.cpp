@@ -276,9 +276,7 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
   switch (f.type) {
     case FieldType::Character: {
       if (v.kind != ValueKind::Character && !v.isNull()) return false;
-      size_t n = std::min<size_t>(v.text.size(), f.length);
-      copyBytes(p, v.text.data(), n);
-      fillBytes(p + n, ' ', f.length - n);
+      encodeText(f, v.text, record);
       return true;
     }
     case FieldType::Numeric: case FieldType::Float: {

@@ -1,6 +1,7 @@
 // Field descriptors, the record layout of a table, and the codec between a field's bytes in a
 // record and the engine's Value. Shared by the table, the index key builder and the expressions.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -189,6 +190,12 @@ Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant
 // Writes v into the field's bytes. Returns false (record untouched) when the value cannot be
 // held: a number too wide for its field, a wrong kind. Character values are cut to the width.
 bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVariant variant);
+// Text into a character field: cut to its width, blank-padded.
+inline void encodeText(const FieldDef& f, std::string_view text, uint8_t* record) {
+  size_t n = std::min<size_t>(text.size(), f.length);
+  copyBytes(record + f.offset, text.data(), n);
+  fillBytes(record + f.offset + n, ' ', f.length - n);
+}
 void blankField(const FieldDef& f, uint8_t* record, TableVariant variant);
 
 // Memo pointer of an M/G/P field: 0 when the record has no memo.
