@@ -29,12 +29,6 @@ void Cursor::Impl::requireNoPending(const char* what) const {
                                              " needs its pending changes saved or reverted first");
 }
 
-Cursor::Impl::Pending* Cursor::Impl::pendingCurrent() {
-  if (buffering == Buffering::None || eof || table->readOnly()) return nullptr;
-  auto it = pending.find(recno);
-  return it == pending.end() ? nullptr : &it->second;
-}
-
 void Cursor::Impl::flushRow() {
   if (buffering == Buffering::Row && !pending.empty()) commitPending();
 }
@@ -97,17 +91,24 @@ void Cursor::Impl::modify(ImageChange change, const MemoChange* memo, const Fiel
 }
 
 std::vector<RecordWrite> Cursor::Impl::pendingWrites() {
-  std::vector<RecordWrite> writes;
-  writes.reserve(pending.size());
+  std::vector<RecordWrite> out;
+  pendingWrites(out);
+  return out;
+}
+
+void Cursor::Impl::pendingWrites(std::vector<RecordWrite>& out) {
+  out.resize(pending.size());
+  size_t i = 0;
   for (auto& [r, p] : pending) {  // provisional numbers ascend, so appends keep their order
-    RecordWrite w;
+    RecordWrite& w = out[i++];
     w.recno = p.before ? r : 0;
     w.before = p.before;
-    w.after = p.after;
+    w.after.assign(p.after);
+    w.memos.clear();
     for (auto& [f, m] : p.memos) w.memos.push_back(m);
-    writes.push_back(std::move(w));
+    w.disk.clear();
+    w.finalRecno = 0;
   }
-  return writes;
 }
 
 void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
@@ -122,6 +123,10 @@ void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
       moved = true;
     }
   }
+  if (pending.size() == 1 && spare.empty()) {
+    spare = pending.extract(pending.begin());
+    spare.mapped().memos.clear();
+  }
   pending.clear();
   appendCount = 0;
   appendBase = 0;
@@ -130,9 +135,10 @@ void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
 
 void Cursor::Impl::commitPending() {
   if (pending.empty()) return;
-  auto writes = pendingWrites();
-  table->commit(writes);
-  finishCommit(writes);
+  pendingWrites(writeScratch);
+  table->commit(writeScratch);
+  finishCommit(writeScratch);
+  if (writeScratch.size() > 16) writeScratch = {};  // a large table-buffered commit keeps no copies
 }
 
 void Cursor::Impl::revertPending() {
@@ -167,7 +173,11 @@ void Cursor::replace(std::string_view field, const Value& v) {
   // The common case of a form or an import filling a buffered record field after field: the
   // value goes straight into the pending image and the current one.
   if (Impl::Pending* p = impl_->pendingCurrent()) {
-    encode(p->after);
+    // Text into text, most of a record, skips the codec's dispatch.
+    if (f.type == FieldType::Character && v.kind == ValueKind::Character)
+      encodeText(f, v.text, reinterpret_cast<uint8_t*>(p->after.data()));
+    else
+      encode(p->after);
     copyBytes(impl_->cur.data() + f.offset, p->after.data() + f.offset, f.length);
     return;
   }
@@ -186,11 +196,7 @@ void Cursor::replaceText(std::string_view field, std::string_view bytes) {
   if (f.type != FieldType::Character)
     throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " is not a text field");
   impl_->modify(
-      [&](std::string& img) {
-        size_t n = std::min<size_t>(bytes.size(), f.length);
-        copyBytes(img.data() + f.offset, bytes.data(), n);
-        fillBytes(img.data() + f.offset + n, ' ', f.length - n);
-      },
+      [&](std::string& img) { encodeText(f, bytes, reinterpret_cast<uint8_t*>(img.data())); },
       nullptr, &f);
 }
 
@@ -207,7 +213,16 @@ void Cursor::appendBlank() {
     if (d.buffering == Buffering::Row) d.commitPending();
     if (d.appendCount == 0) d.appendBase = d.table->refreshCount();
     uint32_t r = d.appendBase + ++d.appendCount;
-    d.pending.emplace(r, Impl::Pending{std::nullopt, d.blank, {}});
+    if (d.spare.empty()) {
+      d.pending.emplace(r, Impl::Pending{std::nullopt, d.blank, {}});
+    } else {
+      d.spare.key() = r;
+      Impl::Pending& p = d.spare.mapped();
+      p.before.reset();
+      p.after.assign(d.blank);
+      p.memos.clear();
+      d.pending.insert(std::move(d.spare));
+    }
     d.cur = d.blank;
     d.recno = r;
   }

@@ -178,17 +178,8 @@ bool Cursor::Impl::stepVisible(int dir) {
   return false;
 }
 
-int Cursor::Impl::fieldIndex(std::string_view field) const {
-  int i = table->schema().indexOf(field, fieldHint);
-  if (i >= 0) fieldHint = size_t(i);
-  return i;
-}
-
-const FieldDef& Cursor::Impl::need(std::string_view field) const {
-  int i = fieldIndex(field);
-  const FieldDef* f = i < 0 ? nullptr : &table->schema().field(size_t(i));
-  if (!f) throw XbaseError(ErrorCode::NotFound, "Field " + std::string(field) + " not found in " + table->name());
-  return *f;
+void Cursor::Impl::missingField(std::string_view field) const {
+  throw XbaseError(ErrorCode::NotFound, "Field " + std::string(field) + " not found in " + table->name());
 }
 
 // ---------------------------------------------------------------- open and close

@@ -49,6 +49,10 @@ struct Cursor::Impl {
   };
   std::map<uint32_t, Pending> pending;
   uint32_t appendBase = 0, appendCount = 0;
+  // Kept from the last commit of a single record, so a row-buffered append loop allocates
+  // neither a pending entry nor its write for each record.
+  std::map<uint32_t, Pending>::node_type spare;
+  std::vector<RecordWrite> writeScratch;
 
   std::string order;
   std::unique_ptr<TagWalker> walker;
@@ -83,20 +87,35 @@ struct Cursor::Impl {
   bool lastVisible();
   bool stepVisible(int dir);  // one visible record forward/back; false at the edge
   void syncWalker();
-  const FieldDef& need(std::string_view field) const;
-  int fieldIndex(std::string_view field) const;
+  // Inline: every replace and read by name passes here.
+  int fieldIndex(std::string_view field) const {
+    int i = table->schema().indexOf(field, fieldHint);
+    if (i >= 0) fieldHint = size_t(i);
+    return i;
+  }
+  const FieldDef& need(std::string_view field) const {
+    int i = fieldIndex(field);
+    if (i < 0) [[unlikely]] missingField(field);
+    return table->schema().field(size_t(i));
+  }
+  [[noreturn]] void missingField(std::string_view field) const;
 
   // --- buffering (buffer.cpp) ---
   void requireRecord() const;
   void requireWritable() const;
   void flushRow();  // row buffering: moving off a changed record commits it
   // The pending change of the current record in a buffered, writable open; null when none.
-  Pending* pendingCurrent();
+  Pending* pendingCurrent() {
+    if (buffering == Buffering::None || eof || table->readOnly()) return nullptr;
+    auto it = pending.find(recno);
+    return it == pending.end() ? nullptr : &it->second;
+  }
   // `field`: the change writes only that field's bytes.
   void modify(ImageChange change, const MemoChange* memo = nullptr, const FieldDef* field = nullptr);
   void commitPending();
   void revertPending();
   std::vector<RecordWrite> pendingWrites();
+  void pendingWrites(std::vector<RecordWrite>& out);  // the same into `out`, reusing its buffers
   void finishCommit(std::vector<RecordWrite>& writes);
   void requireExclusive(const char* what) const;
   void requireNoPending(const char* what) const;

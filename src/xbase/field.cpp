@@ -138,6 +138,20 @@ int TableSchema::scan(std::string_view name, const FoldedName& f) const {
 
 int TableSchema::indexOf(std::string_view name) const { return scan(name, fold(name)); }
 
+int TableSchema::indexOfNear(std::string_view name, size_t hint) const {
+  FoldedName f = fold(name);
+  // A folded name never equals an unfolded one (those are longer): words alone decide here.
+  if (f != kUnfolded) {
+    size_t n = folded_.size();
+    if (hint + 1 < n && folded_[hint + 1] == f) return int(hint + 1);
+    if (hint < n && folded_[hint] == f) return int(hint);
+    // A few further on: a form or an import skips the memo fields, which are set apart.
+    for (size_t i = hint + 2, end = std::min(n, hint + 8); i < end; ++i)
+      if (folded_[i] == f) return int(i);
+  }
+  return scan(name, f);
+}
+
 
 const FieldDef* TableSchema::find(std::string_view name) const {
   int i = indexOf(name);
@@ -262,9 +276,7 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
   switch (f.type) {
     case FieldType::Character: {
       if (v.kind != ValueKind::Character && !v.isNull()) return false;
-      size_t n = std::min<size_t>(v.text.size(), f.length);
-      copyBytes(p, v.text.data(), n);
-      fillBytes(p + n, ' ', f.length - n);
+      encodeText(f, v.text, record);
       return true;
     }
     case FieldType::Numeric: case FieldType::Float: {

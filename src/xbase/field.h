@@ -1,6 +1,7 @@
 // Field descriptors, the record layout of a table, and the codec between a field's bytes in a
 // record and the engine's Value. Shared by the table, the index key builder and the expressions.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -85,15 +86,11 @@ class TableSchema {
   // The same, trying the field after `hint`, `hint` itself and the one after that first: a
   // record is filled field after field, so a caller passes where it matched last.
   int indexOf(std::string_view name, size_t hint) const {
-    FoldedName f = fold(name);
-    // A folded name never equals an unfolded one (those are longer): words alone decide here.
-    if (f != kUnfolded) {
-      size_t n = folded_.size();
-      if (hint + 1 < n && folded_[hint + 1] == f) return int(hint + 1);
-      if (hint < n && folded_[hint] == f) return int(hint);
-      if (hint + 2 < n && folded_[hint + 2] == f) return int(hint + 2);
-    }
-    return scan(name, f);
+    // A caller walking fields() passes the schema's own names: the same bytes, nothing to fold.
+    if (hint + 1 < fields_.size() && name.data() == fields_[hint + 1].name.data() &&
+        name.size() == fields_[hint + 1].name.size())
+      return int(hint + 1);
+    return indexOfNear(name, hint);
   }
   const FieldDef* find(std::string_view name) const;
   uint32_t recordLength() const { return recordLength_; }
@@ -139,6 +136,7 @@ class TableSchema {
     return w ^ ((atLeastA & ~aboveZ & ~w & kHigh) >> 2);
   }
   int scan(std::string_view name, const FoldedName& f) const;
+  int indexOfNear(std::string_view name, size_t hint) const;
   bool matches(size_t i, std::string_view name, const FoldedName& f) const {
     return folded_[i] == kUnfolded ? equalsNoCase(fields_[i].name, name) : folded_[i] == f;
   }
@@ -155,7 +153,7 @@ class TableSchema {
 void copyLongBytes(void* to, const void* from, size_t n);
 void fillLongBytes(void* to, char c, size_t n);
 
-inline void copyBytes(void* to, const void* from, size_t n) {
+[[gnu::always_inline]] inline void copyBytes(void* to, const void* from, size_t n) {
   auto* d = static_cast<char*>(to);
   const auto* s = static_cast<const char*>(from);
   auto pair = [&](auto word) {  // the first and the last word of the run, overlapping
@@ -174,7 +172,7 @@ inline void copyBytes(void* to, const void* from, size_t n) {
     for (size_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
-inline void fillBytes(void* to, char c, size_t n) {
+[[gnu::always_inline]] inline void fillBytes(void* to, char c, size_t n) {
   auto* d = static_cast<char*>(to);
   uint64_t w = 0x0101010101010101ull * uint8_t(c);
   if (n > 32) {
@@ -192,6 +190,12 @@ Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant
 // Writes v into the field's bytes. Returns false (record untouched) when the value cannot be
 // held: a number too wide for its field, a wrong kind. Character values are cut to the width.
 bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVariant variant);
+// Text into a character field: cut to its width, blank-padded.
+inline void encodeText(const FieldDef& f, std::string_view text, uint8_t* record) {
+  size_t n = std::min<size_t>(text.size(), f.length);
+  copyBytes(record + f.offset, text.data(), n);
+  fillBytes(record + f.offset + n, ' ', f.length - n);
+}
 void blankField(const FieldDef& f, uint8_t* record, TableVariant variant);
 
 // Memo pointer of an M/G/P field: 0 when the record has no memo.

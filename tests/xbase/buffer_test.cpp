@@ -197,6 +197,36 @@ TEST(Buffering, RowBufferCommitsWhenThePointerMoves) {
   EXPECT_EQ(rtrim(check->text("name")), "MOVED");
 }
 
+TEST(Buffering, RowBufferedAppendsEachCommitOnlyTheirOwnFieldsAndMemos) {
+  // One commit per record reuses the pending entry and the write of the record before: nothing
+  // of that record, a memo least of all, may carry over to the next.
+  TempFolder dir;
+  std::string path = makeTable(dir, 0);
+  struct Case { const char* name; const char* memo; bool revert; } cases[] = {
+      {"ONE", "first memo", false}, {"TWO", nullptr, false},  {"", nullptr, false},
+      {"GONE", "dropped", true},    {"FOUR", nullptr, false}, {"FIVE", "fifth memo", false}};
+  {
+    auto a = Cursor::open(path, {}, buffered(Buffering::Row));
+    for (const auto& c : cases) {
+      a->appendBlank();
+      if (*c.name) a->replace("name", Value::character(c.name));
+      if (c.memo) a->replaceText("notes", c.memo);
+      if (c.revert) a->revert();
+      else a->commit();
+    }
+  }
+  auto check = Cursor::open(path);
+  uint32_t r = 0;
+  for (const auto& c : cases) {
+    if (c.revert) continue;
+    ASSERT_TRUE(check->gotoRecord(++r)) << c.name;
+    EXPECT_EQ(rtrim(check->text("name")), c.name);
+    EXPECT_EQ(check->memo("notes"), c.memo ? c.memo : "") << c.name;
+    EXPECT_EQ(rtrim(check->text("qty")), "") << c.name;
+  }
+  EXPECT_EQ(check->recordCount(), r);
+}
+
 TEST(Buffering, RecordLockedElsewhereIsReportedAndNothingWritten) {
   TempFolder dir;
   std::string path = makeTable(dir, 1);

@@ -84,6 +84,23 @@ TEST(Field, LookupByNameIgnoresOnlyAsciiLetterCase) {
   }
 }
 
+TEST(Field, LookupByTheSchemasOwnNamesFindsEachFieldFromAnyHint) {
+  // A caller walking fields() passes the schema's own strings; copies and other cases too.
+  std::vector<FieldDef> defs;
+  for (int i = 0; i < 20; ++i) defs.push_back(FieldDef::character("f" + std::to_string(i), 1));
+  TableSchema s(defs, TableVariant::Current);
+  for (size_t i = 0; i < s.fieldCount(); ++i) {
+    const std::string& own = s.field(i).name;
+    std::string copy = own, lower = "f" + std::to_string(i);
+    for (size_t hint : {size_t(0), i == 0 ? size_t(0) : i - 1, i, i + 1, size_t(7), size_t(19), size_t(40)}) {
+      EXPECT_EQ(s.indexOf(own, hint), int(i)) << own << " " << hint;
+      EXPECT_EQ(s.indexOf(copy, hint), int(i)) << own << " " << hint;
+      EXPECT_EQ(s.indexOf(lower, hint), int(i)) << own << " " << hint;
+      EXPECT_EQ(s.indexOf(std::string_view(own).substr(0, 1), hint), -1) << own << " " << hint;
+    }
+  }
+}
+
 TEST(Value, DatesWriteAsEightDigitsOrEightBlanks) {
   struct Case { int y, m, d; const char* text; } cases[] = {
       {2024, 2, 29, "20240229"}, {1, 1, 1, "00010101"}, {999, 12, 31, "09991231"}, {9999, 12, 31, "99991231"}};
