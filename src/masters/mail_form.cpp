@@ -1,6 +1,6 @@
 // The mail routes' form: the township pick fills city, state and zip; its own Browse of the one
 // column "Mail Route" ends in Edit on the chosen route, without a Save.
-#include "formbase/base_browse.h"
+#include "formbase/browse_window.h"
 #include "formbase/record_bar.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
@@ -22,9 +22,15 @@ class MailForm : public MasterForm {
     xbase::Cursor* t = mainTable();
     if (!t) return;
     const uint32_t remembered = t->recno();
-    formbase::BaseBrowse browse(*t, {{"tabval", "Mail Route"}}, QStringLiteral("MAIL"), this);
-    browse.setObjectName(QStringLiteral("MAIL"));
-    if (browse.run()) {
+    // Editable, adding and deleting routes allowed; its layout kept under the form's name.
+    auto* browse = new formbase::BrowseWindow(*t, {{"tabval", "Mail Route"}}, QStringLiteral("MAIL"), "MAIL", this);
+    browse->setObjectName(QStringLiteral("MAIL"));
+    browse->setEditable(true);
+    browse->allowAdding(true);
+    browse->allowDeleting(true);
+    browse->setWindowModality(Qt::ApplicationModal);
+    browse->move(mapToGlobal(QPoint(0, 0)));  // over the form, in the main window
+    if (browse->runUntilClosed() != formbase::ClosingKey::Esc) {
       // On an empty table there is no route to edit: the form stays in view mode.
       if (!t->eof()) cmdEditClick();
       else refreshForm();

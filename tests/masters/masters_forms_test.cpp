@@ -41,6 +41,7 @@ void inNextModal(std::vector<QKeySequence> keys) {
     QWidget* grid = modal;
     for (QWidget* w : modal->findChildren<QWidget*>())
       if (w->inherits("QTableView")) grid = w;
+    QApplication::setActiveWindow(modal);  // the window's shortcuts answer while it is active
     grid->setFocus();
     for (const QKeySequence& k : keys) QTest::keySequence(grid, k);
     if (QApplication::activeModalWidget() == modal) modal->close();
@@ -186,6 +187,22 @@ TEST_F(MailForm, BrowseLeftWithEscReturnsToTheRememberedRoute) {
   f.form->cmdBrowseClick();
   EXPECT_FALSE(f.form->editing());
   EXPECT_EQ(f.form->mainTable()->recno(), 2u);
+}
+
+TEST_F(MailForm, TheBrowseAddsAndDeletesRoutes) {
+  const uint32_t before = f.form->mainTable()->recordCount();
+  inNextModal({QKeySequence("Ctrl+N"), QKeySequence("Ctrl+W")});
+  f.form->cmdBrowseClick();
+  xbase::Cursor& mail = *f.form->mainTable();
+  EXPECT_EQ(mail.recordCount(), before + 1);
+  EXPECT_TRUE(f.form->editing());
+  EXPECT_EQ(mail.recno(), before + 1);  // in edit mode on the new route
+  f.form->cmdEditClick();  // Revert
+  inNextModal({QKeySequence("Ctrl+T"), QKeySequence(Qt::Key_Escape)});
+  f.form->cmdBrowseClick();
+  int live = 0;
+  for (bool ok = mail.first(); ok && !mail.eof(); ok = mail.skip(1)) ++live;
+  EXPECT_EQ(live, int(before));  // one route deleted of the before + 1
 }
 
 TEST(MailFormEmpty, BrowseChosenOnAnEmptyTableStaysInViewMode) {
