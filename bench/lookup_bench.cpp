@@ -88,15 +88,23 @@ size_t readScreen(lookups::PickerSession& p) {
   return bytes;
 }
 
-void BM_WorkOrderPickerFirstScreenAndSortSwitch(benchmark::State& state) {
+// The lookups' surroundings over the benchmark's log, with no window host.
+struct LookupScene {
   xbase::DataSession session;
   formbase::Variables vars;
   NoHost host;
   lookups::LookupContext ctx;
-  ctx.session = &session;
-  ctx.variables = &vars;
-  ctx.dataFolder = folder();
-  ctx.host = &host;
+  LookupScene() {
+    ctx.session = &session;
+    ctx.variables = &vars;
+    ctx.dataFolder = folder();
+    ctx.host = &host;
+  }
+};
+
+void BM_WorkOrderPickerFirstScreenAndSortSwitch(benchmark::State& state) {
+  LookupScene scene;
+  lookups::LookupContext& ctx = scene.ctx;
   const lookups::PickerDef* def = lookups::findPicker("getzlogm");
   for (auto _ : state) {
     lookups::PickerSession p(*def, ctx, "mwonum9");
@@ -120,14 +128,8 @@ void BM_WorkOrderPickerWindowFirstScreenAndSortSwitch(benchmark::State& state) {
   static char name[] = "lookup_bench";
   static char* argv[] = {name, nullptr};
   static QApplication app(argc, argv);
-  xbase::DataSession session;
-  formbase::Variables vars;
-  NoHost host;
-  lookups::LookupContext ctx;
-  ctx.session = &session;
-  ctx.variables = &vars;
-  ctx.dataFolder = folder();
-  ctx.host = &host;
+  LookupScene scene;
+  lookups::LookupContext& ctx = scene.ctx;
   const lookups::PickerDef* def = lookups::findPicker("getzlogm");
   for (auto _ : state) {
     lookups::PickerSession p(*def, ctx, "mwonum9");

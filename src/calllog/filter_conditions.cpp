@@ -127,15 +127,7 @@ std::string encodeConditions(const FilterConditions& conditions) {
     switch (c.kind) {
       case ValueKindOf::Text: out += "C\t" + escape(xbase::rtrim(c.text)); break;
       case ValueKindOf::Date: out += "D\t" + (c.date.empty() ? std::string() : c.date.dtos()); break;
-      case ValueKindOf::Number: {
-        std::string n = std::to_string(c.number);
-        if (n.find('.') != std::string::npos) {
-          n.erase(n.find_last_not_of('0') + 1);
-          if (n.back() == '.') n.pop_back();
-        }
-        out += "N\t" + n;
-        break;
-      }
+      case ValueKindOf::Number: out += "N\t" + xbase::numberText(c.number); break;
     }
     out += '\n';
   }

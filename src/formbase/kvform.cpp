@@ -19,6 +19,7 @@
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
+#include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
@@ -410,6 +411,15 @@ void KvForm::changeEvent(QEvent* e) {
 void KvForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   Resizable2->AdjustControls();
+}
+
+void KvForm::setKeepedit(bool keep) {
+  if (!variables().set("keepedit", xbase::Value::boolean(keep))) variables().declare("keepedit", xbase::Value::boolean(keep));
+}
+
+bool KvForm::keepedit() {
+  auto v = variables().get("keepedit");
+  return v && v->logical;
 }
 
 }  // namespace formbase

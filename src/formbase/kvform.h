@@ -71,6 +71,10 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   const FieldPanel& fields() const { return core_->fields(); }
   xbase::DataSession& session() { return core_->session(); }
   Variables& variables() { return core_->variables(); }
+  // A record dialog's answer to its caller, the variable `keepedit`: End Edit/SAVE keeps the edit
+  // (the caller commits), REVERT and the close box do not.
+  void setKeepedit(bool keep);
+  bool keepedit();
   xbase::Cursor* mainTable() const;
   const FormSpec& spec() const { return spec_; }
   const FormContext& context() const { return context_; }

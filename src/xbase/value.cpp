@@ -92,6 +92,15 @@ int textCompare(std::string_view a, std::string_view b) {
 
 bool textEquals(std::string_view a, std::string_view b) { return textCompare(a, b) == 0; }
 
+std::string numberText(double d) {
+  std::string n = std::to_string(d);
+  if (n.find('.') != std::string::npos) {
+    n.erase(n.find_last_not_of('0') + 1);
+    if (n.back() == '.') n.pop_back();
+  }
+  return n;
+}
+
 std::string rtrim(std::string_view s) {
   size_t n = s.size();
   while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;

@@ -74,5 +74,7 @@ int textCompare(std::string_view a, std::string_view b);
 
 std::string rtrim(std::string_view s);
 std::string padRight(std::string_view s, size_t width);  // cut or blank-pad to width
+// A number's digits to six decimals without trailing zeros ("12.5", "67").
+std::string numberText(double d);
 
 }  // namespace xbase

@@ -10,7 +10,6 @@ namespace calllog {
 namespace {
 
 constexpr const char* kSelect = "Press F10 or RIGHT MOUSE CLICK to select ";
-constexpr const char* kKeepEdit = "keepedit";
 constexpr const char* kTruckRefusal = "PERCENTAGE SHOULD BE 100 OR LESS";
 
 formbase::FormContext inCallersData(xbase::DataSession& session) {
@@ -19,9 +18,6 @@ formbase::FormContext inCallersData(xbase::DataSession& session) {
   return c;
 }
 
-void setKeepedit(formbase::Variables& v, bool keep) {
-  if (!v.set(kKeepEdit, xbase::Value::boolean(keep))) v.declare(kKeepEdit, xbase::Value::boolean(keep));
-}
 
 }  // namespace
 
@@ -100,7 +96,7 @@ void Kvroada::endEditRevert() {
 }
 
 void Kvroada::finish(bool keep) {
-  setKeepedit(variables(), keep);
+  setKeepedit(keep);
   done_ = true;
   close();
 }
@@ -108,13 +104,12 @@ void Kvroada::finish(bool keep) {
 bool Kvroada::exec() {
   if (!runModal()) return false;
   if (!done_) endEditRevert();  // closed by the window's control: nothing is kept
-  auto v = variables().get(kKeepEdit);
-  return v && v->logical;
+  return keepedit();
 }
 
 bool runKvroada(xbase::DataSession& session, QWidget* parent) {
   Kvroada dialog(session, parent);
-  setKeepedit(dialog.variables(), false);
+  dialog.setKeepedit(false);
   return dialog.exec();
 }
 

@@ -24,7 +24,6 @@ using formbase::FieldSpec;
 using formbase::Place;
 using formbase::TableSpec;
 
-constexpr const char* kKeepEdit = "keepedit";
 // The lookup tables the dialog opens itself, with their orders.
 constexpr std::pair<const char*, const char*> kOwnTables[] = {
     {"moptab", "workcode"}, {"rdmast", ""}, {"town", "tunit"}, {"zname", ""}, {"zprior", "assignment"}, {"zuser", "id1"}};
@@ -41,9 +40,6 @@ formbase::FormContext inCallersData(xbase::DataSession& session, formbase::FormC
   return c;
 }
 
-void setKeepedit(formbase::Variables& v, bool keep) {
-  if (!v.set(kKeepEdit, xbase::Value::boolean(keep))) v.declare(kKeepEdit, xbase::Value::boolean(keep));
-}
 
 }  // namespace
 
@@ -141,17 +137,16 @@ void Zloga::endEditSave() {
 void Zloga::endEditRevert() { finish(false); }
 
 void Zloga::finish(bool keep) {
-  setKeepedit(variables(), keep);
+  setKeepedit(keep);
   done_ = true;
   close();
 }
 
 bool Zloga::exec() {
-  setKeepedit(variables(), false);
+  setKeepedit(false);
   if (!runModal()) return false;
-  if (!done_) setKeepedit(variables(), false);  // closed by the window's control: End Edit/REVERT
-  auto v = variables().get(kKeepEdit);
-  return v && v->logical;
+  if (!done_) setKeepedit(false);  // closed by the window's control: End Edit/REVERT
+  return keepedit();
 }
 
 bool runZloga(xbase::DataSession& session, const formbase::FormContext& context, app_core::UserIo& io,

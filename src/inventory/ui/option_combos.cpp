@@ -27,11 +27,7 @@ std::string toTable(const QString& s) { return xbase::utf8ToCp1252(s.toStdString
 // A numeric column (a box or a code kept as a number) lists as its digits.
 std::string cellText(xbase::Cursor& c, const std::string& field) {
   const xbase::Value v = c.get(field);
-  if (v.kind != xbase::ValueKind::Numeric) return v.text;
-  std::string n = std::to_string(v.number);
-  n.erase(n.find_last_not_of('0') + 1);
-  if (!n.empty() && n.back() == '.') n.pop_back();
-  return n;
+  return v.kind == xbase::ValueKind::Numeric ? xbase::numberText(v.number) : v.text;
 }
 
 OptionCombo::Kind optionKind(const char* optionAlias, const char* recordAlias, std::vector<std::string> columns,

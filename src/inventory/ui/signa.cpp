@@ -23,7 +23,6 @@ namespace inventory {
 namespace {
 
 constexpr const char* kAlias = "sign2";
-constexpr const char* kKeepEdit = "keepedit";
 constexpr double kFeetPerMile = 5280;
 constexpr size_t kNumberWidth = 20;
 
@@ -32,9 +31,6 @@ double roundTo(double v, int decimals) {
   return std::round(v * f) / f;
 }
 
-void setKeepedit(formbase::Variables& v, bool keep) {
-  if (!v.set(kKeepEdit, xbase::Value::boolean(keep))) v.declare(kKeepEdit, xbase::Value::boolean(keep));
-}
 
 }  // namespace
 
@@ -226,7 +222,7 @@ void Signa::showEvent(QShowEvent* e) {
 }
 
 void Signa::finish(bool keep) {
-  setKeepedit(variables(), keep);
+  setKeepedit(keep);
   done_ = true;
   close();
 }
@@ -239,8 +235,7 @@ bool Signa::exec() {
   if (!done_) endEditRevert();  // the close box, or a form that could not open
   c->setBuffering(xbase::Buffering::None);
   (void)shown;
-  auto v = variables().get(kKeepEdit);
-  return v && v->logical;
+  return keepedit();
 }
 
 void adsign(lookups::LookupContext& ctx, const std::string& alias) {

@@ -26,9 +26,6 @@ constexpr const char* kAlias = "rawpop";
 constexpr const char* kVendorHint = "Press F10 for Popup of Vendors";
 const char* const kQty = "9,999,999.999";
 
-void setKeepedit(formbase::Variables& v, bool keep) {
-  if (!v.set("keepedit", xbase::Value::boolean(keep))) v.declare("keepedit", xbase::Value::boolean(keep));
-}
 
 std::string boxText(const BoundControl& b) { return b.text().toStdString(); }
 
@@ -201,7 +198,7 @@ void Raw3::endEditRevert() {
 }
 
 void Raw3::finish(bool keep) {
-  setKeepedit(variables(), keep);
+  setKeepedit(keep);
   done_ = true;
   close();
 }
@@ -210,17 +207,16 @@ void Raw3::finish(bool keep) {
 void Raw3::closeEvent(QCloseEvent* e) {
   if (!done_) {
     items().revert();
-    setKeepedit(variables(), false);
+    setKeepedit(false);
     done_ = true;
   }
   KvForm::closeEvent(e);
 }
 
 bool Raw3::exec() {
-  setKeepedit(variables(), false);
+  setKeepedit(false);
   if (!runModal()) return false;
-  auto v = variables().get("keepedit");
-  return v && v->logical;
+  return keepedit();
 }
 
 bool runRaw3(const formbase::FormContext& context, const std::string& markerFolder, QWidget* parent) {
