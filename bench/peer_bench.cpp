@@ -1,4 +1,4 @@
-// The engine on the table other engines are compared on (../shared/bench/peer-shape.md): 1,000,000
+// The engine on the table other engines are compared on: 1,000,000
 // records of 634 bytes, 20 tags. The steps, in order and each timed alone: append with the table
 // open exclusively, build the 20 tags, scan counting TWP == "ABC", 100,000 random seeks on LOGNO
 // (exclusive and shared), 100,000 skips in the NAME1 order, and the index check of the scan
