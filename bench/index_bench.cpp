@@ -5,6 +5,7 @@
 // the build is measured in a child process that does nothing else.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "xbase/file_io.h"
 #include "xbase/index_api.h"
 #include "xbase/key_encoding.h"
+#include "xbase/record_ranges.h"
 
 using namespace xbase;
 
@@ -45,23 +47,12 @@ struct LogTable {
   DbfHeader header;
   uint32_t count = 0;
 
+  // The records as a table hands them to a build: by range, read straight from the file.
   RecordScan scan() const {
-    return [this](const RecordVisitor& v) {
-      auto f = openFile(dbf, OpenMode::ReadOnly);
-      const uint32_t chunk = 4096;
-      std::string buf;
-      for (uint32_t r = 1; r <= count; r += chunk) {
-        uint32_t n = std::min(chunk, count - r + 1);
-        buf.resize(size_t(n) * header.recordLength);
-        readExact(*f, header.recordOffset(r), buf.data(), buf.size(), "a record");
-        for (uint32_t i = 0; i < n; ++i) {
-          BufferRecord rec(schema, reinterpret_cast<const uint8_t*>(buf.data()) + size_t(i) * header.recordLength,
-                           CodePage::Cp1252, r + i);
-          v(r + i, rec);
-        }
-      }
-    };
+    if (!file) file = openFile(dbf, OpenMode::ReadOnly);
+    return RecordScan(fileRangeScan(*file, header, count), count);
   }
+  mutable std::shared_ptr<FileHandle> file;
 };
 
 void put(const TableSchema& s, std::string& rec, const char* field, const Value& v) {
@@ -172,6 +163,9 @@ std::string cdxPath() { return benchDir() + "/zlog-" + std::to_string(recordCoun
 
 // The same build in a child process, to read its peak memory alone.
 double buildPeakMb(const LogTable& t) {
+  // The child starts with the pages this process holds: the memory its own runs freed goes back
+  // first, so the figure is the child's work and not this process's leftovers.
+  malloc_trim(0);
   pid_t pid = fork();
   if (pid == 0) {
     buildIndexFile(cdxPath() + ".mem", t.schema, CodePage::Cp1252, t.tags, t.scan());

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "bench_env.h"
@@ -242,24 +243,40 @@ void yardsticks(benchmark::State& state) {
   state.counters["memcpy_GBps"] = memcpyGbps();
 }
 
-// Runs f in a child process; its peak resident memory in MB, -1 when it failed.
-template <class F>
-double peakMbOfChild(F f) {
+// The steps whose peak memory is read in a process of their own, started afresh: a forked child
+// would count the pages this process holds, and the kernel's figure for a child carries its
+// image from before the exec, so the step reports its own high-water mark.
+void runPeakStep(const std::string& step) {
+  if (step == "reindex") Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true})->reindex();
+  else if (step == "check") (void)checkIndex(tablePath());
+  else throw std::runtime_error("no step " + step);
+  FILE* st = std::fopen("/proc/self/status", "r");
+  char line[256];
+  while (st && std::fgets(line, sizeof line, st))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("%s", line + 6);
+  if (st) std::fclose(st);
+}
+
+// Runs a step in a new process of this program; its peak resident memory in MB, -1 when it failed.
+double peakMbOfStep(const char* step) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      _exit(1);
-    }
-    _exit(0);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl("/proc/self/exe", "peer_bench", "--peak-of", step, static_cast<char*>(nullptr));
+    _exit(127);
   }
+  close(out[1]);
+  char buf[64] = {};
+  ssize_t got = read(out[0], buf, sizeof buf - 1);
+  close(out[0]);
   int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return double(ru.ru_maxrss) / 1024.0;
+  waitpid(pid, &status, 0);
+  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::strtod(buf, nullptr) / 1024.0;  // the line gives kB
 }
 
 // --- the steps ---
@@ -298,9 +315,7 @@ void BM_Build20Tags(benchmark::State& state) {
   state.counters["build_s"] = build;
   state.counters["load_s"] = loadSeconds();
   state.counters["build_less_load_s"] = build - state.counters["load_s"];
-  state.counters["peak_MB"] = peakMbOfChild([] {
-    Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true})->reindex();
-  });
+  state.counters["peak_MB"] = peakMbOfStep("reindex");
   state.counters["parallel_sort_s"] = parallelSortSeconds();
   yardsticks(state);
 }
@@ -381,7 +396,7 @@ void BM_IndexCheck20Tags(benchmark::State& state) {
   size_t problems = 0;
   for (auto _ : state) problems = checkIndex(tablePath()).size();
   if (problems) state.SkipWithError("the check found problems");
-  state.counters["peak_MB"] = peakMbOfChild([] { (void)checkIndex(tablePath()); });
+  state.counters["peak_MB"] = peakMbOfStep("check");
   yardsticks(state);
 }
 
@@ -395,4 +410,18 @@ BENCHMARK(BM_Seek100000Logno)->Args({1, 0})->Args({1, 2000})->Args({0, 0})->Args
 BENCHMARK(BM_Skip100000Name1)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexCheck20Tags)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--peak-of") {
+    try {
+      runPeakStep(argv[2]);
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

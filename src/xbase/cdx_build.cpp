@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr size_t kBlock = 65536;      // key entries per storage block
 constexpr size_t kBatch = 32768;      // records whose keys are computed together
+constexpr size_t kSlice = 2048;       // records of a batch one worker keys at a time
+constexpr size_t kRange = 16384;      // records one worker reads and keys at a time
 constexpr int kGroupKeyBytes = 256;   // key bytes per record of the tags built in one pass
 
 // One tag's keys in record order, in blocks so that growing never copies them.
@@ -35,48 +38,116 @@ struct KeyStore {
     ++n;
   }
   uint8_t* slot() {
-    size_t i = n;
-    if (i / kBlock >= blocks.size()) blocks.emplace_back(new uint8_t[kBlock * size_t(kl)]);
-    return blocks[i / kBlock].get() + (i % kBlock) * size_t(kl);
+    if (n / kBlock >= blocks.size()) blocks.emplace_back(new uint8_t[kBlock * size_t(kl)]);
+    return slotAt(n);
   }
+  // Room for `count` keys, filled through slotAt by several threads at once.
+  void grow(size_t count) {
+    while (blocks.size() * kBlock < count) blocks.emplace_back(new uint8_t[kBlock * size_t(kl)]);
+    n = count;
+  }
+  uint8_t* slotAt(size_t i) { return blocks[i / kBlock].get() + (i % kBlock) * size_t(kl); }
   const uint8_t* key(size_t i) const { return blocks[i / kBlock].get() + (i % kBlock) * size_t(kl); }
 };
 
-#pragma pack(push, 4)
-struct SortEntry {
-  uint64_t prefix;  // the key's first 8 bytes, big-endian, so most comparisons stop here
-  uint32_t idx;
+// Records copied from the scan, keyed together.
+struct Batch {
+  std::vector<uint8_t> records;
+  std::vector<uint32_t> recnos;
+  size_t first = 0;  // how many records the scan gave before this batch
 };
-#pragma pack(pop)
-static_assert(sizeof(SortEntry) == 12);
 
-uint64_t prefixOf(const uint8_t* k, int kl) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = v << 8 | (i < kl ? k[i] : 0);
-  return v;
-}
-
-// Sorts order[lo, hi), whose keys agree on their first `depth` bytes, by the rest of the key,
-// then by record: eight key bytes at a time, each run of equal words sorted again on the next
-// eight. Every comparison is of words held in the entries, so the keys are read once per level
-// and not once per comparison.
-void sortByKey(std::vector<SortEntry>& order, size_t lo, size_t hi, int depth, const KeyStore& ks) {
-  int kl = ks.kl;
-  if (depth > 0)
-    for (size_t i = lo; i < hi; ++i) order[i].prefix = prefixOf(ks.key(order[i].idx) + depth, kl - depth);
-  auto first = order.begin() + std::ptrdiff_t(lo), last = order.begin() + std::ptrdiff_t(hi);
-  bool final = depth + 8 >= kl;
-  if (final) {
-    std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) {
-      return a.prefix != b.prefix ? a.prefix < b.prefix : ks.recno(a.idx) < ks.recno(b.idx);
-    });
+// Runs task(0) .. task(count - 1) on up to `workers` threads, this one among them; the first
+// exception stops the rest and is thrown again once every thread has ended.
+template <class Task>
+void runTasks(size_t count, unsigned workers, const Task& task) {
+  workers = unsigned(std::min<size_t>(workers, count));
+  if (workers <= 1) {
+    for (size_t i = 0; i < count; ++i) task(i);
     return;
   }
-  std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return a.prefix < b.prefix; });
+  std::atomic<size_t> next{0};
+  std::exception_ptr err;
+  std::mutex errMu;
+  auto loop = [&] {
+    try {
+      for (size_t i; (i = next++) < count;) task(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> g(errMu);
+      if (!err) err = std::current_exception();
+      next = count;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(loop);
+  loop();
+  for (auto& t : pool) t.join();
+  if (err) std::rethrow_exception(err);
+}
+
+// A key to sort: four of its bytes, big-endian, above its number among the tag's keys, so one
+// integer comparison orders by those bytes, then by record.
+using SortEntry = uint64_t;
+constexpr uint32_t entryIndex(SortEntry e) { return uint32_t(e); }
+
+SortEntry sortEntry(const uint8_t* k, int bytesLeft, uint32_t idx) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | (i < bytesLeft ? k[i] : 0);
+  return uint64_t(v) << 32 | idx;
+}
+
+// Orders a[0, n) by the key bytes held in the entries, keeping the order of entries whose bytes
+// are equal (a stable radix sort, one pass per byte that is not the same in all); tmp holds n.
+void sortRun(SortEntry* a, SortEntry* tmp, size_t n) {
+  if (n < 256) {  // too few for the passes to pay; entries stand in record order, so sorting
+    std::sort(a, a + n);  // whole entries (bytes, then number) is the same stable order
+    return;
+  }
+  uint32_t count[4][256] = {};
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v = uint32_t(a[i] >> 32);
+    ++count[0][v & 255];
+    ++count[1][v >> 8 & 255];
+    ++count[2][v >> 16 & 255];
+    ++count[3][v >> 24];
+  }
+  SortEntry *src = a, *dst = tmp;
+  for (int b = 0; b < 4; ++b) {
+    int shift = 32 + 8 * b;
+    if (count[b][(src[0] >> shift) & 255] == n) continue;  // the same byte in every entry
+    uint32_t at[256];
+    uint32_t sum = 0;
+    for (int v = 0; v < 256; ++v) {
+      at[v] = sum;
+      sum += count[b][v];
+    }
+    for (size_t i = 0; i < n; ++i) dst[at[(src[i] >> shift) & 255]++] = src[i];
+    std::swap(src, dst);
+  }
+  if (src != a) std::memcpy(a, src, n * sizeof(SortEntry));
+}
+
+// Sorts order[lo, hi), whose keys agree on their first `depth` bytes and stand in record order,
+// by the rest of the key, equal keys in record order: four key bytes at a time, each run of equal
+// bytes sorted again on the next four. Entries are numbered in scan order, which is record order,
+// and every step keeps the order of equals, so records come out ascending among equal keys.
+void sortByKey(std::vector<SortEntry>& order, std::vector<SortEntry>& tmp, size_t lo, size_t hi, int depth,
+               const KeyStore& ks) {
+  int kl = ks.kl;
+  if (depth > 0) {
+    constexpr size_t ahead = 8;  // the keys lie scattered: fetch a few entries ahead
+    for (size_t i = lo; i < hi; ++i) {
+      if (i + ahead < hi) __builtin_prefetch(ks.key(entryIndex(order[i + ahead])) + depth);
+      uint32_t idx = entryIndex(order[i]);
+      order[i] = sortEntry(ks.key(idx) + depth, kl - depth, idx);
+    }
+  }
+  sortRun(order.data() + lo, tmp.data() + lo, hi - lo);
+  if (depth + 4 >= kl) return;
   for (size_t i = lo; i < hi;) {
     size_t j = i + 1;
-    while (j < hi && order[j].prefix == order[i].prefix) ++j;
-    if (j - i > 1) sortByKey(order, i, j, depth + 8, ks);
+    while (j < hi && order[j] >> 32 == order[i] >> 32) ++j;
+    if (j - i > 1) sortByKey(order, tmp, i, j, depth + 4, ks);
     i = j;
   }
 }
@@ -107,15 +178,13 @@ CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, Get ge
     }
   };
   if (n == 0) {
-    img.pages.emplace_back();
-    packLeaf(nullptr, nullptr, 0, kl, pad, layout, kAttrLeaf | kAttrRoot, img.pages.back().data());
+    packLeaf(nullptr, nullptr, 0, kl, pad, layout, kAttrLeaf | kAttrRoot, img.pages.emplace_back().data());
     img.root = 0;
     return img;
   }
   while (have > 0 || next < n) {
     if (have < 600) refill();
-    img.pages.emplace_back();
-    uint8_t* page = img.pages.back().data();
+    uint8_t* page = img.pages.emplace_back().data();
     size_t took = packLeaf(wk.data() + start * size_t(kl), wr.data() + start, have, kl, pad, layout, kAttrLeaf, page);
     uint32_t self = uint32_t(img.pages.size() - 1) * kCdxPage;
     putLe32(page + 4, img.pages.size() > 1 ? self - kCdxPage : kCdxNone);
@@ -145,8 +214,7 @@ CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, Get ge
       node.keys = upKeys.substr(b * size_t(kl), (e - b) * size_t(kl));
       node.recnos.assign(upRecs.begin() + long(b), upRecs.begin() + long(e));
       node.children.assign(upChildren.begin() + long(b), upChildren.begin() + long(e));
-      img.pages.emplace_back();
-      encodeInterior(node, img.pages.back().data());
+      encodeInterior(node, img.pages.emplace_back().data());
       nk.append(node.key(node.count() - 1));
       nr.push_back(node.recnos.back());
       nc.push_back(self);
@@ -161,7 +229,10 @@ CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, Get ge
 }
 
 void writeAll(FileHandle& f, uint64_t offset, const CdxTreeImage& img) {
-  if (!img.pages.empty()) f.writeAt(offset, img.pages.data(), img.pages.size() * kCdxPage);
+  img.pages.forEachRun([&](const uint8_t* bytes, size_t pages) {
+    f.writeAt(offset, bytes, pages * kCdxPage);
+    offset += pages * kCdxPage;
+  });
 }
 
 }  // namespace
@@ -171,8 +242,8 @@ void relocate(CdxTreeImage& img, uint32_t base, int keyLength) {
     uint32_t v = getLe32(p);
     if (v != kCdxNone) putLe32(p, v + base);
   };
-  for (auto& page : img.pages) {
-    uint8_t* p = page.data();
+  for (size_t i = 0; i < img.pages.size(); ++i) {
+    uint8_t* p = img.pages[i].data();
     fix(p + 4);
     fix(p + 8);
     if (!(getLe16(p) & kAttrLeaf)) {
@@ -213,6 +284,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     builders.emplace_back(t.keyExpr, t.forExpr, schema);
   }
   unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());
+  unsigned workers = std::max(1u, threads - 1);  // the scan keeps a core of its own
 
   // 1. The keys of a group of tags, gathered batch by batch in one pass over the records; the
   // tags are taken in groups of bounded key width, so only one group's keys are held at a time.
@@ -224,81 +296,156 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     stores[t].all = &scanned;
   }
   size_t recLen = schema.recordLength();
-  std::vector<uint8_t> batch;
-  std::vector<uint32_t> batchRecnos;
   uint32_t maxRecno = 0;
   bool firstPass = true;
-  auto gather = [&](const std::vector<size_t>& group) {
-  std::vector<size_t> direct, batched;  // tags that read memo text are keyed on the record source
-  for (size_t t : group) (builders[t].needsSource() ? direct : batched).push_back(t);
-  batch.reserve(kBatch * recLen);
-  auto keyBatch = [&] {
-    size_t n = batchRecnos.size();
-    if (n == 0) return;
-    unsigned workers = unsigned(std::min<size_t>(threads, batched.size()));
-    auto work = [&](unsigned w) {
-      for (size_t j = w; j < batched.size(); j += workers) {
-        size_t t = batched[j];
-        const KeyBuilder& kb = builders[t];
-        KeyStore& ks = stores[t];
-        for (size_t i = 0; i < n; ++i) {
-          BufferRecord br(schema, batch.data() + i * recLen, cp, batchRecnos[i]);
-          if (!kb.includes(br)) continue;
-          kb.build(br, ks.slot());
-          ks.add(batchRecnos[i]);
-        }
-      }
-    };
-    if (workers <= 1) {
-      if (workers == 1) work(0);
-    } else {
-      std::vector<std::thread> pool;
-      std::exception_ptr err;
-      std::mutex errMu;
-      for (unsigned w = 0; w < workers; ++w)
-        pool.emplace_back([&, w] {
-          try {
-            work(w);
-          } catch (...) {
-            std::lock_guard<std::mutex> g(errMu);
-            if (!err) err = std::current_exception();
-          }
-        });
-      for (auto& th : pool) th.join();
-      if (err) std::rethrow_exception(err);
-    }
-    batch.clear();
-    batchRecnos.clear();
-  };
-  scan([&](uint32_t recno, const RecordSource& rec) {
+  // A table read by ranges is keyed on every core straight from each range's own reading: the
+  // key of record r goes to slot r - 1 of a tag keyed on every record; a tag with a condition
+  // gathers each range's keys apart and takes them in range order.
+  auto gatherByRanges = [&](const std::vector<size_t>& everyRecord, const std::vector<size_t>& conditional) {
+    const uint32_t count = scan.count;
     if (firstPass) {
-      maxRecno = std::max(maxRecno, recno);
-      scanned.push_back(recno);
+      scanned.resize(count);
+      for (uint32_t i = 0; i < count; ++i) scanned[i] = i + 1;
+      maxRecno = count;
     }
-    for (size_t t : direct) {
-      if (!builders[t].includes(rec)) continue;
-      builders[t].build(rec, stores[t].slot());
-      stores[t].add(recno);
+    for (size_t t : everyRecord) stores[t].grow(count);
+    size_t ranges = (size_t(count) + kRange - 1) / kRange;
+    std::vector<std::vector<std::string>> condKeys(ranges, std::vector<std::string>(conditional.size()));
+    std::vector<std::vector<std::vector<uint32_t>>> condRecnos(ranges, std::vector<std::vector<uint32_t>>(conditional.size()));
+    runTasks(ranges, threads, [&](size_t g) {
+      uint32_t first = uint32_t(g * kRange + 1), last = uint32_t(std::min<size_t>(count, (g + 1) * kRange));
+      uint32_t seen = 0;
+      scan.ranges(first, last, [&](uint32_t r, const RecordSource& rec) {
+        if (r != first + seen) throw XbaseError(ErrorCode::Corrupt, "The records of the table were read out of order.");
+        ++seen;
+        for (size_t t : everyRecord) builders[t].build(rec, stores[t].slotAt(r - 1));
+        for (size_t j = 0; j < conditional.size(); ++j) {
+          const KeyBuilder& kb = builders[conditional[j]];
+          if (!kb.includes(rec)) continue;
+          std::string& keys = condKeys[g][j];
+          keys.resize(keys.size() + size_t(kb.length()));
+          kb.build(rec, reinterpret_cast<uint8_t*>(keys.data() + keys.size() - size_t(kb.length())));
+          condRecnos[g][j].push_back(r);
+        }
+      });
+      if (seen != last - first + 1)  // a table cut short under the build: its keys are not all there
+        throw XbaseError(ErrorCode::Corrupt, "The table ended before its record count while its index was built.");
+    });
+    for (size_t j = 0; j < conditional.size(); ++j) {
+      KeyStore& ks = stores[conditional[j]];
+      for (size_t g = 0; g < ranges; ++g) {
+        const std::string& keys = condKeys[g][j];
+        for (size_t i = 0; i < condRecnos[g][j].size(); ++i) {
+          std::memcpy(ks.slot(), keys.data() + i * size_t(ks.kl), size_t(ks.kl));
+          ks.add(condRecnos[g][j][i]);
+        }
+        std::string().swap(condKeys[g][j]);
+      }
     }
-    if (batched.empty()) return;
-    batch.insert(batch.end(), rec.record(), rec.record() + recLen);
-    batchRecnos.push_back(recno);
-    if (batchRecnos.size() >= kBatch) keyBatch();
-  });
-  keyBatch();
-  firstPass = false;
-  std::vector<uint8_t>().swap(batch);
+    firstPass = false;
   };
 
-  std::vector<std::vector<size_t>> groups;
-  int width = 0;
-  for (size_t t = 0; t < nt; ++t) {
-    if (groups.empty() || width + stores[t].kl > kGroupKeyBytes) {
-      groups.emplace_back();
-      width = 0;
+  // Records are copied into one batch while the keys of the one before are computed on the
+  // other cores: for tags keyed on every record, slices of the batch each fill their keys' known
+  // slots; a tag with a condition takes the whole batch, its keys appended in record order.
+  auto gather = [&](const std::vector<size_t>& group) {
+    std::vector<size_t> direct, everyRecord, conditional;  // memo-reading tags go by the record source
+    for (size_t t : group)
+      (builders[t].needsSource() ? direct : builders[t].hasFor() ? conditional : everyRecord).push_back(t);
+    Batch filling, keying;
+    filling.records.reserve(kBatch * recLen);
+    std::thread job;
+    std::exception_ptr jobError;
+    auto finishJob = [&] {
+      if (job.joinable()) job.join();
+      if (jobError) std::rethrow_exception(std::exchange(jobError, nullptr));
+    };
+    auto keyBatch = [&](const Batch& b) {
+      size_t n = b.recnos.size();
+      size_t slices = everyRecord.empty() ? 0 : (n + kSlice - 1) / kSlice;
+      runTasks(slices + conditional.size(), workers, [&](size_t task) {
+        if (task >= slices) {
+          size_t t = conditional[task - slices];
+          for (size_t i = 0; i < n; ++i) {
+            BufferRecord br(schema, b.records.data() + i * recLen, cp, b.recnos[i]);
+            if (!builders[t].includes(br)) continue;
+            builders[t].build(br, stores[t].slot());
+            stores[t].add(b.recnos[i]);
+          }
+          return;
+        }
+        for (size_t i = task * kSlice, e = std::min(n, i + kSlice); i < e; ++i) {
+          BufferRecord br(schema, b.records.data() + i * recLen, cp, b.recnos[i]);
+          for (size_t t : everyRecord) builders[t].build(br, stores[t].slotAt(b.first + i));
+        }
+      });
+    };
+    auto launch = [&] {
+      finishJob();
+      if (filling.recnos.empty()) return;
+      std::swap(filling, keying);
+      filling.records.clear();
+      filling.recnos.clear();
+      filling.first = keying.first + keying.recnos.size();
+      for (size_t t : everyRecord) stores[t].grow(keying.first + keying.recnos.size());
+      job = std::thread([&] {
+        try {
+          keyBatch(keying);
+        } catch (...) {
+          jobError = std::current_exception();
+        }
+      });
+    };
+    if (scan.ranges && direct.empty() && (firstPass || scanned.size() == scan.count)) {
+      gatherByRanges(everyRecord, conditional);
+      return;
     }
-    groups.back().push_back(t);
-    width += stores[t].kl;
+    struct JoinAtExit {
+      std::thread& t;
+      ~JoinAtExit() {
+        if (t.joinable()) t.join();
+      }
+    } joinAtExit{job};
+    scan([&](uint32_t recno, const RecordSource& rec) {
+      if (firstPass) {
+        maxRecno = std::max(maxRecno, recno);
+        scanned.push_back(recno);
+      }
+      for (size_t t : direct) {
+        if (!builders[t].includes(rec)) continue;
+        builders[t].build(rec, stores[t].slot());
+        stores[t].add(recno);
+      }
+      if (everyRecord.empty() && conditional.empty()) return;
+      filling.records.insert(filling.records.end(), rec.record(), rec.record() + recLen);
+      filling.recnos.push_back(recno);
+      if (filling.recnos.size() >= kBatch) launch();
+    });
+    launch();
+    finishJob();
+    firstPass = false;
+  };
+
+  // As few groups as the bound allows, their widths evened out (the widest tag first into the
+  // narrowest group), so no group holds much more than its share of the keys.
+  std::vector<std::vector<size_t>> groups;
+  std::vector<int> widths;
+  int total = 0;
+  for (size_t t = 0; t < nt; ++t) total += stores[t].kl;
+  groups.resize(size_t((total + kGroupKeyBytes - 1) / kGroupKeyBytes));
+  widths.resize(groups.size());
+  std::vector<size_t> widestFirst(nt);
+  for (size_t t = 0; t < nt; ++t) widestFirst[t] = t;
+  std::stable_sort(widestFirst.begin(), widestFirst.end(), [&](size_t a, size_t b) { return stores[a].kl > stores[b].kl; });
+  for (size_t t : widestFirst) {
+    size_t g = size_t(std::min_element(widths.begin(), widths.end()) - widths.begin());
+    if (widths[g] + stores[t].kl > kGroupKeyBytes) {  // uneven widths: one group more
+      g = groups.size();
+      groups.emplace_back();
+      widths.push_back(0);
+    }
+    groups[g].push_back(t);
+    widths[g] += stores[t].kl;
   }
   if (groups.empty()) gather({});  // the record numbers for an index without tags
 
@@ -311,45 +458,44 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     uint32_t end = dirPage + kCdxPage;
     for (size_t t = 0; t < nt; ++t, end += kCdxHeader) headerAt[t] = end;
     std::mutex fileMu;
-    std::atomic<size_t> nextTag{0};
-    std::vector<size_t> byWidth;
-    std::exception_ptr err;
-    auto sortAndWrite = [&] {
-      for (;;) {
-        size_t pick = nextTag++;
-        if (pick >= byWidth.size()) return;
-        size_t t = byWidth[pick];
-        KeyStore& ks = stores[t];
-        int kl = ks.kl;
-        std::vector<SortEntry> order(ks.size());
-        for (size_t i = 0; i < ks.size(); ++i) order[i] = {prefixOf(ks.key(i), kl), uint32_t(i)};
-        sortByKey(order, 0, order.size(), 0, ks);
-        if (tags[t].unique) {  // the first record of each key stays
-          size_t w = 0;
-          for (size_t i = 0; i < order.size(); ++i)
-            if (w == 0 || std::memcmp(ks.key(order[w - 1].idx), ks.key(order[i].idx), size_t(kl)) != 0)
-              order[w++] = order[i];
-          order.resize(w);
-        }
-        CdxTreeImage img = buildImage(order.size(), kl, builders[t].pad(), maxRecno,
-                                      [&](size_t i, uint8_t* k, uint32_t& r) {
-                                        std::memcpy(k, ks.key(order[i].idx), size_t(kl));
-                                        r = ks.recno(order[i].idx);
-                                      });
-        ks.blocks.clear();
-        ks.blocks.shrink_to_fit();
-        std::vector<uint32_t>().swap(ks.recnos);
-        std::vector<SortEntry>().swap(order);
-        CdxTagHeader h;
-        h.keyLength = uint16_t(kl);
-        h.options = uint8_t(kOptCompact | kOptCompound | (tags[t].forExpr.empty() ? 0 : kOptFor) |
-                            (tags[t].unique ? kOptUnique : 0));
-        h.descending = tags[t].descending;
-        h.keyExpr = tags[t].keyExpr;
-        h.forExpr = tags[t].forExpr;
-        uint8_t hb[kCdxHeader];
+    auto sortAndWrite = [&](size_t t) {
+      KeyStore& ks = stores[t];
+      int kl = ks.kl;
+      std::vector<SortEntry> order(ks.size());
+      for (size_t i = 0; i < ks.size(); ++i) order[i] = sortEntry(ks.key(i), kl, uint32_t(i));
+      {
+        std::vector<SortEntry> tmp(order.size());
+        sortByKey(order, tmp, 0, order.size(), 0, ks);
+      }
+      if (tags[t].unique) {  // the first record of each key stays
+        size_t w = 0;
+        for (size_t i = 0; i < order.size(); ++i)
+          if (w == 0 || std::memcmp(ks.key(entryIndex(order[w - 1])), ks.key(entryIndex(order[i])), size_t(kl)) != 0)
+            order[w++] = order[i];
+        order.resize(w);
+      }
+      CdxTreeImage img = buildImage(order.size(), kl, builders[t].pad(), maxRecno,
+                                    [&](size_t i, uint8_t* k, uint32_t& r) {
+                                      if (i + 16 < order.size()) __builtin_prefetch(ks.key(entryIndex(order[i + 16])));
+                                      std::memcpy(k, ks.key(entryIndex(order[i])), size_t(kl));
+                                      r = ks.recno(entryIndex(order[i]));
+                                    });
+      ks.blocks.clear();
+      ks.blocks.shrink_to_fit();
+      std::vector<uint32_t>().swap(ks.recnos);
+      std::vector<SortEntry>().swap(order);
+      CdxTagHeader h;
+      h.keyLength = uint16_t(kl);
+      h.options = uint8_t(kOptCompact | kOptCompound | (tags[t].forExpr.empty() ? 0 : kOptFor) |
+                          (tags[t].unique ? kOptUnique : 0));
+      h.descending = tags[t].descending;
+      h.keyExpr = tags[t].keyExpr;
+      h.forExpr = tags[t].forExpr;
+      uint8_t hb[kCdxHeader];
+      uint32_t base;
+      {
         std::lock_guard<std::mutex> g(fileMu);
-        uint32_t base = end;
+        base = end;
         end += uint32_t(img.pages.size()) * kCdxPage;
         relocate(img, base, kl);
         h.root = img.root;
@@ -357,29 +503,15 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
         f->writeAt(headerAt[t], hb, kCdxHeader);
         writeAll(*f, base, img);
       }
+      f->startWriteback(base, uint64_t(img.pages.size()) * kCdxPage);  // the closing sync waits for less
     };
     for (const std::vector<size_t>& group : groups) {
       gather(group);
       // The widest keys first: their memory is given back soonest.
-      byWidth = group;
+      std::vector<size_t> byWidth = group;
       std::stable_sort(byWidth.begin(), byWidth.end(), [&](size_t a, size_t b) { return stores[a].kl > stores[b].kl; });
-      nextTag = 0;
-      // Each sort holds 12 bytes per key besides the keys: eight at once keep the peak bounded.
-      unsigned workers = unsigned(std::min<size_t>({threads, std::max<size_t>(group.size(), 1), 8}));
-      std::vector<std::thread> pool;
-      std::mutex errMu;
-      for (unsigned w = 0; w < workers; ++w)
-        pool.emplace_back([&] {
-          try {
-            sortAndWrite();
-          } catch (...) {
-            std::lock_guard<std::mutex> g(errMu);
-            if (!err) err = std::current_exception();
-            nextTag = byWidth.size();
-          }
-        });
-      for (auto& th : pool) th.join();
-      if (err) std::rethrow_exception(err);
+      // Each sort holds 16 bytes per key besides the keys: eight at once keep the peak bounded.
+      runTasks(byWidth.size(), std::min(threads, 8u), [&](size_t pick) { sortAndWrite(byWidth[pick]); });
     }
 
     // 3. The directory: tag names in name order, each pointing at its header.

@@ -1,9 +1,13 @@
-// The bulk build of a compound index: one pass over the records gathers every tag's keys (the
-// keys of a batch of records computed on all cores), then each tag's keys are sorted once and
-// its tree written bottom up, tags in parallel. The file is written beside the target and
-// renamed over it, so a failed build leaves the old index as it was.
+// The bulk build of a compound index: the tags are taken in groups of bounded key width, and a
+// pass over the records gathers one group's keys (by ranges on every core when the table gives
+// its records that way, else a batch at a time keyed on all cores while the next is read); then
+// each tag's keys are sorted once and its tree written bottom up, tags in parallel. The file is
+// written beside the target and renamed over it, so a failed build leaves the old index as it was.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +32,33 @@ std::string normalTagName(std::string_view name);
 // A sorted run of entries laid out as a tree: pages numbered from 0, pointers relative to the
 // first page until relocate() adds the file offset where they go.
 struct CdxTreeImage {
-  std::vector<std::array<uint8_t, kCdxPage>> pages;
+  // The pages in chunks of a fixed size: growing never copies the pages made, and the chunks one
+  // tree gives back are taken again by the next instead of fresh memory.
+  class Pages {
+   public:
+    using Page = std::array<uint8_t, kCdxPage>;
+    static constexpr size_t kChunk = 128;  // pages, 64 KB
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Page& operator[](size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    Page& back() { return (*this)[size_ - 1]; }
+    Page& emplace_back() {
+      if (size_ / kChunk >= chunks_.size()) chunks_.emplace_back(new Page[kChunk]);
+      Page& p = (*this)[size_++];
+      p.fill(0);
+      return p;
+    }
+    // f(first page's bytes, how many pages) for each run of pages lying together.
+    template <class F>
+    void forEachRun(F f) const {
+      for (size_t c = 0; c * kChunk < size_; ++c) f(chunks_[c][0].data(), std::min(kChunk, size_ - c * kChunk));
+    }
+
+   private:
+    std::vector<std::unique_ptr<Page[]>> chunks_;
+    size_t size_ = 0;
+  };
+  Pages pages;
   uint32_t root = 0;  // relative
 };
 void relocate(CdxTreeImage& img, uint32_t base, int keyLength);

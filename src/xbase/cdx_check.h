@@ -23,9 +23,6 @@ std::vector<std::string> checkIndex(const std::string& dbfPath, std::vector<std:
 // not be in use). Throws Corrupt when the definitions themselves cannot be read.
 void repairIndex(const std::string& dbfPath);
 
-// Visits records first..last in record order; may be called from several threads at once.
-using RecordRangeScan = std::function<void(uint32_t first, uint32_t last, const RecordVisitor&)>;
-
 // The same over an index file and records the caller supplies. Tags are checked one by one on
 // a few threads, each tag's keys computed a chunk of records at a time, so memory stays bounded
 // however large the table.

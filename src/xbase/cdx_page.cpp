@@ -28,10 +28,31 @@ std::string poolString(const uint8_t* pool, uint16_t off, uint16_t len) {
   return s;
 }
 
+// Both counts are taken for every key a leaf is packed with, so they compare eight bytes at a time.
 size_t trailingPad(const uint8_t* key, int keyLength, uint8_t pad) {
-  size_t t = 0;
-  while (t < size_t(keyLength) && key[keyLength - 1 - t] == pad) ++t;
+  size_t len = size_t(keyLength), t = 0;
+  const uint64_t pads = 0x0101010101010101ull * pad;
+  while (t + 8 <= len) {
+    uint64_t w;
+    std::memcpy(&w, key + len - t - 8, 8);
+    if (uint64_t x = w ^ pads) return t + size_t(__builtin_clzll(x) / 8);  // little-endian: the last byte is the top one
+    t += 8;
+  }
+  while (t < len && key[len - 1 - t] == pad) ++t;
   return t;
+}
+
+size_t commonPrefix(const uint8_t* a, const uint8_t* b, size_t limit) {
+  size_t d = 0;
+  while (d + 8 <= limit) {
+    uint64_t x, y;
+    std::memcpy(&x, a + d, 8);
+    std::memcpy(&y, b + d, 8);
+    if (x != y) return d + size_t(__builtin_ctzll(x ^ y) / 8);
+    d += 8;
+  }
+  while (d < limit && a[d] == b[d]) ++d;
+  return d;
 }
 
 void writeLeafHead(const CdxNode& n, uint16_t attr, uint16_t count, const LeafLayout& l, size_t used, uint8_t* page) {
@@ -165,7 +186,7 @@ size_t leafEntryBytes(const uint8_t* prev, const uint8_t* key, int keyLength, ui
   size_t dup = 0;
   if (prev) {
     size_t limit = layout.dupIntoPad ? size_t(keyLength) : size_t(keyLength) - trailingPad(prev, keyLength, pad);
-    while (dup < limit && prev[dup] == key[dup]) ++dup;
+    dup = commonPrefix(prev, key, limit);
   }
   size_t trail = std::min(trailingPad(key, keyLength, pad), size_t(keyLength) - dup);
   if (dupOut) *dupOut = int(dup);
@@ -182,28 +203,35 @@ size_t leafBytes(const CdxNode& n, uint8_t pad, const LeafLayout& layout) {
 
 size_t packLeaf(const uint8_t* keys, const uint32_t* recnos, size_t n, int keyLength, uint8_t pad,
                 const LeafLayout& layout, uint16_t attr, uint8_t* page) {
-  // First pass: how many fit.
-  size_t used = 0, take = 0;
-  for (; take < n; ++take) {
-    const uint8_t* k = keys + take * size_t(keyLength);
-    size_t c = leafEntryBytes(take ? k - keyLength : nullptr, k, keyLength, pad, layout);
+  // First pass: how many fit, each entry's counts kept for the second.
+  constexpr size_t kMaxEntries = kLeafPool / 3 + 1;  // an entry takes three bytes at least
+  uint8_t dups[kMaxEntries], trails[kMaxEntries];
+  const size_t kl = size_t(keyLength);
+  size_t used = 0, take = 0, prevPad = 0;
+  for (; take < n && take < kMaxEntries; ++take) {
+    const uint8_t* k = keys + take * kl;
+    size_t ownPad = trailingPad(k, keyLength, pad);
+    size_t dup = take ? commonPrefix(k - kl, k, layout.dupIntoPad ? kl : kl - prevPad) : 0;
+    size_t trail = std::min(ownPad, kl - dup);
+    size_t c = size_t(layout.bytesPerEntry) + kl - dup - trail;
     if (used + c > kLeafPool) break;
     used += c;
+    dups[take] = uint8_t(dup);
+    trails[take] = uint8_t(trail);
+    prevPad = ownPad;
   }
   CdxNode head;
   writeLeafHead(head, attr, uint16_t(take), layout, used, page);
   size_t end = kCdxPage;
   for (size_t i = 0; i < take; ++i) {
-    const uint8_t* k = keys + i * size_t(keyLength);
-    int dup, trail;
-    leafEntryBytes(i ? k - keyLength : nullptr, k, keyLength, pad, layout, &dup, &trail);
-    uint64_t v = uint64_t(recnos[i]) | uint64_t(dup) << layout.recBits |
-                 uint64_t(trail) << (layout.recBits + layout.dupBits);
+    const uint8_t* k = keys + i * kl;
+    uint64_t v = uint64_t(recnos[i]) | uint64_t(dups[i]) << layout.recBits |
+                 uint64_t(trails[i]) << (layout.recBits + layout.dupBits);
     uint8_t* d = page + 24 + i * size_t(layout.bytesPerEntry);
     for (int b = 0; b < layout.bytesPerEntry; ++b) d[b] = uint8_t(v >> (8 * b));
-    size_t frag = size_t(keyLength - dup - trail);
+    size_t frag = kl - dups[i] - trails[i];
     end -= frag;
-    std::memcpy(page + end, k + dup, frag);
+    std::memcpy(page + end, k + dups[i], frag);
   }
   return take;
 }

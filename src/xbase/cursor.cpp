@@ -105,6 +105,7 @@ void Cursor::Impl::syncWalker() {
 
 bool Cursor::Impl::firstVisible() {
   if (walker) {
+    walkerLost = false;  // the walker stands on the tag's entries again
     for (bool ok = walker->first(); ok && walker->valid(); ok = walker->next()) {
       if (load(walker->recno(), Table::Read::Random) && isVisible()) return true;
     }
@@ -120,6 +121,7 @@ bool Cursor::Impl::firstVisible() {
 
 bool Cursor::Impl::lastVisible() {
   if (walker) {
+    walkerLost = false;
     for (bool ok = walker->last(); ok && walker->valid(); ok = walker->prev()) {
       if (load(walker->recno(), Table::Read::Random) && isVisible()) return true;
     }

@@ -87,6 +87,11 @@ class PosixFile final : public FileHandle {
     if (::fdatasync(fd_) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot flush", path_));
   }
 
+  void startWriteback(uint64_t offset, uint64_t length) override {
+    ++callsMade;
+    ::sync_file_range(fd_, off_t(offset), off_t(length), SYNC_FILE_RANGE_WRITE);  // a hint: a failure is the sync's to report
+  }
+
   bool tryLock(uint64_t offset, uint64_t length, LockKind kind) override {
     struct flock fl{};
     fl.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;

@@ -23,6 +23,12 @@ class FileHandle {
   virtual uint64_t size() = 0;
   virtual void truncate(uint64_t size) = 0;
   virtual void sync() = 0;
+  // Starts writing the range to the disk without waiting, so a later sync has less to wait for;
+  // a hint only: it changes nothing that a read sees.
+  virtual void startWriteback(uint64_t offset, uint64_t length) {
+    (void)offset;
+    (void)length;
+  }
   // Non-blocking attempt; false when another open holds a conflicting lock.
   virtual bool tryLock(uint64_t offset, uint64_t length, LockKind kind) = 0;
   virtual void unlock(uint64_t offset, uint64_t length) = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "xbase/codepage.h"
@@ -59,8 +60,28 @@ class TagWalker {
 using RecordVisitor = std::function<void(uint32_t recno, const RecordSource& rec)>;
 // Hands `use` record recno as it lies on disk now, or null when the table does not count it.
 using RecordLookup = std::function<void(uint32_t recno, const std::function<void(const RecordSource*)>& use)>;
-// Calls the visitor for every record of the table (deleted ones included), in record order.
-using RecordScan = std::function<void(const RecordVisitor&)>;
+// Visits records first..last in record order; may be called from several threads at once.
+using RecordRangeScan = std::function<void(uint32_t first, uint32_t last, const RecordVisitor&)>;
+// Calls the visitor for every record of the table (deleted ones included), in record order. A
+// table whose records several threads can read at once also hands them out by range (records
+// 1..count), and a build then reads them on every core.
+struct RecordScan {
+  std::function<void(const RecordVisitor&)> all;
+  RecordRangeScan ranges;  // empty: the records come one after the other only
+  uint32_t count = 0;
+
+  RecordScan() = default;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, RecordScan> &&
+                                              std::is_invocable_v<const F&, const RecordVisitor&>>>
+  RecordScan(F f) : all(std::move(f)) {}
+  RecordScan(RecordRangeScan r, uint32_t n)
+      : all([r, n](const RecordVisitor& v) {
+          if (n) r(1, n, v);
+        }),
+        ranges(std::move(r)),
+        count(n) {}
+  void operator()(const RecordVisitor& v) const { all(v); }
+};
 
 class StructuralIndex {
  public:

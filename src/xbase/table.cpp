@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "xbase/error.h"
+#include "xbase/record_ranges.h"
 #include "xbase/table_files.h"
 
 namespace xbase {
@@ -440,15 +441,16 @@ void Table::commit(std::vector<RecordWrite>& writes) {
 
 RecordScan Table::scanAll() {
   flush();
-  return [this](const RecordVisitor& visit) {
-    std::string buf(header_.recordLength, '\0');
-    auto* p = reinterpret_cast<uint8_t*>(buf.data());
+  // In order, each record is handed as it lies in the read cache, not copied out: the visitor
+  // reads it during its call only. By range, straight from the file (everything is flushed).
+  RecordScan scan(fileRangeScan(*dbf_, header_, header_.recordCount), header_.recordCount);
+  scan.all = [this](const RecordVisitor& visit) {
     for (uint32_t r = 1; r <= header_.recordCount; ++r) {
-      read(r, p, Read::Sequential);
-      ImageRecord rec(*this, p, r);
+      ImageRecord rec(*this, peek(r), r);
       visit(r, rec);
     }
   };
+  return scan;
 }
 
 void Table::setIndexFlag(bool on) {

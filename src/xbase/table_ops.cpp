@@ -7,6 +7,7 @@
 
 #include "xbase/cursor_impl.h"
 #include "xbase/error.h"
+#include "xbase/record_ranges.h"
 #include "xbase/table_files.h"
 
 namespace xbase {
@@ -69,7 +70,8 @@ class TableWriter {
   // Every record written so far, for building an index over the new files.
   RecordScan scan() {
     flush();
-    return [this](const RecordVisitor& visit) {
+    RecordScan scan(fileRangeScan(*dbf_, header_, header_.recordCount), header_.recordCount);
+    scan.all = [this](const RecordVisitor& visit) {  // in order, with the memo text
       std::string rec(header_.recordLength, '\0');
       for (uint32_t r = 1; r <= header_.recordCount; ++r) {
         readExact(*dbf_, header_.recordOffset(r), rec.data(), rec.size(), "A record");
@@ -77,6 +79,7 @@ class TableWriter {
         visit(r, src);
       }
     };
+    return scan;
   }
 
  private:

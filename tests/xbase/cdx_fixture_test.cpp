@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "cdx_fixture_support.h"
 #include "xbase/cdx_build.h"
+#include "xbase/error.h"
 #include "xbase/index_api.h"
+#include "xbase/key_encoding.h"
 
 using namespace xbase;
 using namespace cdxtest;
@@ -83,6 +86,38 @@ TEST_P(PeerIndex, RebuiltFromTheTagDefinitionsWalksTheSame) {
     auto idx = openStructuralIndex(dir + "/" + name + ".cdx", t.schema, t.cp, true);
     expectWalksAsListed(*idx, t, order);
   }
+}
+
+// Over 65,535 records the build keys many records at once, read in order or by ranges on several
+// threads, conditional tags apart from the others: each tag must still hold exactly its records,
+// equal keys in record order.
+TEST(PeerIndexBuild, ConditionalAndUniqueTagsOverManyBatchesHoldTheirRecordsInOrder) {
+  RawTable t = readRawTable(peerFixture("big.dbf"));
+  std::vector<TagDef> defs = {{"code", "CODE", "", false, false},
+                              {"someqty", "QTY", "QTY > 50", false, false},
+                              {"onecode", "CODE", "", false, true},
+                              {"codeday", "CODE + DTOS(DAY)", "QTY < 30", true, false}};
+  std::vector<std::vector<uint32_t>> expected;
+  for (const TagDef& d : defs) expected.push_back(expectedOrder(t, d));
+  KeyBuilder code("CODE", "", t.schema);
+  std::vector<uint32_t> firsts;  // the unique tag keeps the first record of each key
+  for (uint32_t r : expected[2])
+    if (firsts.empty() || code.key(t.at(firsts.back())) != code.key(t.at(r))) firsts.push_back(r);
+  expected[2] = firsts;
+  ASSERT_LT(expected[1].size(), t.records.size());
+  TempFolder tmp;
+  for (bool byRanges : {false, true})
+    for (unsigned threads : {1u, 0u}) {
+      SCOPED_TRACE(std::to_string(threads) + (byRanges ? " threads, by ranges" : " threads, in order"));
+      RecordScan scan = byRanges ? RecordScan(t.rangeScan(), uint32_t(t.records.size())) : t.scan();
+      buildIndexFile(tmp.path() + "/big.cdx", t.schema, t.cp, defs, scan, {threads});
+      auto idx = openStructuralIndex(tmp.path() + "/big.cdx", t.schema, t.cp, true);
+      for (size_t i = 0; i < defs.size(); ++i) EXPECT_EQ(walk(*idx, defs[i].name), expected[i]) << defs[i].name;
+    }
+  // A table that ends before the count it gave builds nothing.
+  RecordScan cut(t.rangeScan(), uint32_t(t.records.size() + 5));
+  EXPECT_THROW(buildIndexFile(tmp.path() + "/cut.cdx", t.schema, t.cp, defs, cut), XbaseError);
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/cut.cdx"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PeerIndex, ::testing::Values("roads", "calls", "big"));

@@ -70,6 +70,20 @@ TEST(IndexOrder, WalksSkipDeletedAndFilteredRecordsInBothDirections) {
   EXPECT_THROW(c->setOrder("nosuch"), XbaseError);
 }
 
+// A tag chosen while the current record lies outside it (its FOR condition excludes it): the
+// walks from either end still step through the tag and end.
+TEST(IndexOrder, AnOrderChosenOnARecordOutsideItWalksFromEitherEnd) {
+  TempFolder dir;
+  auto c = Cursor::open(makeIndexed(dir), {}, exclusiveOpen());
+  c->createTags({{"big", "name", "qty > 1", false, false}});
+  ASSERT_TRUE(c->gotoRecord(4));  // A, qty 1: not in the tag
+  c->setOrder("big");
+  EXPECT_EQ(walk(*c), "B,C,a,");
+  ASSERT_TRUE(c->gotoRecord(4));
+  c->setOrder("big");
+  EXPECT_EQ(walk(*c, true), "a,C,B,");
+}
+
 TEST(IndexOrder, SeekUsesWholeStringEqualityAndNearestStopsAfter) {
   TempFolder dir;
   auto c = Cursor::open(makeIndexed(dir));
