@@ -35,10 +35,25 @@ struct Cursor::Impl {
   OpenOptions options;
   Buffering buffering = Buffering::None;
 
-  // Position. At eof recno is 0 and cur is the blank record.
+  // Position. At eof recno is 0 and the current image is the blank record.
   uint32_t recno = 0;
   bool bof = false, eof = true;
-  std::string cur, blank;
+  std::string blank;
+
+  // The current record as every reader sees it, pending changes applied. A buffered record
+  // being filled field after field is written to its pending image only, and the current image
+  // catches up here when next read.
+  const std::string& current() const {
+    if (curLags) [[unlikely]] catchUp();
+    return cur;
+  }
+  // The current image to be replaced whole (a read from the file, a record loaded).
+  std::string& currentToReplace() {
+    curLags = false;
+    return cur;
+  }
+  // The current record's pending image has changed: the current image follows when read.
+  void pendingCurrentChanged() { curLags = true; }
 
   // Buffered changes by record number; appended records take provisional numbers above
   // appendBase (the table's count when the first of them was added).
@@ -110,15 +125,25 @@ struct Cursor::Impl {
     auto it = pending.find(recno);
     return it == pending.end() ? nullptr : &it->second;
   }
-  // `field`: the change writes only that field's bytes.
-  void modify(ImageChange change, const MemoChange* memo = nullptr, const FieldDef* field = nullptr);
+  void modify(ImageChange change, const MemoChange* memo = nullptr);
   void commitPending();
   void revertPending();
-  std::vector<RecordWrite> pendingWrites();
-  void pendingWrites(std::vector<RecordWrite>& out);  // the same into `out`, reusing its buffers
+  std::vector<RecordWrite> pendingWrites();  // copies: the pending changes stay as they are
   void finishCommit(std::vector<RecordWrite>& writes);
   void requireExclusive(const char* what) const;
   void requireNoPending(const char* what) const;
+
+ private:
+  // The writes of the pending changes into `out`, reusing its buffers; `take`: the pending
+  // images move into them, to be put back by giveBack() if the commit fails.
+  void stageWrites(std::vector<RecordWrite>& out, bool take);
+  void giveBack(std::vector<RecordWrite>& writes);
+  std::string memoRefsKept;  // the memo pointers of the images taken, in pending order
+  void catchUp() const;
+  // Reached through current() and currentToReplace() only. curLags: cur is behind the pending
+  // image of the current record.
+  mutable std::string cur;
+  mutable bool curLags = false;
 };
 
 }  // namespace xbase
