@@ -224,7 +224,7 @@ void Cursor::replaceText(std::string_view field, std::string_view bytes) {
   const FieldDef& f = impl_->need(field);
   if (isMemoType(f.type)) {
     MemoChange m;
-    m.field = impl_->fieldIndex(f.name);
+    m.field = impl_->indexOfOwn(f);
     m.text = std::string(bytes);
     impl_->modify([](std::string&) {}, &m);
     return;

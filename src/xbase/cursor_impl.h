@@ -114,6 +114,8 @@ struct Cursor::Impl {
     return table->schema().field(size_t(i));
   }
   [[noreturn]] void missingField(std::string_view field) const;
+  // The index of a field that need() returned.
+  int indexOfOwn(const FieldDef& f) const { return int(&f - table->schema().fields().data()); }
 
   // --- buffering (buffer.cpp) ---
   void requireRecord() const;

@@ -83,13 +83,14 @@ class TableSchema {
   const FieldDef& field(size_t i) const { return fields_[i]; }
   // Case-insensitive lookup; -1 when absent.
   int indexOf(std::string_view name) const;
-  // The same, trying the field after `hint`, `hint` itself and the one after that first: a
-  // record is filled field after field, so a caller passes where it matched last.
+  // The same, trying the fields just after `hint` first: a record is filled field after field,
+  // so a caller passes where it matched last.
   int indexOf(std::string_view name, size_t hint) const {
     // A caller walking fields() passes the schema's own names: the same bytes, nothing to fold.
-    if (hint + 1 < fields_.size() && name.data() == fields_[hint + 1].name.data() &&
-        name.size() == fields_[hint + 1].name.size())
-      return int(hint + 1);
+    // It skips the memo fields, set apart, and starts again at the first for the next record.
+    for (size_t i = hint + 1, end = std::min(fields_.size(), hint + 5); i < end; ++i)
+      if (isOwnName(i, name)) return int(i);
+    if (!fields_.empty() && isOwnName(0, name)) return 0;
     return indexOfNear(name, hint);
   }
   const FieldDef* find(std::string_view name) const;
@@ -134,6 +135,9 @@ class TableSchema {
     uint64_t atLeastA = h + kOnes * (0x80 - 'a');
     uint64_t aboveZ = h + kOnes * (0x80 - 'z' - 1);
     return w ^ ((atLeastA & ~aboveZ & ~w & kHigh) >> 2);
+  }
+  bool isOwnName(size_t i, std::string_view name) const {
+    return name.data() == fields_[i].name.data() && name.size() == fields_[i].name.size();
   }
   int scan(std::string_view name, const FoldedName& f) const;
   int indexOfNear(std::string_view name, size_t hint) const;
