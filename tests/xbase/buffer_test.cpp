@@ -376,3 +376,56 @@ TEST(Buffering, AFailedCommitLeavesThePendingRecordAsItWasAndALaterCommitSavesIt
     EXPECT_EQ(check->memo("notes"), "memo 1");
   }
 }
+
+TEST(Buffering, HeldBackAppendsThatCannotBeWrittenAreNeitherLostNorWrittenTwice) {
+  // An exclusive open holds its appends back and writes them in batches.
+  TempFolder dir;
+  std::string path = dir.file("held.dbf");
+  Cursor::create(path, TableSchema({FieldDef::character("name", 200)}, TableVariant::Legacy),
+                 createAs(TableVariant::Legacy));
+  bool failing = false;
+  setFileOpenerForTests([&](const std::string& p, OpenMode m) -> std::unique_ptr<FileHandle> {
+    return std::make_unique<FailingDbf>(openFile(p, m), &failing);
+  });
+  struct Restore {
+    ~Restore() { setFileOpenerForTests({}); }
+  } restore;
+  OpenOptions o = exclusiveOpen();
+  o.buffering = Buffering::Row;
+  auto c = Cursor::open(path, {}, o);
+  uint32_t saved = 0;
+  auto append = [&] {
+    c->appendBlank();
+    c->replace("name", Value::character("N" + std::to_string(saved + 1)));
+    c->commit();
+    ++saved;
+  };
+  append();
+  append();
+  failing = true;
+  EXPECT_THROW(c->sync(), XbaseError);  // the batch stays held back, whole
+  failing = false;
+  append();
+  c->sync();
+  failing = true;
+  bool refused = false;  // the commit that fills a batch writes it
+  for (int i = 0; i < 20000 && !refused; ++i) {
+    try {
+      append();
+    } catch (const XbaseError&) {
+      refused = true;
+    }
+  }
+  ASSERT_TRUE(refused);
+  failing = false;
+  EXPECT_TRUE(c->hasPendingChanges());
+  c->commit();
+  ++saved;
+  c.reset();
+  auto check = Cursor::open(path);
+  ASSERT_EQ(check->recordCount(), saved);
+  for (uint32_t r = 1; r <= saved; ++r) {
+    ASSERT_TRUE(check->gotoRecord(r));
+    ASSERT_EQ(rtrim(check->text("name")), "N" + std::to_string(r));
+  }
+}
