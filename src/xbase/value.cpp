@@ -60,17 +60,11 @@ void Date::dtosInto(char* out) const {
   }
   int y, m, d;
   toYmd(y, m, d);
-  y = y < 0 ? 0 : y % 10000;
-  m = m < 0 ? 0 : m % 100;
-  d = d < 0 ? 0 : d % 100;
-  auto two = [](char* p, int v) {
-    p[0] = char('0' + v / 10);
-    p[1] = char('0' + v % 10);
-  };
-  two(out, y / 100);
-  two(out + 2, y % 100);
-  two(out + 4, m);
-  two(out + 6, d);
+  unsigned uy = y < 0 ? 0 : unsigned(y) % 10000, um = m < 0 ? 0 : unsigned(m) % 100, ud = d < 0 ? 0 : unsigned(d) % 100;
+  std::memcpy(out, &kDigitPairs[2 * (uy / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (uy % 100)], 2);
+  std::memcpy(out + 4, &kDigitPairs[2 * um], 2);
+  std::memcpy(out + 6, &kDigitPairs[2 * ud], 2);
 }
 
 Date Date::today() {

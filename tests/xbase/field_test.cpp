@@ -33,6 +33,12 @@ TEST(Field, NumbersAreRightAlignedAndOverflowIsRefused) {
   EXPECT_EQ(formatNumber(12.3456, 8, 3), "  12.346");
   EXPECT_EQ(formatNumber(-0.0001, 6, 2), "  0.00");
   EXPECT_EQ(formatNumber(123456, 5, 0), "*****");
+  // Widths that just hold the value, and one short of it.
+  struct Case { double v; int width, decimals; const char* text; } cases[] = {
+      {-12.5, 5, 1, "-12.5"}, {-12.5, 4, 1, "****"},  {0, 5, 3, "0.000"},   {0, 4, 3, "****"},
+      {7, 1, 0, "7"},         {-7, 1, 0, "*"},        {0.25, 4, 1, " 0.3"}, {-0.04, 5, 1, "  0.0"},
+      {999999999999999, 15, 0, "999999999999999"},    {-0.5, 3, 2, "***"},  {-0.5, 5, 2, "-0.50"}};
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.v, c.width, c.decimals), c.text) << c.v << " in " << c.width;
   // Wide results that the short fast path does not take are written out whole.
   std::string wide = formatNumber(1e20, 200, 0);
   EXPECT_EQ(wide, std::string(179, ' ') + "100000000000000000000");
