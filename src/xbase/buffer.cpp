@@ -193,31 +193,39 @@ void Cursor::Impl::revertPending() {
 
 // ---------------------------------------------------------------- public writes
 
+void Cursor::Impl::refuseValue(const FieldDef& f) const {
+  throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + table->name());
+}
+
 void Cursor::replace(std::string_view field, const Value& v) {
   const FieldDef& f = impl_->need(field);
-  if (isMemoType(f.type)) {
-    if (v.kind != ValueKind::Character && !v.isNull())
-      throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " holds text");
-    replaceText(field, v.text);
-    return;
-  }
-  TableVariant var = impl_->table->variant();
-  auto encode = [&](std::string& img) {
-    if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var))
-      throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + impl_->table->name());
-  };
   // The common case of a form or an import filling a buffered record field after field: the
   // value goes straight into the pending image.
-  if (Impl::Pending* p = impl_->pendingCurrent()) {
+  Impl::Pending* p = isMemoType(f.type) ? nullptr : impl_->pendingCurrent();
+  if (p) [[likely]] {
+    auto* img = reinterpret_cast<uint8_t*>(p->after.data());
     // Text into text, most of a record, skips the codec's dispatch.
     if (f.type == FieldType::Character && v.kind == ValueKind::Character)
-      encodeText(f, v.text, reinterpret_cast<uint8_t*>(p->after.data()));
-    else
-      encode(p->after);
+      encodeText(f, v.text, img);
+    else if (!encodeField(f, v, img, impl_->table->variant()))
+      impl_->refuseValue(f);
     impl_->pendingCurrentChanged();
     return;
   }
-  impl_->modify(encode);
+  impl_->replaceValue(f, v);
+}
+
+void Cursor::Impl::replaceValue(const FieldDef& f, const Value& v) {
+  if (isMemoType(f.type)) {
+    if (v.kind != ValueKind::Character && !v.isNull())
+      throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + table->name() + " holds text");
+    self->replaceText(f.name, v.text);
+    return;
+  }
+  TableVariant var = table->variant();
+  modify([&](std::string& img) {
+    if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var)) refuseValue(f);
+  });
 }
 
 void Cursor::replaceText(std::string_view field, std::string_view bytes) {

@@ -1,6 +1,7 @@
 // The private state of a Cursor, shared by cursor.cpp (navigation and fields), buffer.cpp
 // (writes, buffering, commit and revert) and table_ops.cpp (create, pack, zap, copy, append).
 #pragma once
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,10 +124,17 @@ struct Cursor::Impl {
   void flushRow();  // row buffering: moving off a changed record commits it
   // The pending change of the current record in a buffered, writable open; null when none.
   Pending* pendingCurrent() {
-    if (buffering == Buffering::None || eof || table->readOnly()) return nullptr;
+    if (buffering == Buffering::None || eof || pending.empty() || table->readOnly()) return nullptr;
+    // Appends take the highest numbers: the record being filled is most often the last.
+    auto last = std::prev(pending.end());
+    if (last->first == recno) return &last->second;
     auto it = pending.find(recno);
     return it == pending.end() ? nullptr : &it->second;
   }
+  // What replace() does but for its common case: a memo field, the first change of a record,
+  // a write with no buffering.
+  void replaceValue(const FieldDef& f, const Value& v);
+  [[noreturn]] void refuseValue(const FieldDef& f) const;  // "The value does not fit ..."
   void modify(ImageChange change, const MemoChange* memo = nullptr);
   void commitPending();
   void revertPending();
