@@ -1,7 +1,6 @@
 // The private state of a Cursor, shared by cursor.cpp (navigation and fields), buffer.cpp
 // (writes, buffering, commit and revert) and table_ops.cpp (create, pack, zap, copy, append).
 #pragma once
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -125,9 +124,8 @@ struct Cursor::Impl {
   // The pending change of the current record in a buffered, writable open; null when none.
   Pending* pendingCurrent() {
     if (buffering == Buffering::None || eof || pending.empty() || table->readOnly()) return nullptr;
-    // Appends take the highest numbers: the record being filled is most often the last.
-    auto last = std::prev(pending.end());
-    if (last->first == recno) return &last->second;
+    // With row buffering the record being filled is the only pending one.
+    if (auto first = pending.begin(); first->first == recno) return &first->second;
     auto it = pending.find(recno);
     return it == pending.end() ? nullptr : &it->second;
   }

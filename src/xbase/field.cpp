@@ -131,8 +131,15 @@ TableSchema::TableSchema(std::vector<FieldDef> fields, TableVariant variant)
 }
 
 int TableSchema::scan(std::string_view name, const FoldedName& f) const {
+  // A folded name never equals an unfolded one (those are longer): words alone decide for the
+  // one, letters for the other.
+  if (f != kUnfolded) {
+    for (size_t i = 0; i < folded_.size(); ++i)
+      if (folded_[i] == f) return int(i);
+    return -1;
+  }
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (f == kUnfolded ? equalsNoCase(fields_[i].name, name) : matches(i, name, f)) return int(i);
+    if (folded_[i] == kUnfolded && equalsNoCase(fields_[i].name, name)) return int(i);
   return -1;
 }
 

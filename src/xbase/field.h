@@ -141,9 +141,6 @@ class TableSchema {
   }
   int scan(std::string_view name, const FoldedName& f) const;
   int indexOfNear(std::string_view name, size_t hint) const;
-  bool matches(size_t i, std::string_view name, const FoldedName& f) const {
-    return folded_[i] == kUnfolded ? equalsNoCase(fields_[i].name, name) : folded_[i] == f;
-  }
 
   std::vector<FieldDef> fields_;
   std::vector<FoldedName> folded_;
