@@ -169,21 +169,24 @@ void fillLongBytes(void* to, char c, size_t n);
   else if (n >= 16) pair(W16{});
   else if (n >= 8) pair(uint64_t{});
   else if (n >= 4) pair(uint32_t{});
-  else
-    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+  else if (n >= 2) pair(uint16_t{});
+  else if (n == 1) d[0] = s[0];
 }
 
 [[gnu::always_inline]] inline void fillBytes(void* to, char c, size_t n) {
   auto* d = static_cast<char*>(to);
-  uint64_t w = 0x0101010101010101ull * uint8_t(c);
-  if (n > 32) {
-    fillLongBytes(d, c, n);
-  } else if (n >= 8) {
-    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(d + i, &w, 8);
-    std::memcpy(d + n - 8, &w, 8);
-  } else {
-    for (size_t i = 0; i < n; ++i) d[i] = c;
-  }
+  auto pair = [&](auto word) {  // the first and the last word of the run, overlapping
+    std::memset(&word, c, sizeof word);
+    std::memcpy(d, &word, sizeof word);
+    std::memcpy(d + n - sizeof word, &word, sizeof word);
+  };
+  struct W16 { uint64_t x, y; };
+  if (n > 32) fillLongBytes(d, c, n);
+  else if (n >= 16) pair(W16{});
+  else if (n >= 8) pair(uint64_t{});
+  else if (n >= 4) pair(uint32_t{});
+  else if (n >= 2) pair(uint16_t{});
+  else if (n == 1) d[0] = c;
 }
 
 // Field codec. `record` is a whole record, deletion byte included.
@@ -193,9 +196,11 @@ Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant
 bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVariant variant);
 // Text into a character field: cut to its width, blank-padded.
 inline void encodeText(const FieldDef& f, std::string_view text, uint8_t* record) {
-  size_t n = std::min<size_t>(text.size(), f.length);
-  copyBytes(record + f.offset, text.data(), n);
-  fillBytes(record + f.offset + n, ' ', f.length - n);
+  size_t width = f.length;  // read once: to the compiler the record's bytes might be f's
+  uint8_t* to = record + f.offset;
+  size_t n = std::min(text.size(), width);
+  copyBytes(to, text.data(), n);
+  fillBytes(to + n, ' ', width - n);
 }
 void blankField(const FieldDef& f, uint8_t* record, TableVariant variant);
 
