@@ -154,39 +154,45 @@ class TableSchema {
 void copyLongBytes(void* to, const void* from, size_t n);
 void fillLongBytes(void* to, char c, size_t n);
 
-[[gnu::always_inline]] inline void copyBytes(void* to, const void* from, size_t n) {
-  auto* d = static_cast<char*>(to);
-  const auto* s = static_cast<const char*>(from);
-  auto pair = [&](auto word) {  // the first and the last word of the run, overlapping
-    decltype(word) a, b;
-    std::memcpy(&a, s, sizeof a);
-    std::memcpy(&b, s + n - sizeof b, sizeof b);
-    std::memcpy(d, &a, sizeof a);
-    std::memcpy(d + n - sizeof b, &b, sizeof b);
-  };
+// Moves a run of up to 32 bytes: `pair` is called with the word whose first and last copies,
+// overlapping, cover it, `one` for a single byte.
+template <class Pair, class One>
+[[gnu::always_inline]] inline void byWordPair(size_t n, Pair pair, One one) {
   struct W16 { uint64_t x, y; };
-  if (n > 32) copyLongBytes(d, s, n);
-  else if (n >= 16) pair(W16{});
+  if (n >= 16) pair(W16{});
   else if (n >= 8) pair(uint64_t{});
   else if (n >= 4) pair(uint32_t{});
   else if (n >= 2) pair(uint16_t{});
-  else if (n == 1) d[0] = s[0];
+  else if (n == 1) one();
+}
+
+[[gnu::always_inline]] inline void copyBytes(void* to, const void* from, size_t n) {
+  auto* d = static_cast<char*>(to);
+  const auto* s = static_cast<const char*>(from);
+  if (n > 32) return copyLongBytes(d, s, n);
+  byWordPair(
+      n,
+      [&](auto word) {
+        decltype(word) a, b;
+        std::memcpy(&a, s, sizeof a);
+        std::memcpy(&b, s + n - sizeof b, sizeof b);
+        std::memcpy(d, &a, sizeof a);
+        std::memcpy(d + n - sizeof b, &b, sizeof b);
+      },
+      [&] { d[0] = s[0]; });
 }
 
 [[gnu::always_inline]] inline void fillBytes(void* to, char c, size_t n) {
   auto* d = static_cast<char*>(to);
-  auto pair = [&](auto word) {  // the first and the last word of the run, overlapping
-    std::memset(&word, c, sizeof word);
-    std::memcpy(d, &word, sizeof word);
-    std::memcpy(d + n - sizeof word, &word, sizeof word);
-  };
-  struct W16 { uint64_t x, y; };
-  if (n > 32) fillLongBytes(d, c, n);
-  else if (n >= 16) pair(W16{});
-  else if (n >= 8) pair(uint64_t{});
-  else if (n >= 4) pair(uint32_t{});
-  else if (n >= 2) pair(uint16_t{});
-  else if (n == 1) d[0] = c;
+  if (n > 32) return fillLongBytes(d, c, n);
+  byWordPair(
+      n,
+      [&](auto word) {
+        std::memset(&word, c, sizeof word);
+        std::memcpy(d, &word, sizeof word);
+        std::memcpy(d + n - sizeof word, &word, sizeof word);
+      },
+      [&] { d[0] = c; });
 }
 
 // Field codec. `record` is a whole record, deletion byte included.
