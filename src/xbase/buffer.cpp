@@ -111,18 +111,19 @@ void Cursor::Impl::stageWrites(std::vector<RecordWrite>& out, bool take) {
     RecordWrite& w = out[i++];
     w.recno = p.before ? r : 0;
     w.before = p.before;
+    w.memos.clear();
     if (take) {
       w.after.swap(p.after);
-      // The commit writes memo pointers into the image: kept to be put back if it fails.
       for (auto& [f, m] : p.memos) {
+        // The commit writes memo pointers into the image: kept to be put back if it fails.
         const FieldDef& fd = table->schema().field(size_t(f));
         memoRefsKept.append(w.after, fd.offset, fd.length);
+        w.memos.push_back(std::move(m));
       }
     } else {
       w.after.assign(p.after);
+      for (auto& [f, m] : p.memos) w.memos.push_back(m);
     }
-    w.memos.clear();
-    for (auto& [f, m] : p.memos) w.memos.push_back(m);
     w.disk.clear();
     w.finalRecno = 0;
   }
@@ -132,8 +133,11 @@ void Cursor::Impl::giveBack(std::vector<RecordWrite>& writes) {
   size_t i = 0, kept = 0;
   for (auto& [r, p] : pending) {
     (void)r;
-    p.after.swap(writes[i++].after);
+    RecordWrite& w = writes[i++];
+    p.after.swap(w.after);
+    size_t j = 0;
     for (auto& [f, m] : p.memos) {
+      m = std::move(w.memos[j++]);
       const FieldDef& fd = table->schema().field(size_t(f));
       p.after.replace(fd.offset, fd.length, memoRefsKept, kept, fd.length);
       kept += fd.length;

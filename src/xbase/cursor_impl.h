@@ -143,7 +143,7 @@ struct Cursor::Impl {
 
  private:
   // The writes of the pending changes into `out`, reusing its buffers; `take`: the pending
-  // images move into them, to be put back by giveBack() if the commit fails.
+  // images and memos move into them, to be put back by giveBack() if the commit fails.
   void stageWrites(std::vector<RecordWrite>& out, bool take);
   void giveBack(std::vector<RecordWrite>& writes);
   std::string memoRefsKept;  // the memo pointers of the images taken, in pending order

@@ -203,7 +203,12 @@ Units formatUnitsInto(double v, int width, int decimals, char* out) {
   if (width <= 0) return Units::Written;  // nothing to hold
   static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (!(decimals >= 0 && decimals <= 15 && std::fabs(v) * kPow10[decimals] < 1e15)) return Units::NotWhole;
-  long long units = std::llround(v * kPow10[decimals]);
+  // Rounded half away from zero as llround does, without its call: below 2^52 the cut-off
+  // fraction is exact.
+  double x = v * kPow10[decimals];
+  long long units = static_cast<long long>(x);
+  double rest = x - static_cast<double>(units);
+  units += (rest >= 0.5) - (rest <= -0.5);
   bool negative = units < 0;
   uint64_t u = negative ? 0ULL - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
   static constexpr uint64_t kPow10u[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,

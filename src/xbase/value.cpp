@@ -21,6 +21,18 @@ void Date::toYmd(int& y, int& m, int& d) const {
     y = m = d = 0;
     return;
   }
+  if (julian > -32044 && julian < (1 << 29)) {  // every step positive: unsigned, cheaper division
+    uint32_t a = uint32_t(julian + 32044);
+    uint32_t b = (4 * a + 3) / 146097;
+    uint32_t c = a - 146097 * b / 4;
+    uint32_t dd = (4 * c + 3) / 1461;
+    uint32_t e = c - 1461 * dd / 4;
+    uint32_t mm = (5 * e + 2) / 153;
+    d = int(e - (153 * mm + 2) / 5 + 1);
+    m = int(mm + 3 - 12 * (mm / 10));
+    y = int(100 * b + dd + mm / 10) - 4800;
+    return;
+  }
   int a = julian + 32044;
   int b = (4 * a + 3) / 146097;
   int c = a - 146097 * b / 4;
