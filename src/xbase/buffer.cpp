@@ -39,7 +39,7 @@ void Cursor::Impl::flushRow() {
   if (buffering == Buffering::Row && !pending.empty()) commitPending();
 }
 
-void Cursor::Impl::modify(ImageChange change, const MemoChange* memo) {
+void Cursor::Impl::modify(ImageChange change, MemoChange* memo) {
   requireRecord();
   requireWritable();
   if (buffering == Buffering::None) {
@@ -53,7 +53,7 @@ void Cursor::Impl::modify(ImageChange change, const MemoChange* memo) {
       w[0].after.assign(blank.size(), '\0');
       table->read(recno, reinterpret_cast<uint8_t*>(w[0].after.data()), Table::Read::Fresh);
       change(w[0].after);
-      if (memo) w[0].memos.push_back(*memo);
+      if (memo) w[0].memos.push_back(std::move(*memo));
       table->commit(w);
       currentToReplace().swap(w[0].after);
     } catch (...) {
@@ -79,13 +79,13 @@ void Cursor::Impl::modify(ImageChange change, const MemoChange* memo) {
     if (memo) {
       auto m = p.memos.find(memo->field);
       if (m != p.memos.end()) {
-        m->second.text = memo->text;
+        m->second.text = std::move(memo->text);
       } else {
-        MemoChange mc = *memo;
+        MemoChange mc = std::move(*memo);
         if (p.before)  // what this edit saw, checked again at commit
-          mc.seenText = table->memo(table->schema().field(size_t(memo->field)),
+          mc.seenText = table->memo(table->schema().field(size_t(mc.field)),
                                     reinterpret_cast<const uint8_t*>(p.before->data()));
-        p.memos.emplace(memo->field, std::move(mc));
+        p.memos.emplace(mc.field, std::move(mc));
       }
     }
   } catch (...) {

@@ -133,7 +133,7 @@ struct Cursor::Impl {
   // a write with no buffering.
   void replaceValue(const FieldDef& f, const Value& v);
   [[noreturn]] void refuseValue(const FieldDef& f) const;  // "The value does not fit ..."
-  void modify(ImageChange change, const MemoChange* memo = nullptr);
+  void modify(ImageChange change, MemoChange* memo = nullptr);  // `memo` is moved from
   void commitPending();
   void revertPending();
   std::vector<RecordWrite> pendingWrites();  // copies: the pending changes stay as they are
