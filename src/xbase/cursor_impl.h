@@ -121,9 +121,10 @@ struct Cursor::Impl {
   void requireRecord() const;
   void requireWritable() const;
   void flushRow();  // row buffering: moving off a changed record commits it
-  // The pending change of the current record in a buffered, writable open; null when none.
+  // The pending change of the current record; null when none. Only a buffered, writable open
+  // has pending changes.
   Pending* pendingCurrent() {
-    if (buffering == Buffering::None || eof || pending.empty() || table->readOnly()) return nullptr;
+    if (eof || pending.empty()) return nullptr;
     // With row buffering the record being filled is the only pending one.
     if (auto first = pending.begin(); first->first == recno) return &first->second;
     auto it = pending.find(recno);
