@@ -106,26 +106,36 @@ std::vector<RecordWrite> Cursor::Impl::pendingWrites() {
 void Cursor::Impl::stageWrites(std::vector<RecordWrite>& out, bool take) {
   out.resize(pending.size());
   memoRefsKept.clear();
-  size_t i = 0;
+  size_t i = 0, memoRefBytes = 0;
   for (auto& [r, p] : pending) {  // provisional numbers ascend, so appends keep their order
     RecordWrite& w = out[i++];
     w.recno = p.before ? r : 0;
     w.before = p.before;
     w.memos.clear();
+    w.disk.clear();
+    w.finalRecno = 0;
     if (take) {
-      w.after.swap(p.after);
-      for (auto& [f, m] : p.memos) {
-        // The commit writes memo pointers into the image: kept to be put back if it fails.
-        const FieldDef& fd = table->schema().field(size_t(f));
-        memoRefsKept.append(w.after, fd.offset, fd.length);
-        w.memos.push_back(std::move(m));
-      }
+      w.memos.reserve(p.memos.size());
+      for (auto& [f, m] : p.memos) memoRefBytes += table->schema().field(size_t(f)).length;
     } else {
       w.after.assign(p.after);
       for (auto& [f, m] : p.memos) w.memos.push_back(m);
     }
-    w.disk.clear();
-    w.finalRecno = 0;
+  }
+  if (!take) return;
+  memoRefsKept.reserve(memoRefBytes);
+  // Nothing from here on allocates: once one image has moved, all of them do.
+  i = 0;
+  for (auto& [r, p] : pending) {
+    (void)r;
+    RecordWrite& w = out[i++];
+    w.after.swap(p.after);
+    for (auto& [f, m] : p.memos) {
+      // The commit writes memo pointers into the image: kept to be put back if it fails.
+      const FieldDef& fd = table->schema().field(size_t(f));
+      memoRefsKept.append(w.after, fd.offset, fd.length);
+      w.memos.push_back(std::move(m));
+    }
   }
 }
 
