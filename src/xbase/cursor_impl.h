@@ -90,7 +90,7 @@ struct Cursor::Impl {
   void attach(std::unique_ptr<Table> t);
   uint32_t total() const;  // records including provisional appends, without a header read
   uint32_t totalFresh();
-  bool load(uint32_t r, Table::Read mode);  // image of record r into cur, pending changes applied
+  bool load(uint32_t r, Table::Read mode);  // record r as the current one, pending changes applied
   bool isVisible() const;
   // True when record r is certainly not visible, judged on its bytes in the read cache without
   // loading it (a filter on the record's own fields, no buffered change of r).
