@@ -201,7 +201,7 @@ Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant
 // held: a number too wide for its field, a wrong kind. Character values are cut to the width.
 bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVariant variant);
 // Text into a character field: cut to its width, blank-padded.
-inline void encodeText(const FieldDef& f, std::string_view text, uint8_t* record) {
+[[gnu::always_inline]] inline void encodeText(const FieldDef& f, std::string_view text, uint8_t* record) {
   size_t width = f.length;  // read once: to the compiler the record's bytes might be f's
   uint8_t* to = record + f.offset;
   size_t n = std::min(text.size(), width);
