@@ -199,7 +199,7 @@ enum class Units { Written, TooWide, NotWhole };
 // The fast way to the digits: the value rounded to whole units of the last decimal place,
 // written out as an integer with the point put in, right-aligned in `width` bytes at out.
 // TooWide writes nothing; NotWhole (a value too large or not finite) leaves it to to_chars.
-Units formatUnitsInto(double v, int width, int decimals, char* out) {
+[[gnu::always_inline]] inline Units formatUnitsInto(double v, int width, int decimals, char* out) {
   if (width <= 0) return Units::Written;  // nothing to hold
   static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (!(decimals >= 0 && decimals <= 15 && std::fabs(v) * kPow10[decimals] < 1e15)) return Units::NotWhole;
