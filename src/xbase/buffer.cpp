@@ -29,11 +29,17 @@ void Cursor::Impl::requireNoPending(const char* what) const {
                                              " needs its pending changes saved or reverted first");
 }
 
+void Cursor::Impl::catchUp() const {
+  auto it = pending.find(recno);
+  if (it != pending.end()) cur.assign(it->second.after);
+  curLags = false;
+}
+
 void Cursor::Impl::flushRow() {
   if (buffering == Buffering::Row && !pending.empty()) commitPending();
 }
 
-void Cursor::Impl::modify(ImageChange change, const MemoChange* memo, const FieldDef* field) {
+void Cursor::Impl::modify(ImageChange change, MemoChange* memo) {
   requireRecord();
   requireWritable();
   if (buffering == Buffering::None) {
@@ -47,9 +53,9 @@ void Cursor::Impl::modify(ImageChange change, const MemoChange* memo, const Fiel
       w[0].after.assign(blank.size(), '\0');
       table->read(recno, reinterpret_cast<uint8_t*>(w[0].after.data()), Table::Read::Fresh);
       change(w[0].after);
-      if (memo) w[0].memos.push_back(*memo);
+      if (memo) w[0].memos.push_back(std::move(*memo));
       table->commit(w);
-      cur = w[0].after;
+      currentToReplace().swap(w[0].after);
     } catch (...) {
       if (!held) table->unlockRecord(recno);
       throw;
@@ -61,53 +67,91 @@ void Cursor::Impl::modify(ImageChange change, const MemoChange* memo, const Fiel
   bool fresh = it == pending.end();
   if (fresh) {
     if (buffering == Buffering::Row && !pending.empty()) commitPending();
+    const std::string& cur = current();
     it = pending.emplace(recno, Pending{cur, cur, {}}).first;
   }
   Pending& p = it->second;
   try {
     // The changes are all-or-nothing on the image (a value that does not fit is refused before
-    // a byte moves), so they apply to the pending image and the current one in place.
+    // a byte moves), so they apply to the pending image in place.
     change(p.after);
-    if (field)  // the change touched only the field's bytes: they are copied, not made again
-      copyBytes(cur.data() + field->offset, p.after.data() + field->offset, field->length);
-    else
-      change(cur);
+    pendingCurrentChanged();
     if (memo) {
       auto m = p.memos.find(memo->field);
       if (m != p.memos.end()) {
-        m->second.text = memo->text;
+        m->second.text = std::move(memo->text);
       } else {
-        MemoChange mc = *memo;
+        MemoChange mc = std::move(*memo);
         if (p.before)  // what this edit saw, checked again at commit
-          mc.seenText = table->memo(table->schema().field(size_t(memo->field)),
+          mc.seenText = table->memo(table->schema().field(size_t(mc.field)),
                                     reinterpret_cast<const uint8_t*>(p.before->data()));
-        p.memos.emplace(memo->field, std::move(mc));
+        p.memos.emplace(mc.field, std::move(mc));
       }
     }
   } catch (...) {
-    if (fresh) pending.erase(it);  // a refused first change leaves nothing pending
+    if (fresh) {  // a refused first change leaves nothing pending, and the current image as it was
+      pending.erase(it);
+      curLags = false;
+    }
     throw;
   }
 }
 
 std::vector<RecordWrite> Cursor::Impl::pendingWrites() {
   std::vector<RecordWrite> out;
-  pendingWrites(out);
+  stageWrites(out, false);
   return out;
 }
 
-void Cursor::Impl::pendingWrites(std::vector<RecordWrite>& out) {
+void Cursor::Impl::stageWrites(std::vector<RecordWrite>& out, bool take) {
   out.resize(pending.size());
-  size_t i = 0;
+  memoRefsKept.clear();
+  size_t i = 0, memoRefBytes = 0;
   for (auto& [r, p] : pending) {  // provisional numbers ascend, so appends keep their order
     RecordWrite& w = out[i++];
     w.recno = p.before ? r : 0;
     w.before = p.before;
-    w.after.assign(p.after);
     w.memos.clear();
-    for (auto& [f, m] : p.memos) w.memos.push_back(m);
     w.disk.clear();
     w.finalRecno = 0;
+    if (take) {
+      w.memos.reserve(p.memos.size());
+      for (auto& [f, m] : p.memos) memoRefBytes += table->schema().field(size_t(f)).length;
+    } else {
+      w.after.assign(p.after);
+      for (auto& [f, m] : p.memos) w.memos.push_back(m);
+    }
+  }
+  if (!take) return;
+  memoRefsKept.reserve(memoRefBytes);
+  // Nothing from here on allocates: once one image has moved, all of them do.
+  i = 0;
+  for (auto& [r, p] : pending) {
+    (void)r;
+    RecordWrite& w = out[i++];
+    w.after.swap(p.after);
+    for (auto& [f, m] : p.memos) {
+      // The commit writes memo pointers into the image: kept to be put back if it fails.
+      const FieldDef& fd = table->schema().field(size_t(f));
+      memoRefsKept.append(w.after, fd.offset, fd.length);
+      w.memos.push_back(std::move(m));
+    }
+  }
+}
+
+void Cursor::Impl::giveBack(std::vector<RecordWrite>& writes) {
+  size_t i = 0, kept = 0;
+  for (auto& [r, p] : pending) {
+    (void)r;
+    RecordWrite& w = writes[i++];
+    p.after.swap(w.after);
+    size_t j = 0;
+    for (auto& [f, m] : p.memos) {
+      m = std::move(w.memos[j++]);
+      const FieldDef& fd = table->schema().field(size_t(f));
+      p.after.replace(fd.offset, fd.length, memoRefsKept, kept, fd.length);
+      kept += fd.length;
+    }
   }
 }
 
@@ -119,7 +163,7 @@ void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
     RecordWrite& w = writes[i++];
     if (r == recno && !eof) {
       recno = w.finalRecno;  // an appended record takes its final number
-      cur = w.after;
+      currentToReplace().swap(w.after);  // the image as written, memo pointers set
       moved = true;
     }
   }
@@ -135,8 +179,14 @@ void Cursor::Impl::finishCommit(std::vector<RecordWrite>& writes) {
 
 void Cursor::Impl::commitPending() {
   if (pending.empty()) return;
-  pendingWrites(writeScratch);
-  table->commit(writeScratch);
+  // The pending images themselves go to the table, not copies; a failed commit puts them back.
+  stageWrites(writeScratch, true);
+  try {
+    table->commit(writeScratch);
+  } catch (...) {
+    giveBack(writeScratch);
+    throw;
+  }
   finishCommit(writeScratch);
   if (writeScratch.size() > 16) writeScratch = {};  // a large table-buffered commit keeps no copies
 }
@@ -151,53 +201,59 @@ void Cursor::Impl::revertPending() {
     setEof();
     return;
   }
-  table->read(recno, reinterpret_cast<uint8_t*>(cur.data()), Table::Read::Fresh);
+  table->read(recno, reinterpret_cast<uint8_t*>(currentToReplace().data()), Table::Read::Fresh);
   syncWalker();
 }
 
 // ---------------------------------------------------------------- public writes
 
+void Cursor::Impl::refuseValue(const FieldDef& f) const {
+  throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + table->name());
+}
+
 void Cursor::replace(std::string_view field, const Value& v) {
   const FieldDef& f = impl_->need(field);
-  if (isMemoType(f.type)) {
-    if (v.kind != ValueKind::Character && !v.isNull())
-      throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " holds text");
-    replaceText(field, v.text);
-    return;
-  }
-  TableVariant var = impl_->table->variant();
-  auto encode = [&](std::string& img) {
-    if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var))
-      throw XbaseError(ErrorCode::Invalid, "The value does not fit field " + f.name + " of " + impl_->table->name());
-  };
   // The common case of a form or an import filling a buffered record field after field: the
-  // value goes straight into the pending image and the current one.
-  if (Impl::Pending* p = impl_->pendingCurrent()) {
+  // value goes straight into the pending image.
+  Impl::Pending* p = isMemoType(f.type) ? nullptr : impl_->pendingCurrent();
+  if (p) [[likely]] {
+    auto* img = reinterpret_cast<uint8_t*>(p->after.data());
     // Text into text, most of a record, skips the codec's dispatch.
     if (f.type == FieldType::Character && v.kind == ValueKind::Character)
-      encodeText(f, v.text, reinterpret_cast<uint8_t*>(p->after.data()));
-    else
-      encode(p->after);
-    copyBytes(impl_->cur.data() + f.offset, p->after.data() + f.offset, f.length);
+      encodeText(f, v.text, img);
+    else if (!encodeField(f, v, img, impl_->table->variant()))
+      impl_->refuseValue(f);
+    impl_->pendingCurrentChanged();
     return;
   }
-  impl_->modify(encode, nullptr, &f);
+  impl_->replaceValue(f, v);
+}
+
+void Cursor::Impl::replaceValue(const FieldDef& f, const Value& v) {
+  if (isMemoType(f.type)) {
+    if (v.kind != ValueKind::Character && !v.isNull())
+      throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + table->name() + " holds text");
+    self->replaceText(f.name, v.text);
+    return;
+  }
+  TableVariant var = table->variant();
+  modify([&](std::string& img) {
+    if (!encodeField(f, v, reinterpret_cast<uint8_t*>(img.data()), var)) refuseValue(f);
+  });
 }
 
 void Cursor::replaceText(std::string_view field, std::string_view bytes) {
   const FieldDef& f = impl_->need(field);
   if (isMemoType(f.type)) {
     MemoChange m;
-    m.field = impl_->fieldIndex(f.name);
+    m.field = impl_->indexOfOwn(f);
     m.text = std::string(bytes);
     impl_->modify([](std::string&) {}, &m);
     return;
   }
   if (f.type != FieldType::Character)
     throw XbaseError(ErrorCode::Invalid, "Field " + f.name + " of " + impl_->table->name() + " is not a text field");
-  impl_->modify(
-      [&](std::string& img) { encodeText(f, bytes, reinterpret_cast<uint8_t*>(img.data())); },
-      nullptr, &f);
+  impl_->modify([&](std::string& img) { encodeText(f, bytes, reinterpret_cast<uint8_t*>(img.data())); });
 }
 
 void Cursor::appendBlank() {
@@ -207,7 +263,7 @@ void Cursor::appendBlank() {
     std::vector<RecordWrite> w(1);
     w[0].after = d.blank;
     d.table->commit(w);
-    d.cur = w[0].after;
+    d.currentToReplace().swap(w[0].after);
     d.recno = w[0].finalRecno;
   } else {
     if (d.buffering == Buffering::Row) d.commitPending();
@@ -223,8 +279,8 @@ void Cursor::appendBlank() {
       p.memos.clear();
       d.pending.insert(std::move(d.spare));
     }
-    d.cur = d.blank;
     d.recno = r;
+    d.pendingCurrentChanged();  // the blank pending image is the current record
   }
   d.eof = false;
   d.bof = false;
@@ -273,7 +329,7 @@ bool Cursor::lockRecord() {
   if (it != d.pending.end() && !it->second.before) return true;  // not on disk yet
   if (!d.table->lockRecord(d.recno)) return false;
   if (it == d.pending.end())  // a lock shows the record as it is now
-    d.table->read(d.recno, reinterpret_cast<uint8_t*>(d.cur.data()), Table::Read::Fresh);
+    d.table->read(d.recno, reinterpret_cast<uint8_t*>(d.currentToReplace().data()), Table::Read::Fresh);
   return true;
 }
 

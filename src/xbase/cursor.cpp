@@ -18,7 +18,7 @@ void Cursor::Impl::attach(std::unique_ptr<Table> t) {
   table = std::move(t);
   if (hasFilter) filter = filter.bind(table->schema());  // the new open's schema
   blank = table->schema().blankRecord();
-  cur = blank;
+  currentToReplace() = blank;
   recno = 0;
   eof = true;
   bof = false;
@@ -36,12 +36,13 @@ uint32_t Cursor::Impl::totalFresh() {
 bool Cursor::Impl::load(uint32_t r, Table::Read mode) {
   auto it = pending.find(r);
   if (it != pending.end()) {
-    cur = it->second.after;
+    currentToReplace() = it->second.after;
   } else {
     if (appendCount && r > appendBase) return false;
     if (r > table->count() && r <= table->refreshCount()) mode = Table::Read::Fresh;
-    if (cur.size() != blank.size()) cur = blank;
-    if (!table->read(r, reinterpret_cast<uint8_t*>(cur.data()), mode)) return false;
+    std::string& img = currentToReplace();
+    if (img.size() != blank.size()) img = blank;
+    if (!table->read(r, reinterpret_cast<uint8_t*>(img.data()), mode)) return false;
   }
   recno = r;
   eof = false;
@@ -50,7 +51,7 @@ bool Cursor::Impl::load(uint32_t r, Table::Read mode) {
 
 bool Cursor::Impl::isVisible() const {
   if (eof) return false;
-  if (!showDeleted && cur[0] == '*') return false;
+  if (!showDeleted && current()[0] == '*') return false;
   return !hasFilter || filter.test(*self);
 }
 
@@ -64,12 +65,12 @@ bool Cursor::Impl::rejectsUnloaded(uint32_t r) {
 void Cursor::Impl::setEof() {
   recno = 0;
   eof = true;
-  cur = blank;
+  currentToReplace() = blank;
 }
 
 void Cursor::Impl::land() {
   if (eof || table->exclusive() || pending.count(recno)) return;
-  table->read(recno, reinterpret_cast<uint8_t*>(cur.data()), Table::Read::Fresh);
+  table->read(recno, reinterpret_cast<uint8_t*>(currentToReplace().data()), Table::Read::Fresh);
 }
 
 void Cursor::Impl::afterMove() {
@@ -401,8 +402,8 @@ void Cursor::clearRelations() { impl_->relations.clear(); }
 
 // ---------------------------------------------------------------- the current record
 
-const uint8_t* Cursor::record() const { return reinterpret_cast<const uint8_t*>(impl_->cur.data()); }
-bool Cursor::deleted() const { return !impl_->eof && impl_->cur[0] == '*'; }
+const uint8_t* Cursor::record() const { return reinterpret_cast<const uint8_t*>(impl_->current().data()); }
+bool Cursor::deleted() const { return !impl_->eof && impl_->current()[0] == '*'; }
 
 std::string Cursor::memo(const FieldDef& field) const {
   if (impl_->eof || !isMemoType(field.type)) return {};

@@ -35,10 +35,25 @@ struct Cursor::Impl {
   OpenOptions options;
   Buffering buffering = Buffering::None;
 
-  // Position. At eof recno is 0 and cur is the blank record.
+  // Position. At eof recno is 0 and the current image is the blank record.
   uint32_t recno = 0;
   bool bof = false, eof = true;
-  std::string cur, blank;
+  std::string blank;
+
+  // The current record as every reader sees it, pending changes applied. A buffered record
+  // being filled field after field is written to its pending image only, and the current image
+  // catches up here when next read.
+  const std::string& current() const {
+    if (curLags) [[unlikely]] catchUp();
+    return cur;
+  }
+  // The current image to be replaced whole (a read from the file, a record loaded).
+  std::string& currentToReplace() {
+    curLags = false;
+    return cur;
+  }
+  // The current record's pending image has changed: the current image follows when read.
+  void pendingCurrentChanged() { curLags = true; }
 
   // Buffered changes by record number; appended records take provisional numbers above
   // appendBase (the table's count when the first of them was added).
@@ -75,7 +90,7 @@ struct Cursor::Impl {
   void attach(std::unique_ptr<Table> t);
   uint32_t total() const;  // records including provisional appends, without a header read
   uint32_t totalFresh();
-  bool load(uint32_t r, Table::Read mode);  // image of record r into cur, pending changes applied
+  bool load(uint32_t r, Table::Read mode);  // record r as the current one, pending changes applied
   bool isVisible() const;
   // True when record r is certainly not visible, judged on its bytes in the read cache without
   // loading it (a filter on the record's own fields, no buffered change of r).
@@ -99,26 +114,45 @@ struct Cursor::Impl {
     return table->schema().field(size_t(i));
   }
   [[noreturn]] void missingField(std::string_view field) const;
+  // The index of a field that need() returned.
+  int indexOfOwn(const FieldDef& f) const { return int(&f - table->schema().fields().data()); }
 
   // --- buffering (buffer.cpp) ---
   void requireRecord() const;
   void requireWritable() const;
   void flushRow();  // row buffering: moving off a changed record commits it
-  // The pending change of the current record in a buffered, writable open; null when none.
+  // The pending change of the current record; null when none. Only a buffered, writable open
+  // has pending changes.
   Pending* pendingCurrent() {
-    if (buffering == Buffering::None || eof || table->readOnly()) return nullptr;
+    if (eof || pending.empty()) return nullptr;
+    // With row buffering the record being filled is the only pending one.
+    if (auto first = pending.begin(); first->first == recno) return &first->second;
     auto it = pending.find(recno);
     return it == pending.end() ? nullptr : &it->second;
   }
-  // `field`: the change writes only that field's bytes.
-  void modify(ImageChange change, const MemoChange* memo = nullptr, const FieldDef* field = nullptr);
+  // What replace() does but for its common case: a memo field, the first change of a record,
+  // a write with no buffering.
+  void replaceValue(const FieldDef& f, const Value& v);
+  [[noreturn]] void refuseValue(const FieldDef& f) const;  // "The value does not fit ..."
+  void modify(ImageChange change, MemoChange* memo = nullptr);  // `memo` is moved from
   void commitPending();
   void revertPending();
-  std::vector<RecordWrite> pendingWrites();
-  void pendingWrites(std::vector<RecordWrite>& out);  // the same into `out`, reusing its buffers
+  std::vector<RecordWrite> pendingWrites();  // copies: the pending changes stay as they are
   void finishCommit(std::vector<RecordWrite>& writes);
   void requireExclusive(const char* what) const;
   void requireNoPending(const char* what) const;
+
+ private:
+  // The writes of the pending changes into `out`, reusing its buffers; `take`: the pending
+  // images and memos move into them, to be put back by giveBack() if the commit fails.
+  void stageWrites(std::vector<RecordWrite>& out, bool take);
+  void giveBack(std::vector<RecordWrite>& writes);
+  std::string memoRefsKept;  // the memo pointers of the images taken, in pending order
+  void catchUp() const;
+  // Reached through current() and currentToReplace() only. curLags: cur is behind the pending
+  // image of the current record.
+  mutable std::string cur;
+  mutable bool curLags = false;
 };
 
 }  // namespace xbase

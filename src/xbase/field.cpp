@@ -131,8 +131,15 @@ TableSchema::TableSchema(std::vector<FieldDef> fields, TableVariant variant)
 }
 
 int TableSchema::scan(std::string_view name, const FoldedName& f) const {
+  // A folded name never equals an unfolded one (those are longer): words alone decide for the
+  // one, letters for the other.
+  if (f != kUnfolded) {
+    for (size_t i = 0; i < folded_.size(); ++i)
+      if (folded_[i] == f) return int(i);
+    return -1;
+  }
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (f == kUnfolded ? equalsNoCase(fields_[i].name, name) : matches(i, name, f)) return int(i);
+    if (folded_[i] == kUnfolded && equalsNoCase(fields_[i].name, name)) return int(i);
   return -1;
 }
 
@@ -185,6 +192,55 @@ void blankField(const FieldDef& f, uint8_t* record, TableVariant variant) {
   }
 }
 
+namespace {
+
+enum class Units { Written, TooWide, NotWhole };
+
+// The fast way to the digits: the value rounded to whole units of the last decimal place,
+// written out as an integer with the point put in, right-aligned in `width` bytes at out.
+// TooWide writes nothing; NotWhole (a value too large or not finite) leaves it to to_chars.
+[[gnu::always_inline]] inline Units formatUnitsInto(double v, int width, int decimals, char* out) {
+  if (width <= 0) return Units::Written;  // nothing to hold
+  static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (!(decimals >= 0 && decimals <= 15 && std::fabs(v) * kPow10[decimals] < 1e15)) return Units::NotWhole;
+  // Rounded half away from zero as llround does, without its call: below 2^52 the cut-off
+  // fraction is exact.
+  double x = v * kPow10[decimals];
+  long long units = static_cast<long long>(x);
+  double rest = x - static_cast<double>(units);
+  units += (rest >= 0.5) - (rest <= -0.5);
+  bool negative = units < 0;
+  uint64_t u = negative ? 0ULL - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+  static constexpr uint64_t kPow10u[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                         1000000000, 10000000000, 100000000000, 1000000000000,
+                                         10000000000000, 100000000000000, 1000000000000000};
+  int bits = 64 - __builtin_clzll(u | 1);
+  int digits = (bits * 1233) >> 12;  // log10 of the highest power of two in u, near enough
+  digits += u >= kPow10u[digits];
+  int intDigits = std::max(1, digits - decimals);  // "0.05": the 0 before the point
+  int n = intDigits + decimals + (decimals > 0) + negative;
+  if (n > width) return Units::TooWide;
+  char* at = out + width;
+  auto put = [&](int count) {  // the low `count` digits of u, zeros included
+    for (; count >= 2; count -= 2, u /= 100) {
+      at -= 2;
+      std::memcpy(at, &kDigitPairs[2 * (u % 100)], 2);
+    }
+    if (count) {
+      *--at = char('0' + u % 10);
+      u /= 10;
+    }
+  };
+  put(decimals);
+  if (decimals > 0) *--at = '.';
+  put(intDigits);
+  if (negative) *--at = '-';
+  fillBytes(out, ' ', size_t(at - out));
+  return Units::Written;
+}
+
+}  // namespace
+
 bool formatNumberInto(double v, int width, int decimals, char* out) {
   if (width <= 0) return true;
   auto stars = [&] {
@@ -192,26 +248,10 @@ bool formatNumberInto(double v, int width, int decimals, char* out) {
     return false;
   };
   if (!std::isfinite(v)) return stars();
-  // Fast path, the same digits as to_chars below: the value rounded to whole units of the
-  // last decimal place, written out as an integer with the point put in.
-  static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (decimals >= 0 && decimals <= 15 && std::fabs(v) * kPow10[decimals] < 1e15) {
-    long long units = std::llround(v * kPow10[decimals]);
-    bool negative = units < 0;
-    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
-    char digits[40];
-    int n = 0;
-    for (int k = 0; k < decimals; ++k, u /= 10) digits[n++] = char('0' + u % 10);
-    if (decimals > 0) digits[n++] = '.';
-    do {
-      digits[n++] = char('0' + u % 10);
-      u /= 10;
-    } while (u);
-    if (negative) digits[n++] = '-';
-    if (n > width) return stars();
-    std::memset(out, ' ', size_t(width - n));
-    for (int k = n - 1, at = width - n; k >= 0; --k) out[at++] = digits[k];
-    return true;
+  switch (formatUnitsInto(v, width, decimals, out)) {
+    case Units::Written: return true;
+    case Units::TooWide: return stars();
+    case Units::NotWhole: break;
   }
   double scale = std::pow(10.0, decimals);
   double r = std::round(v * scale) / scale;
@@ -285,6 +325,12 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
         return true;
       }
       if (v.kind != ValueKind::Numeric) return false;
+      // Straight into the field where the fast way applies: it writes nothing when refusing.
+      switch (formatUnitsInto(v.number, f.length, f.decimals, reinterpret_cast<char*>(p))) {
+        case Units::Written: return true;
+        case Units::TooWide: return false;
+        case Units::NotWhole: break;
+      }
       char s[256];
       if (!formatNumberInto(v.number, f.length, f.decimals, s)) return false;
       copyBytes(p, s, f.length);

@@ -83,13 +83,14 @@ class TableSchema {
   const FieldDef& field(size_t i) const { return fields_[i]; }
   // Case-insensitive lookup; -1 when absent.
   int indexOf(std::string_view name) const;
-  // The same, trying the field after `hint`, `hint` itself and the one after that first: a
-  // record is filled field after field, so a caller passes where it matched last.
+  // The same, trying the fields just after `hint` first: a record is filled field after field,
+  // so a caller passes where it matched last.
   int indexOf(std::string_view name, size_t hint) const {
     // A caller walking fields() passes the schema's own names: the same bytes, nothing to fold.
-    if (hint + 1 < fields_.size() && name.data() == fields_[hint + 1].name.data() &&
-        name.size() == fields_[hint + 1].name.size())
-      return int(hint + 1);
+    // It skips the memo fields, set apart, and starts again at the first for the next record.
+    for (size_t i = hint + 1, end = std::min(fields_.size(), hint + 5); i < end; ++i)
+      if (isOwnName(i, name)) return int(i);
+    if (!fields_.empty() && isOwnName(0, name)) return 0;
     return indexOfNear(name, hint);
   }
   const FieldDef* find(std::string_view name) const;
@@ -135,11 +136,11 @@ class TableSchema {
     uint64_t aboveZ = h + kOnes * (0x80 - 'z' - 1);
     return w ^ ((atLeastA & ~aboveZ & ~w & kHigh) >> 2);
   }
+  bool isOwnName(size_t i, std::string_view name) const {
+    return name.data() == fields_[i].name.data() && name.size() == fields_[i].name.size();
+  }
   int scan(std::string_view name, const FoldedName& f) const;
   int indexOfNear(std::string_view name, size_t hint) const;
-  bool matches(size_t i, std::string_view name, const FoldedName& f) const {
-    return folded_[i] == kUnfolded ? equalsNoCase(fields_[i].name, name) : folded_[i] == f;
-  }
 
   std::vector<FieldDef> fields_;
   std::vector<FoldedName> folded_;
@@ -153,36 +154,45 @@ class TableSchema {
 void copyLongBytes(void* to, const void* from, size_t n);
 void fillLongBytes(void* to, char c, size_t n);
 
+// Moves a run of up to 32 bytes: `pair` is called with the word whose first and last copies,
+// overlapping, cover it, `one` for a single byte.
+template <class Pair, class One>
+[[gnu::always_inline]] inline void byWordPair(size_t n, Pair pair, One one) {
+  struct W16 { uint64_t x, y; };
+  if (n >= 16) pair(W16{});
+  else if (n >= 8) pair(uint64_t{});
+  else if (n >= 4) pair(uint32_t{});
+  else if (n >= 2) pair(uint16_t{});
+  else if (n == 1) one();
+}
+
 [[gnu::always_inline]] inline void copyBytes(void* to, const void* from, size_t n) {
   auto* d = static_cast<char*>(to);
   const auto* s = static_cast<const char*>(from);
-  auto pair = [&](auto word) {  // the first and the last word of the run, overlapping
-    decltype(word) a, b;
-    std::memcpy(&a, s, sizeof a);
-    std::memcpy(&b, s + n - sizeof b, sizeof b);
-    std::memcpy(d, &a, sizeof a);
-    std::memcpy(d + n - sizeof b, &b, sizeof b);
-  };
-  struct W16 { uint64_t x, y; };
-  if (n > 32) copyLongBytes(d, s, n);
-  else if (n >= 16) pair(W16{});
-  else if (n >= 8) pair(uint64_t{});
-  else if (n >= 4) pair(uint32_t{});
-  else
-    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+  if (n > 32) return copyLongBytes(d, s, n);
+  byWordPair(
+      n,
+      [&](auto word) {
+        decltype(word) a, b;
+        std::memcpy(&a, s, sizeof a);
+        std::memcpy(&b, s + n - sizeof b, sizeof b);
+        std::memcpy(d, &a, sizeof a);
+        std::memcpy(d + n - sizeof b, &b, sizeof b);
+      },
+      [&] { d[0] = s[0]; });
 }
 
 [[gnu::always_inline]] inline void fillBytes(void* to, char c, size_t n) {
   auto* d = static_cast<char*>(to);
-  uint64_t w = 0x0101010101010101ull * uint8_t(c);
-  if (n > 32) {
-    fillLongBytes(d, c, n);
-  } else if (n >= 8) {
-    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(d + i, &w, 8);
-    std::memcpy(d + n - 8, &w, 8);
-  } else {
-    for (size_t i = 0; i < n; ++i) d[i] = c;
-  }
+  if (n > 32) return fillLongBytes(d, c, n);
+  byWordPair(
+      n,
+      [&](auto word) {
+        std::memset(&word, c, sizeof word);
+        std::memcpy(d, &word, sizeof word);
+        std::memcpy(d + n - sizeof word, &word, sizeof word);
+      },
+      [&] { d[0] = c; });
 }
 
 // Field codec. `record` is a whole record, deletion byte included.
@@ -191,10 +201,12 @@ Value decodeField(const FieldDef& f, const uint8_t* record, TableVariant variant
 // held: a number too wide for its field, a wrong kind. Character values are cut to the width.
 bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVariant variant);
 // Text into a character field: cut to its width, blank-padded.
-inline void encodeText(const FieldDef& f, std::string_view text, uint8_t* record) {
-  size_t n = std::min<size_t>(text.size(), f.length);
-  copyBytes(record + f.offset, text.data(), n);
-  fillBytes(record + f.offset + n, ' ', f.length - n);
+[[gnu::always_inline]] inline void encodeText(const FieldDef& f, std::string_view text, uint8_t* record) {
+  size_t width = f.length;  // read once: to the compiler the record's bytes might be f's
+  uint8_t* to = record + f.offset;
+  size_t n = std::min(text.size(), width);
+  copyBytes(to, text.data(), n);
+  fillBytes(to + n, ' ', width - n);
 }
 void blankField(const FieldDef& f, uint8_t* record, TableVariant variant);
 

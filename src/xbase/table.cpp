@@ -104,11 +104,16 @@ void Table::flush() {
   if (fpt_ && !readOnly()) fpt_->flush();
   if (batch_.empty()) return;
   batch_ += char(dbf::kEndOfFile);
-  dbf_->writeAt(header_.recordOffset(flushed_ + 1), batch_.data(), batch_.size());
+  try {
+    dbf_->writeAt(header_.recordOffset(flushed_ + 1), batch_.data(), batch_.size());
+    stampToday(header_);
+    writeDbfCounts(*dbf_, header_);
+  } catch (...) {
+    batch_.pop_back();  // held back as it was: the next flush writes it again, then the count
+    throw;
+  }
   batch_.clear();
   flushed_ = header_.recordCount;
-  stampToday(header_);
-  writeDbfCounts(*dbf_, header_);
 }
 
 void Table::close() {
@@ -332,10 +337,19 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       if (w.recno != 0) dbf_->writeAt(header_.recordOffset(w.recno), w.after.data(), rl);
     if (heldBack) {
       // Held back and written in batches (flush()); the count moves when they are down.
+      size_t held = batch_.size();
       for (auto& w : writes)
         if (w.recno == 0) batch_ += w.after;
       header_.recordCount = next;
-      if (batch_.size() >= (1u << 20)) flush();
+      if (batch_.size() >= (1u << 20)) {
+        try {
+          flush();
+        } catch (...) {  // this commit fails whole: its records leave the batch
+          batch_.resize(held);
+          header_.recordCount = n;
+          throw;
+        }
+      }
     } else if (appends) {
       std::string buf;
       buf.reserve(size_t(next - n) * rl + 1);

@@ -377,11 +377,12 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
   for (bool ok = d.firstVisible(); ok; ok = d.stepVisible(1)) {
     if (where && !where->test(*this)) continue;
     std::string rec = blank;
-    rec[0] = d.cur[0];
+    const std::string& cur = d.current();
+    rec[0] = cur[0];
     for (size_t i = 0; i < chosen.size(); ++i) {
       const FieldDef& sf = src.field(size_t(from[i]));
       const FieldDef& tf = ts.field(i);
-      if (!isMemoType(sf.type)) std::memcpy(rec.data() + tf.offset, d.cur.data() + sf.offset, sf.length);
+      if (!isMemoType(sf.type)) std::memcpy(rec.data() + tf.offset, cur.data() + sf.offset, sf.length);
     }
     w.add(rec, [&](size_t i) { return memo(src.field(size_t(from[i]))); });
   }

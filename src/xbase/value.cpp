@@ -16,11 +16,32 @@ Date Date::fromYmd(int y, int m, int d) {
   return Date{d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045};
 }
 
+namespace {
+
+// toYmd for the day numbers where every step stays positive (all from 4713 BC on): in
+// unsigned arithmetic, whose divisions are cheaper. False for the others.
+[[gnu::always_inline]] inline bool ymdOfUsualDay(int32_t julian, int& y, int& m, int& d) {
+  if (julian <= -32044 || julian >= (1 << 29)) return false;
+  uint32_t a = uint32_t(julian + 32044);
+  uint32_t b = (4 * a + 3) / 146097;
+  uint32_t c = a - 146097 * b / 4;
+  uint32_t dd = (4 * c + 3) / 1461;
+  uint32_t e = c - 1461 * dd / 4;
+  uint32_t mm = (5 * e + 2) / 153;
+  d = int(e - (153 * mm + 2) / 5 + 1);
+  m = int(mm + 3 - 12 * (mm / 10));
+  y = int(100 * b + dd + mm / 10) - 4800;
+  return true;
+}
+
+}  // namespace
+
 void Date::toYmd(int& y, int& m, int& d) const {
   if (julian == 0) {
     y = m = d = 0;
     return;
   }
+  if (ymdOfUsualDay(julian, y, m, d)) return;
   int a = julian + 32044;
   int b = (4 * a + 3) / 146097;
   int c = a - 146097 * b / 4;
@@ -59,18 +80,12 @@ void Date::dtosInto(char* out) const {
     return;
   }
   int y, m, d;
-  toYmd(y, m, d);
-  y = y < 0 ? 0 : y % 10000;
-  m = m < 0 ? 0 : m % 100;
-  d = d < 0 ? 0 : d % 100;
-  auto two = [](char* p, int v) {
-    p[0] = char('0' + v / 10);
-    p[1] = char('0' + v % 10);
-  };
-  two(out, y / 100);
-  two(out + 2, y % 100);
-  two(out + 4, m);
-  two(out + 6, d);
+  if (!ymdOfUsualDay(julian, y, m, d)) toYmd(y, m, d);
+  unsigned uy = y < 0 ? 0 : unsigned(y) % 10000, um = m < 0 ? 0 : unsigned(m) % 100, ud = d < 0 ? 0 : unsigned(d) % 100;
+  std::memcpy(out, &kDigitPairs[2 * (uy / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (uy % 100)], 2);
+  std::memcpy(out + 4, &kDigitPairs[2 * um], 2);
+  std::memcpy(out + 6, &kDigitPairs[2 * ud], 2);
 }
 
 Date Date::today() {

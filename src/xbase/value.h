@@ -1,6 +1,7 @@
 // The engine's typed value: what a field decodes to, what an expression evaluates to and what a
 // filter compares. Character values are raw bytes in the table's code page, never UTF-8.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,16 @@
 namespace xbase {
 
 enum class ValueKind { Null, Character, Numeric, Date, DateTime, Logical };
+
+// "00" to "99" one after another: numbers written two digits at a time.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[size_t(2 * i)] = char('0' + i / 10);
+    t[size_t(2 * i + 1)] = char('0' + i % 10);
+  }
+  return t;
+}();
 
 // A calendar date as a Julian day number (proleptic Gregorian day number + 1,721,425); 0 is empty.
 struct Date {

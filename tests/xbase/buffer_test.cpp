@@ -5,6 +5,7 @@
 #include "engine_support.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
+#include "xbase/table.h"
 
 using namespace xbase;
 using namespace enginetest;
@@ -23,6 +24,19 @@ std::string makeTable(const TempFolder& dir, int n) {
   }
   return dir.file("b.dbf");
 }
+
+// A .dbf whose writes fail while `failing` is set; other files write as usual.
+class FailingDbf final : public WrappedFile {
+ public:
+  FailingDbf(std::unique_ptr<FileHandle> f, const bool* failing) : WrappedFile(std::move(f)), failing_(failing) {}
+  void writeAt(uint64_t o, const void* b, size_t n) override {
+    if (*failing_) throw XbaseError(ErrorCode::Io, "the disk is full");
+    f_->writeAt(o, b, n);
+  }
+
+ private:
+  const bool* failing_;
+};
 
 }  // namespace
 
@@ -276,4 +290,142 @@ TEST(Buffering, ASessionCommitsAllItsCursorsOrNoneOfThem) {
   auto check = Cursor::open(path);
   ASSERT_TRUE(check->gotoRecord(3));
   EXPECT_EQ(rtrim(check->text("name")), "CALL");
+}
+
+TEST(Buffering, TheRecordBeingFilledReadsBackEveryChangeAtOnce) {
+  // A buffered change goes to the pending image; every read of the current record must see it.
+  TempFolder dir;
+  std::string path = makeTable(dir, 1);
+  for (Buffering mode : {Buffering::Row, Buffering::Table}) {
+    for (bool append : {true, false}) {
+      SCOPED_TRACE(std::string(mode == Buffering::Row ? "row " : "table ") + (append ? "append" : "edit"));
+      auto a = Cursor::open(path, {}, buffered(mode));
+      auto checkBytes = Cursor::open(path);
+      if (append) a->appendBlank();
+      else ASSERT_TRUE(a->gotoRecord(1));
+      a->replace("name", Value::character("FILLED"));
+      EXPECT_EQ(rtrim(a->text("name")), "FILLED");
+      a->replace("qty", Value::numeric(42));
+      EXPECT_DOUBLE_EQ(a->number("qty"), 42);
+      EXPECT_EQ(rtrim(a->get("name").text), "FILLED");  // the earlier field still shows
+      std::string filled(reinterpret_cast<const char*>(a->record()), a->schema().recordLength());
+      EXPECT_THROW(a->replace("qty", Value::numeric(1e9)), XbaseError);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->record()), filled.size()), filled);
+      a->replaceText("notes", "filled memo");
+      EXPECT_EQ(a->memo("notes"), "filled memo");
+      a->setFilter(Predicate::compare("name", CompareOp::Eq, Value::character("FILLED")));
+      EXPECT_TRUE(a->visible());
+      a->clearFilter();
+      a->deleteRecord();
+      EXPECT_TRUE(a->deleted());
+      a->recall();
+      EXPECT_FALSE(a->deleted());
+      a->replace("name", Value::character("KEPT"));
+      uint32_t r = append ? a->recordCount() : 1;
+      a->commit();
+      ASSERT_TRUE(checkBytes->gotoRecord(r));
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->record()), filled.size()),
+                std::string(reinterpret_cast<const char*>(checkBytes->record()), filled.size()));
+      EXPECT_EQ(rtrim(checkBytes->text("name")), "KEPT");
+      EXPECT_EQ(checkBytes->memo("notes"), "filled memo");
+    }
+  }
+}
+
+TEST(Buffering, AFailedCommitLeavesThePendingRecordAsItWasAndALaterCommitSavesIt) {
+  struct Case { const char* what; Buffering mode; bool append; } cases[] = {
+      {"row append", Buffering::Row, true}, {"row edit", Buffering::Row, false},
+      {"table append", Buffering::Table, true}, {"table edit", Buffering::Table, false}};
+  bool failing = false;
+  setFileOpenerForTests([&](const std::string& p, OpenMode m) -> std::unique_ptr<FileHandle> {
+    if (p.ends_with(".dbf")) return std::make_unique<FailingDbf>(openFile(p, m), &failing);
+    return openFile(p, m);
+  });
+  struct Restore {
+    ~Restore() { setFileOpenerForTests({}); }
+  } restore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    std::string path = makeTable(dir, 2);
+    auto a = Cursor::open(path, {}, buffered(c.mode));
+    if (c.append) a->appendBlank();
+    else ASSERT_TRUE(a->gotoRecord(2));
+    a->replace("name", Value::character("SAVED"));
+    a->replaceText("notes", std::string(300, 'm'));  // outgrows its blocks: written first
+    std::string image(reinterpret_cast<const char*>(a->record()), a->schema().recordLength());
+    uint32_t r = a->recno();
+    failing = true;
+    EXPECT_THROW(a->commit(), XbaseError);
+    failing = false;
+    EXPECT_TRUE(a->hasPendingChanges());
+    EXPECT_EQ(a->recno(), r);
+    if (c.mode == Buffering::Table) {  // shown again from the pending image
+      ASSERT_TRUE(a->gotoRecord(1));
+      ASSERT_TRUE(a->gotoRecord(r));
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->record()), image.size()), image);
+    EXPECT_EQ(a->memo("notes"), std::string(300, 'm'));
+    a->commit();
+    auto check = Cursor::open(path);
+    EXPECT_EQ(check->recordCount(), c.append ? 3u : 2u);
+    ASSERT_TRUE(check->gotoRecord(c.append ? 3 : 2));
+    EXPECT_EQ(rtrim(check->text("name")), "SAVED");
+    EXPECT_EQ(check->memo("notes"), std::string(300, 'm'));
+    ASSERT_TRUE(check->gotoRecord(1));
+    EXPECT_EQ(check->memo("notes"), "memo 1");
+  }
+}
+
+TEST(Buffering, HeldBackAppendsThatCannotBeWrittenAreNeitherLostNorWrittenTwice) {
+  // An exclusive open holds its appends back and writes them in batches.
+  TempFolder dir;
+  std::string path = dir.file("held.dbf");
+  Cursor::create(path, TableSchema({FieldDef::character("name", 200)}, TableVariant::Legacy),
+                 createAs(TableVariant::Legacy));
+  bool failing = false;
+  setFileOpenerForTests([&](const std::string& p, OpenMode m) -> std::unique_ptr<FileHandle> {
+    return std::make_unique<FailingDbf>(openFile(p, m), &failing);
+  });
+  struct Restore {
+    ~Restore() { setFileOpenerForTests({}); }
+  } restore;
+  OpenOptions o = exclusiveOpen();
+  o.buffering = Buffering::Row;
+  auto c = Cursor::open(path, {}, o);
+  uint32_t saved = 0;
+  auto append = [&] {
+    c->appendBlank();
+    c->replace("name", Value::character("N" + std::to_string(saved + 1)));
+    c->commit();
+    ++saved;
+  };
+  append();
+  append();
+  failing = true;
+  EXPECT_THROW(c->sync(), XbaseError);  // the batch stays held back, whole
+  failing = false;
+  append();
+  c->sync();
+  failing = true;
+  bool refused = false;  // the commit that fills a batch writes it
+  for (int i = 0; i < 20000 && !refused; ++i) {
+    try {
+      append();
+    } catch (const XbaseError&) {
+      refused = true;
+    }
+  }
+  ASSERT_TRUE(refused);
+  failing = false;
+  EXPECT_TRUE(c->hasPendingChanges());
+  c->commit();
+  ++saved;
+  c.reset();
+  auto check = Cursor::open(path);
+  ASSERT_EQ(check->recordCount(), saved);
+  for (uint32_t r = 1; r <= saved; ++r) {
+    ASSERT_TRUE(check->gotoRecord(r));
+    ASSERT_EQ(rtrim(check->text("name")), "N" + std::to_string(r));
+  }
 }

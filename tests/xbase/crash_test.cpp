@@ -45,11 +45,10 @@ void writer(const std::string& path, int ackFd, bool exclusive) {
 }
 
 // A file that kills its process at the n-th write, after writing half of it when `torn`.
-class DyingFile final : public FileHandle {
+class DyingFile final : public WrappedFile {
  public:
   DyingFile(std::unique_ptr<FileHandle> f, long* writes, long dieAt, bool torn)
-      : f_(std::move(f)), writes_(writes), dieAt_(dieAt), torn_(torn) {}
-  size_t readAt(uint64_t o, void* b, size_t n) override { return f_->readAt(o, b, n); }
+      : WrappedFile(std::move(f)), writes_(writes), dieAt_(dieAt), torn_(torn) {}
   void writeAt(uint64_t o, const void* b, size_t n) override {
     if (++*writes_ == dieAt_) {
       if (torn_ && n > 1) f_->writeAt(o, b, n / 2);
@@ -57,15 +56,8 @@ class DyingFile final : public FileHandle {
     }
     f_->writeAt(o, b, n);
   }
-  uint64_t size() override { return f_->size(); }
-  void truncate(uint64_t s) override { f_->truncate(s); }
-  void sync() override { f_->sync(); }
-  bool tryLock(uint64_t o, uint64_t l, LockKind k) override { return f_->tryLock(o, l, k); }
-  void unlock(uint64_t o, uint64_t l) override { f_->unlock(o, l); }
-  const std::string& path() const override { return f_->path(); }
 
  private:
-  std::unique_ptr<FileHandle> f_;
   long* writes_;
   long dieAt_;
   bool torn_;

@@ -8,6 +8,7 @@
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "xbase/cursor.h"
+#include "xbase/file_io.h"
 
 namespace enginetest {
 
@@ -32,6 +33,24 @@ inline xbase::CreateOptions createAs(xbase::TableVariant v, xbase::CodePage cp =
   o.codePage = cp;
   return o;
 }
+
+// A file handle that passes every call to the one it wraps: a test's fault overrides the call
+// it breaks.
+class WrappedFile : public xbase::FileHandle {
+ public:
+  explicit WrappedFile(std::unique_ptr<xbase::FileHandle> f) : f_(std::move(f)) {}
+  size_t readAt(uint64_t o, void* b, size_t n) override { return f_->readAt(o, b, n); }
+  void writeAt(uint64_t o, const void* b, size_t n) override { f_->writeAt(o, b, n); }
+  uint64_t size() override { return f_->size(); }
+  void truncate(uint64_t s) override { f_->truncate(s); }
+  void sync() override { f_->sync(); }
+  bool tryLock(uint64_t o, uint64_t l, xbase::LockKind k) override { return f_->tryLock(o, l, k); }
+  void unlock(uint64_t o, uint64_t l) override { f_->unlock(o, l); }
+  const std::string& path() const override { return f_->path(); }
+
+ protected:
+  std::unique_ptr<xbase::FileHandle> f_;
+};
 
 // One line per record, "*" or " " then "|" and each field normalised (see dbf_dump.py); the
 // live records first under "live", then the deleted ones under "deleted".

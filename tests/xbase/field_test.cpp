@@ -17,6 +17,12 @@ TEST(Value, DatesRoundTripThroughJulianDays) {
     dt.toYmd(y, m, d);
     EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d);
   }
+  // Every few hundred days from the first year to the last: each day back to itself.
+  for (int32_t jd = Date::fromYmd(1, 1, 1).julian; jd <= Date::fromYmd(9999, 12, 31).julian; jd += 397) {
+    int y, m, d;
+    Date{jd}.toYmd(y, m, d);
+    ASSERT_EQ(Date::fromYmd(y, m, d).julian, jd) << y << "-" << m << "-" << d;
+  }
   EXPECT_TRUE(Date::fromYmd(2023, 2, 29).empty());
   EXPECT_TRUE(Date::fromDtos("        ").empty());
   EXPECT_EQ(Date::fromDtos("20240304").dtos(), "20240304");
@@ -33,6 +39,12 @@ TEST(Field, NumbersAreRightAlignedAndOverflowIsRefused) {
   EXPECT_EQ(formatNumber(12.3456, 8, 3), "  12.346");
   EXPECT_EQ(formatNumber(-0.0001, 6, 2), "  0.00");
   EXPECT_EQ(formatNumber(123456, 5, 0), "*****");
+  // Widths that just hold the value, and one short of it.
+  struct Case { double v; int width, decimals; const char* text; } cases[] = {
+      {-12.5, 5, 1, "-12.5"}, {-12.5, 4, 1, "****"},  {0, 5, 3, "0.000"},   {0, 4, 3, "****"},
+      {7, 1, 0, "7"},         {-7, 1, 0, "*"},        {0.25, 4, 1, " 0.3"}, {-0.25, 4, 1, "-0.3"}, {-0.04, 5, 1, "  0.0"},
+      {999999999999999, 15, 0, "999999999999999"},    {-0.5, 3, 2, "***"},  {-0.5, 5, 2, "-0.50"}};
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.v, c.width, c.decimals), c.text) << c.v << " in " << c.width;
   // Wide results that the short fast path does not take are written out whole.
   std::string wide = formatNumber(1e20, 200, 0);
   EXPECT_EQ(wide, std::string(179, ' ') + "100000000000000000000");
