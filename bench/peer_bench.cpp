@@ -377,11 +377,16 @@ void BM_Skip100000Name1(benchmark::State& state) {
   uint64_t sum = 0;
   uint64_t calls = fileCallsMade();
   auto t0 = Clock::now();
+  // run 100000: the step as the peers run it, each skip landing on a record not read before;
+  // 2000: the same number of skips over a run from the top whose records the caches hold.
+  const int run = int(state.range(0));
   for (auto _ : state) {
-    c->first();
-    for (int i = 0; i < 100000; ++i) {
-      c->skip(1);
-      sum += c->recno();
+    for (int done = 0; done < 100000; done += run) {
+      c->first();
+      for (int i = 0; i < run; ++i) {
+        c->skip(1);
+        sum += c->recno();
+      }
     }
   }
   benchmark::DoNotOptimize(sum);
@@ -407,7 +412,7 @@ BENCHMARK(BM_Build20Tags)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_ScanTwpAbc)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 // distinct 0: 100,000 keys from the whole table; 2000: a working set the caches hold.
 BENCHMARK(BM_Seek100000Logno)->Args({1, 0})->Args({1, 2000})->Args({0, 0})->Args({0, 2000})->ArgNames({"exclusive", "distinct"})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Skip100000Name1)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Skip100000Name1)->Arg(100000)->Arg(2000)->ArgName("run")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexCheck20Tags)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -51,10 +51,10 @@ const uint8_t* RecordCache::page(FileHandle& f, uint32_t recno, uint32_t count) 
 }
 
 size_t RecordCache::findSlot(uint32_t recno) {
-  auto it = slotOf_.find(recno);
-  if (it == slotOf_.end()) return slotCount_;
-  used_[it->second] = 1;
-  return it->second;
+  uint32_t s = slotOf_.find(recno);
+  if (s == RecnoIndex::kNone) return slotCount_;
+  used_[s] = 1;
+  return s;
 }
 
 const uint8_t* RecordCache::record(FileHandle& f, uint32_t recno, uint32_t count) {
@@ -80,7 +80,7 @@ const uint8_t* RecordCache::record(FileHandle& f, uint32_t recno, uint32_t count
   if (f.readAt(dataOffset_ + uint64_t(recno - 1) * recordLength_, slotBytes(s), recordLength_) != recordLength_)
     return nullptr;
   slotRecno_[s] = recno;
-  slotOf_[recno] = uint32_t(s);
+  slotOf_.insert(recno, uint32_t(s));
   used_[s] = 1;
   return slotBytes(s);
 }

@@ -4,10 +4,10 @@
 // table's own writes update cached pages and slots.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "xbase/file_io.h"
+#include "xbase/recno_index.h"
 
 namespace xbase {
 
@@ -45,7 +45,7 @@ class RecordCache {
   uint64_t tick_ = 0;
   std::vector<Page> pages_;
   uint32_t slotCount_;
-  std::unordered_map<uint32_t, uint32_t> slotOf_;  // record -> slot
+  RecnoIndex slotOf_;                // record -> slot
   std::vector<uint32_t> slotRecno_;  // the record each slot holds; 0 empty
   std::vector<uint8_t> used_;        // read since the clock hand last passed
   uint32_t hand_ = 0;

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <random>
 
 #include "engine_support.h"
 #include "xbase/file_io.h"
+#include "xbase/recno_index.h"
 
 using namespace xbase;
 using namespace enginetest;
@@ -134,4 +137,28 @@ TEST(CachedReads, SharedCursorSeesAnotherProcesssWriteOnItsNextOperation) {
   EXPECT_EQ(c->recordCount(), uint32_t(kRecords + 1));
   c->skip(-1);
   EXPECT_EQ(c->text("name"), keyOf(kRecords - 1));
+}
+
+// The record slots' index against a plain map through a long run of inserts and erases on a
+// small table, so probe runs wrap around its end and erased entries leave gaps in them.
+TEST(CachedReads, TheSlotIndexAgreesWithAMapThroughInsertsAndErases) {
+  RecnoIndex idx;
+  idx.reserve(40);
+  std::map<uint32_t, uint32_t> want;
+  std::mt19937 rng(7);
+  for (int step = 0; step < 20000; ++step) {
+    uint32_t r = 1 + rng() % 120;
+    if (want.count(r)) {
+      idx.erase(r);
+      want.erase(r);
+    } else if (want.size() < 40) {
+      idx.insert(r, uint32_t(step));
+      want[r] = uint32_t(step);
+    }
+    uint32_t probe = 1 + rng() % 120;
+    ASSERT_EQ(idx.find(probe), want.count(probe) ? want[probe] : RecnoIndex::kNone) << "step " << step;
+  }
+  for (auto [r, s] : want) EXPECT_EQ(idx.find(r), s);
+  idx.clear();
+  EXPECT_EQ(idx.find(want.begin()->first), RecnoIndex::kNone);
 }
