@@ -152,6 +152,22 @@ void sortByKey(std::vector<SortEntry>& order, std::vector<SortEntry>& tmp, size_
   }
 }
 
+// A tag's keys whole: the first four bytes in one pass, then the runs of equal bytes each apart,
+// on up to `workers` threads (the cores the other tags of the pass leave free).
+void sortKeys(std::vector<SortEntry>& order, std::vector<SortEntry>& tmp, const KeyStore& ks, unsigned workers) {
+  size_t n = order.size();
+  sortRun(order.data(), tmp.data(), n);
+  if (ks.kl <= 4) return;
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && order[j] >> 32 == order[i] >> 32) ++j;
+    if (j - i > 1) runs.emplace_back(i, j);
+    i = j;
+  }
+  runTasks(runs.size(), workers, [&](size_t r) { sortByKey(order, tmp, runs[r].first, runs[r].second, 4, ks); });
+}
+
 // Lays out `n` sorted entries (given by get(i, keyOut, recnoOut)) as leaves packed full, then
 // interior levels, bottom up.
 template <class Get>
@@ -458,6 +474,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     uint32_t end = dirPage + kCdxPage;
     for (size_t t = 0; t < nt; ++t, end += kCdxHeader) headerAt[t] = end;
     std::mutex fileMu;
+    unsigned sortHelpers = 1;  // threads each tag's sort may use
     auto sortAndWrite = [&](size_t t) {
       KeyStore& ks = stores[t];
       int kl = ks.kl;
@@ -465,7 +482,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
       for (size_t i = 0; i < ks.size(); ++i) order[i] = sortEntry(ks.key(i), kl, uint32_t(i));
       {
         std::vector<SortEntry> tmp(order.size());
-        sortByKey(order, tmp, 0, order.size(), 0, ks);
+        sortKeys(order, tmp, ks, sortHelpers);
       }
       if (tags[t].unique) {  // the first record of each key stays
         size_t w = 0;
@@ -511,7 +528,9 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
       std::vector<size_t> byWidth = group;
       std::stable_sort(byWidth.begin(), byWidth.end(), [&](size_t a, size_t b) { return stores[a].kl > stores[b].kl; });
       // Each sort holds 16 bytes per key besides the keys: eight at once keep the peak bounded.
-      runTasks(byWidth.size(), std::min(threads, 8u), [&](size_t pick) { sortAndWrite(byWidth[pick]); });
+      unsigned sorts = std::min(threads, 8u);
+      sortHelpers = std::max(1u, threads / unsigned(std::min<size_t>(sorts, std::max<size_t>(byWidth.size(), 1))));
+      runTasks(byWidth.size(), sorts, [&](size_t pick) { sortAndWrite(byWidth[pick]); });
     }
 
     // 3. The directory: tag names in name order, each pointing at its header.
