@@ -19,6 +19,7 @@ constexpr size_t kBlock = 65536;      // key entries per storage block
 constexpr size_t kBatch = 32768;      // records whose keys are computed together
 constexpr size_t kSlice = 2048;       // records of a batch one worker keys at a time
 constexpr size_t kRange = 16384;      // records one worker reads and keys at a time
+constexpr size_t kLeafRun = 32768;    // sorted entries one worker packs into leaves at the least
 constexpr int kGroupKeyBytes = 256;   // key bytes per record of the tags built in one pass
 
 // One tag's keys in record order, in blocks so that growing never copies them.
@@ -168,50 +169,78 @@ void sortKeys(std::vector<SortEntry>& order, std::vector<SortEntry>& tmp, const 
   runTasks(runs.size(), workers, [&](size_t r) { sortByKey(order, tmp, runs[r].first, runs[r].second, 4, ks); });
 }
 
-// Lays out `n` sorted entries (given by get(i, keyOut, recnoOut)) as leaves packed full, then
-// interior levels, bottom up.
-template <class Get>
-CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, Get get) {
-  CdxTreeImage img;
-  LeafLayout layout = chooseLeafLayout(kl, maxRecno);
-  // Level entries for the next level up: largest key, its record, the child page.
+// Leaves packed full from the sorted entries [from, to) (given by get(i, keyOut, recnoOut)), with
+// the entries of the level above: each leaf's largest key, its record and the leaf's number
+// among the run's pages.
+struct LeafRun {
+  CdxTreeImage::Pages pages;
   std::string upKeys;
-  std::vector<uint32_t> upRecs, upChildren;
+  std::vector<uint32_t> upRecs, upPages;
+};
+
+template <class Get>
+void packLeaves(size_t from, size_t to, int kl, uint8_t pad, const LeafLayout& layout, const Get& get, LeafRun& out) {
   const size_t window = 4096;
   std::vector<uint8_t> wk(window * size_t(kl));
   std::vector<uint32_t> wr(window);
-  size_t have = 0, start = 0, next = 0;  // window holds entries [next - have, next)
+  size_t have = 0, start = 0, next = from;  // the window holds entries [next - have, next)
   auto refill = [&] {
     if (start > 0) {
-      std::memmove(wk.data(), wk.data() + start * size_t(kl), (have) * size_t(kl));
+      std::memmove(wk.data(), wk.data() + start * size_t(kl), have * size_t(kl));
       std::memmove(wr.data(), wr.data() + start, have * sizeof(uint32_t));
       start = 0;
     }
-    while (have < window && next < n) {
+    while (have < window && next < to) {
       get(next, wk.data() + have * size_t(kl), wr[have]);
       ++have;
       ++next;
     }
   };
+  while (have > 0 || next < to) {
+    if (have < 600) refill();
+    uint8_t* page = out.pages.emplace_back().data();
+    size_t took = packLeaf(wk.data() + start * size_t(kl), wr.data() + start, have, kl, pad, layout, kAttrLeaf, page);
+    size_t lastIdx = start + took - 1;
+    out.upKeys.append(reinterpret_cast<const char*>(wk.data() + lastIdx * size_t(kl)), size_t(kl));
+    out.upRecs.push_back(wr[lastIdx]);
+    out.upPages.push_back(uint32_t(out.pages.size() - 1));
+    start += took;
+    have -= took;
+  }
+}
+
+// Lays out `n` sorted entries (given by get(i, keyOut, recnoOut), which several threads may call
+// at once) as leaves packed full, in runs on up to `workers` threads, then interior levels,
+// bottom up.
+template <class Get>
+CdxTreeImage buildImage(size_t n, int kl, uint8_t pad, uint32_t maxRecno, unsigned workers, Get get) {
+  CdxTreeImage img;
+  LeafLayout layout = chooseLeafLayout(kl, maxRecno);
   if (n == 0) {
     packLeaf(nullptr, nullptr, 0, kl, pad, layout, kAttrLeaf | kAttrRoot, img.pages.emplace_back().data());
     img.root = 0;
     return img;
   }
-  while (have > 0 || next < n) {
-    if (have < 600) refill();
-    uint8_t* page = img.pages.emplace_back().data();
-    size_t took = packLeaf(wk.data() + start * size_t(kl), wr.data() + start, have, kl, pad, layout, kAttrLeaf, page);
-    uint32_t self = uint32_t(img.pages.size() - 1) * kCdxPage;
-    putLe32(page + 4, img.pages.size() > 1 ? self - kCdxPage : kCdxNone);
-    putLe32(page + 8, kCdxNone);
-    if (img.pages.size() > 1) putLe32(img.pages[img.pages.size() - 2].data() + 8, self);
-    size_t lastIdx = start + took - 1;
-    upKeys.append(reinterpret_cast<const char*>(wk.data() + lastIdx * size_t(kl)), size_t(kl));
-    upRecs.push_back(wr[lastIdx]);
-    upChildren.push_back(self);
-    start += took;
-    have -= took;
+  // Each run ends in a leaf that may be less than full: runs are long, so few are.
+  size_t parts = std::clamp<size_t>(n / kLeafRun, 1, std::max(1u, workers));
+  std::vector<LeafRun> runs(parts);
+  runTasks(parts, workers, [&](size_t p) { packLeaves(n * p / parts, n * (p + 1) / parts, kl, pad, layout, get, runs[p]); });
+  // Level entries for the next level up: largest key, its record, the child page.
+  std::string upKeys;
+  std::vector<uint32_t> upRecs, upChildren;
+  for (LeafRun& run : runs) {
+    uint32_t base = uint32_t(img.pages.size());
+    img.pages.appendFrom(run.pages);
+    upKeys += run.upKeys;
+    upRecs.insert(upRecs.end(), run.upRecs.begin(), run.upRecs.end());
+    for (uint32_t page : run.upPages) upChildren.push_back((base + page) * kCdxPage);
+    run = LeafRun{};
+  }
+  size_t leaves = img.pages.size();
+  for (size_t i = 0; i < leaves; ++i) {  // the leaves linked left and right, run after run
+    uint8_t* page = img.pages[i].data();
+    putLe32(page + 4, i > 0 ? uint32_t(i - 1) * kCdxPage : kCdxNone);
+    putLe32(page + 8, i + 1 < leaves ? uint32_t(i + 1) * kCdxPage : kCdxNone);
   }
   size_t cap = interiorCapacity(kl);
   while (upRecs.size() > 1) {
@@ -491,7 +520,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
             order[w++] = order[i];
         order.resize(w);
       }
-      CdxTreeImage img = buildImage(order.size(), kl, builders[t].pad(), maxRecno,
+      CdxTreeImage img = buildImage(order.size(), kl, builders[t].pad(), maxRecno, sortHelpers,
                                     [&](size_t i, uint8_t* k, uint32_t& r) {
                                       if (i + 16 < order.size()) __builtin_prefetch(ks.key(entryIndex(order[i + 16])));
                                       std::memcpy(k, ks.key(entryIndex(order[i])), size_t(kl));
@@ -527,8 +556,9 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
       // The widest keys first: their memory is given back soonest.
       std::vector<size_t> byWidth = group;
       std::stable_sort(byWidth.begin(), byWidth.end(), [&](size_t a, size_t b) { return stores[a].kl > stores[b].kl; });
-      // Each sort holds 16 bytes per key besides the keys: eight at once keep the peak bounded.
-      unsigned sorts = std::min(threads, 8u);
+      // Each sort holds 16 bytes per key besides the keys and spreads over the cores the others
+      // leave free: four at once keep the peak bounded and every core busy.
+      unsigned sorts = std::min(threads, 4u);
       sortHelpers = std::max(1u, threads / unsigned(std::min<size_t>(sorts, std::max<size_t>(byWidth.size(), 1))));
       runTasks(byWidth.size(), sorts, [&](size_t pick) { sortAndWrite(byWidth[pick]); });
     }
@@ -538,7 +568,7 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     for (size_t t = 0; t < nt; ++t) byName[t] = t;
     std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
     uint32_t maxOffset = nt ? headerAt.back() : 0;
-    CdxTreeImage dir = buildImage(nt, 10, ' ', maxOffset, [&](size_t i, uint8_t* k, uint32_t& r) {
+    CdxTreeImage dir = buildImage(nt, 10, ' ', maxOffset, 1, [&](size_t i, uint8_t* k, uint32_t& r) {
       std::string n = padRight(names[byName[i]], 10);
       std::memcpy(k, n.data(), 10);
       r = headerAt[byName[i]];

@@ -48,6 +48,21 @@ struct CdxTreeImage {
       p.fill(0);
       return p;
     }
+    // Moves the pages of `other` after these, a chunk at a time, leaving it empty.
+    void appendFrom(Pages& other) {
+      if (size_ == 0) {
+        std::swap(chunks_, other.chunks_);
+        std::swap(size_, other.size_);
+        return;
+      }
+      for (size_t c = 0; c * kChunk < other.size_; ++c) {
+        for (size_t i = 0, k = std::min(kChunk, other.size_ - c * kChunk); i < k; ++i)
+          emplace_back() = other.chunks_[c][i];
+        other.chunks_[c].reset();
+      }
+      other.chunks_.clear();
+      other.size_ = 0;
+    }
     // f(first page's bytes, how many pages) for each run of pages lying together.
     template <class F>
     void forEachRun(F f) const {

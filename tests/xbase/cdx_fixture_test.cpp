@@ -8,6 +8,7 @@
 
 #include "cdx_fixture_support.h"
 #include "xbase/cdx_build.h"
+#include "xbase/cdx_check.h"
 #include "xbase/error.h"
 #include "xbase/index_api.h"
 #include "xbase/key_encoding.h"
@@ -112,7 +113,12 @@ TEST(PeerIndexBuild, ConditionalAndUniqueTagsOverManyBatchesHoldTheirRecordsInOr
       RecordScan scan = byRanges ? RecordScan(t.rangeScan(), uint32_t(t.records.size())) : t.scan();
       buildIndexFile(tmp.path() + "/big.cdx", t.schema, t.cp, defs, scan, {threads});
       auto idx = openStructuralIndex(tmp.path() + "/big.cdx", t.schema, t.cp, true);
-      for (size_t i = 0; i < defs.size(); ++i) EXPECT_EQ(walk(*idx, defs[i].name), expected[i]) << defs[i].name;
+      for (size_t i = 0; i < defs.size(); ++i) {
+        EXPECT_EQ(walk(*idx, defs[i].name), expected[i]) << defs[i].name;
+        EXPECT_EQ(walk(*idx, defs[i].name, true), expected[i]) << defs[i].name << " walked from the end";
+      }
+      EXPECT_EQ(checkIndexFile(tmp.path() + "/big.cdx", t.schema, t.cp, t.rangeScan(), uint32_t(t.records.size())),
+                std::vector<std::string>{});
     }
   // A table that ends before the count it gave builds nothing.
   RecordScan cut(t.rangeScan(), uint32_t(t.records.size() + 5));
@@ -121,12 +127,6 @@ TEST(PeerIndexBuild, ConditionalAndUniqueTagsOverManyBatchesHoldTheirRecordsInOr
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PeerIndex, ::testing::Values("roads", "calls", "big"));
-
-}  // namespace
-
-#include "xbase/cdx_check.h"
-
-namespace {
 
 TEST_P(PeerIndex, TheCheckFindsThePeerIndexSound) {
   std::string name = GetParam();
