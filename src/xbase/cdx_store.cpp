@@ -5,7 +5,9 @@
 namespace xbase {
 
 CdxStore::CdxStore(std::unique_ptr<FileHandle> file, bool readOnly, size_t cacheNodes)
-    : file_(std::move(file)), readOnly_(readOnly), capacity_(std::max<size_t>(cacheNodes, 16)) {}
+    : file_(std::move(file)), readOnly_(readOnly), capacity_(std::max<size_t>(cacheNodes, 16)) {
+  slotOf_.reserve(capacity_);
+}
 
 CdxStore::~CdxStore() {
   try {
@@ -80,7 +82,8 @@ void CdxStore::checkCounter() {
 
 void CdxStore::dropCache() {
   cache_.clear();
-  lru_.clear();
+  slotOf_.clear();
+  hand_ = 0;
   headerCache_.clear();
   ++generation_;
 }
@@ -110,26 +113,39 @@ void CdxStore::lockForRead() {
   }
 }
 
+CdxStore::Cached* CdxStore::cached(uint32_t offset) {
+  uint32_t s = slotOf_.find(offset);
+  return s == RecnoIndex::kNone ? nullptr : &cache_[s];
+}
+
 void CdxStore::forget(uint32_t offset) {
-  auto it = cache_.find(offset);
-  if (it == cache_.end()) return;
-  lru_.erase(it->second.lru);
-  cache_.erase(it);
+  Cached* c = cached(offset);
+  if (!c) return;
+  slotOf_.erase(offset);
+  *c = Cached{};
 }
 
 void CdxStore::remember(uint32_t offset, std::shared_ptr<const CdxNode> n) {
   forget(offset);
-  while (cache_.size() >= capacity_) {
-    cache_.erase(lru_.back());
-    lru_.pop_back();
+  size_t s;
+  if (cache_.size() < capacity_) {
+    s = cache_.size();
+    cache_.emplace_back();
+  } else {
+    while (cache_[hand_].used) {
+      cache_[hand_].used = false;
+      hand_ = (hand_ + 1) % cache_.size();
+    }
+    s = hand_;
+    hand_ = (hand_ + 1) % cache_.size();
+    if (cache_[s].offset) slotOf_.erase(cache_[s].offset);
   }
-  lru_.push_front(offset);
-  cache_[offset] = Cached{std::move(n), lru_.begin()};
+  cache_[s] = Cached{offset, true, std::move(n)};
+  slotOf_.insert(offset, uint32_t(s));
 }
 
 void CdxStore::touch(uint32_t offset) {
-  auto it = cache_.find(offset);
-  if (it != cache_.end()) lru_.splice(lru_.begin(), lru_, it->second.lru);
+  if (Cached* c = cached(offset)) c->used = true;
 }
 
 std::shared_ptr<const CdxNode> CdxStore::node(uint32_t offset, int keyLength, uint8_t pad) {
@@ -138,10 +154,10 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t offset, int keyLength, ui
     if (s != stagedNodes_.end()) return s->second;
     if (pages_.count(offset)) throw XbaseError(ErrorCode::Corrupt, "The index " + path() + " links to a freed page.");
   }
-  auto it = cache_.find(offset);
-  if (it != cache_.end() && it->second.node->keyLength == keyLength) {
-    lru_.splice(lru_.begin(), lru_, it->second.lru);
-    return it->second.node;
+  Cached* c = cached(offset);
+  if (c && c->node->keyLength == keyLength) {
+    c->used = true;
+    return c->node;
   }
   lockForRead();
   if (offset % kCdxPage != 0 || offset < kCdxHeader)

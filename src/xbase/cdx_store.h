@@ -19,12 +19,12 @@
 #include <map>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 
 #include "xbase/cdx_journal.h"
 #include "xbase/cdx_page.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/recno_index.h"
 
 namespace xbase {
 
@@ -129,12 +129,17 @@ class CdxStore {
   bool readLocked_ = false;
   bool updating_ = false;
 
+  // Decoded pages by offset, in slots found through one flat index; the slot unused longest gives
+  // way by the clock rule, so a hit only marks its slot.
   struct Cached {
+    uint32_t offset = 0;  // 0: a free slot
+    bool used = false;
     std::shared_ptr<const CdxNode> node;
-    std::list<uint32_t>::iterator lru;
   };
-  std::unordered_map<uint32_t, Cached> cache_;
-  std::list<uint32_t> lru_;
+  Cached* cached(uint32_t offset);
+  std::vector<Cached> cache_;
+  RecnoIndex slotOf_;  // page offset -> slot
+  size_t hand_ = 0;
   std::map<uint32_t, CdxTagHeader> headerCache_;
 
   // Staged writes of the current update.

@@ -35,8 +35,21 @@ uint32_t maxRecno(const CdxNode& n) {
 
 }  // namespace
 
+namespace {
+// Keys compared as unsigned bytes; the first eight as one word, which settles most comparisons
+// of a search without a call.
+int compareKeys(const uint8_t* a, const uint8_t* b, size_t n) {
+  if (n < 8) return std::memcmp(a, b, n);
+  uint64_t x, y;
+  std::memcpy(&x, a, 8);
+  std::memcpy(&y, b, 8);
+  if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+  return std::memcmp(a + 8, b + 8, n - 8);
+}
+}  // namespace
+
 int CdxTree::compare(const CdxNode& n, size_t i, std::string_view key, uint32_t recno) const {
-  int c = std::memcmp(n.keyBytes(i), key.data(), size_t(keyLength_));
+  int c = compareKeys(n.keyBytes(i), reinterpret_cast<const uint8_t*>(key.data()), size_t(keyLength_));
   if (c) return c;
   uint32_t r = n.recnos[i];
   return r < recno ? -1 : r > recno ? 1 : 0;

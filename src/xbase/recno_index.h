@@ -1,6 +1,6 @@
-// Record number to slot, for the read cache's record slots: open addressing with linear probing
-// over a power-of-two table kept at most half full, so a lookup is a probe or two in one array
-// rather than a walk through hash nodes.
+// A number (never 0: a record number, a page offset) to a slot of a cache: open addressing with
+// linear probing over a power-of-two table kept at most half full, so a lookup is a probe or two
+// in one array rather than a walk through hash nodes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ class RecnoIndex {
     table_.assign(size_t(1) << bits_, Entry{});
   }
   uint32_t find(uint32_t recno) const {
-    if (table_.empty()) return kNone;
+    if (table_.empty() || recno == 0) return kNone;  // 0 marks the empty entries
     for (size_t i = home(recno);; i = next(i)) {
       if (table_[i].recno == recno) return table_[i].slot;
       if (table_[i].recno == 0) return kNone;
@@ -32,7 +32,7 @@ class RecnoIndex {
     table_[i] = {recno, slot};
   }
   void erase(uint32_t recno) {
-    if (table_.empty()) return;
+    if (table_.empty() || recno == 0) return;
     size_t i = home(recno);
     for (; table_[i].recno != recno; i = next(i))
       if (table_[i].recno == 0) return;

@@ -159,6 +159,7 @@ TEST(CachedReads, TheSlotIndexAgreesWithAMapThroughInsertsAndErases) {
     ASSERT_EQ(idx.find(probe), want.count(probe) ? want[probe] : RecnoIndex::kNone) << "step " << step;
   }
   for (auto [r, s] : want) EXPECT_EQ(idx.find(r), s);
+  EXPECT_EQ(idx.find(0), RecnoIndex::kNone);  // the empty entries' mark is no number
   idx.clear();
   EXPECT_EQ(idx.find(want.begin()->first), RecnoIndex::kNone);
 }
