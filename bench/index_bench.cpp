@@ -5,10 +5,6 @@
 // the build is measured in a child process that does nothing else.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 
+#include "bench_peak.h"
 #include "data/catalogue.h"
 #include "xbase/cdx_build.h"
 #include "xbase/dbf_header.h"
@@ -161,21 +159,12 @@ TagKeys keysOf(const LogTable& t, const TagDef& d) {
 
 std::string cdxPath() { return benchDir() + "/zlog-" + std::to_string(recordCount()) + ".cdx"; }
 
-// The same build in a child process, to read its peak memory alone.
-double buildPeakMb(const LogTable& t) {
-  // The child starts with the pages this process holds: the memory its own runs freed goes back
-  // first, so the figure is the child's work and not this process's leftovers.
-  malloc_trim(0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    buildIndexFile(cdxPath() + ".mem", t.schema, CodePage::Cp1252, t.tags, t.scan());
-    _exit(0);
-  }
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
+// The same build as a step of its own, to read its peak memory alone.
+void runPeakStep(const std::string& step) {
+  if (step != "build") throw std::runtime_error("no step " + step);
+  const LogTable& t = logTable();
+  buildIndexFile(cdxPath() + ".mem", t.schema, CodePage::Cp1252, t.tags, t.scan());
   std::filesystem::remove(cdxPath() + ".mem");
-  return double(ru.ru_maxrss) / 1024.0;
 }
 
 // The time of the build's own reading of the records: the same scan with nothing done per record.
@@ -194,7 +183,7 @@ void BM_Build20Tags(benchmark::State& state) {
   for (auto _ : state) buildIndexFile(cdxPath(), t.schema, CodePage::Cp1252, t.tags, t.scan());
   state.counters["records"] = t.count;
   state.counters["load_s"] = loadSeconds(t);
-  state.counters["peak_MB"] = buildPeakMb(t);
+  state.counters["peak_MB"] = benchpeak::peakMbOfStep("build");
 }
 BENCHMARK(BM_Build20Tags)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -383,4 +372,4 @@ BENCHMARK(BM_Skip100000InOrder)->Arg(1)->Arg(0)->ArgName("exclusive")->Unit(benc
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchpeak::benchMain(argc, argv, runPeakStep); }

@@ -7,8 +7,6 @@
 // same keys. CALLWARD_BENCH_DIR sets the folder, CALLWARD_BENCH_RECORDS the size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include <thread>
 
 #include "bench_env.h"
+#include "bench_peak.h"
 #include "xbase/cdx_check.h"
 #include "xbase/cursor.h"
 #include "xbase/file_io.h"
@@ -243,40 +242,11 @@ void yardsticks(benchmark::State& state) {
   state.counters["memcpy_GBps"] = memcpyGbps();
 }
 
-// The steps whose peak memory is read in a process of their own, started afresh: a forked child
-// would count the pages this process holds, and the kernel's figure for a child carries its
-// image from before the exec, so the step reports its own high-water mark.
+// The steps whose peak memory is read in a process of their own.
 void runPeakStep(const std::string& step) {
   if (step == "reindex") Cursor::open(tablePath(), {}, OpenOptions{.exclusive = true})->reindex();
   else if (step == "check") (void)checkIndex(tablePath());
   else throw std::runtime_error("no step " + step);
-  FILE* st = std::fopen("/proc/self/status", "r");
-  char line[256];
-  while (st && std::fgets(line, sizeof line, st))
-    if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("%s", line + 6);
-  if (st) std::fclose(st);
-}
-
-// Runs a step in a new process of this program; its peak resident memory in MB, -1 when it failed.
-double peakMbOfStep(const char* step) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl("/proc/self/exe", "peer_bench", "--peak-of", step, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  char buf[64] = {};
-  ssize_t got = read(out[0], buf, sizeof buf - 1);
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::strtod(buf, nullptr) / 1024.0;  // the line gives kB
 }
 
 // --- the steps ---
@@ -315,7 +285,7 @@ void BM_Build20Tags(benchmark::State& state) {
   state.counters["build_s"] = build;
   state.counters["load_s"] = loadSeconds();
   state.counters["build_less_load_s"] = build - state.counters["load_s"];
-  state.counters["peak_MB"] = peakMbOfStep("reindex");
+  state.counters["peak_MB"] = benchpeak::peakMbOfStep("reindex");
   state.counters["parallel_sort_s"] = parallelSortSeconds();
   yardsticks(state);
 }
@@ -401,7 +371,7 @@ void BM_IndexCheck20Tags(benchmark::State& state) {
   size_t problems = 0;
   for (auto _ : state) problems = checkIndex(tablePath()).size();
   if (problems) state.SkipWithError("the check found problems");
-  state.counters["peak_MB"] = peakMbOfStep("check");
+  state.counters["peak_MB"] = benchpeak::peakMbOfStep("check");
   yardsticks(state);
 }
 
@@ -415,18 +385,4 @@ BENCHMARK(BM_Seek100000Logno)->Args({1, 0})->Args({1, 2000})->Args({0, 0})->Args
 BENCHMARK(BM_Skip100000Name1)->Arg(100000)->Arg(2000)->ArgName("run")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexCheck20Tags)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--peak-of") {
-    try {
-      runPeakStep(argv[2]);
-      return 0;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      return 1;
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchpeak::benchMain(argc, argv, runPeakStep); }

@@ -128,6 +128,17 @@ void sortRun(SortEntry* a, SortEntry* tmp, size_t n) {
   if (src != a) std::memcpy(a, src, n * sizeof(SortEntry));
 }
 
+// f(i, j) for each run order[i, j) of more than one entry whose sorted bytes are equal.
+template <class F>
+void forEachTiedRun(const std::vector<SortEntry>& order, size_t lo, size_t hi, F f) {
+  for (size_t i = lo; i < hi;) {
+    size_t j = i + 1;
+    while (j < hi && order[j] >> 32 == order[i] >> 32) ++j;
+    if (j - i > 1) f(i, j);
+    i = j;
+  }
+}
+
 // Sorts order[lo, hi), whose keys agree on their first `depth` bytes and stand in record order,
 // by the rest of the key, equal keys in record order: four key bytes at a time, each run of equal
 // bytes sorted again on the next four. Entries are numbered in scan order, which is record order,
@@ -145,12 +156,7 @@ void sortByKey(std::vector<SortEntry>& order, std::vector<SortEntry>& tmp, size_
   }
   sortRun(order.data() + lo, tmp.data() + lo, hi - lo);
   if (depth + 4 >= kl) return;
-  for (size_t i = lo; i < hi;) {
-    size_t j = i + 1;
-    while (j < hi && order[j] >> 32 == order[i] >> 32) ++j;
-    if (j - i > 1) sortByKey(order, tmp, i, j, depth + 4, ks);
-    i = j;
-  }
+  forEachTiedRun(order, lo, hi, [&](size_t i, size_t j) { sortByKey(order, tmp, i, j, depth + 4, ks); });
 }
 
 // A tag's keys whole: the first four bytes in one pass, then the runs of equal bytes each apart,
@@ -160,12 +166,7 @@ void sortKeys(std::vector<SortEntry>& order, std::vector<SortEntry>& tmp, const 
   sortRun(order.data(), tmp.data(), n);
   if (ks.kl <= 4) return;
   std::vector<std::pair<size_t, size_t>> runs;
-  for (size_t i = 0; i < n;) {
-    size_t j = i + 1;
-    while (j < n && order[j] >> 32 == order[i] >> 32) ++j;
-    if (j - i > 1) runs.emplace_back(i, j);
-    i = j;
-  }
+  forEachTiedRun(order, 0, n, [&](size_t i, size_t j) { runs.emplace_back(i, j); });
   runTasks(runs.size(), workers, [&](size_t r) { sortByKey(order, tmp, runs[r].first, runs[r].second, 4, ks); });
 }
 

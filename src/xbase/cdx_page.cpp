@@ -181,23 +181,38 @@ void decodeNode(const uint8_t* page, uint32_t offset, int keyLength, uint8_t pad
   }
 }
 
+namespace {
+// One entry's counts: the bytes it shares with the previous key (never into that key's trailing
+// pad of prevPad bytes, unless the layout allows), and its own trailing pad left out. The key's
+// whole trailing pad comes back too, to be the next entry's prevPad.
+struct EntryCounts {
+  size_t dup, trail, ownPad;
+  size_t bytes(const LeafLayout& layout, size_t kl) const { return size_t(layout.bytesPerEntry) + kl - dup - trail; }
+};
+EntryCounts entryCounts(const uint8_t* prev, size_t prevPad, const uint8_t* key, int keyLength, uint8_t pad,
+                        const LeafLayout& layout) {
+  const size_t kl = size_t(keyLength);
+  size_t ownPad = trailingPad(key, keyLength, pad);
+  size_t dup = prev ? commonPrefix(prev, key, layout.dupIntoPad ? kl : kl - prevPad) : 0;
+  return {dup, std::min(ownPad, kl - dup), ownPad};
+}
+}  // namespace
+
 size_t leafEntryBytes(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad,
                       const LeafLayout& layout, int* dupOut, int* trailOut) {
-  size_t dup = 0;
-  if (prev) {
-    size_t limit = layout.dupIntoPad ? size_t(keyLength) : size_t(keyLength) - trailingPad(prev, keyLength, pad);
-    dup = commonPrefix(prev, key, limit);
-  }
-  size_t trail = std::min(trailingPad(key, keyLength, pad), size_t(keyLength) - dup);
-  if (dupOut) *dupOut = int(dup);
-  if (trailOut) *trailOut = int(trail);
-  return size_t(layout.bytesPerEntry) + size_t(keyLength) - dup - trail;
+  EntryCounts e = entryCounts(prev, prev ? trailingPad(prev, keyLength, pad) : 0, key, keyLength, pad, layout);
+  if (dupOut) *dupOut = int(e.dup);
+  if (trailOut) *trailOut = int(e.trail);
+  return e.bytes(layout, size_t(keyLength));
 }
 
 size_t leafBytes(const CdxNode& n, uint8_t pad, const LeafLayout& layout) {
-  size_t used = 0;
-  for (size_t i = 0; i < n.count(); ++i)
-    used += leafEntryBytes(i ? n.keyBytes(i - 1) : nullptr, n.keyBytes(i), n.keyLength, pad, layout);
+  size_t used = 0, prevPad = 0;
+  for (size_t i = 0; i < n.count(); ++i) {
+    EntryCounts e = entryCounts(i ? n.keyBytes(i - 1) : nullptr, prevPad, n.keyBytes(i), n.keyLength, pad, layout);
+    used += e.bytes(layout, size_t(n.keyLength));
+    prevPad = e.ownPad;
+  }
   return used;
 }
 
@@ -210,15 +225,13 @@ size_t packLeaf(const uint8_t* keys, const uint32_t* recnos, size_t n, int keyLe
   size_t used = 0, take = 0, prevPad = 0;
   for (; take < n && take < kMaxEntries; ++take) {
     const uint8_t* k = keys + take * kl;
-    size_t ownPad = trailingPad(k, keyLength, pad);
-    size_t dup = take ? commonPrefix(k - kl, k, layout.dupIntoPad ? kl : kl - prevPad) : 0;
-    size_t trail = std::min(ownPad, kl - dup);
-    size_t c = size_t(layout.bytesPerEntry) + kl - dup - trail;
+    EntryCounts e = entryCounts(take ? k - kl : nullptr, prevPad, k, keyLength, pad, layout);
+    size_t c = e.bytes(layout, kl);
     if (used + c > kLeafPool) break;
     used += c;
-    dups[take] = uint8_t(dup);
-    trails[take] = uint8_t(trail);
-    prevPad = ownPad;
+    dups[take] = uint8_t(e.dup);
+    trails[take] = uint8_t(e.trail);
+    prevPad = e.ownPad;
   }
   CdxNode head;
   writeLeafHead(head, attr, uint16_t(take), layout, used, page);

@@ -159,7 +159,6 @@ int TableSchema::indexOfNear(std::string_view name, size_t hint) const {
   return scan(name, f);
 }
 
-
 const FieldDef* TableSchema::find(std::string_view name) const {
   int i = indexOf(name);
   return i < 0 ? nullptr : &fields_[size_t(i)];
