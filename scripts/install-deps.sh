@@ -9,6 +9,7 @@ PKGS=(
   libxlsxwriter-dev libcurl4-openssl-dev libpugixml-dev libexiv2-dev libsodium-dev
   python3-dbfread python3-dbf python3-openpyxl poppler-utils libdbd-xbase-perl openssl python3
   xvfb xauth fonts-dejavu-core imagemagick openbox xdotool
+  locales  # the sources of de_DE.UTF-8, which the tests generate with localedef
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -7,6 +7,7 @@
 #include "data/catalogue.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/number_text.h"
 
 namespace reports {
 namespace {
@@ -107,11 +108,9 @@ std::string sortKey(const std::string& order, const xbase::RecordSource& row) {
   if (order == "Home Phone Number") return field(row, "phone2");
   if (order == "Work Order Number") return field(row, "wonumber");
   if (order == "Work Code") {
-    char num[32];
     const xbase::FieldDef* f = row.schema().find("opcode");
     double v = f ? xbase::decodeField(*f, row.record(), row.schema().variant()).number : 0;
-    std::snprintf(num, sizeof num, "%8.3f", v);
-    return field(row, "opno") + num;
+    return field(row, "opno") + xbase::fixedText(v, 8, 3);
   }
   if (order == "Priority") return field(row, "priority");
   if (order == "Township") return field(row, "twp");
