@@ -17,6 +17,8 @@
 #include <QStatusTipEvent>
 #include <QValidator>
 
+#include <utility>
+
 #include "formbase/form_messages.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
@@ -221,6 +223,8 @@ class TextBox : public BoundControl {
       std::string why = validator_->refusal();
       if (why.empty()) why = fullRefusal();
       showTransient(QString::fromStdString(why));
+      rejectedEdit_ = true;  // for this edit only: a refused keystroke edits nothing
+      QTimer::singleShot(0, guard(), [this] { rejectedEdit_ = false; });
     }));
     if (kind_ == EntryKind::Text || kind_ == EntryKind::Upper) {
       int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
@@ -239,8 +243,10 @@ class TextBox : public BoundControl {
       if (editable_ && !storing_) store();
     }));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
-    // the last position goes to the next box instead of being dropped.
+    // the last position goes to the next box instead of being dropped. A paste cut to fit stays,
+    // with its notice, where the user can see what was taken.
     keep(QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] {
+      if (std::exchange(rejectedEdit_, false)) return;
       const int max = edit_->maxLength();
       if (!editable_ || max <= 0 || max >= kUnlimited || edit_->hasSelectedText()) return;
       if (edit_->text().size() < max || edit_->cursorPosition() < max) return;
@@ -339,6 +345,7 @@ class TextBox : public BoundControl {
   QLineEdit* edit_;
   BoxValidator* validator_ = nullptr;
   bool loading_ = false;
+  bool rejectedEdit_ = false;  // the edit under way was cut or refused
   NumberRule rule_;
   int varWidth_ = 0;
   QString loaded_;

@@ -90,6 +90,7 @@ class BoundControl {
   // Links from the box to this control, cut when the control goes.
   void keep(QMetaObject::Connection c) { connections_.push_back(std::move(c)); }
   void keep(QObject* helper) { helpers_.emplace_back(helper); }
+  QObject* guard() const { return guard_; }  // a context that goes with the control
 
   FieldSpec spec_;
   Binding binding_;

@@ -132,6 +132,7 @@ TEST_F(EntryRefusals, PastedTextLongerThanTheFieldIsCutVisiblyWithANotice) {
   paste(company, "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(company->text(), "ABCDEFGHIJ");
   EXPECT_TRUE(saidOnce("Company holds 10 characters - the rest was not taken"));
+  EXPECT_EQ(QApplication::focusWidget(), company);  // full, but left where the cut shows
   QTest::keyClick(company, Qt::Key_Tab);
   EXPECT_EQ(calls().text("cname").bytes, "ABCDEFGHIJ");
 }
