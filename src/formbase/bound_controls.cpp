@@ -32,6 +32,14 @@ xbase::TableText tableText(const QString& text, xbase::CodePage page) {
   return xbase::fromUtf8(text.toStdString(), page);
 }
 
+QString unreadableText() { return QStringLiteral("unreadable"); }
+
+QString unreadableTip(const std::string& fault) {
+  return QStringLiteral("The table holds no value of this field here: it %1. It is kept as it is unless you type a "
+                        "new one.")
+      .arg(QString::fromStdString(fault));
+}
+
 QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page) {
   switch (v.kind) {
     case xbase::ValueKind::Character: return screenText({v.text, page});
@@ -192,6 +200,10 @@ class TextBox : public BoundControl {
     keep(QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] {
       if (editable_ && !storing_) store();
     }));
+    // What is typed into a box showing an unreadable value replaces it whole.
+    keep(new FocusWatcher(edit_, [this] {
+      if (showsUnreadable() && editable_) QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+    }, {}));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
     // the last position goes to the next box instead of being dropped.
     keep(QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] {
@@ -209,7 +221,10 @@ class TextBox : public BoundControl {
   void load() override {
     auto v = readValue();
     QString shown;
-    if (v) {
+    const std::string fault = checkReadable();
+    if (!fault.empty()) {
+      shown = unreadableText();
+    } else if (v) {
       switch (kind_) {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
@@ -217,6 +232,9 @@ class TextBox : public BoundControl {
           shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
+    QFont font = edit_->font();
+    font.setItalic(!fault.empty());
+    edit_->setFont(font);
     edit_->setText(shown);
     edit_->setCursorPosition(0);
     loaded_ = shown;
@@ -328,17 +346,22 @@ class CheckBox : public BoundControl {
   void load() override {
     auto v = readValue();
     loaded_ = v && v->kind == xbase::ValueKind::Logical && v->logical;
-    box_->setChecked(loaded_);
+    const bool unreadable = !checkReadable().empty();
+    box_->setTristate(unreadable);  // neither ticked nor clear until the user chooses
+    box_->setCheckState(unreadable ? Qt::PartiallyChecked : loaded_ ? Qt::Checked : Qt::Unchecked);
   }
-  bool dirty() const override { return box_->isChecked() != loaded_; }
+  bool dirty() const override {
+    if (showsUnreadable()) return box_->checkState() != Qt::PartiallyChecked;
+    return box_->isChecked() != loaded_;
+  }
 
  protected:
   bool write() override {
     if (!writeValue(xbase::Value::boolean(box_->isChecked()))) {
-      box_->setChecked(loaded_);
+      load();
       return false;
     }
-    loaded_ = box_->isChecked();
+    load();
     return true;
   }
 
@@ -410,6 +433,13 @@ BoundControl::~BoundControl() {
   for (auto& h : helpers_) delete h.data();
 }
 
+std::string BoundControl::checkReadable() {
+  fault_ = source_.unreadable(binding_);
+  if (!fault_.empty()) widget()->setToolTip(unreadableTip(fault_));
+  else if (style_.tip.empty()) widget()->setToolTip({});
+  return fault_;
+}
+
 bool BoundControl::store() {
   if (!dirty()) return true;
   if (!write()) return false;
@@ -434,6 +464,8 @@ void BoundControl::entered() {
 
 void BoundControl::left() {
   if (!editable_ || refusing_) return;
+  // An unreadable value left as it is stays as it is: nothing was typed to judge.
+  if (showsUnreadable() && !dirty()) return;
   if (spec_.hooks.valid) {
     const std::string why = spec_.hooks.valid(*this);
     if (!why.empty()) {
@@ -496,7 +528,7 @@ bool BoundControl::writeValue(const xbase::Value& v) {
     source_.write(binding_, v);
     return true;
   } catch (const xbase::XbaseError& e) {
-    messageBox(widget(), QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    messageBox(widget(), engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
     return false;
   }
 }

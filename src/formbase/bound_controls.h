@@ -53,6 +53,8 @@ class BoundControl {
   virtual QString text() const { return {}; }
   // A single-line text box: the pop-up keys work there.
   virtual bool isTextBox() const { return false; }
+  // The box shows that the table holds no readable value here (unreadableText()).
+  bool showsUnreadable() const { return !fault_.empty(); }
 
   // Add or edit mode on, or view mode; declared read-only and disabled boxes stay so, and so do
   // boxes the field's style rule makes read-only or disabled. Boxes that cannot be typed into
@@ -70,6 +72,9 @@ class BoundControl {
  protected:
   // Writes the shown value (dirty() holds); false when refused.
   virtual bool write() = 0;
+  // For load(): what is wrong with the bound value's bytes (empty when readable), kept for
+  // showsUnreadable() and put in the box's tip.
+  std::string checkReadable();
   virtual void applyEditable(bool on) = 0;
   std::optional<xbase::Value> readValue() const { return source_.read(binding_); }
   // Writes through the binding; a refusal is reported and gives false.
@@ -93,6 +98,7 @@ class BoundControl {
   QObject* guard_ = nullptr;  // context of the deferred refusal; goes with the control
   bool modeOn_ = false;     // the form's mode allows typing
   bool refusing_ = false;   // a refusal is on its way: the box takes the focus back
+  std::string fault_;       // the shown value cannot be read
   FieldStyle style_;
   QPointer<QWidget> label_;
   QString labelText_;
@@ -113,6 +119,10 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
 QValidator* maskValidator(std::string mask, QObject* parent);
 
 QString screenText(const xbase::TableText& text);
+// What a box or a grid cell shows for a value its field cannot hold (a date, number or logical
+// field whose bytes are none): kept as it is until the user types a new one.
+QString unreadableText();
+QString unreadableTip(const std::string& fault);
 xbase::TableText tableText(const QString& text, xbase::CodePage page);
 // A value as the grids show it: text as screen text, numbers by the field's picture, dates as
 // MM/DD/YYYY, logicals as Y or N; other kinds empty.

@@ -1,7 +1,9 @@
 // Messages of the form bases (see form_messages.h).
 #include "formbase/form_messages.h"
 
+#include "app_core/repair_advice.h"
 #include "platform/message_box.h"
+#include "xbase/error.h"
 #include "platform/message_window.h"
 
 namespace formbase {
@@ -16,6 +18,11 @@ MessageSink& sink() {
 }  // namespace
 
 void setMessageSink(MessageSink s) { sink() = std::move(s); }
+
+QString engineErrorText(const std::exception& e) {
+  const auto* x = dynamic_cast<const xbase::XbaseError*>(&e);
+  return QString::fromStdString(app_core::withRepairAdvice(e.what(), x && x->code() == xbase::ErrorCode::Corrupt));
+}
 
 void showTransient(const QString& text) {
   if (sink()) {

@@ -67,7 +67,7 @@ bool KvForm::openTables() {
       if (!t.order.empty()) c.setOrder(t.order);
     } catch (const xbase::XbaseError& e) {
       messageBox(this, QStringLiteral("The table %1 could not be opened.\n\n%2")
-                           .arg(QString::fromStdString(file), QString::fromStdString(e.what())),
+                           .arg(QString::fromStdString(file), engineErrorText(e)),
                  QStringLiteral(" "), MessageIcon::Stop);
       return false;
     }

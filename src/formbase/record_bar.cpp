@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "app_core/repair_advice.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
 #include "xbase/cursor.h"
@@ -27,6 +28,11 @@ QString saveFailureText(const xbase::XbaseError& e) {
     case xbase::ErrorCode::Locked:
       return QStringLiteral("The record is in use at another workstation, so your changes were not saved. They are "
                             "still on the form: press Save again in a moment.\n\n") + why;
+    case xbase::ErrorCode::Corrupt:
+      // The repair can run with this window open: the typed record waits here meanwhile.
+      return QStringLiteral("Your changes were not saved, because a file of this table is damaged. They are still "
+                            "on the form; keep this window open.\n\n") + why +
+             QStringLiteral("\n\n%1 Then press Save again.").arg(QString::fromLatin1(app_core::kRepairAdvice));
     case xbase::ErrorCode::Invalid:
       return QStringLiteral("A value does not fit its field, so your changes were not saved. They are still on the "
                             "form: correct the value and press Save again.\n\n") + why;
@@ -73,7 +79,7 @@ bool RecordBar::AddRec() {
   try {
     c->appendBlank();
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, QStringLiteral("No record could be added.\n\n") + QString::fromStdString(e.what()),
+    messageBox(this, QStringLiteral("No record could be added.\n\n") + engineErrorText(e),
                QStringLiteral(" "), MessageIcon::Exclamation);
     return false;
   }

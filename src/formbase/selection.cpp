@@ -278,7 +278,7 @@ bool SelectionForm::load() {
                                          xbase::OpenOptions{.readOnly = !t.writable});
       c.first();
     } catch (const xbase::XbaseError& e) {
-      messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+      messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
       return false;
     }
   }
@@ -333,7 +333,7 @@ report::ReportData* SelectionForm::selectResult() {
     result_ = sortedResult(*source, condition(), order);
     relateResult();
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
     return nullptr;
   }
   resultSize_ = result_->size();

@@ -10,6 +10,7 @@
 
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/lock_scheme.h"
 
 namespace xbase {
 namespace {
@@ -71,6 +72,35 @@ std::string companionPath(const std::string& dbfPath, const std::string& ext) {
   std::string found = findCompanion(dbfPath, ext);
   if (!found.empty()) return found;
   return joinFolder(folderOf(dbfPath), lowerAscii(stemOf(fileNameOf(dbfPath))) + ext);
+}
+
+std::vector<std::string> leftoverNewFiles(const std::string& dbfPath) {
+  std::string folder = folderOf(dbfPath), stem = stemOf(fileNameOf(dbfPath));
+  if (fileExists(swapMarkerPath(dbfPath))) return {};
+  std::vector<std::string> out;
+  for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+    std::string p = findFileNoCase(folder, stem + ext + kNewFileSuffix);
+    if (p.empty()) continue;
+    if (std::string(ext) == ".dbf") {
+      // A writer keeps its new table locked from its creation until it is installed.
+      try {
+        if (!openFile(p, OpenMode::ReadWrite)->tryLock(kOpenLockByte, 1, LockKind::Exclusive)) return {};
+      } catch (const XbaseError&) {
+        continue;  // gone meanwhile
+      }
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<std::string> removeLeftoverNewFiles(const std::string& dbfPath) {
+  std::vector<std::string> removed;
+  for (const std::string& p : leftoverNewFiles(dbfPath)) {
+    removeFile(p);
+    removed.push_back(fileNameOf(p));
+  }
+  return removed;
 }
 
 std::string swapMarkerPath(const std::string& dbfPath) {

@@ -13,7 +13,7 @@
 namespace xbase {
 namespace {
 
-constexpr const char* kTempSuffix = ".new~";
+constexpr const char* kTempSuffix = kNewFileSuffix;
 
 // Writes a new table's files under temporary names: records go out in large sequential writes,
 // memos into a fresh memo file.
@@ -393,8 +393,8 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
   bool indexed = false;
   buildIndex(w, cdxTemp, tags, d.table->codePage(), indexed);
   if (indexed) w.setIndexFlag(true);
+  // The new table stays locked until it is installed, so nobody takes it for a leftover.
   auto handle = w.finish();
-  handle.reset();
   installNew(target, dbfTemp, ts.hasMemo(), fptTemp, indexed, cdxTemp);
 }
 
@@ -489,6 +489,40 @@ void Cursor::createTags(const std::vector<TagDef>& tags) {
   if (!t.index()) t.attachIndex(createIndexFile(t.cdxPath(), t.schema(), t.codePage()));
   t.index()->createTags(tags, t.scanAll());
   t.setIndexFlag(true);  // after the build: a killed build leaves a table without an index
+}
+
+void Cursor::replaceIndex(const std::vector<TagDef>& tags) {
+  Impl& d = *impl_;
+  d.requireWritable();
+  d.requireExclusive("Building tags");
+  d.requireNoPending("Building tags");
+  Table& t = *d.table;
+  t.flush();
+  std::string cdx = t.cdxPath();
+  std::string temp = cdx + kTempSuffix;
+  removeFile(temp);
+  try {
+    createIndexFile(temp, t.schema(), t.codePage())->createTags(tags, t.scanAll());
+  } catch (...) {
+    removeFile(temp);
+    throw;
+  }
+  d.order.clear();
+  d.walker.reset();
+  t.detachIndex();
+  installFiles(t.path(), {{temp, cdx}});
+  t.attachIndex(openIndexFile(cdx, t.schema(), t.codePage(), false));
+  t.setIndexFlag(true);
+}
+
+void Cursor::clearIndexFlag() {
+  Impl& d = *impl_;
+  d.requireWritable();
+  d.requireExclusive("Removing the tags");
+  d.order.clear();
+  d.walker.reset();
+  d.table->setIndexFlag(false);
+  d.table->detachIndex();
 }
 
 void Cursor::reindex() {
