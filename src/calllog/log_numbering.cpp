@@ -1,5 +1,6 @@
 #include "calllog/log_numbering.h"
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "data/text_counter.h"
 #include "xbase/cursor.h"
@@ -39,7 +40,7 @@ TakenNumber take(const CounterUse& use, const std::string& dataFolder, app_core:
         return {NumberOutcome::NoNumber, {}};
     }
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return {e.code() == xbase::ErrorCode::Locked ? NumberOutcome::Locked : NumberOutcome::Told, {}};
   }
   return {};

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app_core/repair_advice.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -108,7 +109,7 @@ bool chgwonum(const std::string& dataFolder, const std::string& from, const std:
       p.matching = std::move(held);
     }
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(std::string(e.what()) + " - nothing was changed");
+    io.showAndWait(app_core::engineErrorText(e, " - nothing was changed"));
     return false;
   }
 
@@ -123,7 +124,7 @@ bool chgwonum(const std::string& dataFolder, const std::string& from, const std:
         p.cursor->replace(p.def->field, xbase::Value::character(newNumber));
       }
     } catch (const xbase::XbaseError& e) {
-      io.showAndWait(std::string(e.what()) + " - " + p.def->table + ".dbf was not changed in full");
+      io.showAndWait(app_core::engineErrorText(e, std::string(" - ") + p.def->table + ".dbf was not changed in full"));
       for (auto& q : tables) q.cursor->unlockAll();
       return false;
     }

@@ -55,7 +55,7 @@ std::unique_ptr<Cursor> openExclusive(const std::string& path, const std::string
     if (inUseError(e))
       inUse = true;
     else
-      error = app_core::withRepairAdvice(e.what(), e.code() == ErrorCode::Corrupt);
+      error = app_core::engineErrorText(e);
   }
   return nullptr;
 }
@@ -171,7 +171,7 @@ void rebuildTable(const Folders& folders, const std::string& name, app_core::Use
   } catch (const XbaseError& e) {
     const TableDef* def = findTable(name);
     report.failed.push_back((def ? def->indexName : name) + ": " +
-                            app_core::withRepairAdvice(e.what(), e.code() == ErrorCode::Corrupt));
+                            app_core::engineErrorText(e));
   } catch (const std::exception& e) {
     const TableDef* def = findTable(name);
     report.failed.push_back((def ? def->indexName : name) + ": " + e.what());

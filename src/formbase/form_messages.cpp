@@ -3,7 +3,6 @@
 
 #include "app_core/repair_advice.h"
 #include "platform/message_box.h"
-#include "xbase/error.h"
 #include "platform/message_window.h"
 
 namespace formbase {
@@ -19,10 +18,7 @@ MessageSink& sink() {
 
 void setMessageSink(MessageSink s) { sink() = std::move(s); }
 
-QString engineErrorText(const std::exception& e) {
-  const auto* x = dynamic_cast<const xbase::XbaseError*>(&e);
-  return QString::fromStdString(app_core::withRepairAdvice(e.what(), x && x->code() == xbase::ErrorCode::Corrupt));
-}
+QString engineErrorText(const std::exception& e) { return QString::fromStdString(app_core::engineErrorText(e)); }
 
 void showTransient(const QString& text) {
   if (sink()) {

@@ -1,5 +1,6 @@
 #include "geo/log_geocoding.h"
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "data/field_text.h"
 #include "geo/count_text.h"
@@ -39,7 +40,7 @@ LogGeocodingRun geocodeLog(const std::string& dataFolder, const std::string& pro
       ++run.sent;
     }
   } catch (const xbase::XbaseError& e) {
-    io.message(e.what(), " ", app_core::Icon::Exclamation);
+    io.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
     if (!run.opened) return run;
   }
   io.showAndWait(geocodingClosingText(run.sent));

@@ -1,5 +1,6 @@
 // The open picker and the way pickers are opened (see picker_session.h).
 #include "lookups/picker_session.h"
+#include "app_core/repair_advice.h"
 
 #include "data/catalogue.h"
 #include "lookups/date_picker.h"
@@ -167,7 +168,7 @@ bool PickerSession::add() {
       cursor_->replace(def_.key, *key);
     if (a.fill) a.fill(AddScope{*cursor_, ctx_, binding_});
   } catch (const xbase::XbaseError& e) {
-    ctx_.message(e.what());
+    ctx_.message(app_core::engineErrorText(e));
     return false;
   }
   runRecordForm();

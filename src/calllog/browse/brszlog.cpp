@@ -39,7 +39,7 @@ bool BrszlogForm::load() {
     zlog.setOrder("date1");
     zlog.first();
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return false;
   }
   return RptForm::load();

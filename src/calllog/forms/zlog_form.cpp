@@ -1,5 +1,6 @@
 // The log entry form's declaration and its rules around Add, Save, Browse and the pop-up key.
 #include "calllog/forms/zlog_form.h"
+#include "app_core/repair_advice.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -114,7 +115,7 @@ void ZlogForm::beforeAdd() {
   try {
     savefilt(session(), context().programFolder);
   } catch (const std::exception& e) {
-    io_.message(e.what(), " ", app_core::Icon::Exclamation);
+    io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   zlog->first();
 }

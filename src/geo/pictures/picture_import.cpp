@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app_core/folder_paths.h"
+#include "app_core/repair_advice.h"
 #include "calllog/log_numbering.h"
 #include "calllog/position_sources.h"
 #include "data/catalogue.h"
@@ -82,7 +83,7 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
     if (path.empty()) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "Callward File zlog not found");
     zlog = xbase::Cursor::open(path, "zlog");  // shared, every write straight to the table
   } catch (const xbase::XbaseError& e) {
-    io.message(e.what(), " ", app_core::Icon::Exclamation);
+    io.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
     return run;
   }
   run.started = true;
@@ -107,7 +108,7 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
       ++run.created;
     }
   } catch (const xbase::XbaseError& e) {
-    io.message(e.what(), " ", app_core::Icon::Exclamation);
+    io.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   io.showAndWait(importClosingText(run.created));
   return run;

@@ -158,7 +158,7 @@ void Signa::setNumbers(std::initializer_list<std::pair<const char*, double>> val
   try {
     for (auto [field, v] : values) c->replace(field, xbase::Value::numeric(v));
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()));  // a distance too long for the field
+    formbase::messageBox(this, formbase::engineErrorText(e));  // a distance too long for the field
   }
   refreshForm();
 }
@@ -198,7 +198,7 @@ bool Signa::endEditSave() {
       if (e.code() != xbase::ErrorCode::Conflict)
         formbase::messageBox(this,
                              QStringLiteral("The sign was not saved; your changes are still on the form.\n\n") +
-                                 QString::fromStdString(e.what()),
+                                 formbase::engineErrorText(e),
                              QStringLiteral(" "), formbase::MessageIcon::Exclamation);
       return false;
     }

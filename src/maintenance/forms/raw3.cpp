@@ -162,7 +162,7 @@ bool Raw3::commitOver() {
   } catch (const xbase::XbaseError& e) {
     if (e.code() != xbase::ErrorCode::Conflict) {
       formbase::messageBox(this,
-                           QStringLiteral("The item could not be saved.\n\n%1").arg(QString::fromStdString(e.what())),
+                           QStringLiteral("The item could not be saved.\n\n%1").arg(formbase::engineErrorText(e)),
                            QStringLiteral(" "), formbase::MessageIcon::Exclamation);
       return false;
     }
@@ -185,7 +185,7 @@ bool Raw3::commitOver() {
     return true;
   } catch (const xbase::XbaseError& e) {
     formbase::messageBox(this,
-                         QStringLiteral("The item could not be saved.\n\n%1").arg(QString::fromStdString(e.what())),
+                         QStringLiteral("The item could not be saved.\n\n%1").arg(formbase::engineErrorText(e)),
                          QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     refreshForm();
     return false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -22,7 +23,7 @@ FixmoptbResult fixmoptb(const std::string& dataFolder, app_core::UserIo& io) {
     moptab = xbase::Cursor::open(path, "moptab", ex);
   } catch (const xbase::XbaseError& e) {
     // Held by another form or workstation: nothing may be marked.
-    io.showAndWait(e.code() == xbase::ErrorCode::InUse ? kWorkCodesInUse : e.what());
+    io.showAndWait(e.code() == xbase::ErrorCode::InUse ? kWorkCodesInUse : app_core::engineErrorText(e));
     return r;
   }
   moptab->setOrder("workcode");
