@@ -96,6 +96,23 @@ class FocusWatcher : public QObject {
   std::function<void()> in_, out_;
 };
 
+// Calls back with each key pressed in the watched widget, before the widget takes it.
+class KeyWatcher : public QObject {
+ public:
+  KeyWatcher(QWidget* w, std::function<void(QKeyEvent*)> key) : QObject(w), key_(std::move(key)) {
+    w->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) key_(static_cast<QKeyEvent*>(e));
+    return false;
+  }
+
+ private:
+  std::function<void(QKeyEvent*)> key_;
+};
+
 class MaskValidator : public QValidator {
  public:
   MaskValidator(std::string mask, QObject* parent) : QValidator(parent), mask_(std::move(mask)) {}
@@ -201,9 +218,10 @@ class TextBox : public BoundControl {
       if (editable_ && !storing_) store();
     }));
     // What is typed into a box showing an unreadable value replaces it whole.
-    keep(new FocusWatcher(edit_, [this] {
-      if (showsUnreadable() && editable_) QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
-    }, {}));
+    keep(new KeyWatcher(edit_, [this](QKeyEvent* e) {
+      const bool typing = !e->text().isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+      if (typing && editable_ && showsUnreadable() && edit_->text() == unreadableText()) edit_->clear();
+    }));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
     // the last position goes to the next box instead of being dropped.
     keep(QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] {

@@ -215,11 +215,16 @@ class Scanner {
     if (repairing_) {
       uint8_t b[4] = {uint8_t(fix->headerLength), uint8_t(fix->headerLength >> 8), uint8_t(fix->recordLength),
                       uint8_t(fix->recordLength >> 8)};
+      uint8_t b0[4];
+      readExact(*f_, 8, b0, 4, "The header");
       backUp();
       f_->writeAt(8, b, 4);
       f_->sync();
-      out_.repairs.push_back("header length " + std::to_string(fix->headerLength) + " and record length " +
-                             std::to_string(fix->recordLength) + " set from the field descriptors");
+      std::string set;
+      if (fix->headerLength != le16(b0)) set = "header length set to " + std::to_string(fix->headerLength);
+      if (fix->recordLength != le16(b0 + 2))
+        set += (set.empty() ? "" : " and ") + std::string("record length set to ") + std::to_string(fix->recordLength);
+      out_.repairs.push_back(set + " from the field descriptors");
     } else {
       view_ = std::make_unique<MendedHeaderView>(*f_, fix->headerLength, fix->recordLength);
     }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -75,22 +76,24 @@ std::string companionPath(const std::string& dbfPath, const std::string& ext) {
 }
 
 std::vector<std::string> leftoverNewFiles(const std::string& dbfPath) {
-  std::string folder = folderOf(dbfPath), stem = stemOf(fileNameOf(dbfPath));
   if (fileExists(swapMarkerPath(dbfPath))) return {};
+  // The names a pack (the table's own letter case) and a copy or creation (lower case) give.
+  std::string folder = folderOf(dbfPath), name = fileNameOf(dbfPath), stem = stemOf(name);
   std::vector<std::string> out;
-  for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-    std::string p = findFileNoCase(folder, stem + ext + kNewFileSuffix);
-    if (p.empty()) continue;
-    if (std::string(ext) == ".dbf") {
-      // A writer keeps its new table locked from its creation until it is installed.
-      try {
-        if (!openFile(p, OpenMode::ReadWrite)->tryLock(kOpenLockByte, 1, LockKind::Exclusive)) return {};
-      } catch (const XbaseError&) {
-        continue;  // gone meanwhile
-      }
+  auto add = [&](const std::string& file) {
+    std::string p = joinFolder(folder, file);
+    if (fileExists(p) && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  };
+  for (const std::string& base : {name, lowerAscii(name)}) add(base + kNewFileSuffix);
+  // A writer keeps its new table locked from its creation until it is installed.
+  for (const std::string& p : out) {
+    try {
+      if (!openFile(p, OpenMode::ReadWrite)->tryLock(kOpenLockByte, 1, LockKind::Exclusive)) return {};
+    } catch (const XbaseError&) {
     }
-    out.push_back(p);
   }
+  for (const std::string& base : {stem, lowerAscii(stem)})
+    for (const char* ext : {".fpt", ".cdx"}) add(base + ext + kNewFileSuffix);
   return out;
 }
 

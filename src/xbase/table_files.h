@@ -30,9 +30,9 @@ struct FileSwap {
 // New files are written under their final name + this suffix ("zlog.dbf.new~", "zlog.fpt.new~").
 inline constexpr const char* kNewFileSuffix = ".new~";
 // What a pack, copy or creation killed before its installation left beside this table under
-// the temporary names (its .dbf, .fpt and .cdx + kNewFileSuffix, any letter case), as full
-// paths; none while a writer is at work on them (it holds its new .dbf locked) or while an
-// installation waits to be finished.
+// the temporary names (its .dbf, .fpt and .cdx + kNewFileSuffix, in the table's letter case or
+// in lower case), as full paths; none while a writer is at work on them (it holds its new .dbf
+// locked) or while an installation waits to be finished.
 std::vector<std::string> leftoverNewFiles(const std::string& dbfPath);
 // Removes those files and returns their names; the caller holds the table open, so no pack of
 // it can be running.

@@ -155,13 +155,13 @@ TEST(DataFolderRepair, EachDamageIsMendedFromWhatTheFilesStillSay) {
   } cases[] = {
       {"header length too large",
        [](const Office& o) { patch(o.file("zlog.dbf"), 8, le16(read16(o.file("zlog.dbf"), 8) + 32)); },
-       "but its field descriptors take", "header length"},
+       "but its field descriptors take", "header length set to"},
       {"header length too small",
        [](const Office& o) { patch(o.file("zlog.dbf"), 8, le16(read16(o.file("zlog.dbf"), 8) - 32)); },
-       "but its field descriptors take", "set from the field descriptors"},
+       "but its field descriptors take", "header length set to"},
       {"record length wrong",
        [](const Office& o) { patch(o.file("zlog.dbf"), 10, le16(read16(o.file("zlog.dbf"), 10) + 3)); },
-       "the record length says", "set from the field descriptors"},
+       "the record length says", "record length set to"},
       {"memo file missing", [](const Office& o) { fs::remove(o.file("zlog.fpt")); }, "its memo file is missing",
        "made a new, empty memo file zlog.fpt", true},
       {"index truncated", [](const Office& o) { fs::resize_file(o.file("zlog.cdx"), 1024 + 512 * 4); },
@@ -190,6 +190,8 @@ TEST(DataFolderRepair, EachDamageIsMendedFromWhatTheFilesStillSay) {
     EXPECT_TRUE(mentions(mended.repairs, c.repaired)) << joined(xbase::reportLines(mended));
     EXPECT_TRUE(mended.unrepaired.empty()) << joined(mended.unrepaired);
     EXPECT_EQ(testsupport::readAll(o.file("zlog.dbf.bak")), damaged);
+    EXPECT_EQ(testsupport::readAll(o.file("zlog.dbf")).substr(8, 4),
+              testsupport::readAll(pristineFolder() + "zlog.dbf").substr(8, 4));  // the lengths as they were
     if (c.memosLost) {
       size_t withMemo = 0;
       for (const auto& m : before.memos) withMemo += std::any_of(m.begin(), m.end(), [](auto& t) { return !t.empty(); });

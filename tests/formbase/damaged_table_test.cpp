@@ -68,9 +68,8 @@ TEST(UnreadableValue, IsShownAsSuchAndKeptUntilANewOneIsTyped) {
   form->bar()->cmdEdit->click();
   auto* date = qobject_cast<QLineEdit*>(form->box("INDATE1"));
   date->setFocus();
-  fbtest::pump();
-  EXPECT_EQ(date->selectedText(), formbase::unreadableText());  // what is typed replaces it whole
-  QTest::keyClicks(date, "04052024");
+  date->end(false);
+  QTest::keyClicks(date, "04052024");  // replaces it whole, wherever the cursor stood
   form->box("SEC1")->setFocus();
   form->bar()->cmdAdd->click();
   EXPECT_EQ(d.bytesOf("indate"), "20240405");
