@@ -431,7 +431,7 @@ class Scanner {
       copyFileContents(p, p + ".bak", true);
       names += (names.empty() ? "" : ", ") + fileNameOf(p) + ".bak";
     }
-    out_.repairs.push_back("copied its files aside (" + names + ")");
+    out_.keptAside = names;
     backedUp_ = true;
   }
 
@@ -644,6 +644,7 @@ std::vector<std::string> reportLines(const TableScan& scan) {
   std::vector<std::string> lines;
   for (const auto& p : scan.problems) lines.push_back(scan.table + ": " + p);
   for (const auto& l : scan.leftovers) lines.push_back(scan.table + ": " + l);
+  if (!scan.keptAside.empty()) lines.push_back(scan.table + ": its files as they were are kept as " + scan.keptAside);
   for (const auto& r : scan.repairs) lines.push_back(scan.table + ": repaired: " + r);
   for (const auto& l : scan.lost) lines.push_back(scan.table + ": lost: " + l);
   for (const auto& r : scan.unrepaired) lines.push_back(scan.table + ": " + r);

@@ -28,6 +28,7 @@ struct TableScan {
   std::vector<std::string> problems;  // plain words, one per problem
   std::vector<std::string> leftovers; // what an interrupted save, pack or copy left, for the next writer
   std::vector<std::string> repairs;   // what the repair mended, one per change
+  std::string keptAside;              // the copies of the files as they were ("zlog.dbf.bak, ...")
   std::vector<std::string> lost;      // what the repair could not keep (memo text, index tags)
   std::vector<std::string> unrepaired;  // what the repair could not mend, and what to do about it
   std::string inUse;                  // held by another workstation: what was not done; no problem
@@ -51,8 +52,8 @@ std::vector<TableScan> scanFolder(const std::string& folder, const ScanOptions& 
 inline std::vector<TableScan> scanFolder(const std::string& folder, bool repair) {
   return scanFolder(folder, ScanOptions{repair, {}});
 }
-// "zlog.dbf: ..." lines of a scan: problems, leftovers, "repaired: ...", "lost: ...", "not
-// repaired: ...", then the in-use note.
+// "zlog.dbf: ..." lines of a scan: problems, leftovers, the copies kept aside, "repaired: ...",
+// "lost: ...", "not repaired: ...", then the in-use note.
 std::vector<std::string> reportLines(const TableScan& scan);
 
 }  // namespace xbase
