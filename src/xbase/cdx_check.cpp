@@ -466,6 +466,7 @@ std::vector<TagDef> readableTagDefs(const std::string& cdxPath, const TableSchem
   TreeWalk dir(*f, size, name + " tag directory", 10, ' ', 0);
   if (!dir.run(top.root, true)) throw damaged(dir.lines.empty() ? "its pages are damaged" : dir.lines.front());
   std::vector<TagDef> defs;
+  std::vector<uint32_t> headerAt;  // the tags' own order is the order of their headers in the file
   forEachTagEntry(*f, dir, [&](const std::string& tag, uint32_t at) {
     try {
       if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size)
@@ -483,11 +484,17 @@ std::vector<TagDef> readableTagDefs(const std::string& cdxPath, const TableSchem
       d.descending = h.descending;
       d.unique = h.options & kOptUnique;
       defs.push_back(d);
+      headerAt.push_back(at);
     } catch (const XbaseError&) {
       if (lost) lost->push_back(tag);
     }
   });
-  return defs;
+  std::vector<size_t> order(defs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return headerAt[a] < headerAt[b]; });
+  std::vector<TagDef> inOrder;
+  for (size_t i : order) inOrder.push_back(std::move(defs[i]));
+  return inOrder;
 }
 
 void repairIndex(const std::string& dbfPath) {

@@ -225,3 +225,40 @@ TEST(Scan, CommandPrintsOneLinePerProblemAndExitsNonZero) {
   EXPECT_EQ(run(exe + " " + dir.path(), &out), 0);
   EXPECT_EQ(run(exe + " 2>/dev/null", &out), 2);
 }
+
+// A table the program does not define: its index is rebuilt from every tag definition still
+// readable and the others are named as lost; with no definition readable at all it is left to
+// open without an index.
+TEST(Scan, AForeignIndexIsRebuiltFromWhatItStillDefines) {
+  TempFolder dir;
+  std::string dbf = copyPeerTable("calls", dir.path()), cdx = dir.file("calls.cdx");
+  std::vector<std::string> before;
+  std::string phoneTag;
+  for (const auto& t : Cursor::open(dbf, {}, readOnlyOpen())->tags()) {
+    before.push_back(t.name);
+    if (t.keyExpr == "PHONE") phoneTag = t.name;
+  }
+  ASSERT_FALSE(phoneTag.empty());
+  std::string all = readAll(cdx);
+  size_t at = all.find(std::string("PHONE") + '\0');
+  ASSERT_NE(at, std::string::npos);
+  all.replace(at, 5, "PH@#E");
+  writeAll(cdx, all);
+
+  TableScan s = scanTable(dbf, true);
+  EXPECT_TRUE(contains(s.repairs, "index rebuilt from its own tag definitions")) << (s.repairs.empty() ? "" : s.repairs[0]);
+  EXPECT_EQ(s.lost, std::vector<std::string>{"index tag " + phoneTag + ": its definition could not be read"});
+  std::vector<std::string> after;
+  for (const auto& t : Cursor::open(dbf, {}, readOnlyOpen())->tags()) after.push_back(t.name);
+  std::erase(before, phoneTag);
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(scanTable(dbf, false).problems.empty());
+
+  writeAll(cdx, std::string(4096, 'x'));
+  s = scanTable(dbf, true);
+  EXPECT_TRUE(contains(s.repairs, "index flag cleared: the table opens without an index"));
+  EXPECT_TRUE(contains(s.lost, "its index tags: The tag list of calls.cdx cannot be read"));
+  EXPECT_FALSE(Cursor::open(dbf)->hasIndex());
+  EXPECT_TRUE(scanTable(dbf, false).problems.empty());
+}
+
