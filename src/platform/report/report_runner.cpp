@@ -122,8 +122,8 @@ JobOptions jobOptions(QPrinter& printer) {
 }
 
 // Prints on the printer as its dialog left it. A queue gets the whole document as one job once
-// every page is drawn (a cancel before then sends nothing); a file (a test's stand-in dialog)
-// is drawn into directly.
+// every page is drawn (a cancel before then sends nothing); a printer set to a file is drawn
+// into directly.
 ReportResult printOn(QPrinter& printer, const Document& doc, RunProgress& progress) {
   Document chosen;
   const Document& out = pagesAskedFor(printer, doc, chosen);
