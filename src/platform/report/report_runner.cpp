@@ -168,9 +168,10 @@ ReportResult printOn(QPrinter& printer, const Document& doc, RunProgress& progre
   return r;
 }
 
-// The printer dialog (or the tests' stand-in), then the printing. No dialog opens on a machine
-// without a printer: it would offer nothing to print on.
-ReportResult askAndPrint(QPrinter& printer, const Document& doc, QWidget* parent, RunProgress& progress) {
+// The printer dialog (or the tests' stand-in) on the printer as it stands; ok when a printer was
+// chosen. No dialog opens on a machine without a printer: it would offer nothing to print on.
+// `pages` bounds the dialog's page range, when known.
+ReportResult askForPrinter(QPrinter& printer, QWidget* parent, int pages) {
   bool accepted = false;
   if (printHook()) {
     accepted = printHook()(printer, parent);
@@ -179,11 +180,13 @@ ReportResult askAndPrint(QPrinter& printer, const Document& doc, QWidget* parent
     QPrintDialog dialog(&printer, parent);
     // The report's PDF is the selection's Create File; here a report goes to a printer.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setMinMax(1, static_cast<int>(doc.pages.size()));
+    if (pages > 0) dialog.setMinMax(1, pages);
     accepted = dialog.exec() == QDialog::Accepted;
   }
   if (!accepted) return cancelled();
-  return printOn(printer, doc, progress);
+  ReportResult r;
+  r.ok = true;
+  return r;
 }
 
 // A printer on the layout's paper, every page in its range, titled as the report.
@@ -191,13 +194,6 @@ void prepare(QPrinter& printer, const Document& doc) {
   printer.setDocName(doc.title);
   setUpDevice(printer, doc);
   printer.setFromTo(0, 0);
-}
-
-ReportResult toPrinter(const ReportRequest& req, const Document& doc, RunProgress& progress) {
-  progress.finish();  // the laying out is done: its progress is gone before the printer dialog
-  QPrinter printer(QPrinter::HighResolution);
-  prepare(printer, doc);
-  return askAndPrint(printer, doc, req.parent, progress);
 }
 
 // The preview's own Print action (found by its caption, the one handle the dialog gives).
@@ -224,7 +220,8 @@ ReportResult toPreview(const ReportRequest& req, const Document& doc) {
       ReportRequest over = req;
       over.parent = &dialog;
       RunProgress progress(over);
-      ReportResult r = askAndPrint(printer, doc, &dialog, progress);
+      ReportResult r = askForPrinter(printer, &dialog, static_cast<int>(doc.pages.size()));
+      if (r.ok) r = printOn(printer, doc, progress);
       progress.finish();
       if (r.ok) {
         printed = r;
@@ -363,14 +360,26 @@ ReportResult runReport(const ReportRequest& req, ReportData& data) {
     }
     if (req.output == ReportOutput::Pdf && !validPdfTarget(req.filePath))
       return failed(QString::fromUtf8(kInvalidPdfName));
+    const QString title = QString::fromStdString(layout.title.empty() ? layout.name : layout.title);
+    std::unique_ptr<QPrinter> printer;
+    if (req.output == ReportOutput::Printer) {
+      // The printer is chosen first: the run's progress shows once there is something to print,
+      // and never over the printer dialog.
+      printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      Document paper;
+      paper.page = layout.page;
+      paper.title = title;
+      prepare(*printer, paper);
+      if (ReportResult asked = askForPrinter(*printer, req.parent, 0); !asked.ok) return asked;
+    }
     PaginateOptions opt;
     opt.variables = req.variables;
     opt.progress = [&](int page, int) { return progress.laidOut(page); };
     Document doc = paginate(layout, data, opt);
-    if (doc.title.isEmpty()) doc.title = QString::fromStdString(layout.name);
+    if (doc.title.isEmpty()) doc.title = title;
     ReportResult r;
     switch (req.output) {
-      case ReportOutput::Printer: r = toPrinter(req, doc, progress); break;
+      case ReportOutput::Printer: r = printOn(*printer, doc, progress); break;
       case ReportOutput::Screen:
         progress.finish();
         r = toPreview(req, doc);
