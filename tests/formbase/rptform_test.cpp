@@ -106,6 +106,32 @@ TEST(RptForm, ThePdfBoxProposesTheDialogsNameInPdffilesAndTheVariablesLiveWithTh
   EXPECT_FALSE(formbase::Variables::global().has("mroute5"));
 }
 
+// The proposed file's folder exists, so only the emptied box stops Create File from writing it.
+TEST(RptForm, APdfChoiceTakesThePathChosenAndACancelledOneEmptiesTheBox) {
+  RoadsFolder f;
+  MessageLog log;
+  std::filesystem::create_directories(f.dir + "pdffiles");
+  auto d = openDialog(f);
+  QString offered;
+  d->choosePdfFile = [&](const QString& current) {
+    offered = current;
+    return QString::fromStdString(f.dir + "pdffiles/chosen.pdf");
+  };
+  d->findChild<QPushButton*>("cmdPdfFile")->click();
+  EXPECT_EQ(offered.toStdString(), f.dir + "pdffiles/rptroads.pdf");
+  EXPECT_EQ(d->pdfFileBox()->text().toStdString(), f.dir + "pdffiles/chosen.pdf");
+
+  d->choosePdfFile = [](const QString&) { return QString(); };
+  d->findChild<QPushButton*>("cmdPdfFile")->click();
+  EXPECT_EQ(d->pdfFileBox()->text(), "");
+  EXPECT_EQ(xbase::rtrim(formbase::Variables::global().get("pdffilename")->text), "");
+  d->outputButton("PDF")->click();
+  ASSERT_EQ(log.seen.size(), 1u);
+  EXPECT_EQ(log.seen[0].text, "Please Enter a Valid Name of the PDF to Create");
+  EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles/rptroads.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles/chosen.pdf"));
+}
+
 TEST(RptForm, CreateFileWithoutAValidPdfNameSaysSoAndWritesNothing) {
   RoadsFolder f;
   MessageLog log;
