@@ -49,12 +49,18 @@ CallClock CallClock::now() {
   return {xbase::Date::fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), buf};
 }
 
-bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, const NewRecordSettings& settings,
-                            const CallClock& clock, app_core::UserIo& io) {
-  if (!data::isBlankText(zlog.text("logno"))) return false;
-  lognoass(zlog, dataFolder, io);
+NewRecordDefaults applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder,
+                                         const NewRecordSettings& settings, const CallClock& clock,
+                                         app_core::UserIo& io) {
+  if (!data::isBlankText(zlog.text("logno"))) return NewRecordDefaults::LeftAlone;
+  TakenNumber n = takeLogNumber(dataFolder);
+  if (n.outcome != NumberOutcome::Given) {
+    io.showAndWait(n.why + " - no call can be saved without a log number");
+    return NewRecordDefaults::NoNumber;
+  }
+  data::replaceFitted(zlog, "logno", n.value);
   applyNewRecordSettings(zlog, settings, clock);
-  return true;
+  return NewRecordDefaults::Set;
 }
 
 void applyNewRecordSettings(xbase::Cursor& zlog, const NewRecordSettings& settings, const CallClock& clock) {
