@@ -135,13 +135,13 @@ std::array<std::string, 5> pageCaptions(const xbase::Cursor& zlog) {
 
 bool duplicateLogRecord(xbase::Cursor& zlog, const std::string& dataFolder, app_core::UserIo& io) {
   if (zlog.eof() || zlog.bof()) return false;
-  auto number = nextLogNumber(dataFolder, io);
-  if (!number) {
-    io.showAndWait("No duplicate created: the Last Log Number gives no next number - Check System Variables");
+  TakenNumber number = takeLogNumber(dataFolder);
+  if (number.outcome != NumberOutcome::Given) {
+    io.showAndWait(number.why + " - no duplicate created");
     return false;
   }
   data::appendCopyOfCurrent(zlog);
-  data::replaceFitted(zlog, "logno", *number);
+  data::replaceFitted(zlog, "logno", number.value);
   return true;
 }
 

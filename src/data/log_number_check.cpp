@@ -40,8 +40,9 @@ struct ByNumber {
 };
 using Numbers = std::set<std::string, ByNumber>;
 
-std::string line(const std::string& what, const Numbers& numbers) {
-  std::string out = what;
+// "zlog.dbf: log numbers held ...: 9, 12", "log number" for one.
+std::string line(const std::string& table, const std::string& what, const Numbers& numbers) {
+  std::string out = table + (numbers.size() == 1 ? ": log number " : ": log numbers ") + what;
   const char* sep = ": ";
   for (const auto& n : numbers) out += sep + n.substr(n.find_first_not_of(' ')), sep = ", ";
   return out;
@@ -62,12 +63,11 @@ std::vector<std::string> repeatedLogNumberLines(const std::string& dataFolder) {
     if (k > 1) twiceInHist.insert(n);
   std::vector<std::string> lines;
   if (haveLog && !twiceInLog.empty())
-    lines.push_back(line("zlog.dbf: log numbers held by more than one call", twiceInLog));
+    lines.push_back(line("zlog.dbf", "held by more than one call", twiceInLog));
   if (haveHist && !twiceInHist.empty())
-    lines.push_back(line("zloghist.dbf: log numbers held by more than one call", twiceInHist));
+    lines.push_back(line("zloghist.dbf", "held by more than one call", twiceInHist));
   if (haveLog && haveHist && !inBoth.empty())
-    lines.push_back(line("zlog.dbf: log numbers also in zloghist.dbf (run the archive or the retrieval again to "
-                         "finish it)",
+    lines.push_back(line("zlog.dbf", "also in zloghist.dbf (run the archive or the retrieval again to finish it)",
                          inBoth));
   return lines;
 }

@@ -209,5 +209,6 @@ TEST(Duplicate, EqualsItsSourceButForItsNumberAndIsRefusedWithoutOne) {
   auto again = f.open("zlog");
   EXPECT_FALSE(calllog::duplicateLogRecord(*again, f.data(), f.io));
   EXPECT_FALSE(again->hasPendingChanges());
-  EXPECT_EQ(f.io.waited.back(), "No duplicate created: the Last Log Number gives no next number - Check System Variables");
+  EXPECT_EQ(f.io.waited.back(),
+            "The Last Log Number in znumber.dbf gives no next number - Check System Variables - no duplicate created");
 }

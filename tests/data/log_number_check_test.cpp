@@ -26,7 +26,7 @@ TEST(LogNumberCheck, NamesEveryNumberHeldByMoreThanOneCall) {
   EXPECT_EQ(data::repeatedLogNumberLines(dir.str()),
             (std::vector<std::string>{
                 "zlog.dbf: log numbers held by more than one call: 9, 12",
-                "zloghist.dbf: log numbers held by more than one call: 40",
+                "zloghist.dbf: log number held by more than one call: 40",
                 "zlog.dbf: log numbers also in zloghist.dbf (run the archive or the retrieval again to finish it): 3, 7",
             }));
 
