@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "app_core/folder_paths.h"
@@ -124,6 +125,10 @@ formbase::FormSpec Raw3::declaration() {
       FieldSpec("rawpop.origqty", "", number(kQty).readonly(), 0, 1, 1, Place::SameLine),
       box("comments", "Comments:", memo().tall(3)),
   };
+  // The maintenance codes are the fleet's: the label says so beside the box.
+  s.widgets = {formbase::WidgetSlot{"lblFleet", 1,
+                                    [](QWidget* page) { return static_cast<QWidget*>(new QLabel("FLEET", page)); },
+                                    "rawpop.vcode", true}};
   s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
                {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
   return s;
