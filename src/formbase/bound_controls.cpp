@@ -180,6 +180,13 @@ class TextBox : public BoundControl {
         edit_->setValidator(new MaskValidator(spec.entry.mask, edit_));
         edit_->setMaxLength(static_cast<int>(spec.entry.mask.size()));
         if (chars == 0) chars = static_cast<int>(spec.entry.mask.size());
+        // A digit mask over a number ("99999" on an N field): the number shown as its digits,
+        // what is typed stored as a number.
+        maskedNumber_ = effectiveKind(Entry{}, f, var) == EntryKind::Number;
+        if (maskedNumber_) {
+          auto rule = numberRuleFromMask(spec.entry.mask);
+          rule_ = rule ? *rule : f ? numberRuleForField(*f) : NumberRule{static_cast<int>(spec.entry.mask.size()), 0, false};
+        }
         break;
       case EntryKind::Number: {
         auto rule = numberRuleFromMask(spec.entry.mask);
@@ -205,8 +212,9 @@ class TextBox : public BoundControl {
       int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
       if (!f && var && var->kind == xbase::ValueKind::Character) width = static_cast<int>(var->text.size());
       if (spec.width > 0 && !f) width = spec.width;
-      if (width > 0) edit_->setMaxLength(width);
       varWidth_ = width;
+      if (spec.entry.typedChars > 0) width = typedMax_ = spec.entry.typedChars;
+      if (width > 0) edit_->setMaxLength(width);
       if (chars == 0) chars = width > 0 ? width : 20;
     }
     // Sized to the field: a two-letter State is not as wide as a folder path; only wide boxes
@@ -247,12 +255,16 @@ class TextBox : public BoundControl {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
         default:
-          shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
+          if (maskedNumber_ && v->kind == xbase::ValueKind::Numeric)
+            shown = QString::fromStdString(formatNumberText(v->number, rule_));
+          else
+            shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
     QFont font = edit_->font();
     font.setItalic(!fault.empty());
     edit_->setFont(font);
+    if (typedMax_ > 0) edit_->setMaxLength(std::max(typedMax_, static_cast<int>(shown.size())));
     edit_->setText(shown);
     edit_->setCursorPosition(0);
     loaded_ = shown;
@@ -278,7 +290,7 @@ class TextBox : public BoundControl {
 
   std::optional<xbase::Value> parse() {
     std::string typed = edit_->text().toStdString();
-    if (kind_ == EntryKind::Number) {
+    if (kind_ == EntryKind::Number || maskedNumber_) {
       auto n = parseNumberText(typed, rule_);
       if (!n) {
         messageBox(edit_, QStringLiteral("Please enter a number that fits the box."), QStringLiteral(" "),
@@ -296,7 +308,11 @@ class TextBox : public BoundControl {
       }
       return xbase::Value::ofDate(*d);
     }
-    std::string bytes = tableText(edit_->text(), codePage()).bytes;
+    QString shown = edit_->text();
+    // The literals that follow what was typed are the mask's too: "555-999" is kept "555-999-".
+    if (kind_ == EntryKind::Mask)
+      shown = QString::fromStdString(withFollowingLiterals(spec_.entry.mask, shown.toStdString()));
+    std::string bytes = tableText(shown, codePage()).bytes;
     if (!binding_.isField() && varWidth_ > 0) bytes = xbase::padRight(bytes, static_cast<size_t>(varWidth_));
     return xbase::Value::character(std::move(bytes));
   }
@@ -304,6 +320,8 @@ class TextBox : public BoundControl {
   QLineEdit* edit_;
   NumberRule rule_;
   int varWidth_ = 0;
+  int typedMax_ = 0;  // the declared typing limit; a longer loaded value widens it
+  bool maskedNumber_ = false;
   QString loaded_;
   bool storing_ = false;
 };

@@ -1,10 +1,11 @@
 // callward-scan DATA_FOLDER [--repair]: checks every table of a data folder (xbase/scan.h) and
 // prints one line per problem, and one per leftover of an interrupted save, pack or copy (which
 // the next writer mends, so a table with leftovers only is sound); in a data folder of this
-// system it also names the catalogue's tables that are not there. A table held by another
-// workstation is named as in use, not counted. --repair mends what it can, each table taken
-// exclusively and its files copied aside first, and says what it mended, what was lost and what
-// is left to do; a damaged index of a catalogue table is rebuilt with the catalogue's tags.
+// system it also names the catalogue's tables that are not there and every log number that
+// stands on more than one call. A table held by another workstation is named as in use, not
+// counted. --repair mends what it can, each table taken exclusively and its files copied aside
+// first, and says what it mended, what was lost and what is left to do; a damaged index of a
+// catalogue table is rebuilt with the catalogue's tags.
 // Exit status: 0 when every table is sound (after --repair: when everything found was mended),
 // 1 otherwise, 2 on bad usage.
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "data/catalogue.h"
+#include "data/log_number_check.h"
 #include "xbase/error.h"
 #include "xbase/scan.h"
 
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
         ++left;
         std::printf("%s: not repaired: restore it from a backup of the data folder\n", name.c_str());
       }
+    }
+    // Log numbers held twice are left for the archive or the retrieval to finish; each line says so.
+    for (const auto& line : data::repeatedLogNumberLines(folder)) {
+      ++problems;
+      left += repair;
+      std::printf("%s\n", line.c_str());
     }
     std::string summary = counted(scans.size(), "table", "tables") + " checked, " +
                           (problems ? counted(problems, "problem", "problems") : std::string("no problems")) + " found";

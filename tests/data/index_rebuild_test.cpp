@@ -171,7 +171,7 @@ TEST(IndexRebuild, DamagedIndexIsReplaced) {
   auto c = th::openRead(o.path("zuser"));
   c->setOrder("id1");
   ASSERT_TRUE(c->first());
-  EXPECT_EQ(xbase::rtrim(c->text("id")), "A");
+  EXPECT_EQ(xbase::rtrim(c->text("id").bytes), "A");
 }
 
 // A table the rebuild cannot index (its memo file is gone) keeps its index and its flag as they

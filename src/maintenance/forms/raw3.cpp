@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "app_core/folder_paths.h"
@@ -70,17 +71,17 @@ formbase::FormSpec Raw3::declaration() {
   s.fields = {
       box("acode", "Active?", list({"Y", "N", " "})),
       box("tagnum", "Inventory Item:", upper(), 18)
-          .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc")); })
+          .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc").bytes); })
           .leave([this](BoundControl& b) {
-            const std::string stored = itemNumber(items().text("tagnum"));
-            if (stored != items().text("tagnum")) {
+            const std::string stored = itemNumber(items().text("tagnum").bytes);
+            if (stored != items().text("tagnum").bytes) {
               items().replaceText("tagnum", stored);
               b.load();
             }
           }),
       box("desc", "Item Description:", text(), 60),
       box("loc", "Location:", text(), 10).validate([this](const BoundControl& b) {
-        return duplicate(items().text("tagnum"), boxText(b));
+        return duplicate(items().text("tagnum").bytes, boxText(b));
       }),
       box("loc2", "Shelf/Bin Location:", text(), 10),
       box("catagory", "Item Category:", text(), 3),
@@ -97,7 +98,7 @@ formbase::FormSpec Raw3::declaration() {
       box("code", "Budget Account", text(), 18),
       box("vcode", "Maint. Code:", text().status("Press F10 for Popup of Valid Maintenance Codes"), 6)
           .focus([this](BoundControl& b) {
-            if (!xbase::rtrim(items().text("vcode")).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
+            if (!xbase::rtrim(items().text("vcode").bytes).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
             formbase::LookupRequest r{"vcodepop", "rawpop.vcode", this, &context(), &session(), &variables()};
             formbase::runLookup(r);
             b.load();
@@ -124,6 +125,10 @@ formbase::FormSpec Raw3::declaration() {
       FieldSpec("rawpop.origqty", "", number(kQty).readonly(), 0, 1, 1, Place::SameLine),
       box("comments", "Comments:", memo().tall(3)),
   };
+  // The maintenance codes are the fleet's: the label says so beside the box.
+  s.widgets = {formbase::WidgetSlot{"lblFleet", 1,
+                                    [](QWidget* page) { return static_cast<QWidget*>(new QLabel("FLEET", page)); },
+                                    "rawpop.vcode", true}};
   s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
                {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
   return s;
@@ -142,7 +147,7 @@ bool Raw3::load() {
 
 bool Raw3::endEditSave() {
   if (!fields().storeAll()) return false;
-  const std::string why = duplicate(items().text("tagnum"), items().text("loc"));
+  const std::string why = duplicate(items().text("tagnum").bytes, items().text("loc").bytes);
   if (!why.empty()) {
     formbase::showTransient(QString::fromStdString(why));
     if (BoundControl* b = fields().control("rawpop.tagnum")) b->widget()->setFocus();
