@@ -26,7 +26,7 @@ bool sameFields(const xbase::TableSchema& a, const xbase::TableSchema& b) {
   return true;
 }
 
-std::string logNumberOf(const xbase::Cursor& c) { return xbase::rtrim(c.text("logno")); }
+std::string logNumberOf(const xbase::Cursor& c) { return xbase::rtrim(c.text("logno").bytes); }
 
 // A call as it stands in its table: every field's bytes, memo texts by their text (their block
 // pointers differ from file to file). Two tables of the same fields (sameFields) compare whole.
@@ -41,7 +41,7 @@ CallImage imageOf(const xbase::Cursor& c) {
   const xbase::TableSchema& s = c.schema();
   for (size_t i = 0; i < s.fieldCount(); ++i) {
     const xbase::FieldDef& f = s.field(i);
-    if (xbase::isMemoType(f.type)) im.memos.push_back(c.memo(f));
+    if (xbase::isMemoType(f.type)) im.memos.push_back(c.memoBytes(f));
     else im.bytes.append(reinterpret_cast<const char*>(c.record()) + f.offset, f.length);
   }
   return im;

@@ -23,7 +23,7 @@ bool countNumbers(const std::string& dataFolder, const char* name, std::map<std:
     if (!c->schema().find("logno")) return false;
     // Text equality as everywhere: trailing blanks do not count, leading ones do.
     for (c->first(); !c->eof(); c->skip(1)) {
-      std::string n = xbase::rtrim(c->text("logno"));
+      std::string n = xbase::rtrim(c->text("logno").bytes);
       if (!n.empty()) ++counts[n];
     }
   } catch (const xbase::XbaseError&) {

@@ -41,7 +41,7 @@ std::vector<std::string> callsOf(const std::string& path) {
   std::vector<std::string> out;
   auto c = th::openRead(path);
   for (c->first(); !c->eof(); c->skip(1))
-    out.push_back(xbase::rtrim(c->text("logno")) + "|" + xbase::rtrim(c->text("wonumber")) + "|" + c->memo("notes"));
+    out.push_back(xbase::rtrim(c->text("logno").bytes) + "|" + xbase::rtrim(c->text("wonumber").bytes) + "|" + c->memo("notes").bytes);
   std::sort(out.begin(), out.end());
   return out;
 }
