@@ -47,7 +47,7 @@ Snapshot snapshot(const std::string& dbf) {
     for (const auto& f : fields) {
       if (!xbase::isMemoType(f.type)) continue;
       rec.replace(f.offset, f.length, f.length, ' ');
-      memos.push_back(c->memo(f));
+      memos.push_back(c->memo(f.name).bytes);
     }
     s.bytes.push_back(rec);
     s.memos.push_back(memos);

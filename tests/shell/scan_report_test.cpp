@@ -196,7 +196,7 @@ TEST_F(ScanFromMenu, TheRepairRunsWithAFormOpenOnItsDamagedTableAndTheTypedCallI
   std::vector<std::string> names;
   {
     auto c = xbase::Cursor::open(path("data/zlog.dbf"));
-    for (c->first(); !c->eof(); c->skip(1)) names.push_back(xbase::rtrim(c->text("lname")));
+    for (c->first(); !c->eof(); c->skip(1)) names.push_back(xbase::rtrim(c->text("lname").bytes));
   }
   EXPECT_NE(std::find(names.begin(), names.end(), "TESTER"), names.end());
   EXPECT_TRUE(xbase::scanTable(path("data/zlog.dbf"), false).problems.empty());

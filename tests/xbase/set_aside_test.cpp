@@ -55,8 +55,8 @@ TEST(TablesSetAside, AnotherProgramTakesTheTablesAndEveryCursorComesBackAsItWas)
   }
   EXPECT_EQ(edit->recno(), at);
   EXPECT_EQ(edit->order(), "name");
-  EXPECT_EQ(rtrim(edit->text("name")), "N3X");
-  EXPECT_EQ(edit->memo("notes"), "typed, not saved");
+  EXPECT_EQ(rtrim(edit->text("name").bytes), "N3X");
+  EXPECT_EQ(edit->memo("notes").bytes, "typed, not saved");
   EXPECT_EQ(reader->recno(), 2u);
   EXPECT_THROW(Cursor::open(path, {}, exclusiveOpen()), XbaseError);  // held again
   edit->commit();
@@ -64,7 +64,7 @@ TEST(TablesSetAside, AnotherProgramTakesTheTablesAndEveryCursorComesBackAsItWas)
   auto check = Cursor::open(path, {}, readOnlyOpen());
   check->setOrder("name");
   ASSERT_TRUE(check->seek(Value::character("N3X")));
-  EXPECT_EQ(check->memo("notes"), "typed, not saved");
+  EXPECT_EQ(check->memo("notes").bytes, "typed, not saved");
   EXPECT_TRUE(check->seek(Value::character("N9")));
   EXPECT_EQ(check->recordCount(), 6u);
 }
