@@ -7,8 +7,8 @@ namespace app_core {
 std::string withRepairAdvice(std::string text, bool damaged) {
   if (!damaged || text.find(kRepairAdvice) != std::string::npos) return text;
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
-  if (!text.empty() && text.back() != '.' && text.back() != ')') text += '.';
-  return text.empty() ? kRepairAdvice : text + " " + kRepairAdvice;
+  if (!text.empty() && text.back() != '.') text += '.';
+  return (text.empty() ? std::string() : text + " ") + kRepairAdvice + ".";
 }
 
 std::string engineErrorText(const std::exception& e, const std::string& then) {

@@ -6,7 +6,7 @@
 
 namespace app_core {
 
-inline constexpr const char* kRepairAdvice = "Use System > Scan and Repair Data Files.";
+inline constexpr const char* kRepairAdvice = "Use System > Scan and Repair Data Files";
 
 // `text` with the advice after it (once) when `damaged`; as it is otherwise.
 std::string withRepairAdvice(std::string text, bool damaged = true);

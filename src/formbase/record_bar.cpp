@@ -32,7 +32,7 @@ QString saveFailureText(const xbase::XbaseError& e) {
       // The repair can run with this window open: the typed record waits here meanwhile.
       return QStringLiteral("Your changes were not saved, because a file of this table is damaged. They are still "
                             "on the form; keep this window open.\n\n") + why +
-             QStringLiteral("\n\n%1 Then press Save again.").arg(QString::fromLatin1(app_core::kRepairAdvice));
+             QStringLiteral("\n\n%1, then press Save again.").arg(QString::fromLatin1(app_core::kRepairAdvice));
     case xbase::ErrorCode::Invalid:
       return QStringLiteral("A value does not fit its field, so your changes were not saved. They are still on the "
                             "form: correct the value and press Save again.\n\n") + why;

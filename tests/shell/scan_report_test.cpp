@@ -171,7 +171,7 @@ TEST_F(ScanFromMenu, TheRepairRunsWithAFormOpenOnItsDamagedTableAndTheTypedCallI
   const QString refusal = messages.back();
   EXPECT_TRUE(refusal.startsWith("Your changes were not saved, because a file of this table is damaged.")) << refusal.toStdString();
   EXPECT_TRUE(refusal.contains("zlog.cdx")) << refusal.toStdString();
-  EXPECT_TRUE(refusal.endsWith("Use System > Scan and Repair Data Files. Then press Save again.")) << refusal.toStdString();
+  EXPECT_TRUE(refusal.endsWith("Use System > Scan and Repair Data Files, then press Save again.")) << refusal.toStdString();
   EXPECT_EQ(lname->text(), "TESTER");  // still on the form
 
   chooseScan();
