@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -126,7 +127,7 @@ std::unique_ptr<LogArchive> LogArchive::open(const std::string& dataFolder, app_
       if (e.code() == xbase::ErrorCode::InUse)
         io.showAndWait(file + " is in use by another workstation or form - close it there and try again");
       else
-        io.showAndWait(e.what());
+        io.showAndWait(app_core::engineErrorText(e));
       return nullptr;
     }
   }
@@ -164,7 +165,7 @@ bool LogArchive::move(xbase::Cursor& from, xbase::Cursor& to, const Predicate& m
                                          : "Log Numbers " + numberList(p.kept) + " are") +
                      " already in " + to.alias() + " for another call - left in " + from.alias());
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return false;
   }
   return true;

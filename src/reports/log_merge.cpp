@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app_core/repair_advice.h"
 #include "xbase/error.h"
 
 namespace reports {
@@ -78,7 +79,7 @@ std::string makeword(const std::string& dataFolder, const std::string& documents
   try {
     letters = mergeRecords(dataFolder, *day);
   } catch (const xbase::XbaseError& e) {
-    io.message(std::string("The calls could not be read. The error message is ") + e.what(), "Merge",
+    io.message("The calls could not be read. The error message is " + app_core::engineErrorText(e), "Merge",
                app_core::Icon::Stop);
     return {};
   }

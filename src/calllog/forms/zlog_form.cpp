@@ -165,7 +165,7 @@ bool ZlogForm::beforeSave() {
     note_ = ConstituentNote::write(context().dataFolder, *zlog);
   } catch (const xbase::XbaseError& e) {
     note_ = std::move(earlier);
-    io_.showAndWait(std::string(e.what()) + " - the call was not saved");
+    io_.showAndWait(app_core::engineErrorText(e, " - the call was not saved"));
     return false;
   }
   if (earlier) earlier->done();
