@@ -126,6 +126,17 @@ class NumberValidator : public QValidator {
   NumberRule rule_;
 };
 
+bool numberField(const xbase::FieldDef& f) {
+  switch (f.type) {
+    case xbase::FieldType::Numeric:
+    case xbase::FieldType::Float:
+    case xbase::FieldType::Integer:
+    case xbase::FieldType::Currency:
+    case xbase::FieldType::Double: return true;
+    default: return false;
+  }
+}
+
 // Room for `chars` capitals or digits (a full counter, a State code), the cursor and the frame.
 int charsWide(const QWidget* w, int chars) {
   QFontMetrics fm(w->font());
@@ -155,6 +166,12 @@ class TextBox : public BoundControl {
         edit_->setValidator(new MaskValidator(spec.entry.mask, edit_));
         edit_->setMaxLength(static_cast<int>(spec.entry.mask.size()));
         if (chars == 0) chars = static_cast<int>(spec.entry.mask.size());
+        // A digit mask over a number field ("99999" for a category): the box shows and takes
+        // the number, as its picker writes it.
+        if (f && numberField(*f)) {
+          numericMask_ = true;
+          rule_ = numberRuleForField(*f);
+        }
         break;
       case EntryKind::Number: {
         auto rule = numberRuleFromMask(spec.entry.mask);
@@ -189,8 +206,9 @@ class TextBox : public BoundControl {
     chars = std::min(chars, 60);
     edit_->setMinimumWidth(charsWide(edit_, chars));
     if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars));
+    // Enter confirms the box: its check first, as on leaving, so a refused value is not stored.
     keep(QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] {
-      if (editable_ && !storing_) store();
+      if (editable_ && !storing_) accept();
     }));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
     // the last position goes to the next box instead of being dropped.
@@ -213,6 +231,12 @@ class TextBox : public BoundControl {
       switch (kind_) {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
+        case EntryKind::Mask:
+          if (numericMask_ && v->kind == xbase::ValueKind::Numeric) {
+            shown = QString::fromStdString(formatNumberText(v->number, rule_));
+            break;
+          }
+          [[fallthrough]];
         default:
           shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
@@ -242,7 +266,7 @@ class TextBox : public BoundControl {
 
   std::optional<xbase::Value> parse() {
     std::string typed = edit_->text().toStdString();
-    if (kind_ == EntryKind::Number) {
+    if (kind_ == EntryKind::Number || numericMask_) {
       auto n = parseNumberText(typed, rule_);
       if (!n) {
         messageBox(edit_, QStringLiteral("Please enter a number that fits the box."), QStringLiteral(" "),
@@ -267,6 +291,7 @@ class TextBox : public BoundControl {
 
   QLineEdit* edit_;
   NumberRule rule_;
+  bool numericMask_ = false;  // a text mask over a number field
   int varWidth_ = 0;
   QString loaded_;
   bool storing_ = false;
@@ -428,6 +453,11 @@ bool BoundControl::accept() {
   return store();
 }
 
+void BoundControl::picked() {
+  load();
+  if (spec_.hooks.onConfirm) spec_.hooks.onConfirm(*this);
+}
+
 void BoundControl::entered() {
   if (spec_.hooks.onFocus && !refusing_) spec_.hooks.onFocus(*this);
 }
@@ -448,6 +478,13 @@ void BoundControl::left() {
   }
   if (!store()) return;
   if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
+}
+
+bool BoundControl::leaveNow() {
+  if (!editable_) return true;
+  if (!accept()) return false;
+  if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
+  return true;
 }
 
 void BoundControl::refuse(const std::string& why) {
@@ -504,12 +541,8 @@ bool BoundControl::writeValue(const xbase::Value& v) {
 EntryKind effectiveKind(const Entry& entry, const xbase::FieldDef* field, const std::optional<xbase::Value>& var) {
   if (entry.kind != EntryKind::Text) return entry.kind;
   if (field) {
+    if (numberField(*field)) return EntryKind::Number;
     switch (field->type) {
-      case xbase::FieldType::Numeric:
-      case xbase::FieldType::Float:
-      case xbase::FieldType::Integer:
-      case xbase::FieldType::Currency:
-      case xbase::FieldType::Double: return EntryKind::Number;
       case xbase::FieldType::Date: return EntryKind::Date;
       case xbase::FieldType::Logical: return EntryKind::Logical;
       case xbase::FieldType::Memo: return EntryKind::Memo;
