@@ -476,7 +476,15 @@ void BoundControl::left() {
       return;
     }
   }
-  if (!store()) return;
+  if (!store()) {
+    // Told already (a date or number the box cannot read): the box takes the focus back too.
+    refusing_ = true;
+    QTimer::singleShot(0, guard_, [this] {
+      takeFocus();
+      refusing_ = false;
+    });
+    return;
+  }
   if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
 }
 
@@ -487,13 +495,17 @@ bool BoundControl::leaveNow() {
   return true;
 }
 
-void BoundControl::refuse(const std::string& why) {
-  refusing_ = true;
+void BoundControl::takeFocus() {
   QWidget* w = widget();
   // A box on a page that is not shown: bring its page forward first.
   for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
     if (auto* stack = qobject_cast<QStackedWidget*>(p)) stack->setCurrentWidget(child);
   w->setFocus(Qt::OtherFocusReason);
+}
+
+void BoundControl::refuse(const std::string& why) {
+  refusing_ = true;
+  takeFocus();
   // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
   showTransient(QString::fromStdString(xbase::cp1252ToUtf8(why)));
   refusing_ = false;

@@ -96,6 +96,7 @@ class BoundControl {
 
  private:
   void refuse(const std::string& why);
+  void takeFocus();
 
   QObject* guard_ = nullptr;  // context of the deferred refusal; goes with the control
   bool modeOn_ = false;     // the form's mode allows typing

@@ -302,6 +302,8 @@ TEST(RecordBar, AValueTheFieldCannotHoldIsRefusedAndSaveKeepsTheFormInEditMode) 
   form->box("ROUTE1")->setFocus();  // leaving the box writes it
   ASSERT_EQ(log.seen.size(), 1u);
   EXPECT_EQ(form->shown("SEC1"), "12345");  // what was typed stays
+  fbtest::pump(20);
+  EXPECT_EQ(form->focusWidget(), form->box("SEC1"));  // and the box takes the keyboard back
   form->bar()->cmdAdd->click();  // Save
   EXPECT_EQ(log.seen.size(), 2u);
   EXPECT_TRUE(form->bar()->EditMode);
