@@ -126,17 +126,6 @@ class NumberValidator : public QValidator {
   NumberRule rule_;
 };
 
-bool numberField(const xbase::FieldDef& f) {
-  switch (f.type) {
-    case xbase::FieldType::Numeric:
-    case xbase::FieldType::Float:
-    case xbase::FieldType::Integer:
-    case xbase::FieldType::Currency:
-    case xbase::FieldType::Double: return true;
-    default: return false;
-  }
-}
-
 // Room for `chars` capitals or digits (a full counter, a State code), the cursor and the frame.
 int charsWide(const QWidget* w, int chars) {
   QFontMetrics fm(w->font());
@@ -166,11 +155,12 @@ class TextBox : public BoundControl {
         edit_->setValidator(new MaskValidator(spec.entry.mask, edit_));
         edit_->setMaxLength(static_cast<int>(spec.entry.mask.size()));
         if (chars == 0) chars = static_cast<int>(spec.entry.mask.size());
-        // A digit mask over a number field ("99999" for a category): the box shows and takes
-        // the number, as its picker writes it.
-        if (f && numberField(*f)) {
-          numericMask_ = true;
-          rule_ = numberRuleForField(*f);
+        // A digit mask over a number ("99999" on an N field): the number shown as its digits,
+        // what is typed stored as a number.
+        maskedNumber_ = effectiveKind(Entry{}, f, var) == EntryKind::Number;
+        if (maskedNumber_) {
+          auto rule = numberRuleFromMask(spec.entry.mask);
+          rule_ = rule ? *rule : f ? numberRuleForField(*f) : NumberRule{static_cast<int>(spec.entry.mask.size()), 0, false};
         }
         break;
       case EntryKind::Number: {
@@ -197,8 +187,9 @@ class TextBox : public BoundControl {
       int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
       if (!f && var && var->kind == xbase::ValueKind::Character) width = static_cast<int>(var->text.size());
       if (spec.width > 0 && !f) width = spec.width;
-      if (width > 0) edit_->setMaxLength(width);
       varWidth_ = width;
+      if (spec.entry.typedChars > 0) width = typedMax_ = spec.entry.typedChars;
+      if (width > 0) edit_->setMaxLength(width);
       if (chars == 0) chars = width > 0 ? width : 20;
     }
     // Sized to the field: a two-letter State is not as wide as a folder path; only wide boxes
@@ -231,16 +222,14 @@ class TextBox : public BoundControl {
       switch (kind_) {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
-        case EntryKind::Mask:
-          if (numericMask_ && v->kind == xbase::ValueKind::Numeric) {
-            shown = QString::fromStdString(formatNumberText(v->number, rule_));
-            break;
-          }
-          [[fallthrough]];
         default:
-          shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
+          if (maskedNumber_ && v->kind == xbase::ValueKind::Numeric)
+            shown = QString::fromStdString(formatNumberText(v->number, rule_));
+          else
+            shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
+    if (typedMax_ > 0) edit_->setMaxLength(std::max(typedMax_, static_cast<int>(shown.size())));
     edit_->setText(shown);
     edit_->setCursorPosition(0);
     loaded_ = shown;
@@ -266,7 +255,7 @@ class TextBox : public BoundControl {
 
   std::optional<xbase::Value> parse() {
     std::string typed = edit_->text().toStdString();
-    if (kind_ == EntryKind::Number || numericMask_) {
+    if (kind_ == EntryKind::Number || maskedNumber_) {
       auto n = parseNumberText(typed, rule_);
       if (!n) {
         messageBox(edit_, QStringLiteral("Please enter a number that fits the box."), QStringLiteral(" "),
@@ -284,15 +273,20 @@ class TextBox : public BoundControl {
       }
       return xbase::Value::ofDate(*d);
     }
-    std::string bytes = tableText(edit_->text(), codePage()).bytes;
+    QString shown = edit_->text();
+    // The literals that follow what was typed are the mask's too: "555-999" is kept "555-999-".
+    if (kind_ == EntryKind::Mask)
+      shown = QString::fromStdString(withFollowingLiterals(spec_.entry.mask, shown.toStdString()));
+    std::string bytes = tableText(shown, codePage()).bytes;
     if (!binding_.isField() && varWidth_ > 0) bytes = xbase::padRight(bytes, static_cast<size_t>(varWidth_));
     return xbase::Value::character(std::move(bytes));
   }
 
   QLineEdit* edit_;
   NumberRule rule_;
-  bool numericMask_ = false;  // a text mask over a number field
   int varWidth_ = 0;
+  int typedMax_ = 0;  // the declared typing limit; a longer loaded value widens it
+  bool maskedNumber_ = false;
   QString loaded_;
   bool storing_ = false;
 };
@@ -553,8 +547,12 @@ bool BoundControl::writeValue(const xbase::Value& v) {
 EntryKind effectiveKind(const Entry& entry, const xbase::FieldDef* field, const std::optional<xbase::Value>& var) {
   if (entry.kind != EntryKind::Text) return entry.kind;
   if (field) {
-    if (numberField(*field)) return EntryKind::Number;
     switch (field->type) {
+      case xbase::FieldType::Numeric:
+      case xbase::FieldType::Float:
+      case xbase::FieldType::Integer:
+      case xbase::FieldType::Currency:
+      case xbase::FieldType::Double: return EntryKind::Number;
       case xbase::FieldType::Date: return EntryKind::Date;
       case xbase::FieldType::Logical: return EntryKind::Logical;
       case xbase::FieldType::Memo: return EntryKind::Memo;

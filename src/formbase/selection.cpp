@@ -142,6 +142,7 @@ FieldTable Range::boxes() const {
   }
   if (!hint.empty()) e = e.picker(hint, rightClick);
   if (noSelection) e = e.withoutSelection();
+  if (kind == RangeKind::Text && boxWidth > width) e = e.typing(width);
   int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
   return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::NextCell)};
 }

@@ -104,11 +104,11 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
 
 std::vector<FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
                                       std::function<void(const std::string&)> popup) {
-  using formbase::upper;
   formbase::KvForm* f = &form;
   std::string* orig = &origstru;
+  // Structure numbers take any character and are stored as typed.
   auto box = [f, orig, popup](const char* binding, const char* label, const char* hint) {
-    return FieldSpec(binding, label, upper().status(hint), 20, 1, 1)
+    return FieldSpec(binding, label, formbase::text().status(hint), 20, 1, 1)
         .focus([orig](BoundControl& b) { *orig = b.text().trimmed().toStdString(); })
         .leave([f, orig, popup, binding](BoundControl& b) {
           const std::string now = b.text().trimmed().toStdString();
@@ -139,13 +139,16 @@ FieldSpec completionBox(formbase::KvForm& form, int page) {
   formbase::KvForm* f = &form;
   FieldSpec box = page == 1 ? FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, 1, 1)
                             : FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, page).named("zlog.dated2");
-  return std::move(box).styled([f](const BoundControl&) {
-    const xbase::Cursor* zlog = f->mainTable();
-    formbase::FieldStyle st;
-    st.colour = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date) ? "#ff0000" : "#ffffff";
-    st.colourInViewMode = true;
-    return st;
-  });
+  // A date typed on one page shows at once on the other, both boxes coloured by it.
+  return std::move(box)
+      .confirm([f](BoundControl&) { f->refreshForm(); })
+      .styled([f](const BoundControl&) {
+        const xbase::Cursor* zlog = f->mainTable();
+        formbase::FieldStyle st;
+        st.colour = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date) ? "#ff0000" : "#ffffff";
+        st.colourInViewMode = true;
+        return st;
+      });
 }
 
 std::vector<FieldSpec> respondingTo(int page, bool withLogno) {

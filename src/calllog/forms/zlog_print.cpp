@@ -60,6 +60,7 @@ void ZlogForm::printWorkOrder(int entry) {
   auto data = report::currentRecordData(*mainTable());
   const report::ReportResult done = report::runReport(r, *data);
   if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+  else if (!done.notice.isEmpty()) io_.message(done.notice.toStdString(), " ", app_core::Icon::Information);  // a paused printer
 }
 
 void ZlogForm::makepdf(const std::string& layout) {

@@ -1,6 +1,7 @@
 #include "maintenance/forms/raw3.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
@@ -115,6 +116,10 @@ formbase::FormSpec Raw3::declaration() {
       FieldSpec("rawpop.origqty", "", number(kQty).readonly(), 0, 1, 1, Place::SameLine),
       box("comments", "Comments:", memo().tall(3)),
   };
+  // The maintenance codes are the fleet's: the label says so beside the box.
+  s.widgets = {formbase::WidgetSlot{"lblFleet", 1,
+                                    [](QWidget* page) { return static_cast<QWidget*>(new QLabel("FLEET", page)); },
+                                    "rawpop.vcode", true}};
   return s;
 }
 

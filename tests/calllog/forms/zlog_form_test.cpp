@@ -118,3 +118,14 @@ TEST(ZlogForm, AddDropsTheBrowseFilterAndBlanksTheSavedOne) {
   f.form->navigate("TOP");
   EXPECT_EQ(f.shown("zlog.logno"), "0000000007");
 }
+
+TEST(ZlogForm, LeavingTheRoadSectionGoesOnToTheNextBox) {
+  FormFolder f("0000000041");
+  f.add();
+  QWidget* section = f.box("zlog.loccode")->widget();
+  section->setFocus();
+  QTest::keyClicks(section, "CR5    001");
+  QTest::keyClick(section, Qt::Key_Tab);
+  EXPECT_EQ(f.io.waited.back(), "Road Width-ROW      66.00");
+  EXPECT_EQ(QApplication::focusWidget(), f.box("zlog.twp")->widget());
+}
