@@ -24,7 +24,7 @@ std::vector<uint32_t> recordsHolding(xbase::Cursor& c, const char* field, const 
   std::vector<uint32_t> out;
   c.setOrder("");
   for (c.first(); !c.eof(); c.skip(1))
-    if (xbase::textEquals(c.text(field), value)) out.push_back(c.recno());
+    if (xbase::textEquals(c.text(field).bytes, value)) out.push_back(c.recno());
   return out;
 }
 
@@ -106,7 +106,7 @@ bool chgwonum(const std::string& dataFolder, const std::string& from, const std:
         }
         // Read again under the lock: another workstation may have changed it since the look.
         p.cursor->gotoRecord(r);
-        if (xbase::textEquals(p.cursor->text(p.def->field), from)) held.push_back(r);
+        if (xbase::textEquals(p.cursor->text(p.def->field).bytes, from)) held.push_back(r);
       }
       p.matching = std::move(held);
     }

@@ -385,7 +385,7 @@ std::unique_ptr<report::MemoryData> SelectionForm::sortedResult(xbase::Cursor& s
     if (!where.test(*walk)) continue;
     Row r;
     for (const xbase::FieldDef& f : schema.fields())
-      r.fields.push_back(xbase::isMemoType(f.type) ? xbase::Value::character(walk->memo(f)) : walk->get(f.name));
+      r.fields.push_back(xbase::isMemoType(f.type) ? xbase::Value::character(walk->memoBytes(f)) : walk->get(f.name));
     for (const auto& k : keys) r.keys.push_back(k.evaluate(*walk));
     rows.push_back(std::move(r));
   }

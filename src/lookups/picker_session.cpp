@@ -89,7 +89,7 @@ std::string PickerSession::columnText(size_t column) const {
   if (c.text) return c.text(*cursor_);
   const xbase::FieldDef* f = cursor_->schema().find(c.field);
   if (!f) return {};
-  if (f->type == xbase::FieldType::Character) return cursor_->text(c.field);
+  if (f->type == xbase::FieldType::Character) return cursor_->text(c.field).bytes;
   const xbase::Value v = cursor_->get(c.field);
   switch (v.kind) {
     case xbase::ValueKind::Numeric: return xbase::formatNumber(v.number, f->length, f->decimals);

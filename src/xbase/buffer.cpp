@@ -256,6 +256,10 @@ void Cursor::replaceText(std::string_view field, std::string_view bytes) {
   impl_->modify([&](std::string& img) { encodeText(f, bytes, reinterpret_cast<uint8_t*>(img.data())); });
 }
 
+void Cursor::replaceText(std::string_view field, const TableText& text) {
+  replaceText(field, inPage(text, codePage()).bytes);
+}
+
 void Cursor::appendBlank() {
   Impl& d = *impl_;
   d.requireWritable();

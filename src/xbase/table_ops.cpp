@@ -90,7 +90,7 @@ class TableWriter {
     const uint8_t* record() const override { return rec_; }
     uint32_t recno() const override { return r_; }
     CodePage codePage() const override { return codePageFromMark(w_.header_.codePageMark); }
-    std::string memo(const FieldDef& f) const override {
+    std::string memoBytes(const FieldDef& f) const override {
       uint32_t b = readMemoRef(f, rec_, w_.header_.variant());
       return b && w_.fpt_ ? w_.fpt_->read(b) : std::string();
     }
@@ -384,7 +384,7 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
       const FieldDef& tf = ts.field(i);
       if (!isMemoType(sf.type)) std::memcpy(rec.data() + tf.offset, cur.data() + sf.offset, sf.length);
     }
-    w.add(rec, [&](size_t i) { return memo(src.field(size_t(from[i]))); });
+    w.add(rec, [&](size_t i) { return memoBytes(src.field(size_t(from[i]))); });
   }
   if (keepEof || !d.load(keepRecno, Table::Read::Random)) d.setEof();
   d.bof = keepBof;
@@ -418,7 +418,7 @@ uint32_t Cursor::appendFrom(Cursor& source) {
     for (auto [ti, si] : map) {
       const FieldDef& tf = ts.field(size_t(ti));
       const FieldDef& sf = ss.field(size_t(si));
-      Value v = isMemoType(sf.type) ? Value::character(source.memo(sf)) : decodeField(sf, source.record(), source.variant());
+      Value v = isMemoType(sf.type) ? Value::character(source.memoBytes(sf)) : decodeField(sf, source.record(), source.variant());
       std::optional<Value> cv = convertValue(v, sf, source.record(), tf);
       if (isMemoType(tf.type)) {
         std::string text = cv && cv->kind == ValueKind::Character ? cv->text : std::string();

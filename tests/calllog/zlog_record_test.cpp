@@ -28,15 +28,15 @@ TEST(NewRecord, DefaultsAreSetForABlankNumberEvenWhenTheCounterGivesNone) {
     f.make("zlog", {{{{"logno", S("")}}}});
     auto zlog = f.open("zlog");
     EXPECT_TRUE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
-    EXPECT_EQ(xbase::rtrim(zlog->text("logno")), std::string(counter) == "0" ? "" : "0000000042");
-    EXPECT_EQ(xbase::rtrim(zlog->text("city")), "SPRINGFIELD");
-    EXPECT_EQ(zlog->text("state"), "OH");
-    EXPECT_EQ(xbase::rtrim(zlog->text("zip")), "45501");
-    EXPECT_EQ(zlog->text("twp"), "GRN");
-    EXPECT_EQ(xbase::rtrim(zlog->text("takeby")), "SMITH          ,ANN");
+    EXPECT_EQ(xbase::rtrim(zlog->text("logno").bytes), std::string(counter) == "0" ? "" : "0000000042");
+    EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "SPRINGFIELD");
+    EXPECT_EQ(zlog->text("state").bytes, "OH");
+    EXPECT_EQ(xbase::rtrim(zlog->text("zip").bytes), "45501");
+    EXPECT_EQ(zlog->text("twp").bytes, "GRN");
+    EXPECT_EQ(xbase::rtrim(zlog->text("takeby").bytes), "SMITH          ,ANN");
     EXPECT_EQ(zlog->date("date"), kClock.today);
     EXPECT_EQ(zlog->date("contact"), kClock.today);
-    EXPECT_EQ(zlog->text("time"), "14:05:09");
+    EXPECT_EQ(zlog->text("time").bytes, "14:05:09");
   }
 }
 
@@ -46,14 +46,14 @@ TEST(NewRecord, ARecordWithANumberKeepsEverything) {
   f.make("zlog", {{{{"logno", S("0000000007")}, {"city", S("DAYTON")}}}});
   auto zlog = f.open("zlog");
   EXPECT_FALSE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
-  EXPECT_EQ(xbase::rtrim(zlog->text("city")), "DAYTON");
+  EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "DAYTON");
   EXPECT_EQ(xbase::rtrim(f.counterValue()), "0000000041");
   // A setting wider than its field is cut to it.
   calllog::NewRecordSettings wide = kSettings;
   wide.state = "OHIO";
   zlog->replace("logno", Value::character(""));
   calllog::applyNewRecordDefaults(*zlog, f.data(), wide, kClock, f.io);
-  EXPECT_EQ(zlog->text("state"), "OH");
+  EXPECT_EQ(zlog->text("state").bytes, "OH");
 }
 
 TEST(NewRecord, TheClockGivesHoursMinutesAndSeconds) {
@@ -96,13 +96,13 @@ TEST(WorkCode, TheDescriptionComesFromTheWorkCodeTable) {
   auto moptab = f.open("moptab");
   EXPECT_FALSE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));  // number box with 0
   EXPECT_TRUE(calllog::applyWorkCodeDescription(*zlog, *moptab, false));
-  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "PATCHING");
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc").bytes), "PATCHING");
   zlog->replace("opcode", N(12.5));
   EXPECT_TRUE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));
-  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "COLD PATCH");
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc").bytes), "COLD PATCH");
   zlog->replace("opcode", N(7));
   EXPECT_FALSE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));
-  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "COLD PATCH");
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc").bytes), "COLD PATCH");
 }
 
 TEST(RouteRule, TheLowestSectionCodeOfTheRouteFillsABlankRoadName) {
@@ -117,20 +117,20 @@ TEST(RouteRule, TheLowestSectionCodeOfTheRouteFillsABlankRoadName) {
   auto rdmast = f.open("rdmast", "loccode");
   rdmast->seek(Value::character("CR50   000"));
   ASSERT_TRUE(calllog::applyRouteRule(*zlog, *rdmast));
-  EXPECT_EQ(xbase::rtrim(zlog->text("rdname")), "FIRST");
-  EXPECT_EQ(xbase::rtrim(zlog->text("location")), "A");
-  EXPECT_EQ(xbase::rtrim(zlog->text("toloc")), "B");
+  EXPECT_EQ(xbase::rtrim(zlog->text("rdname").bytes), "FIRST");
+  EXPECT_EQ(xbase::rtrim(zlog->text("location").bytes), "A");
+  EXPECT_EQ(xbase::rtrim(zlog->text("toloc").bytes), "B");
   EXPECT_EQ(rdmast->order(), "loccode");
-  EXPECT_EQ(xbase::rtrim(rdmast->text("loccode")), "CR50   000");  // the road master keeps its place
+  EXPECT_EQ(xbase::rtrim(rdmast->text("loccode").bytes), "CR50   000");  // the road master keeps its place
   zlog->skip(1);
   ASSERT_TRUE(calllog::applyRouteRule(*zlog, *rdmast));
-  EXPECT_EQ(xbase::rtrim(zlog->text("location")), "TYPED");
-  EXPECT_EQ(xbase::rtrim(zlog->text("toloc")), "");
+  EXPECT_EQ(xbase::rtrim(zlog->text("location").bytes), "TYPED");
+  EXPECT_EQ(xbase::rtrim(zlog->text("toloc").bytes), "");
   zlog->skip(1);
   EXPECT_FALSE(calllog::applyRouteRule(*zlog, *rdmast));  // road name filled: no lookup
   zlog->skip(1);
   EXPECT_FALSE(calllog::applyRouteRule(*zlog, *rdmast));  // "CR" is no route of the master
-  EXPECT_EQ(xbase::rtrim(zlog->text("rdname")), "");
+  EXPECT_EQ(xbase::rtrim(zlog->text("rdname").bytes), "");
 }
 
 TEST(LogRecord, SignOpenCallsAndPageMarks) {
@@ -138,7 +138,7 @@ TEST(LogRecord, SignOpenCallsAndPageMarks) {
   f.make("zlog", {{{{"sign_no", S("123")}, {"actions", S("\r\nline")}, {"picfile", S("/p.jpg")}}}});
   auto zlog = f.open("zlog");
   calllog::rightAlignSign(*zlog);
-  EXPECT_EQ(zlog->text("sign_no"), std::string(17, ' ') + "123");
+  EXPECT_EQ(zlog->text("sign_no").bytes, std::string(17, ' ') + "123");
   EXPECT_TRUE(calllog::isOpenCall(Date{}));
   EXPECT_TRUE(calllog::isOpenCall(Date::fromYmd(2000, 1, 1)));
   EXPECT_FALSE(calllog::isOpenCall(Date::fromYmd(2000, 1, 2)));
@@ -168,7 +168,7 @@ TEST(Duplicate, EqualsItsSourceButForItsNumberAndIsRefusedWithoutOne) {
       std::string name = xbase::lowerAscii(fd.name);
       out.push_back(name == "logno" ? "" : v.kind == xbase::ValueKind::Numeric ? std::to_string(v.number)
                                        : v.kind == xbase::ValueKind::Date      ? v.date.dtos()
-                                                                               : check->text(fd.name));
+                                                                               : check->text(fd.name).bytes);
     }
     return out;
   };
@@ -176,7 +176,7 @@ TEST(Duplicate, EqualsItsSourceButForItsNumberAndIsRefusedWithoutOne) {
   auto source = values();
   EXPECT_NE(std::find(source.begin(), source.end(), "a long message"), source.end());
   check->gotoRecord(2);
-  EXPECT_EQ(xbase::rtrim(check->text("logno")), "0000000100");
+  EXPECT_EQ(xbase::rtrim(check->text("logno").bytes), "0000000100");
   EXPECT_EQ(values(), source);
   f.counter("0");
   auto again = f.open("zlog");

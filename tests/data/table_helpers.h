@@ -88,7 +88,7 @@ inline std::vector<std::string> column(const std::string& path, const std::strin
     } else if (v.kind == xbase::ValueKind::Date) {
       out.push_back(v.date.empty() ? "" : v.date.dtos());
     } else {
-      out.push_back(xbase::rtrim(c->text(field)));
+      out.push_back(xbase::rtrim(c->text(field).bytes));
     }
   }
   return out;

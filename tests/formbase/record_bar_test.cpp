@@ -31,7 +31,7 @@ std::unique_ptr<RoadForm> openForm(const RoadsFolder& f, RoadForm::Options o = {
 std::string routeOf(const RoadsFolder& f, uint32_t recno) {
   auto c = xbase::Cursor::open(f.path("roads.dbf"), "peer");
   c->gotoRecord(recno);
-  return xbase::rtrim(c->text("route"));
+  return xbase::rtrim(c->text("route").bytes);
 }
 
 void typeInto(QWidget* box, const QString& text) {
@@ -250,7 +250,7 @@ TEST(RecordBar, AFailedSaveIsReportedAndTheFormStaysInEditModeWithItsChanges) {
       peer.reset();
       auto check = xbase::Cursor::open(f.path("roads.dbf"), "check");
       check->gotoRecord(2);
-      EXPECT_EQ(xbase::rtrim(check->text("roadname")), "MINE");
+      EXPECT_EQ(xbase::rtrim(check->text("roadname").bytes), "MINE");
     } else {
       // The other workstation's change stands; Revert shows it.
       form->bar()->cmdEdit->click();

@@ -184,7 +184,7 @@ TEST(RptForm, CreateXlsWritesTheDialogsNameIntoPdffilesAndCloses) {
   auto c = xbase::Cursor::open(f.path("roads.dbf"), "count");
   int def = 0;
   for (bool ok = c->first(); ok && !c->eof(); ok = c->skip(1))
-    if (xbase::textEquals(c->text("twp"), "DEF")) ++def;
+    if (xbase::textEquals(c->text("twp").bytes, "DEF")) ++def;
   EXPECT_EQ(out, "Roads " + std::to_string(def) + "\n");
 }
 

@@ -143,7 +143,7 @@ TEST(PickRules, APickAndTheSameValueTypedLeaveTheSameRecord) {
 TEST(PickRules, HighOnTheDemoPrioritiesMakesTheCallDueThreeDaysAfterItsDate) {
   Opened f(Form::Zlog);
   xbase::Cursor& zlog = *f.form->mainTable();
-  ASSERT_NE(xbase::rtrim(zlog.text("priority")), "HIGH");
+  ASSERT_NE(xbase::rtrim(zlog.text("priority").bytes), "HIGH");
   const xbase::Date date = zlog.date("date");
   f.pick("zlog.priority", "HIGH");
   EXPECT_EQ(f.box("zlog.datedue")->text(), formbase::cellText(xbase::Value::ofDate(xbase::Date{date.julian + 3}),

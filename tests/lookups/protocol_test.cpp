@@ -39,7 +39,7 @@ TEST(LookupIsolation, TheCallersOwnCursorsOnTheLookupTablesKeepRecordOrderFilter
 
   auto unchanged = [&](const char* when) {
     EXPECT_EQ(lkt::placeOf(moptab), (lkt::CursorPlace{3, "opdesc", true, true})) << when;
-    EXPECT_EQ(xbase::rtrim(moptab.text("opdesc")), "PENDING") << when;
+    EXPECT_EQ(xbase::rtrim(moptab.text("opdesc").bytes), "PENDING") << when;
     EXPECT_EQ(lkt::placeOf(zprior), (lkt::CursorPlace{1, "assignment"})) << when;
     EXPECT_EQ(lkt::placeOf(rdmast), (lkt::CursorPlace{2, ""})) << when;
     EXPECT_EQ(f.session.selected()->alias(), "zlog") << when;

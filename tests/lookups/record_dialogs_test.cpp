@@ -79,7 +79,7 @@ struct Dialogs : lkt::LookupFixture {
   std::string stored(const char* table, const char* field, uint32_t recno = 1) {
     auto c = xbase::Cursor::open(ctx.tablePath(table));
     if (!c->gotoRecord(recno)) return "(none)";
-    return xbase::rtrim(c->text(field));
+    return xbase::rtrim(c->text(field).bytes);
   }
 };
 

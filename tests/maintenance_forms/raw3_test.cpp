@@ -53,7 +53,7 @@ struct ItemFolder : lkt::LookupFixture {
     xbase::Cursor& c = session.open(ctx.tablePath("raw"), "rawpop", o);
     c.setFilter(xbase::Predicate::compare("loc", xbase::CompareOp::Eq, xbase::Value::character("MAIN")));
     for (c.first(); !c.eof(); c.skip(1))
-      if (xbase::rtrim(c.text("tagnum")) == tagnum) break;
+      if (xbase::rtrim(c.text("tagnum").bytes) == tagnum) break;
     return c;
   }
   void marker(const char* name) { std::ofstream(app_core::markerPath(folder.str(), name)) << ""; }

@@ -92,7 +92,7 @@ void ZlogForm::prtlog() {
   }
   const uint32_t headrec = zlog->recno();
   const bool onCall = !zlog->eof();
-  auto field = [&](const char* name) { return onCall ? zlog->text(name) : std::string(); };
+  auto field = [&](const char* name) { return onCall ? zlog->text(name).bytes : std::string(); };
   for (const auto& [name, value] : reports::printReportsRanges(field("cname"), field("lname"), field("phone"), field("phone2")))
     variables().declare(name, value);
   formbase::LaunchContext c;

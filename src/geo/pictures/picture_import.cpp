@@ -37,7 +37,7 @@ void writePictureTags(xbase::Cursor& zlog, const std::string& path, const xbase:
     xbase::Date held = zlog.date("gpsdate");
     if (held.empty() || held < *p.date) zlog.replace("gpsdate", Value::ofDate(*p.date));
   }
-  zlog.replaceText("gpsnotes", calllog::notesWithPositionAdded(zlog.memo("gpsnotes"), startDate));
+  zlog.replaceText("gpsnotes", calllog::notesWithPositionAdded(zlog.memo("gpsnotes").bytes, startDate));
   zlog.replace("longitude", Value::numeric(p.hasPosition ? p.longitude : 0));
   zlog.replace("latitude", Value::numeric(p.hasPosition ? p.latitude : 0));
 }
@@ -100,7 +100,7 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
       if (number.outcome == calllog::NumberOutcome::Given) data::replaceFitted(*zlog, "logno", number.value);
       calllog::applyNewRecordSettings(*zlog, request.settings, calllog::CallClock::now());
       std::string path = folder + names[i];
-      zlog->replaceText("gpspic", xbase::utf8ToCp1252(path));
+      zlog->replaceText("gpspic", xbase::fromUtf8(path, zlog->codePage()));
       if (request.showPicture) request.showPicture(path);
       writePictureTags(*zlog, path, request.startDate);
       if (config) reverseGeocode(*zlog, kPicturePosition, *config);

@@ -134,7 +134,7 @@ double Signa::leadingValue(const std::string& text) {
 void Signa::rightAlignNumber() {
   xbase::Cursor* c = sign();
   if (!c || c->eof() || !marker("rightb")) return;
-  const std::string number = xbase::rtrim(c->text("sign_no"));
+  const std::string number = xbase::rtrim(c->text("sign_no").bytes);
   if (number.find_first_not_of(' ') == std::string::npos) return;
   c->replaceText("sign_no", std::string(kNumberWidth - std::min(kNumberWidth, number.size()), ' ') + number);
   refreshForm();
@@ -164,7 +164,7 @@ void Signa::setNumbers(std::initializer_list<std::pair<const char*, double>> val
 void Signa::telbaDistance() {
   xbase::Cursor* c = sign();
   if (!c || c->eof() || !marker("telba")) return;
-  const double feet = leadingValue(c->text("inter_rout")) + leadingValue(c->text("offset"));
+  const double feet = leadingValue(c->text("inter_rout").bytes) + leadingValue(c->text("offset").bytes);
   setNumbers({{"log_feet", roundTo(feet, 4)}, {"log_point", milesOf(feet)}});
 }
 

@@ -62,17 +62,17 @@ formbase::FormSpec Raw3::declaration() {
   s.fields = {
       box("acode", "Active?", list({"Y", "N", " "})),
       box("tagnum", "Inventory Item:", upper(), 18)
-          .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc")); })
+          .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc").bytes); })
           .leave([this](BoundControl& b) {
-            const std::string stored = itemNumber(items().text("tagnum"));
-            if (stored != items().text("tagnum")) {
+            const std::string stored = itemNumber(items().text("tagnum").bytes);
+            if (stored != items().text("tagnum").bytes) {
               items().replaceText("tagnum", stored);
               b.load();
             }
           }),
       box("desc", "Item Description:", text(), 60),
       box("loc", "Location:", text(), 10).validate([this](const BoundControl& b) {
-        return duplicate(items().text("tagnum"), boxText(b));
+        return duplicate(items().text("tagnum").bytes, boxText(b));
       }),
       box("loc2", "Shelf/Bin Location:", text(), 10),
       box("catagory", "Item Category:", text(), 3),
@@ -89,7 +89,7 @@ formbase::FormSpec Raw3::declaration() {
       box("code", "Budget Account", text(), 18),
       box("vcode", "Maint. Code:", text().status("Press F10 for Popup of Valid Maintenance Codes"), 6)
           .focus([this](BoundControl& b) {
-            if (!xbase::rtrim(items().text("vcode")).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
+            if (!xbase::rtrim(items().text("vcode").bytes).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
             formbase::LookupRequest r{"vcodepop", "rawpop.vcode", this, &context(), &session(), &variables()};
             formbase::runLookup(r);
             b.load();
@@ -126,7 +126,7 @@ formbase::FormSpec Raw3::declaration() {
 bool Raw3::load() { return session().has(kAlias) && RecordDialog::load(); }
 
 bool Raw3::beforeSave() {
-  const std::string why = duplicate(items().text("tagnum"), items().text("loc"));
+  const std::string why = duplicate(items().text("tagnum").bytes, items().text("loc").bytes);
   if (why.empty()) return true;
   formbase::showTransient(QString::fromStdString(why));
   if (BoundControl* b = fields().control("rawpop.tagnum")) b->widget()->setFocus();

@@ -95,7 +95,7 @@ TEST(ZlogPages, ASignIsRightAlignedAndAChangedStructureGoesToTheDispatcher) {
   f.add();
   f.box("zlog.sign_no")->entered();
   f.type("zlog.sign_no", "123");
-  EXPECT_EQ(f.form->mainTable()->text("sign_no"), std::string(17, ' ') + "123");
+  EXPECT_EQ(f.form->mainTable()->text("sign_no").bytes, std::string(17, ' ') + "123");
   const size_t before = f.messages.size();
   f.box("zlog.culv_no")->entered();
   f.box("zlog.culv_no")->left();  // unchanged: no picker
