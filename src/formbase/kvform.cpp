@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app_core/folder_paths.h"
+#include "app_core/unusable_table.h"
 #include "formbase/base_browse.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
@@ -53,6 +54,18 @@ KvForm::~KvForm() { core_.reset(); }
 
 xbase::Cursor* KvForm::mainTable() const { return core_->session().find(spec_.mainAlias); }
 
+xbase::Cursor* KvForm::relatedTable(std::string_view alias) {
+  if (xbase::Cursor* c = core_->session().find(alias)) return c;
+  auto it = unusable_.find(std::string(alias));
+  messageBox(this,
+             QString::fromStdString(it != unusable_.end() ? it->second
+                                                          : "The table " + std::string(alias) + " is not open"),
+             QStringLiteral(" "), MessageIcon::Exclamation);
+  return nullptr;
+}
+
+bool KvForm::tableUsable(std::string_view alias) const { return !unusable_.count(std::string(alias)); }
+
 bool KvForm::openTables() {
   xbase::DataSession& session = core_->session();
   for (const TableSpec& t : spec_.tables) {
@@ -66,6 +79,13 @@ bool KvForm::openTables() {
       xbase::Cursor& c = session.open(locateTable(context_.dataFolder, file), t.alias, o);
       if (!t.order.empty()) c.setOrder(t.order);
     } catch (const xbase::XbaseError& e) {
+      if (t.alias != spec_.mainAlias) {
+        // A related table blocks only the lookups and rules that need it (relatedTable).
+        if (session.has(t.alias)) session.close(t.alias);
+        unusable_[t.alias] = app_core::unusableTableText(
+            file, e.what(), e.code() == xbase::ErrorCode::Corrupt || e.code() == xbase::ErrorCode::Io);
+        continue;
+      }
       messageBox(this, QStringLiteral("The table %1 could not be opened.\n\n%2")
                            .arg(QString::fromStdString(file), QString::fromStdString(e.what())),
                  QStringLiteral(" "), MessageIcon::Stop);
@@ -77,7 +97,7 @@ bool KvForm::openTables() {
   for (const TableSpec& t : spec_.tables) {
     xbase::Cursor* c = session.find(t.alias);
     if (!c) continue;
-    if (!t.relationChild.empty()) {
+    if (!t.relationChild.empty() && !unusable_.count(t.relationChild)) {
       xbase::Cursor* child = session.find(t.relationChild);
       if (!child) {
         messageBox(this, QStringLiteral("The table %1 is not open for the relation of %2.")
@@ -249,6 +269,10 @@ bool KvForm::add() {
   if (!bar_->AddRec()) {
     addRefused();
     refreshForm();
+    return false;
+  }
+  if (!prepareNewRecord()) {
+    revert();  // the appended record goes, and the record shown before comes back
     return false;
   }
   bar_->TopFile = false;

@@ -18,6 +18,7 @@
 //   };
 //   auto* f = new TownForm(context);  if (!f->load()) delete f;
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,7 +58,7 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
 
   // The form's load and initialisation: locates and opens its tables (the data folder + each
   // file name), builds the boxes and the record bar, and stands in view mode on the first record
-  // of the main table. False (the user told why) when a table could not be opened.
+  // of the main table. False (the user told why) when the main table could not be opened.
   virtual bool load();
   // Loads the form and shows it as a modal window on top of the others until it closes (a
   // dialog's button or the window's control); false when it could not be loaded.
@@ -82,6 +83,11 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   void setKeepedit(bool keep);
   bool keepedit();
   xbase::Cursor* mainTable() const;
+  // A related table of the form by alias. One that could not be opened when the form loaded
+  // (missing, damaged, unreadable) leaves the form working without it: null then, after telling
+  // the user which table cannot be used and why.
+  xbase::Cursor* relatedTable(std::string_view alias);
+  bool tableUsable(std::string_view alias) const;  // false for such a table; tells nobody
   const FormSpec& spec() const { return spec_; }
   const FormContext& context() const { return context_; }
 
@@ -133,6 +139,9 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   // Hooks of the bar's steps (the FormSpec's hooks say the same for declared forms).
   virtual void beforeAdd() {}       // forms that browse under a filter drop it here
   virtual void addRefused() {}      // AddRec gave false
+  // On the record Add appended, before add mode: false abandons the Add, and the record is
+  // dropped unsaved (the form has told the user why).
+  virtual bool prepareNewRecord() { return true; }
   virtual bool beforeSave() { return true; }  // false abandons the Save in edit mode
   virtual void beforeBrowse() {}
   virtual bool beforeEdit() { return !spec_.hooks.beforeEdit || spec_.hooks.beforeEdit(); }
@@ -152,6 +161,7 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
 
   FormSpec spec_;
   FormContext context_;
+  std::map<std::string, std::string, std::less<>> unusable_;  // alias: why it cannot be used
   std::unique_ptr<FormCore> core_;
   RecordBar* bar_ = nullptr;
   QTabWidget* frame_ = nullptr;

@@ -153,6 +153,8 @@ class Cursor : public RecordSource {
   // Appends every visible record of `source`, each field taking the value of the field of the
   // same name (fields the target lacks are dropped, new ones stay blank). Returns the count.
   uint32_t appendFrom(Cursor& source);
+  // The same for the listed records of `source` (record numbers, in the order given).
+  uint32_t appendFrom(Cursor& source, const std::vector<uint32_t>& recnos);
 
   // --- index maintenance (exclusive) ---
   void dropAllTags();   // clears the header flag first, then removes the index file

@@ -399,6 +399,18 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
 }
 
 uint32_t Cursor::appendFrom(Cursor& source) {
+  source.impl_->flushRow();
+  std::vector<uint32_t> recnos;
+  uint32_t keepSource = source.impl_->recno;
+  bool keepSourceEof = source.impl_->eof;
+  for (bool ok = source.impl_->firstVisible(); ok; ok = source.impl_->stepVisible(1))
+    recnos.push_back(source.impl_->recno);
+  if (keepSourceEof || !source.impl_->load(keepSource, Table::Read::Random)) source.impl_->setEof();
+  source.impl_->syncWalker();
+  return appendFrom(source, recnos);
+}
+
+uint32_t Cursor::appendFrom(Cursor& source, const std::vector<uint32_t>& recnos) {
   Impl& d = *impl_;
   d.requireWritable();
   d.requireNoPending("Append");
@@ -439,15 +451,16 @@ uint32_t Cursor::appendFrom(Cursor& source) {
   source.impl_->flushRow();
   uint32_t keepSource = source.impl_->recno;
   bool keepSourceEof = source.impl_->eof;
-  std::vector<uint32_t> recnos;
   std::string rec, failed;
   std::vector<MemoChange> memos;
-  for (bool ok = source.impl_->firstVisible(); ok; ok = source.impl_->stepVisible(1)) {
+  for (uint32_t r : recnos) {
+    if (!source.impl_->load(r, Table::Read::Random))
+      throw XbaseError(ErrorCode::NotFound, "Record " + std::to_string(r) + " of " + source.impl_->table->name() +
+                                                " does not exist");
     if (!build(rec, memos, failed))
-      throw XbaseError(ErrorCode::Invalid, "Record " + std::to_string(source.impl_->recno) + " of " +
+      throw XbaseError(ErrorCode::Invalid, "Record " + std::to_string(r) + " of " +
                                                source.impl_->table->name() + ": its " + failed +
                                                " does not fit field " + failed + " of " + d.table->name());
-    recnos.push_back(source.impl_->recno);
   }
   std::vector<RecordWrite> batch;
   for (size_t i = 0; i < recnos.size(); ++i) {

@@ -311,13 +311,13 @@ TEST_F(KvroadForm, ADuplicatedHistoryRowIsCurrentAndTheBarReachesACopyThatFollow
   const int rows = grid->rowCountShown();
   ASSERT_GE(rows, 1);
   grid->setCurrentIndex(grid->model()->index(0, 5));
-  const std::string comments = hist.text("comments");
+  const std::string comments = hist.text("comments").bytes;
   grid->gridpop(3);
   ASSERT_EQ(grid->rowCountShown(), rows + 1);
   const int current = grid->currentIndex().row();
   EXPECT_EQ(grid->rowRecno(current), hist.recordCount());  // the new row
   EXPECT_EQ(hist.recno(), hist.recordCount());
-  EXPECT_EQ(hist.text("comments"), comments);
+  EXPECT_EQ(hist.text("comments").bytes, comments);
   EXPECT_EQ(grid->currentIndex().column(), 5);
 
   form->pageFrame()->setCurrentIndex(0);

@@ -78,7 +78,8 @@ formbase::FormSpec Zloga::declaration() {
       FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
           .focus([this](BoundControl& b) { lstrdsec_ = b.text().toStdString(); })
           .leave([this](BoundControl&) {
-            dialogRoadlen(*mainTable(), *session().find("rdmast"), lstrdsec_, context().company, io_, editNewSection);
+            if (xbase::Cursor* rdmast = relatedTable("rdmast"))
+              dialogRoadlen(*mainTable(), *rdmast, lstrdsec_, context().company, io_, editNewSection);
             refreshForm();
             backToDate();
           }),

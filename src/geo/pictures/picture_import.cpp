@@ -90,14 +90,16 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
   try {
     for (size_t i = 0; i < names.size(); ++i) {
       io.show(importProgressText(int(i) + 1));
-      // Numbered before the append, so a counter held elsewhere leaves no blank call behind.
+      // Numbered before the append, so a counter that gives no number (held elsewhere, full,
+      // blank) leaves no blank call behind: the import stops there, what it made stays.
       calllog::TakenNumber number = calllog::takeLogNumber(request.dataFolder, io);
-      if (number.outcome == calllog::NumberOutcome::Locked) {
-        run.stoppedByLock = true;
+      if (number.outcome != calllog::NumberOutcome::Given) {
+        if (number.outcome == calllog::NumberOutcome::NoNumber) io.showAndWait(number.why);
+        run.stoppedByLock = number.outcome == calllog::NumberOutcome::Locked;
         break;
       }
       zlog->appendBlank();
-      if (number.outcome == calllog::NumberOutcome::Given) data::replaceFitted(*zlog, "logno", number.value);
+      data::replaceFitted(*zlog, "logno", number.value);
       calllog::applyNewRecordSettings(*zlog, request.settings, calllog::CallClock::now());
       std::string path = folder + names[i];
       zlog->replaceText("gpspic", xbase::fromUtf8(path, zlog->codePage()));

@@ -122,9 +122,9 @@ TEST(ZlogPages, StructureNumbersAreStoredAsTypedAndAPartPhoneKeepsItsDash) {
     QTest::keyClicks(edit, c.typed);
     if (!*c.typed) edit->clear();
     f.box(c.binding)->left();
-    EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text(std::string(c.binding).substr(5))), c.stored) << c.binding;
+    EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text(std::string(c.binding).substr(5)).bytes), c.stored) << c.binding;
   }
-  EXPECT_EQ(f.form->mainTable()->text("phone"), "555-999-    ");
+  EXPECT_EQ(f.form->mainTable()->text("phone").bytes, "555-999-    ");
 }
 
 TEST(ZlogPages, ACompletionDateTypedOnEitherPageShowsOnBothAtOnce) {
