@@ -26,7 +26,8 @@ MasterForm* makeZname(const formbase::FormContext& c) {
   auto form = std::make_shared<MasterForm*>(nullptr);  // the caption rule reads the form's record
   s.pages = {"Constituent Information", formbase::PageSpec("Notes", [form] {
                xbase::Cursor* t = *form ? (*form)->mainTable() : nullptr;
-               std::string notes = t && !t->eof() ? t->memo("notes").bytes : std::string();
+               if (!t || t->eof()) return "Notes";
+               const std::string notes = t->memo("notes").bytes;
                return !notes.empty() && static_cast<unsigned char>(notes[0]) > ' ' ? "Notes (ENTERED)" : "Notes";
              })};
   s.fields = {
