@@ -27,8 +27,9 @@ MasterForm* makeZname(const formbase::FormContext& c) {
   s.pages = {"Constituent Information", formbase::PageSpec("Notes", [form] {
                xbase::Cursor* t = *form ? (*form)->mainTable() : nullptr;
                if (!t || t->eof()) return "Notes";
-               const std::string notes = t->memo("notes").bytes;
-               return !notes.empty() && static_cast<unsigned char>(notes[0]) > ' ' ? "Notes (ENTERED)" : "Notes";
+               const xbase::TableText memo = t->memo("notes");
+               const std::string_view notes = memo.bytes;
+               return !notes.empty() && static_cast<unsigned char>(notes.front()) > ' ' ? "Notes (ENTERED)" : "Notes";
              })};
   s.fields = {
       FieldSpec("zname.job", "Job:", text(), 12),
