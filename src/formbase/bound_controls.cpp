@@ -222,8 +222,9 @@ class TextBox : public BoundControl {
     chars = std::min(chars, 60);
     edit_->setMinimumWidth(charsWide(edit_, chars));
     if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars));
+    // Enter confirms the box: its check first, as on leaving, so a refused value is not stored.
     keep(QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] {
-      if (editable_ && !storing_) store();
+      if (editable_ && !storing_) accept();
     }));
     // What is typed into a box showing an unreadable value replaces it whole.
     keep(new KeyWatcher(edit_, [this](QKeyEvent* e) {
@@ -484,6 +485,7 @@ bool BoundControl::store() {
 }
 
 bool BoundControl::accept() {
+  if (showsUnreadable() && !dirty()) return true;  // kept as it is: nothing typed to judge
   if (spec_.hooks.valid) {
     const std::string why = spec_.hooks.valid(*this);
     if (!why.empty()) {
@@ -492,6 +494,11 @@ bool BoundControl::accept() {
     }
   }
   return store();
+}
+
+void BoundControl::picked() {
+  load();
+  if (spec_.hooks.onConfirm) spec_.hooks.onConfirm(*this);
 }
 
 void BoundControl::entered() {
@@ -514,17 +521,36 @@ void BoundControl::left() {
       return;
     }
   }
-  if (!store()) return;
+  if (!store()) {
+    // Told already (a date or number the box cannot read): the box takes the focus back too.
+    refusing_ = true;
+    QTimer::singleShot(0, guard_, [this] {
+      takeFocus();
+      refusing_ = false;
+    });
+    return;
+  }
   if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
 }
 
-void BoundControl::refuse(const std::string& why) {
-  refusing_ = true;
+bool BoundControl::leaveNow() {
+  if (!editable_) return true;
+  if (!accept()) return false;
+  if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
+  return true;
+}
+
+void BoundControl::takeFocus() {
   QWidget* w = widget();
   // A box on a page that is not shown: bring its page forward first.
   for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
     if (auto* stack = qobject_cast<QStackedWidget*>(p)) stack->setCurrentWidget(child);
   w->setFocus(Qt::OtherFocusReason);
+}
+
+void BoundControl::refuse(const std::string& why) {
+  refusing_ = true;
+  takeFocus();
   // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
   showTransient(QString::fromStdString(xbase::cp1252ToUtf8(why)));
   refusing_ = false;

@@ -224,6 +224,42 @@ void KvForm::refreshForm() {
         frame_->setTabText(static_cast<int>(i), QString::fromStdString(spec_.pages[i].captionRule()));
 }
 
+int KvForm::pageCount() const { return frame_ ? frame_->count() : 0; }
+
+QString KvForm::pageCaption(int page) const { return frame_ ? frame_->tabText(page - 1) : QString(); }
+
+void KvForm::setPageCaption(int page, const QString& caption) {
+  if (frame_ && page >= 1 && page <= frame_->count()) frame_->setTabText(page - 1, caption);
+}
+
+int KvForm::activePage() const { return frame_ ? frame_->currentIndex() + 1 : 0; }
+
+void KvForm::setActivePage(int page) {
+  if (frame_ && page >= 1 && page <= frame_->count()) frame_->setCurrentIndex(page - 1);
+}
+
+bool KvForm::showStoredRecord() {
+  xbase::Cursor* c = mainTable();
+  if (!c || c->eof()) return true;
+  if (!c->hasPendingChanges()) {
+    try {
+      c->gotoRecord(c->recno());  // a shared table's record is read from the disk
+    } catch (const xbase::XbaseError& e) {
+      messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+    }
+  }
+  refreshForm();
+  if (!c->deleted() || c->showDeleted()) return true;
+  messageBox(this, QStringLiteral("This record was deleted at another workstation."), QStringLiteral(" "),
+             MessageIcon::Exclamation);
+  return false;
+}
+
+void showStoredRecords() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* form = qobject_cast<KvForm*>(w); form && !form->editing() && form->mainTable()) form->showStoredRecord();
+}
+
 bool KvForm::popupKeysAllowed() const { return bar_ ? !bar_->cmdBrowse->isEnabled() : editing(); }
 
 // --- the bar's steps ---
@@ -270,6 +306,8 @@ bool KvForm::edit() {
     messageBox(this, QStringLiteral("You cannot edit because the view(s) selected does not send updates."));
     return false;
   }
+  // The clerk edits what is stored now, not what was read when the record was first shown.
+  if (!showStoredRecord()) return false;
   if (!beforeEdit()) return false;
   bar_->OldAlias = spec_.mainAlias;
   bar_->OldRec = c->recno();

@@ -68,6 +68,12 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   Resizable* Resizable2 = nullptr;
   RecordBar* bar() const { return bar_; }  // null when the form has no record bar
   QTabWidget* pageFrame() const { return frame_; }  // `kvframe1`; null on a one-page form
+  int pageCount() const;
+  // Pages count from 1.
+  QString pageCaption(int page) const;
+  void setPageCaption(int page, const QString& caption);
+  int activePage() const;
+  void setActivePage(int page);
   FieldPanel& fields() { return core_->fields(); }
   const FieldPanel& fields() const { return core_->fields(); }
   xbase::DataSession& session() { return core_->session(); }
@@ -105,6 +111,10 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
 
   // Shows the buffered values in every box and sets the boxes and page captions for the mode.
   virtual void refreshForm();
+  // Reads the main table's current record again as it lies on disk, so that what another
+  // workstation or a batch job of this one has saved shows, unless the form holds changes to the
+  // table; then refreshes. False when the record is gone (deleted elsewhere), after saying so.
+  bool showStoredRecord();
   // Pickers fill fields only in add or edit mode: while Browse is enabled the keys do nothing.
   bool popupKeysAllowed() const;
 
@@ -158,5 +168,9 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   Mode mode_ = Mode::View;
   bool built_ = false;
 };
+
+// After a batch job of this workstation has written the tables: every open entry form in view
+// mode shows its record as stored now.
+void showStoredRecords();
 
 }  // namespace formbase

@@ -136,6 +136,9 @@ class Cursor : public RecordSource {
   // record as it lies on disk, so the next commit replaces what other workstations stored
   // meanwhile (the last save wins). A change made after this is again refused by commit.
   void rebasePending();
+  // True when another workstation has changed a record this open holds changes to since the
+  // edit began: commit() would be refused with Conflict. Nothing is locked or written.
+  bool changedElsewhere() const;
 
   // --- locks ---
   bool lockRecord();   // the current record, bounded wait

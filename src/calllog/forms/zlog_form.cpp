@@ -53,7 +53,7 @@ ZlogForm::ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget*
     : KvFrame(declaration(), std::move(context), parent), io_(io), media_(*this, io) {
   pdfTarget_ = zlogPdfTarget(this->context().programFolder);
   // Members are set here: the declaration runs before they exist.
-  editNewSection = [this] { return runKvroada(session(), this); };
+  editNewSection = [this] { return runKvroada(session(), this->context(), this); };
 }
 
 ZlogForm::~ZlogForm() = default;
