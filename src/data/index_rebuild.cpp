@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "data/data_cleanup.h"
@@ -180,7 +181,10 @@ RebuildReport kbrfidx(const Folders& folders, app_core::UserIo& io) {
     io.stuffKey("ALT+S");
     return report;
   }
+  const long total = long(std::size(kSteps));
+  long done = 0;
   for (const auto& step : kSteps) {
+    io.progress(done++, total);
     if (step.table) {
       rebuildTable(folders, step.table, io, report);
       continue;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "data/work_table.h"
@@ -126,8 +127,11 @@ class Updater {
   }
 
   void run(UpdateReport& report) {
+    const long total = long(std::size(kSteps));
+    long done = 0;
     for (const auto& step : kSteps) {
       if (step.progress) io_.show(step.progress);
+      io_.progress(done++, total);
       current_ = step.table;
       const TableDef& def = table(step.table);
       switch (step.rule) {

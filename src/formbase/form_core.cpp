@@ -11,6 +11,7 @@
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
 #include "formbase/variables.h"
+#include "formbase/window_placement.h"
 #include "formbase/window_size.h"
 #include "platform/key_stuffing.h"
 #include "xbase/data_session.h"
@@ -33,6 +34,7 @@ FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool
   // F10 and F11 act as F5 and F6 from the first form on the bases for the rest of the run.
   platform::mapF10ToF5();
   platform::mapF11ToF6();
+  watchWindowPlacement();
   qApp->installEventFilter(this);
 }
 

@@ -19,6 +19,8 @@
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
+#include "formbase/scroll_pane.h"
+#include "formbase/status_line.h"
 #include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -116,7 +118,7 @@ void KvForm::build() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("Page1"));
     buildPage(0, page);
-    box->addWidget(page, 1);
+    box->addWidget(scrolling(page, this), 1);
   } else {
     frame_ = new QTabWidget(this);
     frame_->setObjectName(QStringLiteral("kvframe1"));
@@ -124,7 +126,7 @@ void KvForm::build() {
       auto* page = new QWidget(frame_);
       page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
       buildPage(static_cast<int>(i + 1), page);
-      frame_->addTab(page, QString::fromStdString(spec_.pages[i].caption));
+      frame_->addTab(scrolling(page, frame_), QString::fromStdString(spec_.pages[i].caption));
     }
     frame_->setCurrentIndex(std::clamp(spec_.firstPage - 1, 0, static_cast<int>(spec_.pages.size()) - 1));
     box->addWidget(frame_, 1);
@@ -139,6 +141,7 @@ void KvForm::build() {
     bar_->setTables(std::move(others));
     box->addWidget(bar_);
   }
+  addStatusLine(this);
 }
 
 void KvForm::buildButtons(QVBoxLayout* box) {

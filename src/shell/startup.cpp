@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/message_window.h"
 #include "platform/quit_key.h"
+#include "platform/widget_user_io.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/error_log.h"
@@ -185,6 +186,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
   // 10. the main window, maximized
   platform::MessageWindow::setAnchor(window.get());
   platform::MessageWindow::instance();  // watching keys from the first one on
+  platform::keepScreenDrawnWhileWaiting();
   // The screen's area first, for desktops whose window manager does not maximize.
   if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();

@@ -90,6 +90,7 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
   try {
     for (size_t i = 0; i < names.size(); ++i) {
       io.show(importProgressText(int(i) + 1));
+      io.progress(long(i), long(names.size()));
       // Numbered before the append, so a counter held elsewhere leaves no blank call behind.
       calllog::TakenNumber number = calllog::takeLogNumber(request.dataFolder, io);
       if (number.outcome == calllog::NumberOutcome::Locked) {

@@ -3,18 +3,17 @@
 
 #include <algorithm>
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "formbase/form_messages.h"
 #include "formbase/grid_model.h"
+#include "formbase/status_line.h"
 #include "lookups/picker_session.h"
 #include "xbase/cursor.h"
 #include "xbase/field.h"
@@ -106,6 +105,7 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
     box->addLayout(row);
   }
   if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
+  formbase::addStatusLine(this);
   fitWidth();
 }
 
@@ -130,9 +130,7 @@ PickerResult PickerWindow::run() {
     formbase::messageBox(parentWidget(), model_->error(), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return PickerResult::cancelled();
   }
-  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  // Placed over the form it was asked for from (window_placement.h).
   if (session_.def().fullScreen) setWindowState(windowState() | Qt::WindowMaximized);
   exec();
   return result_;
