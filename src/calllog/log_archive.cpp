@@ -1,5 +1,7 @@
 #include "calllog/log_archive.h"
 
+#include "app_core/table_holders.h"
+
 #include <cstdio>
 
 #include "data/catalogue.h"
@@ -50,7 +52,7 @@ std::unique_ptr<LogArchive> LogArchive::open(const std::string& dataFolder, app_
       tables[i] = xbase::Cursor::open(path, names[i], ex);
     } catch (const xbase::XbaseError& e) {
       if (e.code() == xbase::ErrorCode::InUse)
-        io.showAndWait(file + " is in use by another workstation or form - close it there and try again");
+        io.showAndWait(app_core::inUseRefusal(path, file + " is in use by another workstation - close it there and try again"));
       else
         io.showAndWait(e.what());
       return nullptr;

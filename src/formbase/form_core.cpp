@@ -6,6 +6,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <filesystem>
+
+#include "app_core/table_holders.h"
 #include "formbase/form_messages.h"
 #include "formbase/lookup_runner.h"
 #include "formbase/resizable.h"
@@ -14,9 +17,36 @@
 #include "formbase/window_placement.h"
 #include "formbase/window_size.h"
 #include "platform/key_stuffing.h"
+#include "xbase/codepage.h"
+#include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
 namespace formbase {
+namespace {
+
+std::vector<FormCore*>& liveForms() {
+  static std::vector<FormCore*> forms;
+  return forms;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The form of this program that holds the table open in a session of its own (a dialog working in
+// its caller's tables leaves the naming to its caller).
+std::string formHolding(const std::string& tablePath) {
+  for (FormCore* core : liveForms()) {
+    if (!core->ownsSession()) continue;
+    for (const std::string& alias : core->session().aliases())
+      if (xbase::Cursor* c = core->session().find(alias); c && sameFile(c->path(), tablePath))
+        return xbase::utf8ToCp1252(core->caption());
+  }
+  return {};
+}
+
+}  // namespace
 
 FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool(QKeyEvent*)> keys)
     : form_(form), context_(context) {
@@ -36,9 +66,12 @@ FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool
   platform::mapF11ToF6();
   watchWindowPlacement();
   qApp->installEventFilter(this);
+  liveForms().push_back(this);
+  app_core::setTableHolderLookup(formHolding);
 }
 
 FormCore::~FormCore() {
+  std::erase(liveForms(), this);
   if (qApp) qApp->removeEventFilter(this);
   keys_.reset();  // no key reaches a half-destroyed form
 }
@@ -72,6 +105,8 @@ bool FormCore::popup(PopupKey key, bool textBoxTest,
   dispatch(binding, key);
   return true;
 }
+
+std::string FormCore::caption() const { return form_->windowTitle().toStdString(); }
 
 void FormCore::runDispatcher(const std::string& dispatcher, const std::string& binding) {
   runLookup({dispatcher, binding, form_, &context_, session_, variables_});

@@ -43,6 +43,8 @@ class FormCore : public QObject {
   FieldPanel& fields() { return *fields_; }
   const FieldPanel& fields() const { return *fields_; }
   Resizable* resizable() const { return resizable_; }
+  // The form's caption, as a refusal names it ("Close the ZLOG-Callward form first").
+  std::string caption() const;
 
   // The pop-up handler of F5 (F10, a right click) and F6 (F11): the focused box's binding name
   // (a grid's active column) into `popfield1`, what was typed stored first, then `dispatch`.

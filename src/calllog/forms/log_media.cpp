@@ -45,8 +45,15 @@ constexpr const char* kBuiltInBlank = ":/calllog/BLANKPDF.PDF";
 }  // namespace
 
 LogMedia::LogMedia(formbase::KvForm& form, app_core::UserIo& io) : form_(form), io_(io) {
-  chooseFile = [this](const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(&form_, title, QString(), filter);
+  chooseFile = [this](const QString& title, const QString& filter, const QString& accept) {
+    QFileDialog dialog(&form_, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!accept.isEmpty()) {
+      dialog.setOption(QFileDialog::DontUseNativeDialog);  // a desktop's own dialog keeps its caption
+      dialog.setLabelText(QFileDialog::Accept, accept);
+    }
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                   : QString();
   };
 }
 
@@ -173,14 +180,14 @@ void LogMedia::showBuiltInBlank() {
 }
 
 void LogMedia::selectFile(const char* field, const QString& title) {
-  const QString path = chooseFile(title, QString());
+  const QString path = chooseFile(title, QString(), QString());
   form_.fields().storeAll();
   form_.mainTable()->replaceText(field, path.toStdString());
   form_.refreshForm();
 }
 
 void LogMedia::findPdfFile() {
-  const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)");
+  const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)", QString());
   form_.fields().storeAll();
   form_.mainTable()->replaceText("pdffile", path.toStdString());
   form_.refreshForm();

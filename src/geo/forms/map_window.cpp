@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -38,7 +39,8 @@ MapWindow* open(const QString& caption, const QString& button, MapRow row, const
   row.latitude = sixDecimals(row.latitude);
   row.longitude = sixDecimals(row.longitude);
   auto* w = new MapWindow(caption, button, {row},
-                          mapAddressSetting(context.settingText(kMapHostSetting), context.settingText(kMapPatternSetting)));
+                          mapAddressSetting(context.settingText(kMapHostSetting), context.settingText(kMapPatternSetting)),
+                          QApplication::activeModalWidget());
   w->setAttribute(Qt::WA_DeleteOnClose);
   omiform() = w;
   w->adjustSize();
@@ -54,8 +56,12 @@ void setOpenAddressHook(std::function<void(const QUrl&)> hook) { openHook() = st
 MapWindow* openMapWindow() { return omiform().data(); }
 
 MapWindow::MapWindow(const QString& caption, const QString& buttonCaption, std::vector<MapRow> rows,
-                     MapAddressSetting setting)
-    : QWidget(nullptr, Qt::Window), rows_(std::move(rows)), setting_(std::move(setting)) {
+                     MapAddressSetting setting, QWidget* modal)
+    : QWidget(modal, Qt::Window), rows_(std::move(rows)), setting_(std::move(setting)) {
+  // Over a modal window (the sign form) the map belongs to it: it opens in front of it and takes
+  // clicks while the rest of the program waits. When that window goes, the map stays, a window of
+  // its own again.
+  if (modal) modal->installEventFilter(this);
   setObjectName(QStringLiteral("MiForm"));
   setWindowTitle(caption);
   cboDescrip = new QComboBox(this);
@@ -72,6 +78,18 @@ MapWindow::MapWindow(const QString& caption, const QString& buttonCaption, std::
   row->addWidget(cmdMostrar);
   box->addLayout(row);
   connect(cmdMostrar, &QPushButton::clicked, this, [this] { showMap(); });
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Hide) {
+    watched->removeEventFilter(this);
+    const QRect at = geometry();
+    const bool shown = isVisible();
+    setParent(nullptr, Qt::Window);
+    setGeometry(at);
+    if (shown) show();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QUrl MapWindow::selectedAddress() const {
