@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAbstractButton>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -118,20 +120,31 @@ void FormCore::rightClicked(BoundControl* c) {
   platform::stuffKey(w, Qt::Key_F10);
 }
 
-QPushButton* FormCore::accessKeyButton(const QKeyEvent& e) const {
-  if ((e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier) return nullptr;
+bool FormCore::holdsKeyboard() const {
   QWidget* focus = QApplication::focusWidget();
-  if (!focus || (focus != form_ && !form_->isAncestorOf(focus))) return nullptr;
-  for (const auto& b : accessButtons_)
-    if (b && b->isEnabled() && b->isVisible() &&
-        QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key(e.key())))
+  if (focus && (focus == form_ || form_->isAncestorOf(focus))) return true;
+  // The form of the main window's active sub-window, while the keyboard is on no other form (on
+  // its frame, or nowhere), answers too.
+  auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area || area->activeSubWindow() != sub || !form_->window()->isActiveWindow()) return false;
+  return !focus || focus == sub || !area->isAncestorOf(focus);
+}
+
+QAbstractButton* FormCore::accessKeyButton(const QKeyEvent& e) const {
+  if ((e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier) return nullptr;
+  if (!holdsKeyboard()) return nullptr;
+  const QKeySequence pressed(Qt::ALT | Qt::Key(e.key()));
+  // Every button of the form, the declared rows and the pages' own alike.
+  for (QAbstractButton* b : form_->findChildren<QAbstractButton*>())
+    if (b->isEnabled() && b->isVisible() && b->window() == form_->window() && QKeySequence::mnemonic(b->text()) == pressed)
       return b;
   return nullptr;
 }
 
 bool FormCore::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    if (QPushButton* b = accessKeyButton(*static_cast<QKeyEvent*>(event))) {
+    if (QAbstractButton* b = accessKeyButton(*static_cast<QKeyEvent*>(event))) {
       event->accept();  // the key is the form's, not the menu bar's
       if (event->type() == QEvent::KeyPress) b->animateClick();
       return true;

@@ -95,18 +95,7 @@ bool KvForm::openTables() {
   return true;
 }
 
-void KvForm::buildPage(int page, QWidget* container) {
-  // A page's buttons answer their access keys before the menu bar does.
-  std::vector<WidgetSlot> widgets = spec_.widgets;
-  for (WidgetSlot& w : widgets)
-    if (w.make)
-      w.make = [this, make = w.make](QWidget* parent) {
-        QWidget* made = make(parent);
-        if (auto* b = qobject_cast<QPushButton*>(made)) core_->addAccessButton(b);
-        return made;
-      };
-  core_->fields().build(spec_.fields, page, container, widgets);
-}
+void KvForm::buildPage(int page, QWidget* container) { core_->fields().build(spec_.fields, page, container, spec_.widgets); }
 
 void KvForm::build() {
   auto* box = new QVBoxLayout(this);
@@ -151,7 +140,6 @@ void KvForm::buildButtons(QVBoxLayout* box) {
   for (const ButtonSpec& b : spec_.buttons) {
     QPushButton* button = rowButton(this, row, b.name.c_str(), QString::fromStdString(b.caption));
     if (b.clicked) connect(button, &QPushButton::clicked, this, b.clicked);
-    core_->addAccessButton(button);
   }
   box->addLayout(row);
 }

@@ -72,14 +72,10 @@ bool placeable(const QWidget* w) {
          !w->testAttribute(Qt::WA_DontShowOnScreen);
 }
 
-// The window it is opened from: where the keyboard is when that lies in its parent's window (the
-// box a picker is asked for from), else its parent, else the active window.
+// The window it is opened from: its parent (a form in a sub-window stands for that sub-window),
+// else the active window.
 QWidget* openerOf(QWidget* w) {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && focus->window() == w) focus = nullptr;
-  QWidget* parent = w->parentWidget();
-  if (focus && (!parent || focus->window() == parent->window())) return focus;
-  if (parent) return parent;
+  if (QWidget* parent = w->parentWidget()) return parent;
   QWidget* active = QApplication::activeWindow();
   return active && active != w ? active : nullptr;
 }
@@ -114,6 +110,10 @@ class PlacementWatcher : public QObject {
     back->focus = QApplication::focusWidget();
     if (back->focus && back->focus->window() == w) back->focus.clear();
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    // A window that sized itself by its content gets all of its size where the screen has room,
+    // not the two thirds of the screen the toolkit stops at; a larger one scrolls inside.
+    const QSize content = w->sizeHint().expandedTo(w->minimumSizeHint());
+    if (!w->testAttribute(Qt::WA_Resized) && content.isValid() && !content.isEmpty()) w->resize(content);
     // A window that chose its own place keeps it, as far as it lies on the screen.
     if (w->testAttribute(Qt::WA_Moved))
       fitInto(w, freeArea(w, opener), frameOf(opener), w->pos());

@@ -1,8 +1,8 @@
 // Where the program's windows open and what comes back when they close. A dialog, picker, record
-// dialog or browse window opens centred on the window it was opened from (the form in its
-// sub-window, when that is where the keyboard was), within the screen's free area and never larger
-// than it; when it closes, the window it was opened from is the active one again, with the
-// keyboard focus in the box that had it. One watcher does this for every window of the program.
+// dialog or browse window opens centred on the window it was opened from (its parent: a form in a
+// sub-window of the main window stands for that sub-window), within the screen's free area and
+// never larger than it; when it closes, the window it was opened from is the active one again,
+// with the keyboard focus in the box that had it. One watcher does this for every window.
 #pragma once
 
 class QRect;

@@ -111,7 +111,9 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
     formbase::FormSpec s;
     s.name = "zlog";
     s.caption = "ZLOG-Callward";
-    s.tables = {{"zlog"}};
+    formbase::TableSpec zlog;
+    zlog.alias = "zlog";
+    s.tables = {zlog};
     s.fields = {formbase::FieldSpec("zlog.logno", "Log #:")};
     formbase::FormContext c;
     c.dataFolder = f.data();

@@ -46,6 +46,8 @@ MapWindow* open(const QString& caption, const QString& button, MapRow row, const
   w->adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen()) w->move(screen->availableGeometry().center() - w->rect().center());
   w->show();
+  w->raise();
+  w->activateWindow();
   return w;
 }
 
@@ -61,7 +63,10 @@ MapWindow::MapWindow(const QString& caption, const QString& buttonCaption, std::
   // Over a modal window (the sign form) the map belongs to it: it opens in front of it and takes
   // clicks while the rest of the program waits. When that window goes, the map stays, a window of
   // its own again.
-  if (modal) modal->installEventFilter(this);
+  if (modal) {
+    modal->installEventFilter(this);
+    if (modal->windowFlags() & Qt::WindowStaysOnTopHint) setWindowFlag(Qt::WindowStaysOnTopHint);
+  }
   setObjectName(QStringLiteral("MiForm"));
   setWindowTitle(caption);
   cboDescrip = new QComboBox(this);
