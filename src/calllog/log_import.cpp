@@ -69,7 +69,7 @@ bool logHolds(xbase::Cursor& zlog, const std::string& logno) {
     return zlog.seek(Value::character(logno));
   }
   for (zlog.first(); !zlog.eof(); zlog.skip(1))
-    if (xbase::textEquals(zlog.text("logno"), logno)) return true;
+    if (xbase::textEquals(zlog.text("logno").bytes, logno)) return true;
   return false;
 }
 
@@ -116,7 +116,7 @@ bool numberRecords(xbase::Cursor& imphead, xbase::Cursor& zlog, const std::strin
         break;
       case data::CounterOutcome::NoNumber: {
         // The source numbers stay; one the log already holds would be a second call of that number.
-        std::string logno = xbase::rtrim(imphead.text("logno"));
+        std::string logno = xbase::rtrim(imphead.text("logno").bytes);
         if (logHolds(zlog, logno)) {
           io.showAndWait("Log Number " + ltrim(logno) + " is already in the Callward File - that record is not imported");
           imphead.deleteRecord();
@@ -157,12 +157,12 @@ ImportSelection loadImportSelection(const std::string& dataFolder) {
   ro.readOnly = true;
   auto c = xbase::Cursor::open(path, "kbrfparm", ro);
   if (!c->first()) return s;
-  s.folder = xbase::rtrim(c->text("filesel"));
+  s.folder = xbase::rtrim(c->text("filesel").bytes);
   s.date1 = c->date("date1");
   s.date2 = c->date("date2");
   for (const auto& r : kTextRanges) {
-    s.*r.lo = c->text(r.from);
-    s.*r.hi = c->text(r.to);
+    s.*r.lo = c->text(r.from).bytes;
+    s.*r.hi = c->text(r.to).bytes;
   }
   return s;
 }

@@ -256,7 +256,7 @@ std::string rememberedExportPath(const Folders& folders) {
   ro.readOnly = true;
   auto c = xbase::Cursor::open(path, "xlsfile", ro);
   if (!c->first()) return {};
-  return xbase::cp1252ToUtf8(xbase::rtrim(c->text("filename")));  // a memo here, text in other modules' tables
+  return xbase::toUtf8(xbase::rtrim(c->text("filename")));  // a memo here, text in other modules' tables
 }
 
 void rememberExportPath(const Folders& folders, const std::string& value) {
@@ -265,7 +265,7 @@ void rememberExportPath(const Folders& folders, const std::string& value) {
   auto c = xbase::Cursor::open(path, "xlsfile");
   c->setBuffering(xbase::Buffering::Row);
   if (!c->first()) c->appendBlank();
-  c->replaceText("filename", xbase::utf8ToCp1252(value));
+  c->replaceText("filename", xbase::fromUtf8(value, c->codePage()));
   c->commit();
   c->close();
 }

@@ -44,7 +44,7 @@ std::optional<xbase::Value> DataSource::read(const Binding& b) const {
   xbase::Cursor* c = cursor(b);
   const xbase::FieldDef* f = field(b);
   if (!c || !f || c->eof()) return std::nullopt;
-  if (xbase::isMemoType(f->type)) return xbase::Value::character(c->memo(*f));
+  if (xbase::isMemoType(f->type)) return xbase::Value::character(c->memoBytes(*f));
   return c->get(b.name);
 }
 

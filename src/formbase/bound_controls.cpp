@@ -149,6 +149,13 @@ class TextBox : public BoundControl {
         edit_->setValidator(new MaskValidator(spec.entry.mask, edit_));
         edit_->setMaxLength(static_cast<int>(spec.entry.mask.size()));
         if (chars == 0) chars = static_cast<int>(spec.entry.mask.size());
+        // A digit mask over a number ("99999" on an N field): the number shown as its digits,
+        // what is typed stored as a number.
+        maskedNumber_ = effectiveKind(Entry{}, f, var) == EntryKind::Number;
+        if (maskedNumber_) {
+          auto rule = numberRuleFromMask(spec.entry.mask);
+          rule_ = rule ? *rule : f ? numberRuleForField(*f) : NumberRule{static_cast<int>(spec.entry.mask.size()), 0, false};
+        }
         break;
       case EntryKind::Number: {
         auto rule = numberRuleFromMask(spec.entry.mask);
@@ -174,8 +181,9 @@ class TextBox : public BoundControl {
       int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
       if (!f && var && var->kind == xbase::ValueKind::Character) width = static_cast<int>(var->text.size());
       if (spec.width > 0 && !f) width = spec.width;
-      if (width > 0) edit_->setMaxLength(width);
       varWidth_ = width;
+      if (spec.entry.typedChars > 0) width = typedMax_ = spec.entry.typedChars;
+      if (width > 0) edit_->setMaxLength(width);
       if (chars == 0) chars = width > 0 ? width : 20;
     }
     // Sized to the field: a two-letter State is not as wide as a folder path; only wide boxes
@@ -183,8 +191,9 @@ class TextBox : public BoundControl {
     chars = std::min(chars, 60);
     edit_->setMinimumWidth(charsWide(edit_, chars));
     if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars));
+    // Enter confirms the box: its check first, as on leaving, so a refused value is not stored.
     keep(QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] {
-      if (editable_ && !storing_) store();
+      if (editable_ && !storing_) accept();
     }));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
     // the last position goes to the next box instead of being dropped.
@@ -208,9 +217,13 @@ class TextBox : public BoundControl {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
         default:
-          shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
+          if (maskedNumber_ && v->kind == xbase::ValueKind::Numeric)
+            shown = QString::fromStdString(formatNumberText(v->number, rule_));
+          else
+            shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
+    if (typedMax_ > 0) edit_->setMaxLength(std::max(typedMax_, static_cast<int>(shown.size())));
     edit_->setText(shown);
     edit_->setCursorPosition(0);
     loaded_ = shown;
@@ -236,7 +249,7 @@ class TextBox : public BoundControl {
 
   std::optional<xbase::Value> parse() {
     std::string typed = edit_->text().toStdString();
-    if (kind_ == EntryKind::Number) {
+    if (kind_ == EntryKind::Number || maskedNumber_) {
       auto n = parseNumberText(typed, rule_);
       if (!n) {
         messageBox(edit_, QStringLiteral("Please enter a number that fits the box."), QStringLiteral(" "),
@@ -254,7 +267,11 @@ class TextBox : public BoundControl {
       }
       return xbase::Value::ofDate(*d);
     }
-    std::string bytes = tableText(edit_->text(), codePage()).bytes;
+    QString shown = edit_->text();
+    // The literals that follow what was typed are the mask's too: "555-999" is kept "555-999-".
+    if (kind_ == EntryKind::Mask)
+      shown = QString::fromStdString(withFollowingLiterals(spec_.entry.mask, shown.toStdString()));
+    std::string bytes = tableText(shown, codePage()).bytes;
     if (!binding_.isField() && varWidth_ > 0) bytes = xbase::padRight(bytes, static_cast<size_t>(varWidth_));
     return xbase::Value::character(std::move(bytes));
   }
@@ -262,6 +279,8 @@ class TextBox : public BoundControl {
   QLineEdit* edit_;
   NumberRule rule_;
   int varWidth_ = 0;
+  int typedMax_ = 0;  // the declared typing limit; a longer loaded value widens it
+  bool maskedNumber_ = false;
   QString loaded_;
   bool storing_ = false;
 };
@@ -422,6 +441,11 @@ bool BoundControl::accept() {
   return store();
 }
 
+void BoundControl::picked() {
+  load();
+  if (spec_.hooks.onConfirm) spec_.hooks.onConfirm(*this);
+}
+
 void BoundControl::entered() {
   if (spec_.hooks.onFocus && !refusing_) spec_.hooks.onFocus(*this);
 }
@@ -440,17 +464,36 @@ void BoundControl::left() {
       return;
     }
   }
-  if (!store()) return;
+  if (!store()) {
+    // Told already (a date or number the box cannot read): the box takes the focus back too.
+    refusing_ = true;
+    QTimer::singleShot(0, guard_, [this] {
+      takeFocus();
+      refusing_ = false;
+    });
+    return;
+  }
   if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
 }
 
-void BoundControl::refuse(const std::string& why) {
-  refusing_ = true;
+bool BoundControl::leaveNow() {
+  if (!editable_) return true;
+  if (!accept()) return false;
+  if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
+  return true;
+}
+
+void BoundControl::takeFocus() {
   QWidget* w = widget();
   // A box on a page that is not shown: bring its page forward first.
   for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
     if (auto* stack = qobject_cast<QStackedWidget*>(p)) stack->setCurrentWidget(child);
   w->setFocus(Qt::OtherFocusReason);
+}
+
+void BoundControl::refuse(const std::string& why) {
+  refusing_ = true;
+  takeFocus();
   // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
   showTransient(QString::fromStdString(xbase::cp1252ToUtf8(why)));
   refusing_ = false;

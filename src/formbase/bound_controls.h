@@ -48,6 +48,10 @@ class BoundControl {
   bool store();
   // The field's `valid` check, then store(); a refusal is shown and the box takes the focus back.
   bool accept();
+  // A picker wrote a new value into the bound field or variable: the box shows it and the field's
+  // onConfirm runs, as for the value typed and confirmed. The leave rule and the check follow
+  // when the box is left, as they do after typing.
+  void picked();
   virtual bool dirty() const = 0;
   // What the box shows, as the user reads it ("" for a check box).
   virtual QString text() const { return {}; }
@@ -66,6 +70,9 @@ class BoundControl {
   // The box was entered or left by the user (Tab, a click): the field's hooks and its check.
   void entered();
   void left();
+  // The steps of leaving the box, at once, for a button that does not take the focus: the check
+  // (a refusal keeps the focus and gives false), the store and the leave rule.
+  bool leaveNow();
 
  protected:
   // Writes the shown value (dirty() holds); false when refused.
@@ -89,6 +96,7 @@ class BoundControl {
 
  private:
   void refuse(const std::string& why);
+  void takeFocus();
 
   QObject* guard_ = nullptr;  // context of the deferred refusal; goes with the control
   bool modeOn_ = false;     // the form's mode allows typing

@@ -111,7 +111,10 @@ bool FormCore::popup(PopupKey key, bool textBoxTest,
 std::string FormCore::caption() const { return form_->windowTitle().toStdString(); }
 
 void FormCore::runDispatcher(const std::string& dispatcher, const std::string& binding) {
+  const FieldPanel::Values before = fields_->values();
   runLookup({dispatcher, binding, form_, &context_, session_, variables_});
+  // What the picker wrote goes through the rules of its boxes, as typed and confirmed.
+  if (fields_) fields_->confirmPicked(before);
 }
 
 void FormCore::rightClicked(BoundControl* c) {

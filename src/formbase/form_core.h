@@ -54,7 +54,8 @@ class FormCore : public QObject {
   // was dispatched.
   bool popup(PopupKey key, bool textBoxTest, const std::function<void(const std::string&, PopupKey)>& dispatch,
              bool boundTest = false);
-  // Runs the named dispatcher over this form's tables and variables (lookup_runner.h).
+  // Runs the named dispatcher over this form's tables and variables (lookup_runner.h); then the
+  // boxes whose values the picker changed run their confirm rules.
   void runDispatcher(const std::string& dispatcher, const std::string& binding);
   // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.
   void rightClicked(BoundControl* c);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app_core/folder_paths.h"
+#include "app_core/unusable_table.h"
 #include "formbase/base_browse.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
@@ -55,6 +56,18 @@ KvForm::~KvForm() { core_.reset(); }
 
 xbase::Cursor* KvForm::mainTable() const { return core_->session().find(spec_.mainAlias); }
 
+xbase::Cursor* KvForm::relatedTable(std::string_view alias) {
+  if (xbase::Cursor* c = core_->session().find(alias)) return c;
+  auto it = unusable_.find(std::string(alias));
+  messageBox(this,
+             QString::fromStdString(it != unusable_.end() ? it->second
+                                                          : "The table " + std::string(alias) + " is not open"),
+             QStringLiteral(" "), MessageIcon::Exclamation);
+  return nullptr;
+}
+
+bool KvForm::tableUsable(std::string_view alias) const { return !unusable_.count(std::string(alias)); }
+
 bool KvForm::openTables() {
   xbase::DataSession& session = core_->session();
   for (const TableSpec& t : spec_.tables) {
@@ -68,6 +81,13 @@ bool KvForm::openTables() {
       xbase::Cursor& c = session.open(locateTable(context_.dataFolder, file), t.alias, o);
       if (!t.order.empty()) c.setOrder(t.order);
     } catch (const xbase::XbaseError& e) {
+      if (t.alias != spec_.mainAlias) {
+        // A related table blocks only the lookups and rules that need it (relatedTable).
+        if (session.has(t.alias)) session.close(t.alias);
+        unusable_[t.alias] = app_core::unusableTableText(
+            file, e.what(), e.code() == xbase::ErrorCode::Corrupt || e.code() == xbase::ErrorCode::Io);
+        continue;
+      }
       messageBox(this, QStringLiteral("The table %1 could not be opened.\n\n%2")
                            .arg(QString::fromStdString(file), QString::fromStdString(e.what())),
                  QStringLiteral(" "), MessageIcon::Stop);
@@ -79,7 +99,7 @@ bool KvForm::openTables() {
   for (const TableSpec& t : spec_.tables) {
     xbase::Cursor* c = session.find(t.alias);
     if (!c) continue;
-    if (!t.relationChild.empty()) {
+    if (!t.relationChild.empty() && !unusable_.count(t.relationChild)) {
       xbase::Cursor* child = session.find(t.relationChild);
       if (!child) {
         messageBox(this, QStringLiteral("The table %1 is not open for the relation of %2.")
@@ -195,6 +215,42 @@ void KvForm::refreshForm() {
         frame_->setTabText(static_cast<int>(i), QString::fromStdString(spec_.pages[i].captionRule()));
 }
 
+int KvForm::pageCount() const { return frame_ ? frame_->count() : 0; }
+
+QString KvForm::pageCaption(int page) const { return frame_ ? frame_->tabText(page - 1) : QString(); }
+
+void KvForm::setPageCaption(int page, const QString& caption) {
+  if (frame_ && page >= 1 && page <= frame_->count()) frame_->setTabText(page - 1, caption);
+}
+
+int KvForm::activePage() const { return frame_ ? frame_->currentIndex() + 1 : 0; }
+
+void KvForm::setActivePage(int page) {
+  if (frame_ && page >= 1 && page <= frame_->count()) frame_->setCurrentIndex(page - 1);
+}
+
+bool KvForm::showStoredRecord() {
+  xbase::Cursor* c = mainTable();
+  if (!c || c->eof()) return true;
+  if (!c->hasPendingChanges()) {
+    try {
+      c->gotoRecord(c->recno());  // a shared table's record is read from the disk
+    } catch (const xbase::XbaseError& e) {
+      messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    }
+  }
+  refreshForm();
+  if (!c->deleted() || c->showDeleted()) return true;
+  messageBox(this, QStringLiteral("This record was deleted at another workstation."), QStringLiteral(" "),
+             MessageIcon::Exclamation);
+  return false;
+}
+
+void showStoredRecords() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* form = qobject_cast<KvForm*>(w); form && !form->editing() && form->mainTable()) form->showStoredRecord();
+}
+
 bool KvForm::popupKeysAllowed() const { return bar_ ? !bar_->cmdBrowse->isEnabled() : editing(); }
 
 // --- the bar's steps ---
@@ -204,6 +260,10 @@ bool KvForm::add() {
   if (!bar_->AddRec()) {
     addRefused();
     refreshForm();
+    return false;
+  }
+  if (!prepareNewRecord()) {
+    revert();  // the appended record goes, and the record shown before comes back
     return false;
   }
   bar_->TopFile = false;
@@ -237,6 +297,8 @@ bool KvForm::edit() {
     messageBox(this, QStringLiteral("You cannot edit because the view(s) selected does not send updates."));
     return false;
   }
+  // The clerk edits what is stored now, not what was read when the record was first shown.
+  if (!showStoredRecord()) return false;
   if (!beforeEdit()) return false;
   bar_->OldAlias = spec_.mainAlias;
   bar_->OldRec = c->recno();

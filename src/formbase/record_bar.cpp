@@ -84,18 +84,20 @@ bool RecordBar::UpdateRows() {
   std::vector<std::string> order{nWorkArea};
   if (!GridAlias.empty()) order.push_back(GridAlias);
   for (const auto& a : tables_) order.push_back(a);
-  std::vector<xbase::Cursor*> done;
+  std::vector<xbase::Cursor*> done, pending;
   for (const auto& alias : order) {
     xbase::Cursor* c = session_ ? session_->find(alias) : nullptr;
     if (!c || std::find(done.begin(), done.end(), c) != done.end()) continue;
     done.push_back(c);
-    if (c->buffering() == xbase::Buffering::None || !c->hasPendingChanges()) continue;
-    try {
-      c->commit();
-    } catch (const xbase::XbaseError& e) {
-      messageBox(this, saveFailureText(e), QStringLiteral(" "), MessageIcon::Exclamation);
-      return false;
-    }
+    if (c->buffering() != xbase::Buffering::None && c->hasPendingChanges()) pending.push_back(c);
+  }
+  if (pending.empty()) return true;
+  // One Save, one outcome: a conflict or a lock on any table leaves every table unwritten.
+  try {
+    session_->commit(pending);
+  } catch (const xbase::XbaseError& e) {
+    messageBox(this, saveFailureText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+    return false;
   }
   return true;
 }

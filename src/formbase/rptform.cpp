@@ -58,6 +58,9 @@ RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent)
   setWindowTitle(QString::fromStdString(spec_.caption));
   core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
   Resizable2 = core_->resizable();
+  choosePdfFile = [this](const QString& current) {
+    return QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), current, tr("PDF files (*.pdf)"));
+  };
 }
 
 RptForm::~RptForm() {
@@ -161,11 +164,10 @@ void RptForm::buildButtons() {
     }
   if (o.pdfBox) {
     QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("&PDF File to be Created"));
+    // A cancelled choice empties the box, so Create File asks for a name instead of writing
+    // the proposed file.
     connect(b, &QPushButton::clicked, this, [this] {
-      QString chosen = QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), pdfBox_->text(),
-                                                    tr("PDF files (*.pdf)"));
-      if (chosen.isEmpty()) return;
-      pdfBox_->setText(chosen);
+      pdfBox_->setText(choosePdfFile ? choosePdfFile(pdfBox_->text()) : QString());
       if (BoundControl* c = core_->fields().control(kPdfVariable)) c->store();
     });
   }

@@ -142,6 +142,7 @@ FieldTable Range::boxes() const {
   }
   if (!hint.empty()) e = e.picker(hint, rightClick);
   if (noSelection) e = e.withoutSelection();
+  if (kind == RangeKind::Text && boxWidth > width) e = e.typing(width);
   int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
   return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::NextCell)};
 }
@@ -384,7 +385,7 @@ std::unique_ptr<report::MemoryData> SelectionForm::sortedResult(xbase::Cursor& s
     if (!where.test(*walk)) continue;
     Row r;
     for (const xbase::FieldDef& f : schema.fields())
-      r.fields.push_back(xbase::isMemoType(f.type) ? xbase::Value::character(walk->memo(f)) : walk->get(f.name));
+      r.fields.push_back(xbase::isMemoType(f.type) ? xbase::Value::character(walk->memoBytes(f)) : walk->get(f.name));
     for (const auto& k : keys) r.keys.push_back(k.evaluate(*walk));
     rows.push_back(std::move(r));
   }

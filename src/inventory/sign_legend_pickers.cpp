@@ -73,7 +73,7 @@ PickerDef codeListPicker(const CodeList& l) {
 std::optional<xbase::Predicate> maintenanceOfCallersSign(const LookupContext& ctx, const xbase::TableSchema&) {
   xbase::Cursor* sign = ctx.session ? ctx.session->find("sign") : nullptr;
   if (!sign || sign->eof() || sign->bof()) return xbase::Predicate::negate(xbase::Predicate());
-  return xbase::Predicate::compare("sign_id", xbase::CompareOp::Eq, xbase::Value::character(sign->text("sign_id")));
+  return xbase::Predicate::compare("sign_id", xbase::CompareOp::Eq, xbase::Value::character(sign->text("sign_id").bytes));
 }
 
 PickerDef maintenancePicker() {
@@ -96,7 +96,7 @@ const PickerDef& legendLookupDef() {
 bool legendLookup(LookupContext& ctx, const char* codeField) {
   xbase::Cursor* sign2 = ctx.session ? ctx.session->find("sign2") : nullptr;
   if (!sign2 || sign2->eof() || !ctx.tableExists("sleg")) return false;
-  const std::string code = sign2->text(codeField);
+  const std::string code = sign2->text(codeField).bytes;
   if (xbase::rtrim(code).empty()) return false;
   bool found = false;
   try {

@@ -190,7 +190,7 @@ LogReportRun::LogReportRun(const std::string& dataFolder, const RangeValues& ran
       const xbase::FieldDef& f = schema.field(i);
       if (f.flags & 0x01) continue;
       if (xbase::isMemoType(f.type))
-        out.replaceText(f.name, sel.memo(f));
+        out.replaceText(f.name, sel.memoBytes(f));
       else
         out.replace(f.name, sel.get(f.name));
     }

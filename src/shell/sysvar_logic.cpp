@@ -116,8 +116,8 @@ void SystemVariables::open() {
   try {
     auto cursor = xbase::Cursor::open(znumberPath_, "znumber", {.readOnly = true});
     if (!cursor->first()) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "znumber holds no record");
-    readLogno_ = padTo(cursor->text("logno"), kLognoWidth);
-    readWonum_ = padTo(cursor->text("lstwonum"), kWonumWidth);
+    readLogno_ = padTo(cursor->text("logno").bytes, kLognoWidth);
+    readWonum_ = padTo(cursor->text("lstwonum").bytes, kWonumWidth);
     values.lastLog = trimRight(readLogno_);
     values.lastWorkOrder = trimRight(readWonum_);
     countersOpen_ = true;
@@ -126,7 +126,7 @@ void SystemVariables::open() {
   }
   try {
     auto cursor = xbase::Cursor::open(run_.tablePath("zlogopt.dbf"), "zlogopt", {.readOnly = true});
-    sortOrder_ = cursor->first() ? trimRight(cursor->text("sortby")) : std::string();
+    sortOrder_ = cursor->first() ? trimRight(cursor->text("sortby").bytes) : std::string();
   } catch (const std::exception&) {
     sortOrder_.clear();
   }

@@ -2,14 +2,16 @@
 // count against the file size, end-of-file marker, memo pointers) and prints one line per
 // problem, and one per leftover of an interrupted save (which the next writer mends, so a table
 // with leftovers only is sound); in a data folder of this system it also names the catalogue's
-// tables that are not there. --repair mends what it can, leftovers as the next writer does, each
-// table taken exclusively and its files copied aside first for damage. Exit status: 0 when every
+// tables that are not there and every log number that stands on more than one call. --repair
+// mends what it can, leftovers as the next writer does, each table taken exclusively and its
+// files copied aside first for damage. Exit status: 0 when every
 // table is sound, 1 when a problem was found, 2 on bad usage.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/catalogue.h"
+#include "data/log_number_check.h"
 #include "xbase/error.h"
 #include "xbase/scan.h"
 
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
     for (const auto& name : data::missingDataTables(folder)) {
       ++problems;
       std::printf("%s: missing from the data folder\n", name.c_str());
+    }
+    for (const auto& line : data::repeatedLogNumberLines(folder)) {
+      ++problems;
+      std::printf("%s\n", line.c_str());
     }
     std::printf("%s checked, %s found\n", counted(scans.size(), "table", "tables").c_str(),
                 problems ? counted(problems, "problem", "problems").c_str() : "no problems");

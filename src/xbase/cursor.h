@@ -23,6 +23,7 @@
 #include "xbase/field.h"
 #include "xbase/index_api.h"
 #include "xbase/predicate.h"
+#include "xbase/table_text.h"
 
 namespace xbase {
 
@@ -102,18 +103,22 @@ class Cursor : public RecordSource {
   const uint8_t* record() const override;  // buffered image of the current record
   bool deleted() const override;
   Value get(std::string_view field) const;      // throws NotFound for an unknown field
-  std::string text(std::string_view field) const;  // raw bytes of a C field (padded), or memo text
+  // A C field's bytes (padded) or a memo's text, with the table's code page: the screen and the
+  // files that want UTF-8 decode it by that page (toUtf8), never as UTF-8.
+  TableText text(std::string_view field) const;
   double number(std::string_view field) const;
   Date date(std::string_view field) const;
   bool logical(std::string_view field) const;
-  std::string memo(const FieldDef& field) const override;
-  std::string memo(std::string_view field) const;
+  std::string memoBytes(const FieldDef& field) const override;
+  TableText memo(std::string_view field) const;
   // The cursor of a relation of this one, by alias (for "alias.field" in expressions).
   const RecordSource* related(std::string_view alias) const override;
 
   // --- writes ---
   void replace(std::string_view field, const Value& v);  // throws Invalid when v does not fit
-  void replaceText(std::string_view field, std::string_view bytes);  // C or memo
+  void replaceText(std::string_view field, std::string_view bytes);  // C or memo, bytes in codePage()
+  // Text of any code page (another table's), re-encoded into this table's.
+  void replaceText(std::string_view field, const TableText& text);
   void appendBlank();   // the new record becomes current; its number is provisional until commit
   void deleteRecord();
   void recall();
@@ -126,6 +131,9 @@ class Cursor : public RecordSource {
   // record as it lies on disk, so the next commit replaces what other workstations stored
   // meanwhile (the last save wins). A change made after this is again refused by commit.
   void rebasePending();
+  // True when another workstation has changed a record this open holds changes to since the
+  // edit began: commit() would be refused with Conflict. Nothing is locked or written.
+  bool changedElsewhere() const;
 
   // --- locks ---
   bool lockRecord();   // the current record, bounded wait
@@ -145,6 +153,8 @@ class Cursor : public RecordSource {
   // Appends every visible record of `source`, each field taking the value of the field of the
   // same name (fields the target lacks are dropped, new ones stay blank). Returns the count.
   uint32_t appendFrom(Cursor& source);
+  // The same for the listed records of `source` (record numbers, in the order given).
+  uint32_t appendFrom(Cursor& source, const std::vector<uint32_t>& recnos);
 
   // --- index maintenance (exclusive) ---
   void dropAllTags();   // clears the header flag first, then removes the index file

@@ -12,7 +12,7 @@
 namespace xbase {
 
 const TableSchema& ImageRecord::schema() const { return table_.schema(); }
-std::string ImageRecord::memo(const FieldDef& field) const { return table_.memo(field, rec_); }
+std::string ImageRecord::memoBytes(const FieldDef& field) const { return table_.memo(field, rec_); }
 CodePage ImageRecord::codePage() const { return table_.codePage(); }
 
 namespace {

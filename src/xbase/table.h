@@ -28,7 +28,7 @@ class ImageRecord final : public RecordSource {
   ImageRecord(Table& t, const uint8_t* rec, uint32_t recno) : table_(t), rec_(rec), recno_(recno) {}
   const TableSchema& schema() const override;
   const uint8_t* record() const override { return rec_; }
-  std::string memo(const FieldDef& field) const override;
+  std::string memoBytes(const FieldDef& field) const override;
   CodePage codePage() const override;
   uint32_t recno() const override { return recno_; }
 

@@ -90,7 +90,7 @@ class TableWriter {
     const uint8_t* record() const override { return rec_; }
     uint32_t recno() const override { return r_; }
     CodePage codePage() const override { return codePageFromMark(w_.header_.codePageMark); }
-    std::string memo(const FieldDef& f) const override {
+    std::string memoBytes(const FieldDef& f) const override {
       uint32_t b = readMemoRef(f, rec_, w_.header_.variant());
       return b && w_.fpt_ ? w_.fpt_->read(b) : std::string();
     }
@@ -384,7 +384,7 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
       const FieldDef& tf = ts.field(i);
       if (!isMemoType(sf.type)) std::memcpy(rec.data() + tf.offset, cur.data() + sf.offset, sf.length);
     }
-    w.add(rec, [&](size_t i) { return memo(src.field(size_t(from[i]))); });
+    w.add(rec, [&](size_t i) { return memoBytes(src.field(size_t(from[i]))); });
   }
   if (keepEof || !d.load(keepRecno, Table::Read::Random)) d.setEof();
   d.bof = keepBof;
@@ -399,6 +399,18 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
 }
 
 uint32_t Cursor::appendFrom(Cursor& source) {
+  source.impl_->flushRow();
+  std::vector<uint32_t> recnos;
+  uint32_t keepSource = source.impl_->recno;
+  bool keepSourceEof = source.impl_->eof;
+  for (bool ok = source.impl_->firstVisible(); ok; ok = source.impl_->stepVisible(1))
+    recnos.push_back(source.impl_->recno);
+  if (keepSourceEof || !source.impl_->load(keepSource, Table::Read::Random)) source.impl_->setEof();
+  source.impl_->syncWalker();
+  return appendFrom(source, recnos);
+}
+
+uint32_t Cursor::appendFrom(Cursor& source, const std::vector<uint32_t>& recnos) {
   Impl& d = *impl_;
   d.requireWritable();
   d.requireNoPending("Append");
@@ -418,7 +430,7 @@ uint32_t Cursor::appendFrom(Cursor& source) {
     for (auto [ti, si] : map) {
       const FieldDef& tf = ts.field(size_t(ti));
       const FieldDef& sf = ss.field(size_t(si));
-      Value v = isMemoType(sf.type) ? Value::character(source.memo(sf)) : decodeField(sf, source.record(), source.variant());
+      Value v = isMemoType(sf.type) ? Value::character(source.memoBytes(sf)) : decodeField(sf, source.record(), source.variant());
       std::optional<Value> cv = convertValue(v, sf, source.record(), tf);
       if (isMemoType(tf.type)) {
         std::string text = cv && cv->kind == ValueKind::Character ? cv->text : std::string();
@@ -439,15 +451,16 @@ uint32_t Cursor::appendFrom(Cursor& source) {
   source.impl_->flushRow();
   uint32_t keepSource = source.impl_->recno;
   bool keepSourceEof = source.impl_->eof;
-  std::vector<uint32_t> recnos;
   std::string rec, failed;
   std::vector<MemoChange> memos;
-  for (bool ok = source.impl_->firstVisible(); ok; ok = source.impl_->stepVisible(1)) {
+  for (uint32_t r : recnos) {
+    if (!source.impl_->load(r, Table::Read::Random))
+      throw XbaseError(ErrorCode::NotFound, "Record " + std::to_string(r) + " of " + source.impl_->table->name() +
+                                                " does not exist");
     if (!build(rec, memos, failed))
-      throw XbaseError(ErrorCode::Invalid, "Record " + std::to_string(source.impl_->recno) + " of " +
+      throw XbaseError(ErrorCode::Invalid, "Record " + std::to_string(r) + " of " +
                                                source.impl_->table->name() + ": its " + failed +
                                                " does not fit field " + failed + " of " + d.table->name());
-    recnos.push_back(source.impl_->recno);
   }
   std::vector<RecordWrite> batch;
   for (size_t i = 0; i < recnos.size(); ++i) {

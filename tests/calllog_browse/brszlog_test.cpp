@@ -142,7 +142,7 @@ TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_EQ(seen, formbase::ClosingKey::CtrlW);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
-  EXPECT_EQ(xbase::rtrim(form.log().text("logno")), "3");
+  EXPECT_EQ(xbase::rtrim(form.log().text("logno").bytes), "3");
 
   w = browse(form);
   ASSERT_TRUE(w);
@@ -158,7 +158,7 @@ TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(form.load());
   std::vector<std::string> ran;
-  form.setF1([&](xbase::Cursor& log) { ran.push_back(xbase::rtrim(log.text("logno"))); });
+  form.setF1([&](xbase::Cursor& log) { ran.push_back(xbase::rtrim(log.text("logno").bytes)); });
   form.show();
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_TRUE(ran.empty());
@@ -233,7 +233,7 @@ TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
   auto stored = [&] {
     auto c = th::openRead(f.path("zlog"));
     c->gotoRecord(3);
-    return xbase::rtrim(c->text("route"));
+    return xbase::rtrim(c->text("route").bytes);
   };
   chooseSecondRow();
   EXPECT_EQ(stored(), "");

@@ -170,5 +170,5 @@ TEST(IndexRebuild, DamagedIndexIsReplaced) {
   auto c = th::openRead(o.path("zuser"));
   c->setOrder("id1");
   ASSERT_TRUE(c->first());
-  EXPECT_EQ(xbase::rtrim(c->text("id")), "A");
+  EXPECT_EQ(xbase::rtrim(c->text("id").bytes), "A");
 }

@@ -21,7 +21,7 @@ using th::S;
 
 std::vector<std::string> lognos(xbase::Cursor& c) {
   std::vector<std::string> out;
-  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text("logno")));
+  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text("logno").bytes));
   return out;
 }
 
@@ -110,11 +110,11 @@ TEST(LogReportOrder, RowsCarryTheirKeysAndTheirRoadSection) {
   ASSERT_TRUE(c.first());
   EXPECT_EQ(c.order(), "RPTSRT");
   for (; !c.eof(); c.skip(1)) {
-    if (xbase::rtrim(c.text("logno")) != "5") continue;
-    EXPECT_EQ(xbase::rtrim(c.text("sort1")), "ADAMS");
-    EXPECT_EQ(xbase::rtrim(c.text("sort2")), "20240401");
+    if (xbase::rtrim(c.text("logno").bytes) != "5") continue;
+    EXPECT_EQ(xbase::rtrim(c.text("sort1").bytes), "ADAMS");
+    EXPECT_EQ(xbase::rtrim(c.text("sort2").bytes), "20240401");
     ASSERT_NE(r.rdmast(), nullptr);
-    EXPECT_EQ(xbase::rtrim(r.rdmast()->text("roadname")), "MILL ROAD");
+    EXPECT_EQ(xbase::rtrim(r.rdmast()->text("roadname").bytes), "MILL ROAD");
   }
 }
 

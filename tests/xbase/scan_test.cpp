@@ -96,9 +96,9 @@ TEST(Scan, EachDamageIsReportedAndRepaired) {
     EXPECT_EQ(cur->recordCount(), c.countAfter) << c.name;
     for (uint32_t r = 1; r <= c.countAfter; ++r) {
       ASSERT_TRUE(cur->gotoRecord(r));
-      EXPECT_EQ(rtrim(cur->text("name")), "R" + std::to_string(r)) << c.name;
+      EXPECT_EQ(rtrim(cur->text("name").bytes), "R" + std::to_string(r)) << c.name;
       std::string want = std::string(c.name) == "memo pointer past the end" && r == 2 ? "" : "memo of record " + std::to_string(r);
-      EXPECT_EQ(cur->memo("notes"), want) << c.name;
+      EXPECT_EQ(cur->memo("notes").bytes, want) << c.name;
     }
   }
 }
@@ -119,7 +119,7 @@ TEST(Scan, LeftoversOfAnInterruptedSaveAreNamedAndMendedAsTheNextWriterDoes) {
   auto cur = Cursor::open(path);
   EXPECT_EQ(cur->recordCount(), 3u);
   ASSERT_TRUE(cur->gotoRecord(3));
-  EXPECT_EQ(cur->memo("notes"), "memo of record 3");
+  EXPECT_EQ(cur->memo("notes").bytes, "memo of record 3");
 }
 
 TEST(Scan, UnreadableHeaderIsReportedAndATableInUseIsLeftAlone) {

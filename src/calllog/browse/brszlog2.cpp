@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "calllog/browse/range_boxes.h"
+#include "calllog/browse/work_order_sheet_model.h"
 #include "calllog/browse/worksheet_windows.h"
 #include "calllog/log_browse_columns.h"
 #include "formbase/form_messages.h"
@@ -35,10 +36,10 @@ std::vector<formbase::BrowseColumn> filterBrowseGridColumns() {
     if (c.preview > 0) {
       int n = c.preview;
       std::string field = c.field;
-      b.shown = [field, n](const xbase::Cursor& r) { return QString::fromStdString(r.memo(field)).left(n); };
+      b.shown = [field, n](const xbase::Cursor& r) { return memoPreview(r, field, n); };
     } else if (!c.editable) {
       std::string field = c.field;
-      b.shown = [field](const xbase::Cursor& r) { return QString::fromStdString(r.text(field)); };
+      b.shown = [field](const xbase::Cursor& r) { return QString::fromStdString(xbase::toUtf8(r.text(field))); };
     }
     out.push_back(std::move(b));
   }

@@ -9,7 +9,7 @@
 namespace calllog {
 
 QString memoPreview(const xbase::Cursor& record, const std::string& field, int chars) {
-  return QString::fromStdString(record.memo(field)).left(chars);
+  return QString::fromStdString(xbase::toUtf8(record.memo(field))).left(chars);
 }
 
 WorkOrderSheetModel::WorkOrderSheetModel(std::unique_ptr<WorkOrderSheets> sheets, QObject* parent)

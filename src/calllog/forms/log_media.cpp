@@ -148,7 +148,8 @@ void LogMedia::refresh() {
     if (b) b->setEnabled(form_.editing());
   xbase::Cursor* zlog = form_.mainTable();
   const bool on = zlog && !zlog->eof();
-  auto path = [&](const char* field) { return on ? xbase::rtrim(zlog->text(field)) : std::string(); };
+  // Paths as the file system reads them: the table's bytes decoded by its code page.
+  auto path = [&](const char* field) { return on ? xbase::toUtf8(xbase::rtrim(zlog->text(field))) : std::string(); };
   showPicture(picture1_, path("picfile"));
   showPicture(picture2_, path("picfile2"));
   showPicture(photo_, path("gpspic"));
@@ -182,14 +183,16 @@ void LogMedia::showBuiltInBlank() {
 void LogMedia::selectFile(const char* field, const QString& title) {
   const QString path = chooseFile(title, QString(), QString());
   form_.fields().storeAll();
-  form_.mainTable()->replaceText(field, path.toStdString());
+  xbase::Cursor* zlog = form_.mainTable();
+  zlog->replaceText(field, xbase::fromUtf8(path.toStdString(), zlog->codePage()));
   form_.refreshForm();
 }
 
 void LogMedia::findPdfFile() {
   const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)", QString());
   form_.fields().storeAll();
-  form_.mainTable()->replaceText("pdffile", path.toStdString());
+  xbase::Cursor* zlog = form_.mainTable();
+  zlog->replaceText("pdffile", xbase::fromUtf8(path.toStdString(), zlog->codePage()));
   form_.refreshForm();
 }
 

@@ -49,7 +49,7 @@ void ZlogForm::selectGeocodedPhoto() {
 
 void ZlogForm::retrieveGpsLocation() {
   if (!receiver) receiver = std::make_unique<platform::SerialGpsReceiver>(setting("cfgpsdev"));
-  xbase::Cursor* gpsdeflt = session().find("gpsdeflt");
+  xbase::Cursor* gpsdeflt = relatedTable("gpsdeflt");
   if (!gpsdeflt) return;
   gpsdeflt->first();
   fields().storeAll();

@@ -31,7 +31,7 @@ void Zloga::displayOnGlobe() {
   std::string path;
   try {
     // The position as it stands, 0 included.
-    path = writeGlobeView(context().programFolder, zlog.text("logno"), zlog.number("latitude"), zlog.number("longitude"));
+    path = writeGlobeView(context().programFolder, zlog.text("logno").bytes, zlog.number("latitude"), zlog.number("longitude"));
   } catch (const xbase::XbaseError& e) {
     io_.message(e.what(), " ", app_core::Icon::Exclamation);
     return;

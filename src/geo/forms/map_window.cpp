@@ -32,7 +32,7 @@ QPointer<MapWindow>& omiform() {
 // The window's list holds six decimals (N12.6).
 double sixDecimals(double v) { return std::round(v * 1e6) / 1e6; }
 
-std::string trimmed(const xbase::Cursor& c, const char* field) { return xbase::cp1252ToUtf8(xbase::rtrim(c.text(field))); }
+std::string trimmed(const xbase::Cursor& c, const char* field) { return xbase::toUtf8(xbase::rtrim(c.text(field))); }
 
 MapWindow* open(const QString& caption, const QString& button, MapRow row, const formbase::FormContext& context) {
   delete omiform().data();  // one map window at a time

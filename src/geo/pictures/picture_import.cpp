@@ -37,7 +37,7 @@ void writePictureTags(xbase::Cursor& zlog, const std::string& path, const xbase:
     xbase::Date held = zlog.date("gpsdate");
     if (held.empty() || held < *p.date) zlog.replace("gpsdate", Value::ofDate(*p.date));
   }
-  zlog.replaceText("gpsnotes", calllog::notesWithPositionAdded(zlog.memo("gpsnotes"), startDate));
+  zlog.replaceText("gpsnotes", calllog::notesWithPositionAdded(zlog.memo("gpsnotes").bytes, startDate));
   zlog.replace("longitude", Value::numeric(p.hasPosition ? p.longitude : 0));
   zlog.replace("latitude", Value::numeric(p.hasPosition ? p.latitude : 0));
 }
@@ -91,17 +91,19 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
     for (size_t i = 0; i < names.size(); ++i) {
       io.show(importProgressText(int(i) + 1));
       io.progress(long(i), long(names.size()));
-      // Numbered before the append, so a counter held elsewhere leaves no blank call behind.
+      // Numbered before the append, so a counter that gives no number (held elsewhere, full,
+      // blank) leaves no blank call behind: the import stops there, what it made stays.
       calllog::TakenNumber number = calllog::takeLogNumber(request.dataFolder, io);
-      if (number.outcome == calllog::NumberOutcome::Locked) {
-        run.stoppedByLock = true;
+      if (number.outcome != calllog::NumberOutcome::Given) {
+        if (number.outcome == calllog::NumberOutcome::NoNumber) io.showAndWait(number.why);
+        run.stoppedByLock = number.outcome == calllog::NumberOutcome::Locked;
         break;
       }
       zlog->appendBlank();
-      if (number.outcome == calllog::NumberOutcome::Given) data::replaceFitted(*zlog, "logno", number.value);
+      data::replaceFitted(*zlog, "logno", number.value);
       calllog::applyNewRecordSettings(*zlog, request.settings, calllog::CallClock::now());
       std::string path = folder + names[i];
-      zlog->replaceText("gpspic", xbase::utf8ToCp1252(path));
+      zlog->replaceText("gpspic", xbase::fromUtf8(path, zlog->codePage()));
       if (request.showPicture) request.showPicture(path);
       writePictureTags(*zlog, path, request.startDate);
       if (config) reverseGeocode(*zlog, kPicturePosition, *config);

@@ -116,7 +116,7 @@ TEST(Kvroada, TruckPercentOver100IsRefusedAndRevertLeavesNoRow) {
     accepted = rdmast.get("truckpct").number == 100;
     w->findChild<QPushButton*>("endEditRevert")->click();
   });
-  EXPECT_FALSE(calllog::runKvroada(session, nullptr));
+  EXPECT_FALSE(calllog::runKvroada(session, {}, nullptr));
   formbase::setMessageSink({});
   EXPECT_TRUE(refused);
   EXPECT_TRUE(accepted);

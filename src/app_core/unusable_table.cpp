@@ -1,0 +1,11 @@
+#include "app_core/unusable_table.h"
+
+namespace app_core {
+
+std::string unusableTableText(std::string_view file, std::string_view why, bool damaged) {
+  std::string text = "The table " + std::string(file) + " cannot be used: " + std::string(why);
+  if (damaged) text += " - Use System > Scan and Repair Data Files";
+  return text;
+}
+
+}  // namespace app_core
