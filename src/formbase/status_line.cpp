@@ -56,6 +56,7 @@ class StatusWatcher : public QObject {
 StatusLine::StatusLine(QWidget* window) : QStatusBar(window), label_(new QLabel(this)) {
   setObjectName(QStringLiteral("statusLine"));
   setSizeGripEnabled(false);
+  setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
   label_->setObjectName(QStringLiteral("statusText"));
   label_->setTextFormat(Qt::PlainText);
   addWidget(label_, 1);
