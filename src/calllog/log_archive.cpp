@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_core/repair_advice.h"
+#include "app_core/table_holders.h"
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -125,7 +126,7 @@ std::unique_ptr<LogArchive> LogArchive::open(const std::string& dataFolder, app_
       tables[i] = xbase::Cursor::open(path, names[i], ex);
     } catch (const xbase::XbaseError& e) {
       if (e.code() == xbase::ErrorCode::InUse)
-        io.showAndWait(file + " is in use by another workstation or form - close it there and try again");
+        io.showAndWait(app_core::inUseRefusal(path, file + " is in use by another workstation - close it there and try again"));
       else
         io.showAndWait(app_core::engineErrorText(e));
       return nullptr;

@@ -90,6 +90,7 @@ bool numberRecords(xbase::Cursor& imphead, xbase::Cursor& zlog, const std::strin
   bool stopped = false;
   uint32_t n = imphead.recordCount();
   for (uint32_t r = 1; r <= n; ++r) {
+    io.progress(long(r) - 1, long(n));
     if (!imphead.gotoRecord(r) || imphead.deleted()) continue;
     if (stopped) {
       imphead.deleteRecord();

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
+#include "app_core/table_holders.h"
 #include "data/data_cleanup.h"
 #include "data/rebuild_repairs.h"
 #include "data/road_numbering.h"
@@ -70,7 +72,8 @@ std::unique_ptr<Cursor> openForStep(const std::string& path, const TableDef& def
   if (c) return c;
   if (inUse) {
     io.show(inUseText ? inUseText : def.indexName + " in Use-Can Not Index");
-    report.skipped.push_back(def.indexName);
+    const std::string own = app_core::tableHolder(path);
+    report.skipped.push_back(own.empty() ? def.indexName : def.indexName + " (Close the " + own + " form first)");
   } else {
     report.failed.push_back(def.indexName + ": " + error);
   }
@@ -189,7 +192,10 @@ RebuildReport kbrfidx(const Folders& folders, app_core::UserIo& io) {
     io.stuffKey("ALT+S");
     return report;
   }
+  const long total = long(std::size(kSteps));
+  long done = 0;
   for (const auto& step : kSteps) {
+    io.progress(done++, total);
     if (step.table) {
       rebuildTable(folders, step.table, io, report);
       continue;

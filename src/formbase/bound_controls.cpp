@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QPlainTextEdit>
-#include <QStatusTipEvent>
 #include <QValidator>
 
 #include "formbase/form_messages.h"
@@ -156,12 +156,6 @@ int charsWide(const QWidget* w, int chars) {
   QFontMetrics fm(w->font());
   const int widest = std::max(fm.horizontalAdvance(QLatin1Char('0')), fm.horizontalAdvance(QLatin1Char('X')));
   return widest * chars + fm.averageCharWidth() + 12;
-}
-
-void showStatusText(QWidget* w, const QString& text) {
-  if (text.isEmpty()) return;
-  QStatusTipEvent tip(text);
-  QCoreApplication::sendEvent(w, &tip);
 }
 
 // --- a single-line text box: text, upper case, masks, numbers and dates ---
@@ -638,13 +632,15 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
   QString hint = QString::fromStdString(spec.entry.hint);
   if (!hint.isEmpty()) w->setStatusTip(hint);
   BoundControl* raw = c.get();
-  c->keep(new FocusWatcher(
-      w,
-      [raw, w, hint] {
-        showStatusText(w, hint);
-        raw->entered();
-      },
-      [raw] { raw->left(); }));
+  // The window's status bar shows the text while the box has the focus (status_line.h).
+  c->keep(new FocusWatcher(w, [raw] { raw->entered(); }, [raw] { raw->left(); }));
+  if (!spec.entry.rightClick) {
+    // A right click on a box without a picker does nothing: no toolkit edit menu, and not the
+    // menu of the page around it either.
+    w->setContextMenuPolicy(Qt::PreventContextMenu);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QLineEdit* inner : w->findChildren<QLineEdit*>()) inner->setContextMenuPolicy(Qt::PreventContextMenu);
+  }
   if (spec.entry.disabled) w->setEnabled(false);
   if (spec.entry.readOnly || spec.entry.disabled) w->setFocusPolicy(spec.entry.disabled ? Qt::NoFocus : Qt::ClickFocus);
   c->setEditable(false);

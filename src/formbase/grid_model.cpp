@@ -239,7 +239,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   }
   const Row* r = row(index.row());
   if (!r || index.column() >= r->cells.size()) return {};
-  return r->cells[index.column()];
+  const QString& cell = r->cells[index.column()];
+  if (role == Qt::DisplayRole && (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))) {
+    // A memo of several lines is shown on its row's one line; its editor gets every line.
+    QString line = cell;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  }
+  return cell;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {

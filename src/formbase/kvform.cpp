@@ -20,6 +20,8 @@
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
+#include "formbase/scroll_pane.h"
+#include "formbase/status_line.h"
 #include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -113,18 +115,7 @@ bool KvForm::openTables() {
   return true;
 }
 
-void KvForm::buildPage(int page, QWidget* container) {
-  // A page's buttons answer their access keys before the menu bar does.
-  std::vector<WidgetSlot> widgets = spec_.widgets;
-  for (WidgetSlot& w : widgets)
-    if (w.make)
-      w.make = [this, make = w.make](QWidget* parent) {
-        QWidget* made = make(parent);
-        if (auto* b = qobject_cast<QPushButton*>(made)) core_->addAccessButton(b);
-        return made;
-      };
-  core_->fields().build(spec_.fields, page, container, widgets);
-}
+void KvForm::buildPage(int page, QWidget* container) { core_->fields().build(spec_.fields, page, container, spec_.widgets); }
 
 void KvForm::build() {
   auto* box = new QVBoxLayout(this);
@@ -136,7 +127,7 @@ void KvForm::build() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("Page1"));
     buildPage(0, page);
-    box->addWidget(page, 1);
+    box->addWidget(scrolling(page, this), 1);
   } else {
     frame_ = new QTabWidget(this);
     frame_->setObjectName(QStringLiteral("kvframe1"));
@@ -144,7 +135,7 @@ void KvForm::build() {
       auto* page = new QWidget(frame_);
       page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
       buildPage(static_cast<int>(i + 1), page);
-      frame_->addTab(page, QString::fromStdString(spec_.pages[i].caption));
+      frame_->addTab(scrolling(page, frame_), QString::fromStdString(spec_.pages[i].caption));
     }
     frame_->setCurrentIndex(std::clamp(spec_.firstPage - 1, 0, static_cast<int>(spec_.pages.size()) - 1));
     box->addWidget(frame_, 1);
@@ -159,6 +150,7 @@ void KvForm::build() {
     bar_->setTables(std::move(others));
     box->addWidget(bar_);
   }
+  addStatusLine(this);
 }
 
 void KvForm::buildButtons(QVBoxLayout* box) {
@@ -168,7 +160,6 @@ void KvForm::buildButtons(QVBoxLayout* box) {
   for (const ButtonSpec& b : spec_.buttons) {
     QPushButton* button = rowButton(this, row, b.name.c_str(), QString::fromStdString(b.caption));
     if (b.clicked) connect(button, &QPushButton::clicked, this, b.clicked);
-    core_->addAccessButton(button);
   }
   box->addLayout(row);
 }

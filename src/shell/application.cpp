@@ -306,7 +306,7 @@ void Application::registerFrameworkActions() {
     r.add(id, [this, s](const formbase::LaunchContext&) { goAction(s); });
   }
   r.add(action::kCascade, [this](const formbase::LaunchContext&) { window_->workspace()->cascadeSubWindows(); });
-  r.add(action::kArrange, [this](const formbase::LaunchContext&) { window_->workspace()->tileSubWindows(); });
+  r.add(action::kArrange, [this](const formbase::LaunchContext&) { window_->arrangeAll(); });
   r.add(action::kCycle, [this](const formbase::LaunchContext&) { window_->workspace()->activateNextSubWindow(); });
   r.add(action::kAddFavorite, [this](const formbase::LaunchContext&) { addFavorite(); });
   r.add(action::kClearFavorites, [this](const formbase::LaunchContext&) { clearFavorites(); });

@@ -85,7 +85,7 @@ TEST(LogArchive, ATableHeldElsewhereOrOfOtherFieldsMovesNothing) {
     th::HeldElsewhere other(f.path("zlog"));
     ASSERT_TRUE(other.opened());
     EXPECT_FALSE(calllog::LogArchive::open(f.data(), f.io));
-    EXPECT_EQ(f.io.waited.back(), "zlog.dbf is in use by another workstation or form - close it there and try again");
+    EXPECT_EQ(f.io.waited.back(), "zlog.dbf is in use by another workstation - close it there and try again");
   }
   {
     th::HeldElsewhere other(f.path("zloghist"));

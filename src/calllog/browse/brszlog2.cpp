@@ -22,7 +22,7 @@ namespace calllog {
 namespace {
 
 formbase::DialogSpec dialogSpec(const std::string& dataFolder) {
-  return logBrowseSpec({"brszlog2", "Callward File Browse", "Browse Form Selection Screen", "Browse/New Filter"},
+  return logBrowseSpec({"brszlog2", "Callward File Browse", "Browse Form Selection Screen", "Browse/New Filter", "FROM", "TO"},
                        LogBounds::filterDefaults(), dataFolder, data::logFilterSortOrders());
 }
 

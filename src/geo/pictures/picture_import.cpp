@@ -91,6 +91,7 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
   try {
     for (size_t i = 0; i < names.size(); ++i) {
       io.show(importProgressText(int(i) + 1));
+      io.progress(long(i), long(names.size()));
       // Numbered before the append, so a counter that gives no number (held elsewhere, full,
       // blank) leaves no blank call behind: the import stops there, what it made stays.
       calllog::TakenNumber number = calllog::takeLogNumber(request.dataFolder, io);

@@ -16,6 +16,7 @@
 
 #include "formbase/form_messages.h"
 #include "formbase/grid_model.h"
+#include "formbase/status_line.h"
 #include "lookups/picker_session.h"
 #include "xbase/cursor.h"
 #include "xbase/field.h"
@@ -147,6 +148,7 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
     previous = b;
   }
   if (add_) setTabOrder(previous, add_);
+  formbase::addStatusLine(this);
   fitWidth();
 }
 
@@ -192,9 +194,7 @@ PickerResult PickerWindow::run() {
     formbase::messageBox(parentWidget(), model_->error(), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return PickerResult::cancelled();
   }
-  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  // Placed over the form it was asked for from (window_placement.h).
   if (session_.def().fullScreen) setWindowState(windowState() | Qt::WindowMaximized);
   exec();
   return result_;
