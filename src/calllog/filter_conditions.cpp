@@ -20,18 +20,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return out;
 }
 
-std::string escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
-  }
-  return out;
-}
-
 std::optional<std::string> unescape(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -120,21 +108,6 @@ FilterCondition FilterCondition::number_(std::string field, Bound b, double valu
   return c;
 }
 
-std::string encodeConditions(const FilterConditions& conditions) {
-  std::string out;
-  for (const auto& c : conditions) {
-    out += c.field;
-    out += c.bound == Bound::AtLeast ? "\t>=\t" : "\t<=\t";
-    switch (c.kind) {
-      case ValueKindOf::Text: out += "C\t" + escape(xbase::rtrim(c.text)); break;
-      case ValueKindOf::Date: out += "D\t" + (c.date.empty() ? std::string() : c.date.dtos()); break;
-      case ValueKindOf::Number: out += "N\t" + xbase::numberText(c.number); break;
-    }
-    out += '\n';
-  }
-  return out;
-}
-
 std::optional<FilterConditions> decodeConditions(const std::string& text) {
   FilterConditions out;
   std::string body = xbase::rtrim(text);  // a memo may come back padded
@@ -148,11 +121,22 @@ std::optional<FilterConditions> decodeConditions(const std::string& text) {
   return out;
 }
 
-std::optional<xbase::Predicate> toPredicate(const FilterConditions& conditions, const xbase::TableSchema& schema) {
-  std::vector<xbase::Predicate> parts;
+std::string unfitCondition(const FilterConditions& conditions, const xbase::TableSchema& schema) {
   for (const auto& c : conditions) {
     const xbase::FieldDef* f = schema.find(c.field);
-    if (!f || !kindFits(c.kind, f->type)) return std::nullopt;
+    if (!f) return "there is no field " + c.field;
+    if (!kindFits(c.kind, f->type)) {
+      const char* kind = c.kind == ValueKindOf::Text ? "a text" : c.kind == ValueKindOf::Date ? "a date" : "a number";
+      return "the field " + c.field + " is not " + kind;
+    }
+  }
+  return {};
+}
+
+std::optional<xbase::Predicate> toPredicate(const FilterConditions& conditions, const xbase::TableSchema& schema) {
+  if (!unfitCondition(conditions, schema).empty()) return std::nullopt;
+  std::vector<xbase::Predicate> parts;
+  for (const auto& c : conditions) {
     xbase::CompareOp op = c.bound == Bound::AtLeast ? xbase::CompareOp::Ge : xbase::CompareOp::Le;
     switch (c.kind) {
       case ValueKindOf::Text:

@@ -1,7 +1,7 @@
 // Filters of the browses as data: a list of conditions (field, at least / at most, a text, date
-// or number value) that must all hold. They are kept in `dfilter` in a line format of their own
-// and turned into the engine's predicates; a list that names a field the table lacks, or whose
-// text does not parse, gives no filter at all. Nothing here is ever run as code.
+// or number value) that must all hold, turned into the engine's predicates; a list that names a
+// field the table lacks gives no filter at all. `dfilter` stores them as filter expressions
+// (filter_expression.h). Nothing here is ever run as code.
 #pragma once
 #include <optional>
 #include <string>
@@ -34,13 +34,14 @@ struct FilterCondition {
 };
 using FilterConditions = std::vector<FilterCondition>;
 
-// One condition a line: field, ">=" or "<=", the kind (C, D or N) and the value, tab-separated;
-// text without its trailing blanks, dates as YYYYMMDD, numbers in decimals. Backslash, tab and
-// line breaks in a text are escaped. No conditions: the empty text.
-std::string encodeConditions(const FilterConditions& conditions);
-// nullopt when the text does not parse whole.
+// The line form that earlier versions stored in `dfilter`, read so that their rows still apply:
+// one condition a line, field, ">=" or "<=", the kind (C, D or N) and the value, tab-separated;
+// dates as YYYYMMDD; backslash, tab and line breaks in a text escaped. nullopt when the text
+// does not parse whole.
 std::optional<FilterConditions> decodeConditions(const std::string& text);
 
+// Why the conditions do not fit a table ("there is no field route"); empty when they do.
+std::string unfitCondition(const FilterConditions& conditions, const xbase::TableSchema& schema);
 // The predicate of the conditions over a table; nullopt when a condition names a field the table
 // lacks or one of another kind.
 std::optional<xbase::Predicate> toPredicate(const FilterConditions& conditions, const xbase::TableSchema& schema);

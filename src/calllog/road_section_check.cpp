@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app_core/repair_advice.h"
 #include "data/field_text.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -107,7 +108,7 @@ RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view c
   } catch (const xbase::XbaseError& e) {
     if (rdmast.hasPendingChanges()) rdmast.revert();
     seekSection(rdmast, code);
-    io.showAndWait("Road Section was NOT added to Road Master File: " + std::string(e.what()));
+    io.showAndWait("Road Section was NOT added to Road Master File: " + app_core::engineErrorText(e));
     return RoadCheck::CommitFailed;
   }
   copySectionIntoLog(rdmast, zlog, company);

@@ -1,5 +1,6 @@
 #include "calllog/saved_filter_row.h"
 
+#include "calllog/filter_expression.h"
 #include "calllog/saved_filter.h"
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
@@ -31,7 +32,7 @@ bool writeSavedFilter(const std::string& programFolder, std::string_view table, 
     c->appendBlank();
     c->replace("table1", xbase::Value::character(name));
   }
-  c->replaceText("filter1", encodeConditions(state.conditions));
+  c->replaceText("filter1", filterExpression(state.conditions));
   c->replace("order1", xbase::Value::character(state.order));
   c->commit();
   return true;
@@ -46,14 +47,19 @@ std::optional<SavedFilterRow> readSavedFilter(const std::string& programFolder, 
   if (!findRow(*c, savedFilterName(table))) return std::nullopt;
   SavedFilterRow row;
   row.state.order = xbase::rtrim(c->text("order1").bytes);
-  if (auto conditions = decodeConditions(c->memo("filter1").bytes))
+  const std::string stored = c->memo("filter1").bytes;
+  std::optional<FilterConditions> conditions = readFilterExpression(stored, &row.why);
+  if (!conditions) conditions = decodeConditions(stored);  // a row in the line form of earlier versions
+  if (conditions) {
     row.state.conditions = std::move(*conditions);
-  else
+    row.why.clear();
+  } else {
     row.filterIgnored = true;
+  }
   return row;
 }
 
-bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state) {
+bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state, std::string* why) {
   std::string order = xbase::rtrim(state.order);
   bool known = false;
   for (const auto& t : cursor.tags()) known = known || xbase::equalsNoCase(t.name, order);
@@ -61,7 +67,10 @@ bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state) {
   cursor.clearFilter();
   if (state.conditions.empty()) return true;
   auto p = toPredicate(state.conditions, cursor.schema());
-  if (!p) return false;
+  if (!p) {
+    if (why) *why = unfitCondition(state.conditions, cursor.schema());
+    return false;
+  }
   cursor.setFilter(std::move(*p));
   return true;
 }

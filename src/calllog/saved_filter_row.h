@@ -1,6 +1,7 @@
 // The rows of the workstation's `dfilter` that the browse dialogs write when they close and the
-// master forms read back: one row per table, its filter as a list of conditions and the tag name
-// of its order. Without a `dfilter` file nothing is written and nothing is created.
+// master forms read back: one row per table, its filter stored as a filter expression
+// (filter_expression.h) and the tag name of its order. Without a `dfilter` file nothing is
+// written and nothing is created.
 #pragma once
 #include <optional>
 #include <string>
@@ -26,14 +27,16 @@ bool writeSavedFilter(const std::string& programFolder, std::string_view table, 
 
 struct SavedFilterRow {
   FilterInForce state;
-  bool filterIgnored = false;  // the saved text did not parse: no filter is applied
+  bool filterIgnored = false;  // the saved text could not be read: no filter is applied
+  std::string why;             // what could not be read
 };
 // The row of `table`; nullopt without `dfilter` or without a row.
 std::optional<SavedFilterRow> readSavedFilter(const std::string& programFolder, std::string_view table);
 
 // Puts a saved filter and order on a cursor: the filter only when every condition names a field
 // of the table with its kind (else the cursor keeps no filter), the order when the table has that
-// tag ("Record#" and blank are record order). False when the saved filter had to be ignored.
-bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state);
+// tag ("Record#" and blank are record order). False when the saved filter had to be ignored;
+// `why` then says why.
+bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state, std::string* why = nullptr);
 
 }  // namespace calllog

@@ -1,5 +1,6 @@
 #include "calllog/worksheet_views.h"
 
+#include "app_core/repair_advice.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -72,7 +73,7 @@ std::unique_ptr<xbase::Cursor> openCallWorksheetLines(const std::string& dataFol
     c->first();
     return c;
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return nullptr;
   }
 }
@@ -111,7 +112,7 @@ std::unique_ptr<WorkOrderSheets> openWorkOrderSheets(const std::string& dataFold
     }
     return v;
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return nullptr;
   }
 }

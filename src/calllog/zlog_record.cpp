@@ -50,12 +50,18 @@ CallClock CallClock::now() {
   return {xbase::Date::fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), buf};
 }
 
-bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, const NewRecordSettings& settings,
-                            const CallClock& clock, app_core::UserIo& io) {
-  if (!data::isBlankText(zlog.text("logno"))) return false;
-  lognoass(zlog, dataFolder, io);
+NewRecordDefaults applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder,
+                                         const NewRecordSettings& settings, const CallClock& clock,
+                                         app_core::UserIo& io) {
+  if (!data::isBlankText(zlog.text("logno"))) return NewRecordDefaults::LeftAlone;
+  TakenNumber n = takeLogNumber(dataFolder);
+  if (n.outcome != NumberOutcome::Given) {
+    io.showAndWait(n.why + " - no call can be saved without a log number");
+    return NewRecordDefaults::NoNumber;
+  }
+  data::replaceFitted(zlog, "logno", n.value);
   applyNewRecordSettings(zlog, settings, clock);
-  return true;
+  return NewRecordDefaults::Set;
 }
 
 void applyNewRecordSettings(xbase::Cursor& zlog, const NewRecordSettings& settings, const CallClock& clock) {
@@ -130,13 +136,13 @@ std::array<std::string, 5> pageCaptions(const xbase::Cursor& zlog) {
 
 bool duplicateLogRecord(xbase::Cursor& zlog, const std::string& dataFolder, app_core::UserIo& io) {
   if (zlog.eof() || zlog.bof()) return false;
-  auto number = nextLogNumber(dataFolder, io);
-  if (!number) {
-    io.showAndWait("No duplicate created: the Last Log Number gives no next number - Check System Variables");
+  TakenNumber number = takeLogNumber(dataFolder);
+  if (number.outcome != NumberOutcome::Given) {
+    io.showAndWait(number.why + " - no duplicate created");
     return false;
   }
   data::appendCopyOfCurrent(zlog);
-  data::replaceFitted(zlog, "logno", *number);
+  data::replaceFitted(zlog, "logno", number.value);
   return true;
 }
 

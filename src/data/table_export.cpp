@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app_core/repair_advice.h"
 #include "data/work_table.h"
 #include "data/xlsx_layout.h"
 #include "xbase/codepage.h"
@@ -195,7 +196,7 @@ std::string tblexcel(xbase::Cursor* selected, app_core::UserIo& io, const Export
     writeWorkbook(*selected, book, io, options);
   } catch (const std::exception& e) {
     std::remove(book.c_str());
-    io.message(std::string("The error provided the following information\n") + e.what(), " ", app_core::Icon::Stop);
+    io.message("The error provided the following information\n" + app_core::engineErrorText(e), " ", app_core::Icon::Stop);
     return {};
   }
   io.message("Your Excel File is Ready!", " ", app_core::Icon::Information);
@@ -242,7 +243,7 @@ std::string exportTableFile(const std::string& tablePath, const Folders& folders
       io.showAndWait("There are no records in that table");
     w->close();
   } catch (const std::exception& e) {
-    io.message(std::string("The error provided the following information\n") + e.what(), " ", app_core::Icon::Stop);
+    io.message("The error provided the following information\n" + app_core::engineErrorText(e), " ", app_core::Icon::Stop);
   }
   io.showAndWait("deleting work file " + withoutExtension(std::filesystem::absolute(workPath).string()));
   deleteTableFiles(workPath);

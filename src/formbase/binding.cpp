@@ -48,6 +48,13 @@ std::optional<xbase::Value> DataSource::read(const Binding& b) const {
   return c->get(b.name);
 }
 
+std::string DataSource::unreadable(const Binding& b) const {
+  xbase::Cursor* c = cursor(b);
+  const xbase::FieldDef* f = field(b);
+  if (!c || !f || c->eof()) return {};
+  return xbase::fieldContentFault(*f, c->record());
+}
+
 void DataSource::write(const Binding& b, const xbase::Value& v) const {
   if (!b.isField()) {
     Variables* vars = variables ? variables : &Variables::global();

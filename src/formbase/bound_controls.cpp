@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QPlainTextEdit>
-#include <QStatusTipEvent>
 #include <QValidator>
 
 #include <utility>
@@ -32,6 +32,14 @@ QString screenText(const xbase::TableText& text) {
 
 xbase::TableText tableText(const QString& text, xbase::CodePage page) {
   return xbase::fromUtf8(text.normalized(QString::NormalizationForm_C).toStdString(), page);
+}
+
+QString unreadableText() { return QStringLiteral("unreadable"); }
+
+QString unreadableTip(const std::string& fault) {
+  return QStringLiteral("The table holds no value of this field here: it %1. It is kept as it is unless you type a "
+                        "new one.")
+      .arg(QString::fromStdString(fault));
 }
 
 QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page) {
@@ -113,6 +121,23 @@ class FocusWatcher : public QObject {
   std::function<void()> in_, out_;
 };
 
+// Calls back with each key pressed in the watched widget, before the widget takes it.
+class KeyWatcher : public QObject {
+ public:
+  KeyWatcher(QWidget* w, std::function<void(QKeyEvent*)> key) : QObject(w), key_(std::move(key)) {
+    w->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) key_(static_cast<QKeyEvent*>(e));
+    return false;
+  }
+
+ private:
+  std::function<void(QKeyEvent*)> key_;
+};
+
 // Checks every edit of a one-line box before the box takes it. `check` returns empty to take the
 // edit (it may change the text: upper case) or why not; a refused edit is not taken, and the
 // box tells the user why through inputRejected.
@@ -159,12 +184,6 @@ int charsWide(const QWidget* w, int chars) {
   return widest * chars + fm.averageCharWidth() + 12;
 }
 
-void showStatusText(QWidget* w, const QString& text) {
-  if (text.isEmpty()) return;
-  QStatusTipEvent tip(text);
-  QCoreApplication::sendEvent(w, &tip);
-}
-
 // --- a single-line text box: text, upper case, masks, numbers and dates ---
 class TextBox : public BoundControl {
  public:
@@ -183,6 +202,13 @@ class TextBox : public BoundControl {
             edit_);
         edit_->setMaxLength(static_cast<int>(spec.entry.mask.size()));
         if (chars == 0) chars = static_cast<int>(spec.entry.mask.size());
+        // A digit mask over a number ("99999" on an N field): the number shown as its digits,
+        // what is typed stored as a number.
+        maskedNumber_ = effectiveKind(Entry{}, f, var) == EntryKind::Number;
+        if (maskedNumber_) {
+          auto rule = numberRuleFromMask(spec.entry.mask);
+          rule_ = rule ? *rule : f ? numberRuleForField(*f) : NumberRule{static_cast<int>(spec.entry.mask.size()), 0, false};
+        }
         break;
       }
       case EntryKind::Number: {
@@ -230,8 +256,9 @@ class TextBox : public BoundControl {
       int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
       if (!f && var && var->kind == xbase::ValueKind::Character) width = static_cast<int>(var->text.size());
       if (spec.width > 0 && !f) width = spec.width;
-      if (width > 0) edit_->setMaxLength(width);
       varWidth_ = width;
+      if (spec.entry.typedChars > 0) width = typedMax_ = spec.entry.typedChars;
+      if (width > 0) edit_->setMaxLength(width);
       if (chars == 0) chars = width > 0 ? width : 20;
     }
     // Sized to the field: a two-letter State is not as wide as a folder path; only wide boxes
@@ -239,8 +266,14 @@ class TextBox : public BoundControl {
     chars = std::min(chars, 60);
     edit_->setMinimumWidth(charsWide(edit_, chars));
     if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars));
+    // Enter confirms the box: its check first, as on leaving, so a refused value is not stored.
     keep(QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] {
-      if (editable_ && !storing_) store();
+      if (editable_ && !storing_) accept();
+    }));
+    // What is typed into a box showing an unreadable value replaces it whole.
+    keep(new KeyWatcher(edit_, [this](QKeyEvent* e) {
+      const bool typing = !e->text().isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+      if (typing && editable_ && showsUnreadable() && edit_->text() == unreadableText()) edit_->clear();
     }));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
     // the last position goes to the next box instead of being dropped. A paste cut to fit stays,
@@ -261,14 +294,24 @@ class TextBox : public BoundControl {
   void load() override {
     auto v = readValue();
     QString shown;
-    if (v) {
+    const std::string fault = checkReadable();
+    if (!fault.empty()) {
+      shown = unreadableText();
+    } else if (v) {
       switch (kind_) {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
         default:
-          shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
+          if (maskedNumber_ && v->kind == xbase::ValueKind::Numeric)
+            shown = QString::fromStdString(formatNumberText(v->number, rule_));
+          else
+            shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
+    QFont font = edit_->font();
+    font.setItalic(!fault.empty());
+    edit_->setFont(font);
+    if (typedMax_ > 0) edit_->setMaxLength(std::max(typedMax_, static_cast<int>(shown.size())));
     loading_ = true;
     edit_->setText(shown);
     loading_ = false;
@@ -304,7 +347,7 @@ class TextBox : public BoundControl {
 
   std::optional<xbase::Value> parse() {
     std::string typed = edit_->text().toStdString();
-    if (kind_ == EntryKind::Number) {
+    if (kind_ == EntryKind::Number || maskedNumber_) {
       auto n = parseNumberText(typed, rule_);
       if (!n) {
         messageBox(edit_, QString::fromStdString(fullRefusal()), QStringLiteral(" "), MessageIcon::Exclamation);
@@ -321,7 +364,11 @@ class TextBox : public BoundControl {
       }
       return xbase::Value::ofDate(*d);
     }
-    std::string bytes = tableText(edit_->text(), codePage()).bytes;
+    QString shown = edit_->text();
+    // The literals that follow what was typed are the mask's too: "555-999" is kept "555-999-".
+    if (kind_ == EntryKind::Mask)
+      shown = QString::fromStdString(withFollowingLiterals(spec_.entry.mask, shown.toStdString()));
+    std::string bytes = tableText(shown, codePage()).bytes;
     if (!binding_.isField() && varWidth_ > 0) bytes = xbase::padRight(bytes, static_cast<size_t>(varWidth_));
     return xbase::Value::character(std::move(bytes));
   }
@@ -348,6 +395,8 @@ class TextBox : public BoundControl {
   bool rejectedEdit_ = false;  // the edit under way was cut or refused
   NumberRule rule_;
   int varWidth_ = 0;
+  int typedMax_ = 0;  // the declared typing limit; a longer loaded value widens it
+  bool maskedNumber_ = false;
   QString loaded_;
   bool storing_ = false;
 };
@@ -415,17 +464,22 @@ class CheckBox : public BoundControl {
   void load() override {
     auto v = readValue();
     loaded_ = v && v->kind == xbase::ValueKind::Logical && v->logical;
-    box_->setChecked(loaded_);
+    const bool unreadable = !checkReadable().empty();
+    box_->setTristate(unreadable);  // neither ticked nor clear until the user chooses
+    box_->setCheckState(unreadable ? Qt::PartiallyChecked : loaded_ ? Qt::Checked : Qt::Unchecked);
   }
-  bool dirty() const override { return box_->isChecked() != loaded_; }
+  bool dirty() const override {
+    if (showsUnreadable()) return box_->checkState() != Qt::PartiallyChecked;
+    return box_->isChecked() != loaded_;
+  }
 
  protected:
   bool write() override {
     if (!writeValue(xbase::Value::boolean(box_->isChecked()))) {
-      box_->setChecked(loaded_);
+      load();
       return false;
     }
-    loaded_ = box_->isChecked();
+    load();
     return true;
   }
 
@@ -514,6 +568,13 @@ QString BoundControl::refusal() const {
   return {};
 }
 
+std::string BoundControl::checkReadable() {
+  fault_ = source_.unreadable(binding_);
+  if (!fault_.empty()) widget()->setToolTip(unreadableTip(fault_));
+  else if (style_.tip.empty()) widget()->setToolTip({});
+  return fault_;
+}
+
 bool BoundControl::store() {
   if (!dirty()) return true;
   if (const std::string why = entryRefusal(); !why.empty()) {
@@ -526,11 +587,17 @@ bool BoundControl::store() {
 }
 
 bool BoundControl::accept() {
+  if (showsUnreadable() && !dirty()) return true;  // kept as it is: nothing typed to judge
   if (const QString why = refusal(); !why.isEmpty()) {
     refuse(why);
     return false;
   }
   return store();
+}
+
+void BoundControl::picked() {
+  load();
+  if (spec_.hooks.onConfirm) spec_.hooks.onConfirm(*this);
 }
 
 void BoundControl::entered() {
@@ -539,6 +606,8 @@ void BoundControl::entered() {
 
 void BoundControl::left() {
   if (!editable_ || refusing_) return;
+  // An unreadable value left as it is stays as it is: nothing was typed to judge.
+  if (showsUnreadable() && !dirty()) return;
   if (const QString why = refusal(); !why.isEmpty()) {
     // The focus is on its way elsewhere: take it back once it has arrived.
     refusing_ = true;
@@ -548,17 +617,36 @@ void BoundControl::left() {
     });
     return;
   }
-  if (!store()) return;
+  if (!store()) {
+    // Told already (a date or number the box cannot read): the box takes the focus back too.
+    refusing_ = true;
+    QTimer::singleShot(0, guard_, [this] {
+      takeFocus();
+      refusing_ = false;
+    });
+    return;
+  }
   if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
 }
 
-void BoundControl::refuse(const QString& why) {
-  refusing_ = true;
+bool BoundControl::leaveNow() {
+  if (!editable_) return true;
+  if (!accept()) return false;
+  if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
+  return true;
+}
+
+void BoundControl::takeFocus() {
   QWidget* w = widget();
   // A box on a page that is not shown: bring its page forward first.
   for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
     if (auto* stack = qobject_cast<QStackedWidget*>(p)) stack->setCurrentWidget(child);
   w->setFocus(Qt::OtherFocusReason);
+}
+
+void BoundControl::refuse(const QString& why) {
+  refusing_ = true;
+  takeFocus();
   // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
   showTransient(why);
   refusing_ = false;
@@ -598,7 +686,7 @@ bool BoundControl::writeValue(const xbase::Value& v) {
     source_.write(binding_, v);
     return true;
   } catch (const xbase::XbaseError& e) {
-    messageBox(widget(), QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    messageBox(widget(), engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
     return false;
   }
 }
@@ -646,13 +734,15 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
   QString hint = QString::fromStdString(spec.entry.hint);
   if (!hint.isEmpty()) w->setStatusTip(hint);
   BoundControl* raw = c.get();
-  c->keep(new FocusWatcher(
-      w,
-      [raw, w, hint] {
-        showStatusText(w, hint);
-        raw->entered();
-      },
-      [raw] { raw->left(); }));
+  // The window's status bar shows the text while the box has the focus (status_line.h).
+  c->keep(new FocusWatcher(w, [raw] { raw->entered(); }, [raw] { raw->left(); }));
+  if (!spec.entry.rightClick) {
+    // A right click on a box without a picker does nothing: no toolkit edit menu, and not the
+    // menu of the page around it either.
+    w->setContextMenuPolicy(Qt::PreventContextMenu);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QLineEdit* inner : w->findChildren<QLineEdit*>()) inner->setContextMenuPolicy(Qt::PreventContextMenu);
+  }
   if (spec.entry.disabled) w->setEnabled(false);
   if (spec.entry.readOnly || spec.entry.disabled) w->setFocusPolicy(spec.entry.disabled ? Qt::NoFocus : Qt::ClickFocus);
   c->setEditable(false);

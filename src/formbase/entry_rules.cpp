@@ -90,6 +90,15 @@ std::optional<std::string> conformToMask(std::string_view mask, std::string_view
   return out;
 }
 
+std::string withFollowingLiterals(std::string_view mask, std::string_view fitted) {
+  std::string out(fitted);
+  if (out.empty()) return out;
+  size_t chars = 0;  // mask positions are characters, the text is UTF-8
+  for (size_t i = 0; i < out.size(); i += utf8Len(static_cast<unsigned char>(out[i]))) ++chars;
+  for (size_t m = chars; m < mask.size() && !isMaskSlot(mask[m]); ++m) out += mask[m];
+  return out;
+}
+
 std::optional<NumberRule> numberRuleFromMask(std::string_view mask) {
   NumberRule r;
   bool point = false;

@@ -22,6 +22,10 @@ bool isMaskSlot(char m);
 // when a character does not suit or the text is longer than the mask.
 std::optional<std::string> conformToMask(std::string_view mask, std::string_view typed);
 
+// Text fitted to a mask with the literals that directly follow it, up to the next slot
+// ("999-999-9999": "555-999" -> "555-999-"); blank text stays blank.
+std::string withFollowingLiterals(std::string_view mask, std::string_view fitted);
+
 struct NumberRule {
   int intDigits = 0;  // positions before the point (a sign takes one)
   int decimals = 0;

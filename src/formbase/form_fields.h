@@ -56,6 +56,9 @@ struct Entry {
   // The pop-up keys in this box say that it has no selection, without asking the dispatcher
   // (whose cases may take the box's name for another caller's box).
   bool noSelection = false;
+  // Text and upper case: typing stops at this many characters, though a longer value a picker
+  // wrote still shows whole; 0: the field's or the box's width.
+  int typedChars = 0;
 
   // Modifiers, chainable: upper().picker("...")
   Entry picker(std::string statusText, bool byRightClick = true) const {
@@ -83,6 +86,11 @@ struct Entry {
   Entry withoutSelection() const {
     Entry e = *this;
     e.noSelection = true;
+    return e;
+  }
+  Entry typing(int chars) const {
+    Entry e = *this;
+    e.typedChars = chars;
     return e;
   }
 };

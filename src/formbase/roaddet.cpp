@@ -1,6 +1,8 @@
 // The child-row grid `roaddet` (see roaddet.h).
 #include "formbase/roaddet.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -49,6 +51,7 @@ class RoadDet::Model : public QAbstractTableModel {
     recnos_.clear();
     xbase::Cursor* c = child();
     std::optional<xbase::Value> key = parentKey_ ? parentKey_() : std::nullopt;
+    const uint32_t current = c && !c->eof() ? c->recno() : 0;
     if (c && key) {
       auto take = [&] {
         recnos_.push_back(c->recno());
@@ -65,15 +68,23 @@ class RoadDet::Model : public QAbstractTableModel {
         for (bool ok = c->first(); ok && !c->eof(); ok = c->skip(1))
           if (sameKey(c->get(keyField_), *key)) take();
       }
-      // The first row is current, or the end of the table when there is none.
+      // The row that was current stays so (a row just added or duplicated); else the first row,
+      // or the end of the table when there is none.
       if (!recnos_.empty()) {
-        c->gotoRecord(recnos_.front());
+        c->gotoRecord(rowOf(current) >= 0 ? current : recnos_.front());
       } else {
         c->last();
         if (!c->eof()) c->skip(1);
       }
     }
     endResetModel();
+  }
+
+  // The grid row of a record number; -1 when it is not listed.
+  int rowOf(uint32_t recno) const {
+    for (size_t i = 0; i < recnos_.size(); ++i)
+      if (recno != 0 && recnos_[i] == recno) return static_cast<int>(i);
+    return -1;
   }
 
   int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(rows_.size()); }
@@ -117,7 +128,7 @@ class RoadDet::Model : public QAbstractTableModel {
       else c->replace(f->name, v);
       rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())] = c->get(f->name);
     } catch (const xbase::XbaseError& e) {
-      messageBox(nullptr, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+      messageBox(nullptr, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
       return false;
     }
     emit dataChanged(index, index);
@@ -154,7 +165,9 @@ RoadDet::RoadDet(DataSource source, std::string childAlias, std::string keyField
 void RoadDet::refreshRows() {
   int col = currentIndex().isValid() ? currentIndex().column() : 0;
   model_->reload();
-  if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, col));
+  xbase::Cursor* c = model_->child();
+  const int row = c && !c->eof() ? model_->rowOf(c->recno()) : -1;
+  if (model_->rowCount() > 0) setCurrentIndex(model_->index(std::max(row, 0), col));
 }
 
 int RoadDet::rowCountShown() const { return model_->rowCount(); }

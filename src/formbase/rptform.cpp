@@ -18,6 +18,8 @@
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
+#include "formbase/scroll_pane.h"
+#include "formbase/status_line.h"
 #include "formbase/variables.h"
 #include "platform/report/report_runner.h"
 #include "xbase/codepage.h"
@@ -56,6 +58,9 @@ RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent)
   setWindowTitle(QString::fromStdString(spec_.caption));
   core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
   Resizable2 = core_->resizable();
+  choosePdfFile = [this](const QString& current) {
+    return QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), current, tr("PDF files (*.pdf)"));
+  };
 }
 
 RptForm::~RptForm() {
@@ -102,14 +107,17 @@ bool RptForm::load() {
     fields.push_back(FieldSpec(kPdfVariable, "PDF File:", text(), kPathWidth));
   }
   auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("Page1"));
   core_->fields().build(fields, 0, page, spec_.widgets);
   core_->fields().setEditable(true);
   core_->fields().loadAll();
   if (spec_.outputs.pdfBox)
     if (BoundControl* c = core_->fields().control(kPdfVariable)) pdfBox_ = qobject_cast<QLineEdit*>(c->widget());
-  box->addWidget(page, 1);
-  page->setVisible(!fields.empty() || !spec_.widgets.empty());  // a dialog of buttons only shows no empty pane
+  QWidget* pane = scrolling(page, this);
+  box->addWidget(pane, 1);
+  pane->setVisible(!fields.empty() || !spec_.widgets.empty());  // a dialog of buttons only shows no empty pane
   buildButtons();
+  addStatusLine(this);
   return true;
 }
 
@@ -156,11 +164,10 @@ void RptForm::buildButtons() {
     }
   if (o.pdfBox) {
     QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("&PDF File to be Created"));
+    // A cancelled choice empties the box, so Create File asks for a name instead of writing
+    // the proposed file.
     connect(b, &QPushButton::clicked, this, [this] {
-      QString chosen = QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), pdfBox_->text(),
-                                                    tr("PDF files (*.pdf)"));
-      if (chosen.isEmpty()) return;
-      pdfBox_->setText(chosen);
+      pdfBox_->setText(choosePdfFile ? choosePdfFile(pdfBox_->text()) : QString());
       if (BoundControl* c = core_->fields().control(kPdfVariable)) c->store();
     });
   }

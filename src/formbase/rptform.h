@@ -106,6 +106,9 @@ class RptForm : public QDialog {
   void done(int result) override;
 
   QLineEdit* pdfFileBox() const { return pdfBox_; }
+  // The file dialog of "PDF File to be Created", given the box's path; empty when cancelled.
+  // Tests replace it.
+  std::function<QString(const QString& current)> choosePdfFile;
   QPushButton* outputButton(const std::string& prtwhereValue) const;
   FieldPanel& fields() { return core_->fields(); }
   xbase::DataSession* session() const { return &core_->session(); }

@@ -142,6 +142,7 @@ FieldTable Range::boxes() const {
   }
   if (!hint.empty()) e = e.picker(hint, rightClick);
   if (noSelection) e = e.withoutSelection();
+  if (kind == RangeKind::Text && boxWidth > width) e = e.typing(width);
   int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
   return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::NextCell)};
 }
@@ -278,7 +279,7 @@ bool SelectionForm::load() {
                                          xbase::OpenOptions{.readOnly = !t.writable});
       c.first();
     } catch (const xbase::XbaseError& e) {
-      messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+      messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
       return false;
     }
   }
@@ -333,7 +334,7 @@ report::ReportData* SelectionForm::selectResult() {
     result_ = sortedResult(*source, condition(), order);
     relateResult();
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
     return nullptr;
   }
   resultSize_ = result_->size();

@@ -48,7 +48,7 @@ struct Range {
   bool rightClick = false;
   // Text: the field's leading characters are compared over the bound's own width, `width` for
   // a typed bound or, for a longer value a picker wrote, that value's whole width; the boxes
-  // then take up to `boxWidth` characters.
+  // are `boxWidth` wide, take `width` characters typed and show a picked value whole.
   bool overBoundWidth = false;
   int boxWidth = 0;
   bool noSelection = false;

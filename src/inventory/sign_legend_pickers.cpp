@@ -1,5 +1,6 @@
 #include "inventory/sign_legend_pickers.h"
 
+#include "app_core/repair_advice.h"
 #include "formbase/binding.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_helpers.h"
@@ -108,7 +109,7 @@ bool legendLookup(LookupContext& ctx, const char* codeField) {
     found = sleg2->seek(xbase::Value::character(code));
     if (found) applyCompanions(legendLookupDef(), *sleg2, ctx, std::string("sign2.") + codeField);
   } catch (const xbase::XbaseError& e) {
-    ctx.message(e.what());
+    ctx.message(app_core::engineErrorText(e));
   }
   ctx.session->select("sign2");
   return found;

@@ -3,12 +3,14 @@
 #include <QEvent>
 
 #include "calllog/saved_filter_row.h"
+#include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
 #include "masters/browse_filters.h"
 #include "masters/field_note.h"
 #include "masters/filter_in_force.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
+#include "xbase/codepage.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -66,7 +68,8 @@ class KvmoptabForm : public MasterForm {
     return m;
   }
 
-  // A damaged or unknown saved filter is ignored, as is an order naming a tag the table lacks.
+  // A saved filter that cannot be read or does not fit the table is reported and not applied
+  // (its order still is); an order naming a tag the table lacks is ignored.
   void applySaved() {
     xbase::Cursor* t = mainTable();
     xbase::Cursor* selected = session().selected();
@@ -74,12 +77,24 @@ class KvmoptabForm : public MasterForm {
     const std::optional<calllog::SavedFilterRow> row = calllog::readSavedFilter(context().programFolder, "moptab");
     if (!row) return;
     calllog::FilterInForce state = row->state;
+    std::string why = row->why;
     if (row->filterIgnored) state.conditions.clear();
-    if (calllog::applySavedFilter(*t, state)) noteFilterInForce(*t, state.conditions);
+    if (calllog::applySavedFilter(*t, state, &why)) noteFilterInForce(*t, state.conditions);
     else forgetFilterInForce(*t);
+    reportUnusedFilter(why);
     if (bar()) bar()->NavRefresh();
     refreshForm();
   }
+
+  // Told once per reason: the form is activated again after every picker and message.
+  void reportUnusedFilter(const std::string& why) {
+    if (why.empty() || why == reported_) return;
+    reported_ = why;
+    formbase::showTransient(QString::fromStdString(
+        xbase::cp1252ToUtf8("The saved filter of the Work Code Table File cannot be used and is not applied: " + why)));
+  }
+
+  std::string reported_;
 };
 
 }  // namespace

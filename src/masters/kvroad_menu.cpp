@@ -57,6 +57,10 @@ void KvroadForm::duplicateRoad() {
     refreshForm();
     return;
   }
+  // The copy follows the record it was made from, which may have been the last; from view mode
+  // the form moves on to the copy, past the first record.
+  bar()->EndFile = false;
+  if (!editing()) bar()->TopFile = false;
   cmdEditClick();
 }
 

@@ -1,5 +1,6 @@
 // The System Variables form's working copies and its Confirm.
 #include "shell/sysvar_logic.h"
+#include "app_core/repair_advice.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,7 +124,7 @@ void SystemVariables::open() {
     values.lastWorkOrder = trimRight(readWonum_);
     countersOpen_ = true;
   } catch (const std::exception& e) {
-    countersError_ = e.what();
+    countersError_ = app_core::engineErrorText(e);
   }
   try {
     auto cursor = xbase::Cursor::open(run_.tablePath("zlogopt.dbf"), "zlogopt", {.readOnly = true});

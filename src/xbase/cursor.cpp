@@ -187,9 +187,13 @@ void Cursor::Impl::missingField(std::string_view field) const {
 
 // ---------------------------------------------------------------- open and close
 
-Cursor::Cursor() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+Cursor::Cursor() : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  registerCursor(this);
+}
 
 Cursor::~Cursor() {
+  unregisterCursor(this);
   try {
     close();
   } catch (...) {

@@ -132,6 +132,11 @@ class Table {
   // pointer). Every read of a held-back record, every whole-table operation and close() do it.
   void flush();
   void close();
+  // For a repair run by another program (setAsideTablesIn, cursor.h): what the open holds back
+  // is written and its locks are given back, its files staying open; takeBack() takes its open
+  // lock again and is false when that is refused.
+  void letGo();
+  bool takeBack();
 
  private:
   Table() = default;

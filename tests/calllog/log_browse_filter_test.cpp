@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calllog/filter_conditions.h"
+#include "calllog/filter_expression.h"
 #include "calllog/kept_sort_order.h"
 #include "calllog/log_browse_columns.h"
 #include "calllog/log_filter_browse.h"
@@ -81,23 +82,65 @@ TEST(LogBrowseFilter, BoundsThatDifferFromTheDefaults) {
   EXPECT_THROW(calllog::LogBounds::browseDefaults().variable("mroute5"), xbase::XbaseError);
 }
 
-TEST(LogBrowseFilter, ConditionsRoundTripAndBadTextIsRefused) {
+TEST(FilterExpression, ConditionsRoundTripAndWhatCannotBeReadIsRefusedWhole) {
   calllog::FilterConditions c{FilterCondition::number_("vendorno", Bound::AtLeast, 0),
                               FilterCondition::text_("lname", Bound::AtLeast, "O'BRIEN\t\\ \"X\"  "),
+                              FilterCondition::text_("cname", Bound::AtMost, "A\"B'C]D"),
+                              FilterCondition::text_("rdname", Bound::AtMost, ""),
                               FilterCondition::date_("date", Bound::AtMost, Date::fromYmd(2024, 2, 29)),
-                              FilterCondition::number_("opcode", Bound::AtMost, 12.5)};
-  auto back = calllog::decodeConditions(calllog::encodeConditions(c));
-  ASSERT_TRUE(back);
+                              FilterCondition::date_("dated", Bound::AtMost, Date()),
+                              FilterCondition::number_("opcode", Bound::AtMost, -12.5)};
+  const std::string stored = calllog::filterExpression(c);
+  EXPECT_EQ(stored.rfind("vendorno>=0 .AND. UPPER(lname)>=[O'BRIEN\t\\ \"X\"] .AND. ", 0), 0u) << stored;
+  EXPECT_NE(stored.find("UPPER(cname)<=\"A\"+'\"'+\"B'C]D\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("date<={^2024-02-29} .AND. dated<={}"), std::string::npos) << stored;
+  auto back = calllog::readFilterExpression(stored);
+  ASSERT_TRUE(back) << stored;
   EXPECT_EQ(*back, c);
-  EXPECT_EQ(calllog::decodeConditions("")->size(), 0u);
-  for (const char* bad : {"route>=A", "route\t>\tC\tA\n", "date\t>=\tD\t20240231\n", "opcode\t<=\tN\t12x\n",
-                          "route\t>=\tC\tA\\q\n", "route\t>=\tX\tA\n", ".or.\t>=\tC\n"})
-    EXPECT_FALSE(calllog::decodeConditions(bad)) << bad;
+  EXPECT_EQ(calllog::filterExpression({}), "");
+  EXPECT_EQ(calllog::readFilterExpression(" \r\n")->size(), 0u);
+
+  // The spellings of other writers of the same conditions.
+  auto other = calllog::readFilterExpression(
+      "(vendorno >= 0 .and. UPPER(route)<='M'+\"-\"+[12]) .AND. date>=CTOD(\"06/01/2024\") .AND. "
+      "DTOS(dated) <= \"20241231\" .And. datedue>={06/30/2024} .AND. contact<={  /  /    } .AND. opcode>=+.5");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(*other, (calllog::FilterConditions{
+                        FilterCondition::number_("vendorno", Bound::AtLeast, 0),
+                        FilterCondition::text_("route", Bound::AtMost, "M-12"),
+                        FilterCondition::date_("date", Bound::AtLeast, Date::fromYmd(2024, 6, 1)),
+                        FilterCondition::date_("dated", Bound::AtMost, Date::fromYmd(2024, 12, 31)),
+                        FilterCondition::date_("datedue", Bound::AtLeast, Date::fromYmd(2024, 6, 30)),
+                        FilterCondition::date_("contact", Bound::AtMost, Date()),
+                        FilterCondition::number_("opcode", Bound::AtLeast, 0.5)}));
+
+  struct Bad {
+    const char* text;
+    const char* why;
+  };
+  for (const Bad& b : {Bad{"logno<>'' .or. erase()", "\"<>\""},
+                       Bad{"vendorno>=0 .OR. .T.", ".OR."},
+                       Bad{".NOT. vendorno>=0", ".NOT."},
+                       Bad{"route>='A' ", "UPPER()"},
+                       Bad{"UPPER(route)>='A", "not closed"},
+                       Bad{"LOWER(route)>='a'", "LOWER()"},
+                       Bad{"date>={^2024-02-30}", "no date"},
+                       Bad{"DTOS(date)>='2024013'", "no date"},
+                       Bad{"vendorno>=0 .AND.", "ends too early"},
+                       Bad{"vendorno>=0 vendorno<=9", "unexpected"},
+                       Bad{"route\t>=\tC\tA\n", "unexpected"},
+                       Bad{"vendorno>=0; DELETE ALL", "unexpected"}}) {
+    std::string why;
+    EXPECT_FALSE(calllog::readFilterExpression(b.text, &why)) << b.text;
+    EXPECT_NE(why.find(b.why), std::string::npos) << b.text << ": " << why;
+  }
   xbase::TableSchema schema({xbase::FieldDef::character("route", 7), xbase::FieldDef::date("date")},
                             xbase::TableVariant::Legacy);
   EXPECT_TRUE(calllog::toPredicate({FilterCondition::text_("route", Bound::AtLeast, "A")}, schema));
   EXPECT_FALSE(calllog::toPredicate({FilterCondition::text_("gone", Bound::AtLeast, "A")}, schema));
   EXPECT_FALSE(calllog::toPredicate({FilterCondition::text_("date", Bound::AtLeast, "A")}, schema));
+  EXPECT_EQ(calllog::unfitCondition({FilterCondition::text_("date", Bound::AtLeast, "A")}, schema),
+            "the field date is not a text");
 }
 
 TEST(SavedFilterRow, SurvivesARestartAndIsIgnoredWhenDamagedOrUnknown) {
@@ -110,6 +153,7 @@ TEST(SavedFilterRow, SurvivesARestartAndIsIgnoredWhenDamagedOrUnknown) {
   EXPECT_TRUE(calllog::writeSavedFilter(f.program.str(), "zlog", {}));
   EXPECT_TRUE(calllog::writeSavedFilter(f.program.str(), "zlog", state));
   EXPECT_EQ(th::column(dfilter, "table1"), std::vector<std::string>{"Zlog"});
+  EXPECT_EQ(th::column(dfilter, "filter1"), std::vector<std::string>{"vendorno>=0 .AND. UPPER(route)>=\"M\""});
   {
     auto row = calllog::readSavedFilter(f.program.str(), "zlog");  // as after a restart
     ASSERT_TRUE(row);
@@ -147,6 +191,26 @@ TEST(SavedFilterRow, SurvivesARestartAndIsIgnoredWhenDamagedOrUnknown) {
   EXPECT_FALSE(calllog::writeSavedFilter(none.str(), "zlog", state));
   EXPECT_FALSE(none.has("dfilter.dbf"));
   EXPECT_FALSE(calllog::readSavedFilter(none.str(), "zlog"));
+}
+
+TEST(SavedFilterRow, AStoredExpressionIsAppliedAndARowOfEarlierVersionsStillIs) {
+  BrowseFolder f;
+  th::makeCatalogueTable(
+      f.program.str(), "dfilter",
+      {{{{"table1", S("Zlog")},
+         {"filter1", S("vendorno >= 0 .and. UPPER(route) >= \"M\" .AND. (date>={^2024-01-01})\r\n")},
+         {"order1", S("ROUTE")}}},
+       {{{"table1", S("Moptab")}, {"filter1", S("opno\t>=\tC\tS\n")}, {"order1", S("")}}}});
+  auto row = calllog::readSavedFilter(f.program.str(), "zlog");
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->filterIgnored) << row->why;
+  auto log = f.log();
+  EXPECT_TRUE(calllog::applySavedFilter(*log, row->state));
+  EXPECT_EQ(log->order(), "ROUTE");
+  EXPECT_EQ(shown(*log), std::vector<std::string>{"4"});
+  row = calllog::readSavedFilter(f.program.str(), "moptab");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->state.conditions, (calllog::FilterConditions{FilterCondition::text_("opno", Bound::AtLeast, "S")}));
 }
 
 TEST(KeptSortOrder, ALabelChosenInOneProcessIsOfferedInTheNext) {

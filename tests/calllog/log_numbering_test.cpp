@@ -89,7 +89,8 @@ TEST(LogNumbering, ACounterWithoutRoomTellsTheClerkAndStaysAsItWas) {
   EXPECT_EQ(f.counterValue(), "9999999999");
   ASSERT_EQ(f.io.waited.size(), 1u);
   EXPECT_EQ(f.io.waited[0],
-            "The Last Log Number 9999999999 has no room for a next number in 10 characters - Check System Variables");
+            "The Last Log Number 9999999999 in znumber.dbf has no room for a next number in 10 characters - Check System "
+            "Variables");
 }
 
 TEST(LogNumbering, WonumassGivesAFurtherNumberEachTime) {
@@ -111,11 +112,7 @@ TEST(LogNumbering, ACounterLockedElsewhereGivesNothingAfterTheBoundedWait) {
   LogFolder f;
   f.counter("0099");
   std::string counter = f.path("znumber");
-  th::HeldElsewhere holder(std::function<bool()>([counter] {
-    static std::unique_ptr<xbase::Cursor> c;
-    c = xbase::Cursor::open(counter);
-    return c->gotoRecord(1) && c->lockRecord();
-  }));
+  th::HeldElsewhere holder(th::HeldElsewhere::lockingFirstRecord(counter));
   ASSERT_TRUE(holder.opened());
   f.make("zlog", {{{{"logno", S("")}}}});
   auto zlog = f.open("zlog");

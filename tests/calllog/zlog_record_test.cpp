@@ -20,23 +20,49 @@ const calllog::CallClock kClock{Date::fromYmd(2026, 12, 27), "14:05:09"};
 
 }  // namespace
 
-TEST(NewRecord, DefaultsAreSetForABlankNumberEvenWhenTheCounterGivesNone) {
-  for (const char* counter : {"0000000041", "0"}) {
-    SCOPED_TRACE(counter);
+TEST(NewRecord, DefaultsAreSetForABlankNumberTheCounterNumbers) {
+  LogFolder f;
+  f.counter("0000000041");
+  f.make("zlog", {{{{"logno", S("")}}}});
+  auto zlog = f.open("zlog");
+  EXPECT_EQ(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io), calllog::NewRecordDefaults::Set);
+  EXPECT_EQ(xbase::rtrim(zlog->text("logno").bytes), "0000000042");
+  EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "SPRINGFIELD");
+  EXPECT_EQ(zlog->text("state").bytes, "OH");
+  EXPECT_EQ(xbase::rtrim(zlog->text("zip").bytes), "45501");
+  EXPECT_EQ(zlog->text("twp").bytes, "GRN");
+  EXPECT_EQ(xbase::rtrim(zlog->text("takeby").bytes), "SMITH          ,ANN");
+  EXPECT_EQ(zlog->date("date"), kClock.today);
+  EXPECT_EQ(zlog->date("contact"), kClock.today);
+  EXPECT_EQ(zlog->text("time").bytes, "14:05:09");
+  EXPECT_TRUE(f.io.all.empty());
+}
+
+// A counter that gives no number sets nothing and says why, naming the counter table.
+TEST(NewRecord, ACounterGivingNoNumberSetsNothingAndSaysWhy) {
+  struct Case {
+    const char* counter;  // null: no counter table
+    const char* told;
+  };
+  const Case cases[] = {
+      {"0", "The Last Log Number in znumber.dbf gives no next number - Check System Variables"},
+      {"", "The Last Log Number in znumber.dbf gives no next number - Check System Variables"},
+      {"9999999999",
+       "The Last Log Number 9999999999 in znumber.dbf has no room for a next number in 10 characters - Check System "
+       "Variables"},
+      {nullptr, "Counter File znumber.dbf not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter ? c.counter : "missing");
     LogFolder f;
-    f.counter(counter);
+    if (c.counter) f.counter(c.counter);
     f.make("zlog", {{{{"logno", S("")}}}});
     auto zlog = f.open("zlog");
-    EXPECT_TRUE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
-    EXPECT_EQ(xbase::rtrim(zlog->text("logno").bytes), std::string(counter) == "0" ? "" : "0000000042");
-    EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "SPRINGFIELD");
-    EXPECT_EQ(zlog->text("state").bytes, "OH");
-    EXPECT_EQ(xbase::rtrim(zlog->text("zip").bytes), "45501");
-    EXPECT_EQ(zlog->text("twp").bytes, "GRN");
-    EXPECT_EQ(xbase::rtrim(zlog->text("takeby").bytes), "SMITH          ,ANN");
-    EXPECT_EQ(zlog->date("date"), kClock.today);
-    EXPECT_EQ(zlog->date("contact"), kClock.today);
-    EXPECT_EQ(zlog->text("time").bytes, "14:05:09");
+    EXPECT_EQ(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io),
+              calllog::NewRecordDefaults::NoNumber);
+    EXPECT_EQ(xbase::rtrim(zlog->text("logno").bytes), "");
+    EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "");
+    EXPECT_EQ(f.io.waited, std::vector<std::string>{std::string(c.told) + " - no call can be saved without a log number"});
   }
 }
 
@@ -45,7 +71,8 @@ TEST(NewRecord, ARecordWithANumberKeepsEverything) {
   f.counter("0000000041");
   f.make("zlog", {{{{"logno", S("0000000007")}, {"city", S("DAYTON")}}}});
   auto zlog = f.open("zlog");
-  EXPECT_FALSE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
+  EXPECT_EQ(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io),
+            calllog::NewRecordDefaults::LeftAlone);
   EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "DAYTON");
   EXPECT_EQ(xbase::rtrim(f.counterValue()), "0000000041");
   // A setting wider than its field is cut to it.
@@ -182,5 +209,6 @@ TEST(Duplicate, EqualsItsSourceButForItsNumberAndIsRefusedWithoutOne) {
   auto again = f.open("zlog");
   EXPECT_FALSE(calllog::duplicateLogRecord(*again, f.data(), f.io));
   EXPECT_FALSE(again->hasPendingChanges());
-  EXPECT_EQ(f.io.waited.back(), "No duplicate created: the Last Log Number gives no next number - Check System Variables");
+  EXPECT_EQ(f.io.waited.back(),
+            "The Last Log Number in znumber.dbf gives no next number - Check System Variables - no duplicate created");
 }

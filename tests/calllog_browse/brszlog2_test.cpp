@@ -1,5 +1,6 @@
 // `brszlog2` on the entry form's own log: New Filter at the defaults, the row of `dfilter` written
 // at every close, the editable grid with its read-only log number.
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -78,6 +79,11 @@ TEST(Brszlog2, NewFilterAtTheDefaultsShowsATildeRouteAndABlankCallAndHidesANegat
     EXPECT_FALSE(button(&form, b)->autoDefault()) << b;  // Enter in a box presses none of them
   }
   EXPECT_EQ(xbase::rtrim(f.vars.get("ecname9")->text), std::string(40, 'Z'));
+  for (const auto& [name, text] : {std::pair{"HEADINGMROUTE91", "FROM"}, std::pair{"HEADINGEROUTE91", "TO"}}) {
+    auto* heading = form.findChild<QLabel*>(name);
+    ASSERT_TRUE(heading) << name;
+    EXPECT_EQ(heading->text(), text);
+  }
   EXPECT_EQ(form.sortLabel(), "Log Number");  // the other browse's label is not in this list
 
   QPointer<formbase::BrowseWindow> w = press(form, "cmdContinue");

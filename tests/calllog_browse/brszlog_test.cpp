@@ -1,6 +1,8 @@
 // `brszlog` on a fixture log: its boxes and buttons, Browse at the defaults (every call, those
-// beyond the default bounds and a blank one included), the grid reading only the rows it shows, Ctrl+W, Esc and F1 while shown.
+// beyond the default bounds and a blank one included), the grid reading only the rows it shows,
+// Ctrl+W, Esc and F1 while shown.
 #include <QComboBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSettings>
@@ -47,7 +49,7 @@ struct BrowseFolder : LogFolder {
   }
 };
 
-std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "LOGNO"); }
+std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "Log #"); }
 
 bool loadAndShow(calllog::BrszlogForm& form) {
   if (!form.load()) return false;
@@ -98,6 +100,47 @@ TEST(Brszlog, ATypedBoundFiltersAsTheIndexOrders) {
   QPointer<formbase::BrowseWindow> w = browse(form);
   ASSERT_TRUE(w);
   EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// The From boxes under "From" and the To boxes in one column under "To"; the work code's number
+// part beside its first part on each side.
+static void expectFromToColumns(QWidget& form, const QString& from, const QString& to) {
+  auto x = [&](const char* name) {
+    QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+    return w ? w->mapTo(&form, QPoint(0, 0)).x() : -1;
+  };
+  auto* fromHeading = form.findChild<QLabel*>("HEADINGMROUTE91");
+  auto* toHeading = form.findChild<QLabel*>("HEADINGEROUTE91");
+  ASSERT_TRUE(fromHeading && toHeading);
+  EXPECT_EQ(fromHeading->text(), from);
+  EXPECT_EQ(toHeading->text(), to);
+  EXPECT_EQ(x("HEADINGMROUTE91"), x("MROUTE91"));
+  EXPECT_EQ(x("HEADINGEROUTE91"), x("EROUTE91"));
+  for (const char* box : {"ERDNAME91", "ETWP91", "EDATEC91", "ECNAME91", "EOPNO91", "ELOGNO91"}) {
+    SCOPED_TRACE(box);
+    EXPECT_EQ(x(box), x("EROUTE91"));
+  }
+  EXPECT_GT(x("MOPCODE91"), x("MOPNO91"));
+  EXPECT_LT(x("MOPCODE91"), x("EOPNO91"));
+  EXPECT_GT(x("EOPCODE91"), x("EOPNO91"));
+}
+
+TEST(Brszlog, TheRangesStandUnderFromAndToAndTheWindowShowsTheCaptionsAndOneLineARow) {
+  BrowseFolder f;
+  f.make("zlog", {{{{"logno", S("1")}, {"loccode", S("CR101  001")}, {"notes", S("Pothole\nnear the bridge")}}}});
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  expectFromToColumns(form, "From", "To");
+
+  QPointer<formbase::BrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
+  const formbase::GridModel& m = *w->model();
+  for (const char* caption : {"Log #", "Road Sec", "Assign To", "Work/Cell", "Message"})
+    EXPECT_GE(columnOf(m, caption), 0) << caption;
+  EXPECT_EQ(columnOf(m, "LOGNO"), -1);
+  EXPECT_EQ(browsetest::column(m, "Message"), std::vector<std::string>{"Pothole near the bridge"});
+  EXPECT_FALSE(w->grid()->wordWrap());
+  w->close();
 }
 
 TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {

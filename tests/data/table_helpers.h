@@ -160,6 +160,15 @@ class HeldElsewhere {
   }
   bool opened() const { return opened_; }
 
+  // What another workstation holding the lock of the table's first record does.
+  static std::function<bool()> lockingFirstRecord(const std::string& path) {
+    return [path] {
+      static std::unique_ptr<xbase::Cursor> c;
+      c = xbase::Cursor::open(path);
+      return c->gotoRecord(1) && c->lockRecord();
+    };
+  }
+
  private:
   pid_t pid_ = -1;
   int release_ = -1;

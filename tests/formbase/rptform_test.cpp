@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "print_server_support.h"
+#include "report_test_support.h"
 #include "formbase/rptform.h"
 #include "formbase/variables.h"
 #include "platform/report/output_hooks.h"
@@ -104,6 +106,32 @@ TEST(RptForm, ThePdfBoxProposesTheDialogsNameInPdffilesAndTheVariablesLiveWithTh
   EXPECT_FALSE(formbase::Variables::global().has("mroute5"));
 }
 
+// The proposed file's folder exists, so only the emptied box stops Create File from writing it.
+TEST(RptForm, APdfChoiceTakesThePathChosenAndACancelledOneEmptiesTheBox) {
+  RoadsFolder f;
+  MessageLog log;
+  std::filesystem::create_directories(f.dir + "pdffiles");
+  auto d = openDialog(f);
+  QString offered;
+  d->choosePdfFile = [&](const QString& current) {
+    offered = current;
+    return QString::fromStdString(f.dir + "pdffiles/chosen.pdf");
+  };
+  d->findChild<QPushButton*>("cmdPdfFile")->click();
+  EXPECT_EQ(offered.toStdString(), f.dir + "pdffiles/rptroads.pdf");
+  EXPECT_EQ(d->pdfFileBox()->text().toStdString(), f.dir + "pdffiles/chosen.pdf");
+
+  d->choosePdfFile = [](const QString&) { return QString(); };
+  d->findChild<QPushButton*>("cmdPdfFile")->click();
+  EXPECT_EQ(d->pdfFileBox()->text(), "");
+  EXPECT_EQ(xbase::rtrim(formbase::Variables::global().get("pdffilename")->text), "");
+  d->outputButton("PDF")->click();
+  ASSERT_EQ(log.seen.size(), 1u);
+  EXPECT_EQ(log.seen[0].text, "Please Enter a Valid Name of the PDF to Create");
+  EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles/rptroads.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles/chosen.pdf"));
+}
+
 TEST(RptForm, CreateFileWithoutAValidPdfNameSaysSoAndWritesNothing) {
   RoadsFolder f;
   MessageLog log;
@@ -179,6 +207,38 @@ TEST(RptForm, ExitClosesWithoutOutputAndPopupKeysHaveNoViewModeGate) {
   EXPECT_EQ(d->selections, 0);
   EXPECT_EQ(d->result(), QDialog::Rejected);
   EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles"));
+}
+
+// Printer through a print queue of the test's own: the selection's records arrive as one job, and
+// what the print system says comes to the clerk as the form's message.
+TEST(RptForm, PrinterSendsTheSelectionToTheQueueAndSaysWhyWhenItCannot) {
+  report::testing::PrintServer server;
+  ASSERT_TRUE(server.ok()) << server.why();
+  ASSERT_TRUE(server.addQueue("officepdf"));
+  RoadsFolder f;
+  MessageLog log;
+  auto d = openDialog(f);
+  report::hooks::setPrintDialogHook([](QPrinter&, QWidget*) { return true; });  // Print pressed
+  d->outputButton("Printer")->click();
+  ASSERT_EQ(server.jobFiles().size(), 1u) << server.log();
+  EXPECT_TRUE(log.seen.empty()) << log.last()->text.toStdString();
+  // Every page of the selection: as many as its PDF has.
+  report::hooks::setOpenFileHook([](const QString&) {});
+  d->pdfFileBox()->setText(QString::fromStdString(f.path("same.pdf")));
+  d->outputButton("PDF")->click();
+  report::hooks::setOpenFileHook({});
+  const int pages = report::testing::pdfPages(f.path("same.pdf"));
+  EXPECT_GE(pages, 2);
+  EXPECT_EQ(report::testing::pdfPages(server.jobFiles()[0]), pages);
+
+  ASSERT_TRUE(server.run({"cupsreject", "officepdf"}));
+  d->outputButton("Printer")->click();
+  report::hooks::setPrintDialogHook({});
+  const std::string said = d->lastOutputMessage().toStdString();
+  EXPECT_EQ(said.rfind("The printer \"officepdf\" is not accepting jobs: the report was not printed.", 0), 0u) << said;
+  EXPECT_TRUE(log.saw("is not accepting jobs"));
+  EXPECT_EQ(server.jobFiles().size(), 1u);
+  EXPECT_TRUE(d->isVisible());
 }
 
 TEST(RptForm, PrinterAndScreenRunTheSelectionThroughThePrinterDialogAndThePreview) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "calllog/filter_expression.h"
 #include "comma_locale.h"
 #include "formbase/bound_controls.h"
 #include "formbase/grid_model.h"
@@ -98,6 +99,11 @@ TEST(CommaLocale, TheTablesAndExpressionsKeepThePoint) {
   EXPECT_EQ(shown.evaluate(*c).text, "    1,234.50");
   EXPECT_EQ(xbase::fixedText(41.5, 2), "41.50");
   EXPECT_DOUBLE_EQ(xbase::readNumber(" 41.5"), 41.5);
+  // A saved filter is written and read back with the point.
+  const calllog::FilterConditions saved{calllog::FilterCondition::number_("opcode", calllog::Bound::AtLeast, 12.5)};
+  const std::string text = calllog::filterExpression(saved);
+  EXPECT_NE(text.find("12.5"), std::string::npos) << text;
+  EXPECT_EQ(calllog::readFilterExpression(text), saved);
 }
 
 TEST(CommaLocale, ABoxShowsThePointAndStoresANumberTypedWithEitherMark) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -191,6 +192,15 @@ TEST(Raw3, ABlankMaintenanceCodeAsksForItsPickerUnlessNopopk) {
     if (nopopk) f.marker("nopopk");
     f.rawpop();
     f.run([&](maintenance::Raw3& d) {
+      // the box is labelled as the fleet's, beside it on its line
+      auto* fleet = d.findChild<QLabel*>("lblFleet");
+      QWidget* box = d.fields().control("rawpop.vcode")->widget();
+      EXPECT_TRUE(fleet && fleet->text() == "FLEET" && fleet->isVisible());
+      if (fleet) {
+        EXPECT_GT(fleet->mapTo(&d, QPoint(0, 0)).x(), box->mapTo(&d, QPoint(0, 0)).x());
+        EXPECT_NEAR(fleet->mapTo(&d, QPoint(0, fleet->height() / 2)).y(),
+                    box->mapTo(&d, QPoint(0, box->height() / 2)).y(), box->height() / 2);
+      }
       d.fields().control("rawpop.vcode")->entered();
       click(d, "endEditRevert");
     });

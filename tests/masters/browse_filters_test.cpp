@@ -16,6 +16,7 @@
 #include "../calllog_browse/browse_grid_support.h"
 #include "app_core/folder_paths.h"
 #include "../data/table_helpers.h"
+#include "calllog/filter_expression.h"
 #include "calllog/saved_filter_row.h"
 #include "formbase/variables.h"
 #include "masters/browse_conditions.h"
@@ -107,7 +108,7 @@ TEST(BrowseFilterConditions, RoadBoundsAsTheyFilterTheSections) {
       EXPECT_EQ(conditions[0].field, "length");
     }
     // As saved and read back: the notation of `dfilter` holds every bound as a value.
-    auto decoded = calllog::decodeConditions(calllog::encodeConditions(conditions));
+    auto decoded = calllog::readFilterExpression(calllog::filterExpression(conditions));
     ASSERT_TRUE(decoded);
     t.session.select("rdmast");
     ASSERT_TRUE(masters::setFilterInForce(t.session.cursor("rdmast"), *decoded));

@@ -63,14 +63,31 @@ TEST_F(Kvmoptab, RecordOrderUnknownTagAndDamagedFilterGiveTheCodesAsStored) {
   {
     auto dfilter = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "dfilter.dbf"));
     dfilter->first();
-    dfilter->replaceText("filter1", "opno >= 'S' .OR. .T.");
+    dfilter->replaceText("filter1", "UPPER(opno) >= 'S' .OR. .T.");
     dfilter->commit();
   }
+  mtest::Messages seen;
   f.open(masters::makeKvmoptab);
   ASSERT_TRUE(f.loaded);
   std::vector<std::string> sorted = recordOrder;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(codes(), sorted);  // the order kept, the damaged filter ignored
+  EXPECT_EQ(codes(), sorted);  // the order kept, the damaged filter ignored and reported
+  EXPECT_TRUE(seen.saw("The saved filter of the Work Code Table File cannot be used and is not applied: "
+                       ".OR. cannot be read in a saved filter"));
+}
+
+// The row as another writer of `dfilter` leaves it: an expression, read and applied, not run.
+TEST_F(Kvmoptab, AStoredFilterExpressionIsApplied) {
+  save("workcode");
+  {
+    auto dfilter = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "dfilter.dbf"));
+    dfilter->first();
+    dfilter->replaceText("filter1", "UPPER(opno)>=\"M\" .AND. UPPER(opno)<='PAV'");
+    dfilter->commit();
+  }
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"MOW", "PAT", "PAV"}));
 }
 
 TEST_F(Kvmoptab, AppliedAgainWhenTheFormIsActivatedAgain) {
@@ -121,6 +138,34 @@ TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5GoesToThePayTypeDispatcher) {
   ASSERT_EQ(p.calls.size(), 1u);
   EXPECT_EQ(p.calls[0].dispatcher, "poppaytp");
   EXPECT_EQ(p.calls[0].binding, "moptab.paytype");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Kvmoptab, TheCategoryBoxShowsTheStoredNumberAndTakesTypedDigits) {
+  {
+    auto codes = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "moptab.dbf"));
+    codes->first();
+    codes->replace("custom", xbase::Value::numeric(4021));
+    codes->commit();
+  }
+  f.open(masters::makeKvmoptab);
+  ASSERT_TRUE(f.loaded);
+  QLineEdit* category = f.box("moptab.custom");
+  ASSERT_NE(category, nullptr);
+  EXPECT_EQ(category->text(), "4021");
+  f.form->cmdEditClick();
+  category->setFocus();
+  category->selectAll();
+  f.type("x12345");  // the letter is refused by the mask
+  EXPECT_EQ(category->text(), "12345");
+  mtest::Messages seen;
+  f.form->cmdAddClick();  // Save
+  EXPECT_TRUE(seen.seen.empty()) << (seen.seen.empty() ? "" : seen.seen.front().toStdString());
+  EXPECT_EQ(f.form->mainTable()->number("custom"), 12345);
+  EXPECT_EQ(category->text(), "12345");
 }
 
 }  // namespace

@@ -298,6 +298,42 @@ TEST_F(KvroadForm, CreateDuplicateRecordFromViewAndFromEditMode) {
   EXPECT_EQ(onDisk(f, count + 2, "recnum"), "101");
 }
 
+// A duplicated history row is the row the grid and the history table stand on; a duplicate of
+// the last road made in edit mode leaves the bar able to go on to the copy.
+TEST_F(KvroadForm, ADuplicatedHistoryRowIsCurrentAndTheBarReachesACopyThatFollows) {
+  auto* form = dynamic_cast<masters::KvroadForm*>(f.form.get());
+  ASSERT_NE(form, nullptr);
+  form->navigate("NEXT");
+  form->navigate("NEXT");  // the third road, which has history
+  form->pageFrame()->setCurrentIndex(1);
+  auto* grid = form->findChild<formbase::RoadDet*>("Roaddet1");
+  xbase::Cursor& hist = form->session().cursor("rdhist");
+  const int rows = grid->rowCountShown();
+  ASSERT_GE(rows, 1);
+  grid->setCurrentIndex(grid->model()->index(0, 5));
+  const std::string comments = hist.text("comments").bytes;
+  grid->gridpop(3);
+  ASSERT_EQ(grid->rowCountShown(), rows + 1);
+  const int current = grid->currentIndex().row();
+  EXPECT_EQ(grid->rowRecno(current), hist.recordCount());  // the new row
+  EXPECT_EQ(hist.recno(), hist.recordCount());
+  EXPECT_EQ(hist.text("comments").bytes, comments);
+  EXPECT_EQ(grid->currentIndex().column(), 5);
+
+  form->pageFrame()->setCurrentIndex(0);
+  form->navigate("END");
+  const uint32_t last = form->mainTable()->recno();
+  EXPECT_FALSE(form->bar()->cmdNext->isEnabled());
+  form->cmdEditClick();
+  form->gridpop1(1);
+  ASSERT_FALSE(form->editing());
+  EXPECT_EQ(form->mainTable()->recno(), last);
+  EXPECT_TRUE(form->bar()->cmdNext->isEnabled());
+  EXPECT_TRUE(form->bar()->cmdLast->isEnabled());
+  form->bar()->cmdNext->click();
+  EXPECT_EQ(form->mainTable()->recno(), last + 1);
+}
+
 // What menu a right click at a widget's corner opens, if any.
 QStringList menuAt(QWidget* w) {
   QStringList seen;

@@ -1,6 +1,7 @@
 // The road master report selection over a data folder of its own: what each set of bounds
 // selects, the order and layout each report type prints, the township related to each row, the
 // outputs that close the dialog and the defaults every opening starts from.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -168,7 +169,6 @@ TEST(RoadMasterReport, ClosingReleasesTheBoundsSoTheNextOpeningStartsFromTheDefa
     EXPECT_EQ(vars().get("loccode2")->text, std::string(10, 'Z'));
     EXPECT_EQ(vars().get("typee2")->text, std::string(10, 'Z'));
     EXPECT_EQ(form->findChild<QLineEdit*>("TYPEE21")->maxLength(), 15);
-    EXPECT_EQ(form->findChild<QLineEdit*>("LOCCODE21")->maxLength(), 15);  // room for a picked code
     EXPECT_EQ(vars().get("rpt_type2")->text, "One Line Format");
     EXPECT_EQ(vars().get("rpt_srt2")->text, "Road Name");
     for (const std::string& n : names) {
@@ -183,4 +183,29 @@ TEST(RoadMasterReport, ClosingReleasesTheBoundsSoTheNextOpeningStartsFromTheDefa
   EXPECT_EQ(vars().get("roadnamee2")->text, std::string(32, 'Z'));
   EXPECT_EQ(vars().get("rpt_type2")->text, "One Line Format");
   EXPECT_EQ(vars().get("pdffilename")->text, data.dir + "pdffiles/RDMAST.pdf");
+}
+
+TEST(RoadMasterReport, TheRoadSectionBoxesTakeTenTypedCharactersAndShowAPickedCodeWhole) {
+  mrtest::MasterFolder data;
+  auto form = openForm(data);
+  ASSERT_TRUE(form);
+  for (const char* box : {"LOCCODB21", "LOCCODE21"}) {
+    SCOPED_TRACE(box);
+    auto* edit = form->findChild<QLineEdit*>(box);
+    ASSERT_NE(edit, nullptr);
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "sec0000001abcde");
+    EXPECT_EQ(edit->text(), "SEC0000001");
+  }
+  ASSERT_TRUE(form->fields().storeAll());
+  EXPECT_EQ(xbase::rtrim(vars().get("loccodb2")->text), "SEC0000001");
+  // A code the picker wrote fills the box whole and is kept whole.
+  vars().set("loccodb2", Value::character("SEC0000001ABCDE"));
+  form->fields().loadAll();
+  EXPECT_EQ(form->findChild<QLineEdit*>("LOCCODB21")->text(), "SEC0000001ABCDE");
+  ASSERT_TRUE(form->fields().storeAll());
+  EXPECT_EQ(xbase::rtrim(vars().get("loccodb2")->text), "SEC0000001ABCDE");
 }

@@ -53,7 +53,9 @@ TEST_P(TwoSessions, SecondCommitReportsTheConflictAndTheFirstValueStands) {
   a.replace("name", Value::character("FIRST"));
   b.replace("name", Value::character("SECOND"));
   b.replaceText("notes", "second's memo");
+  EXPECT_FALSE(b.changedElsewhere());
   one.commitAll();
+  EXPECT_TRUE(b.changedElsewhere());  // what the commit is about to find, told beforehand
   try {
     two.commitAll();
     FAIL() << "no conflict reported";
@@ -83,6 +85,7 @@ TEST_P(TwoSessions, AfterAConflictRebasingWritesOverTheOtherWorkstationsChange) 
   b->commit();
   EXPECT_THROW(a->commit(), XbaseError);
   a->rebasePending();
+  EXPECT_FALSE(a->changedElsewhere());
   a->commit();
   auto check = Cursor::open(path);
   ASSERT_TRUE(check->gotoRecord(2));
@@ -99,6 +102,7 @@ TEST_P(TwoSessions, AMemoChangedElsewhereInItsOwnBlocksIsAConflict) {
   a->replaceText("notes", "memo A");  // fits the old blocks: the record bytes do not change
   b->replaceText("notes", "memo B");
   a->commit();
+  EXPECT_TRUE(b->changedElsewhere());
   EXPECT_THROW(b->commit(), XbaseError);
   auto check = Cursor::open(path);
   EXPECT_EQ(check->memo("notes").bytes, "memo A");

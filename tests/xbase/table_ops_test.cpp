@@ -173,20 +173,22 @@ TEST(TableOps, AnInterruptedInstallationIsFinishedByTheNextOpenOrIgnoredBeforeIt
     auto c = Cursor::open(path);
     c->copyTo(dir.file("new.dbf"), TableVariant::Current);
   }
-  // As a pack killed after its marker: new files under temporary names, the marker durable.
-  fs::rename(dir.file("new.dbf"), dir.file("log.dbf.new~"));
-  fs::rename(dir.file("new.fpt"), dir.file("log.fpt.new~"));
   {
     auto w = Cursor::open(path, {}, exclusiveOpen());
     ASSERT_TRUE(w->first());
     w->deleteRecord();  // the old table differs from the new files
   }
+  // As a pack killed after its marker: new files under temporary names, the marker durable.
+  fs::rename(dir.file("new.dbf"), dir.file("log.dbf.new~"));
+  fs::rename(dir.file("new.fpt"), dir.file("log.fpt.new~"));
   auto marker = [&](bool complete) {
     writeAll(swapMarkerPath(path), "R\t" + dir.file("log.fpt.new~") + "\t" + dir.file("log.fpt") + "\nR\t" +
                                        dir.file("log.dbf.new~") + "\t" + path + "\n" + (complete ? "end\n" : ""));
   };
   marker(false);  // a marker cut short was never made durable: the old files stand
-  EXPECT_EQ(names(*Cursor::open(path)), (std::vector<std::string>{"R2"}));
+  OpenOptions readOnly;
+  readOnly.readOnly = true;  // a reader leaves the new files to the next writer
+  EXPECT_EQ(names(*Cursor::open(path, {}, readOnly)), (std::vector<std::string>{"R2"}));
   EXPECT_FALSE(fs::exists(swapMarkerPath(path)));
   marker(true);
   auto c = Cursor::open(path);

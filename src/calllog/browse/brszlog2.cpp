@@ -22,7 +22,7 @@ namespace calllog {
 namespace {
 
 formbase::DialogSpec dialogSpec(const std::string& dataFolder) {
-  return logBrowseSpec({"brszlog2", "Callward File Browse", "Browse Form Selection Screen", "Browse/New Filter"},
+  return logBrowseSpec({"brszlog2", "Callward File Browse", "Browse Form Selection Screen", "Browse/New Filter", "FROM", "TO"},
                        LogBounds::filterDefaults(), dataFolder, data::logFilterSortOrders());
 }
 
@@ -105,7 +105,7 @@ void Brszlog2Form::closing() {
   try {
     state_.close(context().programFolder, log());
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
   }
   session()->select("zlog");
 }

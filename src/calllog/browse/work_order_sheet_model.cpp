@@ -78,7 +78,7 @@ bool WorkOrderSheetModel::setData(const QModelIndex& index, const QVariant& valu
     if (f->type == xbase::FieldType::Character) c->replaceText(f->name, v->text);
     else c->replace(f->name, *v);
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(nullptr, QString::fromStdString(e.what()), QStringLiteral(" "),
+    formbase::messageBox(nullptr, formbase::engineErrorText(e), QStringLiteral(" "),
                          formbase::MessageIcon::Exclamation);
     return false;
   }

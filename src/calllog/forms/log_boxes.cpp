@@ -67,7 +67,7 @@ std::vector<FieldSpec> priorityBoxes(formbase::KvForm& form) {
       FieldSpec("zlog.priority", "Priority:",
                 text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Values"), 30, 1, 1)
           .confirm([f](BoundControl&) {
-            if (xbase::Cursor* zprior = f->session().find("zprior")) applyPriorityDueDate(*f->mainTable(), *zprior);
+            if (xbase::Cursor* zprior = f->relatedTable("zprior")) applyPriorityDueDate(*f->mainTable(), *zprior);
             f->refreshForm();
           }),
       FieldSpec("zlog.datedue", "Date Due:", date(), 0, 1, 1),
@@ -79,7 +79,8 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
   KvForm* f = &form;
   auto workCode = [f](bool byNumber) {
     return [f, byNumber](BoundControl&) {
-      if (applyWorkCodeDescription(*f->mainTable(), *f->session().find("moptab"), byNumber)) f->refreshForm();
+      xbase::Cursor* moptab = f->relatedTable("moptab");
+      if (moptab && applyWorkCodeDescription(*f->mainTable(), *moptab, byNumber)) f->refreshForm();
     };
   };
   return {
@@ -91,7 +92,8 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
       FieldSpec("zlog.route", "Route:",
                 formbase::mask("XXXXXXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Route)"), 7, 1, 1)
           .leave([f](BoundControl&) {
-            if (applyRouteRule(*f->mainTable(), *f->session().find("rdmast"))) f->refreshForm();
+            xbase::Cursor* rdmast = f->relatedTable("rdmast");
+            if (rdmast && applyRouteRule(*f->mainTable(), *rdmast)) f->refreshForm();
           }),
       FieldSpec("zlog.rdname", "Road:",
                 text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Road Name)"), 32, 1, 1),
@@ -104,11 +106,11 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
 
 std::vector<FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
                                       std::function<void(const std::string&)> popup) {
-  using formbase::upper;
   formbase::KvForm* f = &form;
   std::string* orig = &origstru;
+  // Structure numbers take any character and are stored as typed.
   auto box = [f, orig, popup](const char* binding, const char* label, const char* hint) {
-    return FieldSpec(binding, label, upper().status(hint), 20, 1, 1)
+    return FieldSpec(binding, label, formbase::text().status(hint), 20, 1, 1)
         .focus([orig](BoundControl& b) { *orig = b.text().trimmed().toStdString(); })
         .leave([f, orig, popup, binding](BoundControl& b) {
           const std::string now = b.text().trimmed().toStdString();
@@ -139,13 +141,16 @@ FieldSpec completionBox(formbase::KvForm& form, int page) {
   formbase::KvForm* f = &form;
   FieldSpec box = page == 1 ? FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, 1, 1)
                             : FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, page).named("zlog.dated2");
-  return std::move(box).styled([f](const BoundControl&) {
-    const xbase::Cursor* zlog = f->mainTable();
-    formbase::FieldStyle st;
-    st.colour = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date) ? "#ff0000" : "#ffffff";
-    st.colourInViewMode = true;
-    return st;
-  });
+  // A date typed on one page shows at once on the other, both boxes coloured by it.
+  return std::move(box)
+      .confirm([f](BoundControl&) { f->refreshForm(); })
+      .styled([f](const BoundControl&) {
+        const xbase::Cursor* zlog = f->mainTable();
+        formbase::FieldStyle st;
+        st.colour = !zlog || zlog->eof() || isOpenCall(zlog->get("dated").date) ? "#ff0000" : "#ffffff";
+        st.colourInViewMode = true;
+        return st;
+      });
 }
 
 std::vector<FieldSpec> respondingTo(int page, bool withLogno) {

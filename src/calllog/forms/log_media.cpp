@@ -47,8 +47,15 @@ constexpr const char* kBuiltInBlank = ":/calllog/BLANKPDF.PDF";
 }  // namespace
 
 LogMedia::LogMedia(formbase::KvForm& form, app_core::UserIo& io) : form_(form), io_(io) {
-  chooseFile = [this](const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(&form_, title, QString(), filter);
+  chooseFile = [this](const QString& title, const QString& filter, const QString& accept) {
+    QFileDialog dialog(&form_, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!accept.isEmpty()) {
+      dialog.setOption(QFileDialog::DontUseNativeDialog);  // a desktop's own dialog keeps its caption
+      dialog.setLabelText(QFileDialog::Accept, accept);
+    }
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                   : QString();
   };
 }
 
@@ -185,7 +192,7 @@ bool LogMedia::storablePath(const QString& path) {
 }
 
 void LogMedia::selectFile(const char* field, const QString& title) {
-  const QString path = chooseFile(title, QString());
+  const QString path = chooseFile(title, QString(), QString());
   if (!storablePath(path)) return;
   form_.fields().storeAll();
   xbase::Cursor* zlog = form_.mainTable();
@@ -194,7 +201,7 @@ void LogMedia::selectFile(const char* field, const QString& title) {
 }
 
 void LogMedia::findPdfFile() {
-  const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)");
+  const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)", QString());
   if (!storablePath(path)) return;
   form_.fields().storeAll();
   xbase::Cursor* zlog = form_.mainTable();

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -70,7 +71,8 @@ QByteArray withDocumentInfo(const QByteArray& pdf, const PdfInfo& info) {
   return out;
 }
 
-PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress) {
+PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress,
+                        const QPageLayout* paper) {
   PdfWriteResult r;
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -80,7 +82,8 @@ PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo&
     writer.setResolution(1200);
     writer.setTitle(info.title);
     writer.setCreator(info.creator);
-    setUpDevice(writer, doc);
+    if (paper) setUpDevice(writer, *paper);
+    else setUpDevice(writer, doc);
     bool stopped = false;
     painted = paintDocument(writer, doc, [&](int page, int pages) {
       if (progress && !progress(page, pages)) {

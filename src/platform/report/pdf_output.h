@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QPageLayout;
+
 #include "platform/report/page_model.h"
 #include "platform/report/report_runner.h"
 
@@ -24,7 +26,9 @@ struct PdfWriteResult {
   QString message;
 };
 
-PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress = {});
+// `paper`, when given, in place of the layout's page size and orientation (the pages fit on it).
+PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress = {},
+                        const QPageLayout* paper = nullptr);
 
 // Appends an update to a complete PDF that replaces its document information dictionary
 // (title, creator, subject, producer, creation date). Empty when the PDF's trailer cannot be read.

@@ -104,3 +104,44 @@ TEST(ZlogPages, ASignIsRightAlignedAndAChangedStructureGoesToTheDispatcher) {
     return m.text == "Popup selection is not available for this field";
   }));
 }
+
+TEST(ZlogPages, StructureNumbersAreStoredAsTypedAndAPartPhoneKeepsItsDash) {
+  FormFolder f("0000000041");
+  f.add();
+  struct Case {
+    const char* binding;
+    const char* typed;
+    const char* stored;
+  };
+  for (const Case& c : {Case{"zlog.culv_no", "g-9x", "g-9x"}, Case{"zlog.bridge", "Br 7a", "Br 7a"},
+                        Case{"zlog.guard_no", "gr/12", "gr/12"}, Case{"zlog.phone", "555999", "555-999-"},
+                        Case{"zlog.phone2", "555-999-12", "555-999-12"}, Case{"zlog.fax", "", ""}}) {
+    auto* edit = qobject_cast<QLineEdit*>(f.box(c.binding)->widget());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, c.typed);
+    if (!*c.typed) edit->clear();
+    f.box(c.binding)->left();
+    EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text(std::string(c.binding).substr(5)).bytes), c.stored) << c.binding;
+  }
+  EXPECT_EQ(f.form->mainTable()->text("phone").bytes, "555-999-    ");
+}
+
+TEST(ZlogPages, ACompletionDateTypedOnEitherPageShowsOnBothAtOnce) {
+  const QColor red(255, 0, 0), white(255, 255, 255);
+  FormFolder f("0000000041", {{{{"logno", S("1")}}}});
+  f.form->cmdEditClick();
+  formbase::BoundControl* page1 = f.form->fields().control("zlog.dated", 1);
+  formbase::BoundControl* page2 = f.form->fields().control("zlog.dated", 2);
+  f.form->pageFrame()->setCurrentIndex(1);
+  qobject_cast<QLineEdit*>(page2->widget())->setText("03/04/2024");
+  page2->left();
+  EXPECT_EQ(page1->text(), "03/04/2024");
+  EXPECT_EQ(base(page1), white);
+  EXPECT_EQ(base(page2), white);
+  f.form->pageFrame()->setCurrentIndex(0);
+  qobject_cast<QLineEdit*>(page1->widget())->setText("01/01/2000");  // still open
+  page1->left();
+  EXPECT_EQ(page2->text(), "01/01/2000");
+  EXPECT_EQ(base(page2), red);
+}
