@@ -10,14 +10,14 @@
 #include "masters/reports/registrations.h"
 #include "reports/forms/registrations.h"
 #include "shell/run_context.h"
-#include "shell/sysvar_form.h"
+#include "shell/sysvarf_form.h"
 
 namespace shell {
 
 void registerAll(formbase::Registry& r) {
   r.add("sysvarf", [](const formbase::LaunchContext& c) {
     if (c.raise && c.raise("sysvarf")) return;  // the open one comes to the front
-    if (c.show) c.show(new SysVarForm(run()));
+    if (c.show) c.show(new SysvarfForm(run()));
   });
 }
 

@@ -9,7 +9,7 @@
 
 #include "../calllog/calllog_fixture.h"
 #include "browse_grid_support.h"
-#include "calllog/browse/brszlog2.h"
+#include "calllog/browse/brszlog2_browse.h"
 #include "calllog/saved_filter_row.h"
 #include "formbase/variables.h"
 #include "support/qt/event_pump.h"
@@ -46,8 +46,8 @@ struct EntryFormLog : LogFolder {
     return c;
   }
   // The dialog loaded and shown; null when it refused to open.
-  std::unique_ptr<calllog::Brszlog2Form> dialog() {
-    auto d = std::make_unique<calllog::Brszlog2Form>(context(), state);
+  std::unique_ptr<calllog::Brszlog2Browse> dialog() {
+    auto d = std::make_unique<calllog::Brszlog2Browse>(context(), state);
     if (!d->load()) return nullptr;
     d->show();
     return d;
@@ -57,7 +57,7 @@ struct EntryFormLog : LogFolder {
 
 std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "Log"); }
 
-QPointer<formbase::BrowseWindow> press(calllog::Brszlog2Form& form, const char* name) {
+QPointer<formbase::BrowseWindow> press(calllog::Brszlog2Browse& form, const char* name) {
   QTest::mouseClick(button(&form, name), Qt::LeftButton);
   QPointer<formbase::BrowseWindow> w = form.browseWindow();
   if (!testsupport::pumpUntil([&] { return w && w->isVisible(); })) return nullptr;
@@ -71,7 +71,7 @@ TEST(Brszlog2, NewFilterAtTheDefaultsShowsATildeRouteAndABlankCallAndHidesANegat
   std::string dfilter = f.withDfilter();
   auto dialog = f.dialog();
   ASSERT_TRUE(dialog);
-  calllog::Brszlog2Form& form = *dialog;
+  calllog::Brszlog2Browse& form = *dialog;
   EXPECT_TRUE(form.isModal());
   EXPECT_EQ(form.windowTitle(), "Callward File Browse");
   for (const char* b : {"cmdContinue", "cmdExit", "cmdPrevious", "cmdClear"}) {
@@ -108,14 +108,14 @@ TEST(Brszlog2, ClearFilterAfterNewFilterShowsEveryCall) {
   {
     auto dialog = f.dialog();
     ASSERT_TRUE(dialog);
-    calllog::Brszlog2Form& form = *dialog;
+    calllog::Brszlog2Browse& form = *dialog;
     QPointer<formbase::BrowseWindow> w = press(form, "cmdContinue");
     ASSERT_TRUE(w);
     w->close();
   }
   auto dialog = f.dialog();
   ASSERT_TRUE(dialog);
-  calllog::Brszlog2Form& form = *dialog;
+  calllog::Brszlog2Browse& form = *dialog;
   QPointer<formbase::BrowseWindow> w = press(form, "cmdClear");
   ASSERT_TRUE(w);
   EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"1", "2", "3"}));
@@ -131,7 +131,7 @@ TEST(Brszlog2, ExitWritesTheZlogRowOnlyWhereDfilterExists) {
     f.session.cursor("zlog").setOrder("date1");
     auto dialog = f.dialog();
     ASSERT_TRUE(dialog);
-    calllog::Brszlog2Form& form = *dialog;
+    calllog::Brszlog2Browse& form = *dialog;
     QTest::mouseClick(button(&form, "cmdExit"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.browseWindow(), nullptr);
@@ -149,7 +149,7 @@ TEST(Brszlog2, TheLogNumberCellCannotBeEditedAndOtherCellsGoToTheEntryFormsBuffe
   EntryFormLog f;
   auto dialog = f.dialog();
   ASSERT_TRUE(dialog);
-  calllog::Brszlog2Form& form = *dialog;
+  calllog::Brszlog2Browse& form = *dialog;
   QPointer<formbase::BrowseWindow> w = press(form, "cmdClear");
   ASSERT_TRUE(w);
   formbase::GridModel& m = *w->model();

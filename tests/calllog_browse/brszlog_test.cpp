@@ -12,7 +12,7 @@
 
 #include "../calllog/calllog_fixture.h"
 #include "browse_grid_support.h"
-#include "calllog/browse/brszlog.h"
+#include "calllog/browse/brszlog_browse.h"
 #include "calllog/browse/registrations.h"
 #include "calllog/kept_sort_order.h"
 #include "formbase/registry.h"
@@ -51,14 +51,14 @@ struct BrowseFolder : LogFolder {
 
 std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "Log #"); }
 
-bool loadAndShow(calllog::BrszlogForm& form) {
+bool loadAndShow(calllog::BrszlogBrowse& form) {
   if (!form.load()) return false;
   form.show();
   return true;
 }
 
 // Presses Browse and waits for the window; null when none was shown.
-QPointer<formbase::BrowseWindow> browse(calllog::BrszlogForm& form) {
+QPointer<formbase::BrowseWindow> browse(calllog::BrszlogBrowse& form) {
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
   QPointer<formbase::BrowseWindow> w = form.browseWindow();
   if (!testsupport::pumpUntil([&] { return w && w->isVisible(); })) return nullptr;
@@ -69,7 +69,7 @@ QPointer<formbase::BrowseWindow> browse(calllog::BrszlogForm& form) {
 
 TEST(Brszlog, BrowseAtTheDefaultsShowsEveryCall) {
   BrowseFolder f;
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(loadAndShow(form));
   EXPECT_FALSE(form.isModal());
   EXPECT_EQ(form.windowTitle(), "Select Records to Display and Sort Order");
@@ -93,7 +93,7 @@ TEST(Brszlog, BrowseAtTheDefaultsShowsEveryCall) {
 
 TEST(Brszlog, ATypedBoundFiltersAsTheIndexOrders) {
   BrowseFolder f;
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(loadAndShow(form));
   f.vars.set("elname9", xbase::Value::character("ZZZ"));  // "É" sorts above it
   f.vars.set("mopcode9", xbase::Value::numeric(-1));      // -5 lies below it
@@ -128,7 +128,7 @@ static void expectFromToColumns(QWidget& form, const QString& from, const QStrin
 TEST(Brszlog, TheRangesStandUnderFromAndToAndTheWindowShowsTheCaptionsAndOneLineARow) {
   BrowseFolder f;
   f.make("zlog", {{{{"logno", S("1")}, {"loccode", S("CR101  001")}, {"notes", S("Pothole\nnear the bridge")}}}});
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(loadAndShow(form));
   expectFromToColumns(form, "From", "To");
 
@@ -145,7 +145,7 @@ TEST(Brszlog, TheRangesStandUnderFromAndToAndTheWindowShowsTheCaptionsAndOneLine
 
 TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   BrowseFolder f;
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(loadAndShow(form));
   QPointer<formbase::BrowseWindow> w = browse(form);
   ASSERT_TRUE(w);
@@ -169,7 +169,7 @@ TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
 
 TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
   BrowseFolder f;
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(form.load());
   std::vector<std::string> ran;
   form.setF1([&](xbase::Cursor& log) { ran.push_back(xbase::rtrim(log.text("logno").bytes)); });
@@ -191,7 +191,7 @@ TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
 
 TEST(Brszlog, TheGridReadsOnlyThePagesItShows) {
   BrowseFolder f(2000);
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(loadAndShow(form));
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
   formbase::BrowseWindow* w = form.browseWindow();
@@ -218,7 +218,7 @@ TEST(Brszlog, FileMenuBarOpensTheFormModeless) {
 
 TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
   BrowseFolder f;
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(form.load());
   bool answer = false;
   int opened = 0;
@@ -260,7 +260,7 @@ TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
 TEST(Brszlog, TheChosenSortLabelIsKeptForTheNextOpeningAndTheOtherListsLabelOrdersByLogNumber) {
   BrowseFolder f;
   {
-    calllog::BrszlogForm form(f.context());
+    calllog::BrszlogBrowse form(f.context());
     ASSERT_TRUE(form.load());
     form.show();
     auto* list = form.findChild<QComboBox*>();
@@ -272,20 +272,20 @@ TEST(Brszlog, TheChosenSortLabelIsKeptForTheNextOpeningAndTheOtherListsLabelOrde
   EXPECT_EQ(calllog::keptSortLabel(f.data()), "Route");
   f.vars = formbase::Variables();
   {
-    calllog::BrszlogForm form(f.context());
+    calllog::BrszlogBrowse form(f.context());
     ASSERT_TRUE(form.load());
     EXPECT_EQ(form.sortLabel(), "Route");
   }
   ASSERT_TRUE(calllog::keepSortLabel(f.data(), "Work Phone"));  // as the filter browse stores it
   f.vars = formbase::Variables();
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.sortLabel(), "Log Number");
 }
 
 TEST(Brszlog, TheColumnLayoutIsKeptUnderZlogForTheNextWindow) {
   BrowseFolder f;
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   ASSERT_TRUE(loadAndShow(form));
   QPointer<formbase::BrowseWindow> w = browse(form);
   ASSERT_TRUE(w);

@@ -14,7 +14,7 @@
 
 #include "../calllog/calllog_fixture.h"
 #include "browse_grid_support.h"
-#include "calllog/browse/brszlog.h"
+#include "calllog/browse/brszlog_browse.h"
 #include "calllog/browse/worksheet_windows.h"
 #include "formbase/variables.h"
 #include "support/qt/event_pump.h"
@@ -94,7 +94,7 @@ int columnOf(QAbstractItemModel* m, const char* heading) {
 }
 
 // The log browse window of `brszlog` with F1 bound to `viewhvtl`.
-QPointer<formbase::BrowseWindow> logBrowse(SheetFolder& f, calllog::BrszlogForm& form) {
+QPointer<formbase::BrowseWindow> logBrowse(SheetFolder& f, calllog::BrszlogBrowse& form) {
   if (!form.load()) return nullptr;
   form.setF1(calllog::viewhvtlKey(f.data(), f.io));
   form.show();
@@ -123,7 +123,7 @@ void pressF1On(formbase::BrowseWindow* w, int row) {
 
 TEST(WorksheetWindows, WithoutTheSheetTablesF1SaysSoEachTime) {
   SheetFolder f;
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   QPointer<formbase::BrowseWindow> w = logBrowse(f, form);
   ASSERT_TRUE(w);
   for (int i = 0; i < 2; ++i) {
@@ -137,7 +137,7 @@ TEST(WorksheetWindows, WithoutTheSheetTablesF1SaysSoEachTime) {
 TEST(WorksheetWindows, F1ListsTheLinesOfTheCallUnderTheCursorReadOnly) {
   SheetFolder f;
   f.sheets();
-  calllog::BrszlogForm form(f.context());
+  calllog::BrszlogBrowse form(f.context());
   QPointer<formbase::BrowseWindow> w = logBrowse(f, form);
   ASSERT_TRUE(w);
   int row7 = w->model()->rowOf(1), row8 = w->model()->rowOf(2);

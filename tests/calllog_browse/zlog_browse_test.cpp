@@ -10,7 +10,7 @@
 
 #include "../calllog/forms/zlog_form_fixture.h"
 #include "browse_grid_support.h"
-#include "calllog/browse/brszlog2.h"
+#include "calllog/browse/brszlog2_browse.h"
 #include "calllog/browse/registrations.h"
 #include "formbase/registry.h"
 
@@ -25,7 +25,7 @@ void answerBrowse(const char* button, const char* logno, Qt::Key key, Qt::Keyboa
   QObject::connect(poll, &QTimer::timeout, poll, [=] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible()) continue;
-      if (auto* d = qobject_cast<calllog::Brszlog2Form*>(w)) {
+      if (auto* d = qobject_cast<calllog::Brszlog2Browse*>(w)) {
         if (button) browsetest::button(d, button)->click();
         else QTest::keyClick(d, Qt::Key_Escape);
         if (!button || std::string(button) == "cmdExit") poll->deleteLater();

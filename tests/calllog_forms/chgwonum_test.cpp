@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../calllog/calllog_fixture.h"
-#include "calllog/forms/chgwonum.h"
+#include "calllog/forms/chgwonum_dialog.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
 #include "formbase/registry.h"
@@ -27,7 +27,7 @@ QString label(QWidget* w, const char* name) {
   auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
   return l ? l->text() : QStringLiteral("<none>");
 }
-QLineEdit* box(calllog::ChgwonumForm& form, const char* binding) {
+QLineEdit* box(calllog::ChgwonumDialog& form, const char* binding) {
   formbase::BoundControl* c = form.fields().control(binding);
   return c ? qobject_cast<QLineEdit*>(c->widget()) : nullptr;
 }
@@ -40,7 +40,7 @@ TEST(ChgwonumForm, ContinueChangesEveryPresentTableAndStaysOpen) {
   std::string ttran = data::joinPath(f.data(), "ttran.dbf");
   th::makeTable(ttran, {xbase::FieldDef::character("workord", 16)}, {{{{"workord", S("W-100")}}}});
 
-  calllog::ChgwonumForm form(contextOf(f), f.io);
+  calllog::ChgwonumDialog form(contextOf(f), f.io);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Change Work Order Number");
   EXPECT_EQ(label(&form, "Label1"), "Change Work Order Number in All Files");
@@ -74,7 +74,7 @@ TEST(ChgwonumForm, ContinueChangesEveryPresentTableAndStaysOpen) {
 TEST(ChgwonumForm, BlankFromIsRefusedAndTheBarIsRegistered) {
   LogFolder f;
   f.make("zlog", {{{{"wonumber", S("W-100")}}}});
-  calllog::ChgwonumForm form(contextOf(f), f.io);
+  calllog::ChgwonumDialog form(contextOf(f), f.io);
   ASSERT_TRUE(form.load());
   form.show();
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);

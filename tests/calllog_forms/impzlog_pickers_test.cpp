@@ -7,7 +7,7 @@
 
 #include "../calllog/calllog_fixture.h"
 #include "../lookups/window_script.h"
-#include "calllog/forms/impzlog.h"
+#include "calllog/forms/impzlog_dialog.h"
 #include "formbase/bound_controls.h"
 #include "formbase/variables.h"
 #include "lookups/ui/form_lookups.h"
@@ -43,12 +43,12 @@ struct PickerFolders : LogFolder {
   }
 };
 
-QLineEdit* box(calllog::ImpzlogForm& form, const char* binding) {
+QLineEdit* box(calllog::ImpzlogDialog& form, const char* binding) {
   formbase::BoundControl* c = form.fields().control(binding);
   return c ? qobject_cast<QLineEdit*>(c->widget()) : nullptr;
 }
 
-void f10(calllog::ImpzlogForm& form, const char* binding) {
+void f10(calllog::ImpzlogDialog& form, const char* binding) {
   QLineEdit* b = box(form, binding);
   ASSERT_TRUE(b) << binding;
   b->setFocus();
@@ -63,7 +63,7 @@ TEST(ImpzlogPickers, TheLogNumberAndDateBoxesPickFromTheSourceLog) {
   th::makeCatalogueTable(f.src.str(), "zlog",
                          {{{{"logno", S("20")}, {"date", day(1, 2)}}}, {{{"logno", S("10")}, {"date", day(3, 4)}}}});
   f.keepFolder(f.src.str() + "/");
-  calllog::ImpzlogForm form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context(), f.io);
   ASSERT_TRUE(form.load());
   form.show();
 
@@ -89,7 +89,7 @@ TEST(ImpzlogPickers, ASourceFolderWithoutALogSaysSoAndOpensNothing) {
   PickerFolders f;
   testsupport::TempFolder empty{"cw_empty"};
   f.keepFolder(empty.str() + "/");
-  calllog::ImpzlogForm form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context(), f.io);
   ASSERT_TRUE(form.load());
   form.show();
   for (const char* binding : {"blogno", "edate"}) {

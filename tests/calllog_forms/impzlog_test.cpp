@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../calllog/calllog_fixture.h"
-#include "calllog/forms/impzlog.h"
+#include "calllog/forms/impzlog_dialog.h"
 #include "calllog/import_pickers.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
@@ -42,7 +42,7 @@ th::RowSpec call(const std::string& logno, const std::string& route) {
 }
 
 QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
-QLineEdit* box(calllog::ImpzlogForm& form, const char* binding) {
+QLineEdit* box(calllog::ImpzlogDialog& form, const char* binding) {
   formbase::BoundControl* c = form.fields().control(binding);
   return c ? qobject_cast<QLineEdit*>(c->widget()) : nullptr;
 }
@@ -57,7 +57,7 @@ TEST(ImpzlogForm, AppendRecordsNumbersTheSelectedCallsAndClosesAfterItsCount) {
   ImportFolders f;
   th::makeCatalogueTable(f.src.str(), "zlog", {call("7", "m-12"), call("3", "M-13"), call("9", "M-12")});
 
-  calllog::ImpzlogForm form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context(), f.io);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Import Callward Records ");
   EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), "Select Records for Import");
@@ -84,7 +84,7 @@ TEST(ImpzlogForm, AppendRecordsNumbersTheSelectedCallsAndClosesAfterItsCount) {
 TEST(ImpzlogForm, SelectFolderFollowsIntoFilelocAndAFolderWithoutALogKeepsTheFormOpen) {
   ImportFolders f;
   testsupport::TempFolder empty{"cw_empty"};
-  calllog::ImpzlogForm form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context(), f.io);
   ASSERT_TRUE(form.load());
   form.chooseFolder = [&] { return QString::fromStdString(empty.str()); };
   form.show();

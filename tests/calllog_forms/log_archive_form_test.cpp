@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../calllog/calllog_fixture.h"
-#include "calllog/forms/log_archive_form.h"
+#include "calllog/forms/arczlog_dialog.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvform.h"
@@ -43,11 +43,11 @@ QString label(QWidget* w, const char* name) {
   auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
   return l ? l->text() : QStringLiteral("<none>");
 }
-QLineEdit* dateBox(calllog::LogArchiveForm& form) {
+QLineEdit* dateBox(calllog::ArczlogDialog& form) {
   formbase::BoundControl* c = form.fields().control("arcdate");
   return c ? qobject_cast<QLineEdit*>(c->widget()) : nullptr;
 }
-void continueWith(calllog::LogArchiveForm& form, const QString& date) {
+void continueWith(calllog::ArczlogDialog& form, const QString& date) {
   dateBox(form)->setText(date);
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
 }
@@ -57,7 +57,7 @@ void continueWith(calllog::LogArchiveForm& form, const QString& date) {
 TEST(LogArchiveForms, ArchiveHoldsBothTablesThenMovesTheCompletedCallAndRetrievalBringsItBack) {
   ArchiveFolder f;
   {
-    calllog::LogArchiveForm form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
     ASSERT_TRUE(form.load());
     EXPECT_EQ(form.windowTitle(), "Archive Callward Records");
     EXPECT_EQ(label(&form, "Label1"), "Archive Callward Records from Active Files");
@@ -77,7 +77,7 @@ TEST(LogArchiveForms, ArchiveHoldsBothTablesThenMovesTheCompletedCallAndRetrieva
   EXPECT_EQ(th::column(f.path("zloghist"), "notes"), std::vector<std::string>{"culvert cleared"});
   EXPECT_EQ(f.io.waited.back(), "Callward Records prior to 03/01/2024 have been archived.  Please Index Data Files ");
 
-  calllog::LogArchiveForm form(calllog::ArchiveDirection::Retrieve, f.context(), f.io);
+  calllog::ArczlogDialog form(calllog::ArchiveDirection::Retrieve, f.context(), f.io);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Retrieve Callward Records");
   EXPECT_EQ(label(&form, "Label1"), "Retrieve Callward Records from Archive Files");
@@ -91,7 +91,7 @@ TEST(LogArchiveForms, ArchiveHoldsBothTablesThenMovesTheCompletedCallAndRetrieva
 TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
   ArchiveFolder f;
   {
-    calllog::LogArchiveForm form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
     ASSERT_TRUE(form.load());
     form.show();
     dateBox(form)->setText("03/01/2024");
@@ -102,7 +102,7 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
   {
     th::HeldElsewhere other(f.path("zloghist"));
     ASSERT_TRUE(other.opened());
-    calllog::LogArchiveForm form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
     EXPECT_FALSE(form.load());
     EXPECT_EQ(f.io.waited.back(), "zloghist.dbf is in use by another workstation - close it there and try again");
   }
@@ -119,7 +119,7 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
     c.dataFolder = f.data();
     formbase::KvForm log(s, c);
     ASSERT_TRUE(log.load());
-    calllog::LogArchiveForm form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
     EXPECT_FALSE(form.load());
     EXPECT_EQ(f.io.waited.back(), "Close the ZLOG-Callward form first");
   }

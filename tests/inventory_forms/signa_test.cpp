@@ -15,7 +15,7 @@
 #include "../lookups/window_script.h"
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
-#include "inventory/ui/signa.h"
+#include "inventory/ui/signa_dialog.h"
 #include "inventory/inventory_lookups.h"
 #include "lookups/ui/form_lookups.h"
 #include "lookups/ui/window_host.h"
@@ -50,17 +50,17 @@ struct SignaFixture : lkt::LookupFixture {
   }
   void markerFile(const char* name) { std::ofstream(app_core::markerPath(folder.str() + "/", name)) << ""; }
   // Runs the form, does `steps` in it once it shows, and answers `keepedit`.
-  bool run(const std::function<void(inventory::Signa&)>& steps) {
+  bool run(const std::function<void(inventory::SignaDialog&)>& steps) {
     onForm(steps);
-    inventory::Signa form(ctx);
+    inventory::SignaDialog form(ctx);
     return form.exec();
   }
   // Does `steps` in the sign form as soon as one shows.
-  static void onForm(const std::function<void(inventory::Signa&)>& steps) {
+  static void onForm(const std::function<void(inventory::SignaDialog&)>& steps) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<inventory::Signa*>(w); d && d->isVisible()) {
+        if (auto* d = qobject_cast<inventory::SignaDialog*>(w); d && d->isVisible()) {
           poll->stop();
           poll->deleteLater();
           steps(*d);
@@ -78,14 +78,14 @@ struct SignaFixture : lkt::LookupFixture {
   }
 };
 
-void type(inventory::Signa& d, const char* binding, const QString& text) {
+void type(inventory::SignaDialog& d, const char* binding, const QString& text) {
   formbase::BoundControl* box = d.fields().control(binding);
   ASSERT_NE(box, nullptr) << binding;
   box->widget()->setFocus();
   qobject_cast<QLineEdit*>(box->widget())->setText(text);
   box->left();
 }
-void save(inventory::Signa& d) { d.findChild<QPushButton*>("endEditSave")->click(); }
+void save(inventory::SignaDialog& d) { d.findChild<QPushButton*>("endEditSave")->click(); }
 
 TEST(Signa, MilesAndFeetEachFollowTheOtherOnlyWhileItIsZero) {
   struct Case {
@@ -98,7 +98,7 @@ TEST(Signa, MilesAndFeetEachFollowTheOtherOnlyWhileItIsZero) {
                         Case{0.1, 100, "sign2.log_point", "0.1", "100"}, Case{0.1, 100, "sign2.log_feet", "0.1", "100"},
                         Case{0, 0, "sign2.log_point", "0", "0"}, Case{0, 0, "sign2.log_feet", "0", "0"}}) {
     SignaFixture f({{"log_point", N(c.miles)}, {"log_feet", N(c.feet)}});
-    EXPECT_TRUE(f.run([&](inventory::Signa& d) {
+    EXPECT_TRUE(f.run([&](inventory::SignaDialog& d) {
       formbase::BoundControl* box = d.fields().control(c.left);
       box->widget()->setFocus();
       box->left();
@@ -116,7 +116,7 @@ TEST(Signa, RightbRightAlignsTheSignNumberAndTelbaComputesTheLogPoint) {
       f.markerFile("rightb");
       f.markerFile("telba");
     }
-    f.run([&](inventory::Signa& d) {
+    f.run([&](inventory::SignaDialog& d) {
       type(d, "sign2.sign_no", "123");
       formbase::BoundControl* route = d.fields().control("sign2.inter_rout");
       route->widget()->setFocus();
@@ -129,20 +129,20 @@ TEST(Signa, RightbRightAlignsTheSignNumberAndTelbaComputesTheLogPoint) {
   }
   SignaFixture blank;
   blank.markerFile("rightb");
-  blank.run([&](inventory::Signa& d) {
+  blank.run([&](inventory::SignaDialog& d) {
     type(d, "sign2.sign_no", "");
     save(d);
   });
   EXPECT_EQ(xbase::rtrim(blank.stored("sign_no")), "");
-  EXPECT_EQ(inventory::Signa::leadingValue("N600"), 0);
-  EXPECT_EQ(inventory::Signa::leadingValue(" 12.5 FT"), 12.5);
+  EXPECT_EQ(inventory::SignaDialog::leadingValue("N600"), 0);
+  EXPECT_EQ(inventory::SignaDialog::leadingValue(" 12.5 FT"), 12.5);
 }
 
 TEST(Signa, LeavingTheCodeFillsTheLegendDefaultsEveryTime) {
   SignaFixture f({{"legend", S("R1-1")}, {"desc", S("TYPED")}, {"cost", N(12.5)}, {"size", S("30X30")}});
   f.table("sleg", {{{{"legend", S("R1-1")}, {"ldesc", S("STOP")}, {"back_color", S("RED")}, {"leg_color", S("WHITE")},
                      {"size", S("36X36")}, {"lprice", N(40)}}}});
-  f.run([&](inventory::Signa& d) {
+  f.run([&](inventory::SignaDialog& d) {
     formbase::BoundControl* code = d.fields().control("sign2.legend");
     code->widget()->setFocus();
     code->left();  // unchanged, and still looked up
@@ -158,7 +158,7 @@ TEST(Signa, LeavingTheCodeFillsTheLegendDefaultsEveryTime) {
 TEST(Signa, RevertAndTheCloseBoxDiscardTheEditsButNotTheCounterAndTheBufferingEnds) {
   for (bool closeBox : {false, true}) {
     SignaFixture f;
-    bool keep = f.run([&](inventory::Signa& d) {
+    bool keep = f.run([&](inventory::SignaDialog& d) {
       type(d, "sign2.road_name", "ELM");
       lkui::press(d.fields().control("sign2.sign_no")->widget(), Qt::Key_F5);  // the next sign number
       if (closeBox)
@@ -178,7 +178,7 @@ TEST(Signa, RevertAndTheCloseBoxDiscardTheEditsButNotTheCounterAndTheBufferingEn
 
 TEST(Signa, ADropDownPassesItsBindingNameAndAButtonAsksForATextBox) {
   SignaFixture f;
-  f.run([&](inventory::Signa& d) {
+  f.run([&](inventory::SignaDialog& d) {
     lkui::press(d.fields().control("sign2.activity")->widget(), Qt::Key_F5);
     lkui::press(d.findChild<QPushButton*>("showMap"), Qt::Key_F5);
     d.findChild<QPushButton*>("endEditRevert")->click();
@@ -196,7 +196,7 @@ TEST(Signa, SaveAsksBeforeWritingOverAChangeSavedElsewhereAndKeepsTheFormOnNo) {
       return writeOver;
     });
     bool openAfterNo = false;
-    f.run([&](inventory::Signa& d) {
+    f.run([&](inventory::SignaDialog& d) {
       type(d, "sign2.road_name", "MINE");
       // Another workstation saves the same sign meanwhile.
       auto other = xbase::Cursor::open(f.ctx.tablePath("sign"));
@@ -226,7 +226,7 @@ TEST(Signa, AddNewSignFromTheLogThenSaveOrRevertLeavesTheNewIdInTheLog) {
     lkui::WindowScript script;
     std::string formId, formDate, formMant, formLoc;
     script.actions.push_back([&](QDialog* picker) {
-      SignaFixture::onForm([&](inventory::Signa& d) {
+      SignaFixture::onForm([&](inventory::SignaDialog& d) {
         xbase::Cursor& s = f.session.cursor("sign2");
         formId = s.text("sign_id").bytes;
         formDate = s.date("date").dtos();

@@ -13,7 +13,7 @@
 #include "data/catalogue_family.h"
 #include "form_test_support.h"
 #include "formbase/variables.h"
-#include "inventory/ui/graph_preview.h"
+#include "inventory/ui/graphpreview_window.h"
 #include "inventory/ui/option_combos.h"
 #include "support/temp_folder.h"
 #include "xbase/data_session.h"
@@ -120,7 +120,7 @@ TEST(AccountCombo, TypedLettersCompleteAndALeftValueTheTableLacksIsAskedAbout) {
 }
 
 TEST(GraphPreview, ShowsTheCallersChartAndItsButtonHidesIt) {
-  inventory::GraphPreview preview;
+  inventory::GraphpreviewWindow preview;
   QImage chart(120, 80, QImage::Format_RGB32);
   chart.fill(Qt::blue);
   preview.setChart(chart);

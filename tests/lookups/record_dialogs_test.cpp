@@ -11,14 +11,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "calllog/forms/kvroada.h"
-#include "calllog/forms/zloga.h"
+#include "calllog/forms/kvroada_dialog.h"
+#include "calllog/forms/zloga_dialog.h"
 #include "formbase/bound_controls.h"
 #include "formbase/record_dialog.h"
-#include "inventory/ui/signa.h"
+#include "inventory/ui/signa_dialog.h"
 #include "lookup_fixture.h"
 #include "lookups/ui/form_lookups.h"
-#include "maintenance/forms/raw3.h"
+#include "maintenance/forms/raw3_dialog.h"
 #include "window_script.h"
 #include "xbase/cursor.h"
 
@@ -120,7 +120,7 @@ std::vector<DialogCase> dialogCases() {
       {"signa",
        [](Dialogs& f) {
          f.open("sign", "sign2");
-         inventory::Signa form(f.ctx);
+         inventory::SignaDialog form(f.ctx);
          return form.exec();
        },
        "sign2.desc", "STOP AHEAD", "sign2.dateer", "13/01/2024", "Please enter a valid date (MM/DD/YYYY).", "sign", "sign2", 1, ""},

@@ -1,7 +1,7 @@
 // The inventory item form over the picker alias: save and revert, the close box, the
 // right-aligned item number, the uniqueness of item number and location, the vendor lookup,
 // the maintenance-code picker on entering a blank code, and a change saved elsewhere meanwhile.
-#include "maintenance/forms/raw3.h"
+#include "maintenance/forms/raw3_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +59,11 @@ struct ItemFolder : lkt::LookupFixture {
   void marker(const char* name) { std::ofstream(app_core::markerPath(folder.str(), name)) << ""; }
 
   // Opens the form, runs `steps` on it once shown, and returns `keepedit`.
-  bool run(const std::function<void(maintenance::Raw3&)>& steps) {
+  bool run(const std::function<void(maintenance::Raw3Dialog&)>& steps) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<maintenance::Raw3*>(w); d && d->isVisible()) {
+        if (auto* d = qobject_cast<maintenance::Raw3Dialog*>(w); d && d->isVisible()) {
           poll->stop();
           poll->deleteLater();
           steps(*d);
@@ -86,31 +86,31 @@ struct ItemFolder : lkt::LookupFixture {
 };
 
 // Types into a box and leaves it.
-void type(maintenance::Raw3& d, const char* field, const char* text) {
+void type(maintenance::Raw3Dialog& d, const char* field, const char* text) {
   formbase::BoundControl* box = d.fields().control(std::string("rawpop.") + field);
   qobject_cast<QLineEdit*>(box->widget())->setText(text);
   box->left();
   QApplication::processEvents();  // a refusal is said once the focus has come back
 }
 
-void click(maintenance::Raw3& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
+void click(maintenance::Raw3Dialog& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
 
 TEST(Raw3, SaveStoresRevertAndTheCloseBoxDiscard) {
   struct Case {
     const char* what;
-    std::function<void(maintenance::Raw3&)> end;
+    std::function<void(maintenance::Raw3Dialog&)> end;
     bool keep;
   };
   const std::vector<Case> cases = {
-      {"save", [](maintenance::Raw3& d) { click(d, "endEditSave"); }, true},
-      {"revert", [](maintenance::Raw3& d) { click(d, "endEditRevert"); }, false},
-      {"close box", [](maintenance::Raw3& d) { d.close(); }, false},
+      {"save", [](maintenance::Raw3Dialog& d) { click(d, "endEditSave"); }, true},
+      {"revert", [](maintenance::Raw3Dialog& d) { click(d, "endEditRevert"); }, false},
+      {"close box", [](maintenance::Raw3Dialog& d) { d.close(); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ItemFolder f;
     xbase::Cursor& items = f.rawpop();
-    EXPECT_EQ(f.run([&](maintenance::Raw3& d) {
+    EXPECT_EQ(f.run([&](maintenance::Raw3Dialog& d) {
       type(d, "desc", "AFTER");
       c.end(d);
     }),
@@ -124,7 +124,7 @@ TEST(Raw3, SaveStoresRevertAndTheCloseBoxDiscard) {
 TEST(Raw3, AnItemNumberAndLocationThatAnotherListedItemHoldsIsRefused) {
   ItemFolder f;
   f.rawpop();
-  f.run([&](maintenance::Raw3& d) {
+  f.run([&](maintenance::Raw3Dialog& d) {
     const std::vector<std::string> refused{maintenance::kItemExists};
     type(d, "tagnum", "PIPE");  // PIPE at MAIN
     EXPECT_EQ(f.said, refused);
@@ -147,7 +147,7 @@ TEST(Raw3, SaveChecksAgainAndRefusesADuplicateRevertDoesNot) {
   ItemFolder f;
   xbase::Cursor& items = f.rawpop();
   bool closedBySave = true;
-  EXPECT_FALSE(f.run([&](maintenance::Raw3& d) {
+  EXPECT_FALSE(f.run([&](maintenance::Raw3Dialog& d) {
     items.replaceText("tagnum", "PIPE");  // written by a pop-up, never left through its box
     closedBySave = d.endEditSave();
     click(d, "endEditRevert");
@@ -160,7 +160,7 @@ TEST(Raw3, UnderRightjAnItemNumberIsRightAligned) {
   ItemFolder f;
   f.marker("rightj");
   f.rawpop();
-  f.run([&](maintenance::Raw3& d) {
+  f.run([&](maintenance::Raw3Dialog& d) {
     type(d, "tagnum", "ABCD");
     click(d, "endEditSave");
   });
@@ -176,7 +176,7 @@ TEST(Raw3, TheVendorComesFromAnOpenVendorTableOnly) {
             {{{{"vendorno", N(12)}, {"supnam", S("ACME")}, {"hphone", S("555-0100")}, {"account", S("100-1")}}}});
     if (open) f.session.open(f.ctx.tablePath("name"), "name2", {}).setOrder("supnum");
     f.rawpop();
-    f.run([&](maintenance::Raw3& d) {
+    f.run([&](maintenance::Raw3Dialog& d) {
       type(d, "code", "OLD");
       type(d, "supnum", "12");
       click(d, "endEditSave");
@@ -191,7 +191,7 @@ TEST(Raw3, ABlankMaintenanceCodeAsksForItsPickerUnlessNopopk) {
     ItemFolder f;
     if (nopopk) f.marker("nopopk");
     f.rawpop();
-    f.run([&](maintenance::Raw3& d) {
+    f.run([&](maintenance::Raw3Dialog& d) {
       // the box is labelled as the fleet's, beside it on its line
       auto* fleet = d.findChild<QLabel*>("lblFleet");
       QWidget* box = d.fields().control("rawpop.vcode")->widget();
@@ -214,7 +214,7 @@ TEST(Raw3, AChangeSavedElsewhereMeanwhileIsWrittenOverOnlyWhenTheUserSays) {
     f.answer = yes;
     f.rawpop();
     bool saved = false;
-    f.run([&](maintenance::Raw3& d) {
+    f.run([&](maintenance::Raw3Dialog& d) {
       type(d, "desc", "MINE");
       {  // another workstation saves the same item
         xbase::OpenOptions o;

@@ -13,7 +13,7 @@
 #include "data/catalogue.h"
 #include "form_test_support.h"
 #include "formbase/variables.h"
-#include "masters/reports/constituent_report.h"
+#include "masters/reports/selzname_selection.h"
 #include "masters_reports_support.h"
 #include "xbase/cursor.h"
 

@@ -13,7 +13,7 @@
 
 #include "form_test_support.h"
 #include "formbase/variables.h"
-#include "masters/reports/road_master_report.h"
+#include "masters/reports/selrdmast_selection.h"
 #include "masters_reports_support.h"
 #include "platform/report/output_hooks.h"
 #include "report_test_support.h"

@@ -14,9 +14,9 @@
 #include "formbase/bound_controls.h"
 #include "formbase/lookup_runner.h"
 #include "lookups/dispatch.h"
-#include "masters/reports/constituent_report.h"
-#include "masters/reports/road_master_report.h"
-#include "masters/reports/township_report.h"
+#include "masters/reports/selzname_selection.h"
+#include "masters/reports/selrdmast_selection.h"
+#include "masters/reports/seltown_selection.h"
 #include "masters_reports_support.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "data/catalogue.h"
 #include "form_test_support.h"
 #include "formbase/variables.h"
-#include "masters/reports/master_lists.h"
-#include "masters/reports/township_report.h"
+#include "masters/reports/list_selections.h"
+#include "masters/reports/seltown_selection.h"
 #include "masters_reports_support.h"
 #include "xbase/cursor.h"
 

@@ -14,7 +14,7 @@
 #include "../data/table_helpers.h"
 #include "form_test_support.h"
 #include "report_test_support.h"
-#include "reports/forms/log_label_form.h"
+#include "reports/forms/selzlog2_selection.h"
 #include "selection_folders.h"
 #include "support/temp_folder.h"
 

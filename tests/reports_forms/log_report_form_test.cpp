@@ -17,7 +17,7 @@
 #include "formbase/registry.h"
 #include "formbase/variables.h"
 #include "report_test_support.h"
-#include "reports/forms/log_report_form.h"
+#include "reports/forms/selzlog_selection.h"
 #include "reports/forms/registrations.h"
 #include "reports/scoped_work_table.h"
 #include "selection_folders.h"
@@ -285,7 +285,7 @@ TEST(LogReportForm, TheReportsBarOpensTheFormOnceAndF5WantsATextBox) {
   c.raise = [&](const std::string& name) { return shown && shown->objectName().toStdString() == name; };
   (*registry.find("selzlog"))(c);
   ASSERT_TRUE(shown);
-  auto* form = qobject_cast<reports::LogReportForm*>(shown.get());
+  auto* form = qobject_cast<reports::SelzlogSelection*>(shown.get());
   ASSERT_TRUE(form);
   QWidget* first = shown.get();
   (*registry.find("selzlog"))(c);

@@ -15,7 +15,7 @@
 #include "form_test_support.h"
 #include "platform/report/output_hooks.h"
 #include "report_test_support.h"
-#include "reports/forms/status_report_form.h"
+#include "reports/forms/selworkf_selection.h"
 #include "reports/scoped_work_table.h"
 #include "selection_folders.h"
 #include "support/temp_folder.h"

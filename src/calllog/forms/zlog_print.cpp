@@ -2,7 +2,7 @@
 // the printer, the screen or the form's fixed PDF target, and Create Duplicate Record.
 #include <QMenu>
 
-#include "calllog/forms/print_options.h"
+#include "calllog/forms/prtopt_dialog.h"
 #include "calllog/forms/zlog_form.h"
 #include "calllog/zlog_record.h"
 #include "formbase/record_bar.h"

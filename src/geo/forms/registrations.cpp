@@ -2,8 +2,8 @@
 #include "geo/forms/registrations.h"
 
 #include "formbase/registry.h"
-#include "geo/forms/getfadd.h"
-#include "geo/forms/getpicsf.h"
+#include "geo/forms/getfadd_dialog.h"
+#include "geo/forms/getpicsf_dialog.h"
 
 namespace geo {
 
