@@ -20,7 +20,7 @@
 
 #include "bench_call_log.h"
 #include "calllog/browse/brszlog_browse.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 
 using namespace bench_log;
 

@@ -4,7 +4,7 @@
 #include "calllog/forms/registrations.h"
 #include "calllog/browse/registrations.h"
 #include "data/forms/registrations.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "geo/forms/registrations.h"
 #include "masters/registrations.h"
 #include "masters/reports/registrations.h"

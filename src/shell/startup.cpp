@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "data/demo_data.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "platform/message_box.h"
 #include "platform/message_window.h"
 #include "platform/quit_key.h"

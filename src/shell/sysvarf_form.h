@@ -10,7 +10,7 @@
 #include <string>
 
 #include "formbase/kvform.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "shell/sysvarf_logic.h"
 
 class QPushButton;

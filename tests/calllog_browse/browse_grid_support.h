@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/grid_model.h"
 
 namespace browsetest {

@@ -11,7 +11,7 @@
 #include "browse_grid_support.h"
 #include "calllog/browse/brszlog2_browse.h"
 #include "calllog/saved_filter_row.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "support/qt/event_pump.h"
 #include "xbase/data_session.h"
 

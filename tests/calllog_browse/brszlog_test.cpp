@@ -15,8 +15,8 @@
 #include "calllog/browse/brszlog_browse.h"
 #include "calllog/browse/registrations.h"
 #include "calllog/kept_sort_order.h"
-#include "formbase/registry.h"
-#include "formbase/variables.h"
+#include "formbase/core/registry.h"
+#include "formbase/core/variables.h"
 #include "support/qt/event_pump.h"
 
 using namespace calllogtest;

@@ -16,7 +16,7 @@
 #include "browse_grid_support.h"
 #include "calllog/browse/brszlog_browse.h"
 #include "calllog/browse/worksheet_windows.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "support/qt/event_pump.h"
 
 using namespace calllogtest;

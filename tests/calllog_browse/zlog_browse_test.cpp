@@ -12,7 +12,7 @@
 #include "browse_grid_support.h"
 #include "calllog/browse/brszlog2_browse.h"
 #include "calllog/browse/registrations.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 using namespace calllogtest;
 

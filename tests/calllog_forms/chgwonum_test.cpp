@@ -10,7 +10,7 @@
 #include "calllog/forms/chgwonum_dialog.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 using namespace calllogtest;
 

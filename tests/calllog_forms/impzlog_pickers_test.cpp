@@ -9,7 +9,7 @@
 #include "../lookups/window_script.h"
 #include "calllog/forms/impzlog_dialog.h"
 #include "formbase/bound_controls.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/ui/form_lookups.h"
 #include "support/qt/event_pump.h"
 

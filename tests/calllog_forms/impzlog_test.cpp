@@ -12,8 +12,8 @@
 #include "calllog/import_pickers.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
-#include "formbase/registry.h"
-#include "formbase/variables.h"
+#include "formbase/core/registry.h"
+#include "formbase/core/variables.h"
 #include "lookups/dispatch.h"
 
 using namespace calllogtest;

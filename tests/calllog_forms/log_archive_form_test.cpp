@@ -12,7 +12,7 @@
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvform.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 using namespace calllogtest;
 using xbase::Date;

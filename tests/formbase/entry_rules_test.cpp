@@ -1,5 +1,5 @@
 // Entry rules of the declared boxes: masks, upper case, number pictures and dates.
-#include "formbase/entry_rules.h"
+#include "formbase/core/entry_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "print_server_support.h"
 #include "report_test_support.h"
 #include "formbase/rptform.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
 #include "xbase/cursor.h"

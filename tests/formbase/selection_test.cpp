@@ -16,7 +16,7 @@
 
 #include "form_test_support.h"
 #include "formbase/selection.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 
 using namespace xbase;

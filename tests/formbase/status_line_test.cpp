@@ -15,7 +15,7 @@
 #include "form_test_support.h"
 #include "formbase/rptform.h"
 #include "formbase/status_line.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 
 using fbtest::RoadsFolder;
 using formbase::StatusLine;

@@ -12,7 +12,7 @@
 #include "../data/table_helpers.h"
 #include "data/catalogue_family.h"
 #include "form_test_support.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "inventory/ui/graphpreview_window.h"
 #include "inventory/ui/option_combos.h"
 #include "support/temp_folder.h"

@@ -15,7 +15,7 @@
 #include "formbase/grid_model.h"
 #include "formbase/kvform.h"
 #include "formbase/rptform.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "support/qt/event_pump.h"
 #include "xbase/cursor.h"
 #include "xbase/expression.h"

@@ -2,7 +2,7 @@
 // `curapp`, the run's `popfield1`, and the work-order number program of the log's W.O. box.
 #include <gtest/gtest.h>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/key_preview.h"
 #include "lookup_fixture.h"
 #include "lookups/ui/form_lookups.h"

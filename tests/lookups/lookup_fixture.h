@@ -13,7 +13,7 @@
 #include "../data/scripted_io.h"
 #include "../data/table_helpers.h"
 #include "support/temp_folder.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/date_picker.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_session.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/catalogue_family.h"
-#include "formbase/binding.h"
+#include "formbase/core/binding.h"
 #include "lookups/dispatch.h"
 #include "xbase/cursor.h"
 

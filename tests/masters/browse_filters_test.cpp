@@ -18,7 +18,7 @@
 #include "../data/table_helpers.h"
 #include "calllog/filter_expression.h"
 #include "calllog/saved_filter_row.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "masters/browse_conditions.h"
 #include "masters/browse_filters.h"
 #include "masters/filter_in_force.h"

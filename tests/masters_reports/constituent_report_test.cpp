@@ -12,7 +12,7 @@
 
 #include "data/catalogue.h"
 #include "form_test_support.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "masters/reports/selzname_selection.h"
 #include "masters_reports_support.h"
 #include "xbase/cursor.h"

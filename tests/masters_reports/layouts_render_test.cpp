@@ -9,7 +9,7 @@
 
 #include "data/demo_data.h"
 #include "form_test_support.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "masters/reports/selzname_selection.h"
 #include "masters/reports/list_selections.h"
 #include "masters/reports/selrdmast_selection.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "form_test_support.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "masters/reports/selrdmast_selection.h"
 #include "masters_reports_support.h"
 #include "platform/report/output_hooks.h"

@@ -14,7 +14,7 @@
 
 #include "data/catalogue.h"
 #include "form_test_support.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "masters/reports/list_selections.h"
 #include "masters/reports/seltown_selection.h"
 #include "masters_reports_support.h"

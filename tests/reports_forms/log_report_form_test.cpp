@@ -14,8 +14,8 @@
 
 #include "../data/table_helpers.h"
 #include "form_test_support.h"
-#include "formbase/registry.h"
-#include "formbase/variables.h"
+#include "formbase/core/registry.h"
+#include "formbase/core/variables.h"
 #include "report_test_support.h"
 #include "reports/forms/selzlog_selection.h"
 #include "reports/forms/registrations.h"

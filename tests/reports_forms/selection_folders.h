@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "formbase/form_context.h"
-#include "formbase/variables.h"
+#include "formbase/core/form_context.h"
+#include "formbase/core/variables.h"
 #include "support/temp_folder.h"
 #include "xbase/value.h"
 

@@ -13,7 +13,7 @@
 #include "formbase/form_messages.h"
 #include "formbase/form_user_io.h"
 #include "formbase/form_widgets.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"

@@ -11,7 +11,7 @@
 #include "data/catalogue.h"
 #include "formbase/form_messages.h"
 #include "formbase/window_size.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"

@@ -5,7 +5,7 @@
 #include "calllog/browse/brszlog2_browse.h"
 #include "calllog/browse/worksheet_windows.h"
 #include "calllog/forms/zloga_dialog.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 namespace calllog {
 

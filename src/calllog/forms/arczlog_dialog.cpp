@@ -1,6 +1,6 @@
 #include "calllog/forms/arczlog_dialog.h"
 
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 
 namespace calllog {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "calllog/work_order_change.h"
 #include "formbase/kvform.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 
 namespace calllog {
 namespace {

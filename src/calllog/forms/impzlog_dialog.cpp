@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "formbase/bound_controls.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/codepage.h"
 
 namespace calllog {

@@ -5,7 +5,7 @@
 #include "calllog/forms/impzlog_dialog.h"
 #include "calllog/forms/arczlog_dialog.h"
 #include "calllog/forms/zlog_form.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 namespace calllog {
 

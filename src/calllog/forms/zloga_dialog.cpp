@@ -12,7 +12,7 @@
 #include "calllog/log_numbering.h"
 #include "calllog/zlog_record.h"
 #include "formbase/bound_controls.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 

@@ -5,7 +5,7 @@
 #include "data/forms/tblexcel_dialog.h"
 #include "data/index_rebuild.h"
 #include "data/system_update.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 namespace data {
 

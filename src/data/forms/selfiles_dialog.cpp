@@ -3,7 +3,7 @@
 
 #include "data/catalogue.h"
 #include "formbase/form_messages.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 

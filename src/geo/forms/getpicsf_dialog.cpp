@@ -9,7 +9,7 @@
 
 #include "formbase/bound_controls.h"
 #include "formbase/kvform.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/codepage.h"
 
 namespace geo {

@@ -1,7 +1,7 @@
 // The geographic services' openers (see registrations.h).
 #include "geo/forms/registrations.h"
 
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "geo/forms/getfadd_dialog.h"
 #include "geo/forms/getpicsf_dialog.h"
 

@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "geo/map_address.h"
 
 class QComboBox;

@@ -10,7 +10,7 @@
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "geo/forms/viewmapf_window.h"
 #include "inventory/sign_legend_pickers.h"
 #include "lookups/lookup_context.h"

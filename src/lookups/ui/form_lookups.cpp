@@ -2,7 +2,7 @@
 #include "lookups/ui/form_lookups.h"
 
 #include "calllog/log_numbering.h"
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/form_user_io.h"
 #include "formbase/key_preview.h"
 #include "inventory/ui/signa_dialog.h"

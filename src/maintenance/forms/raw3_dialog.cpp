@@ -7,7 +7,7 @@
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "formbase/lookup_runner.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/record_forms.h"
 #include "maintenance/item_form_rules.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/selection.h"
 
 class QWidget;

@@ -1,7 +1,7 @@
 // The master file reports' openers (see registrations.h).
 #include "masters/reports/registrations.h"
 
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "masters/reports/selzname_selection.h"
 #include "masters/reports/list_selections.h"
 #include "masters/reports/selrdmast_selection.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/selection.h"
 
 class QWidget;

@@ -1,7 +1,7 @@
 // The log reports' openers (see registrations.h).
 #include "reports/forms/registrations.h"
 
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "reports/forms/selzlog2_selection.h"
 #include "reports/forms/selzlog_selection.h"
 #include "reports/forms/selworkf_selection.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/form_user_io.h"
 #include "formbase/selection.h"
 #include "reports/status_table.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/selection.h"
 #include "reports/log_labels.h"
 #include "reports/log_ranges.h"

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "formbase/form_messages.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "reports/forms/log_range_boxes.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/selection.h"
 #include "reports/forms/log_range_boxes.h"
 #include "reports/log_ranges.h"

@@ -14,7 +14,7 @@
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 namespace calllogtest {
 

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "reports/forms/selzlog_selection.h"
 #include "reports/forms/registrations.h"
 #include "zlog_form_fixture.h"

@@ -22,7 +22,7 @@
 #include "data/demo_data.h"
 #include "data/forms/selfiles_dialog.h"
 #include "formbase/form_messages.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "../../platform/report/report_test_support.h"
 #include "support/files.h"
 #include "support/temp_folder.h"

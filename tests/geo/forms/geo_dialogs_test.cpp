@@ -14,8 +14,8 @@
 
 #include "../../calllog/tagged_jpeg.h"
 #include "../geo_log_fixture.h"
-#include "formbase/registry.h"
-#include "formbase/variables.h"
+#include "formbase/core/registry.h"
+#include "formbase/core/variables.h"
 #include "geo/forms/getfadd_dialog.h"
 #include "geo/forms/getpicsf_dialog.h"
 #include "geo/forms/registrations.h"

@@ -1,5 +1,5 @@
 // Memory variables bound by name (see variables.h).
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 
 namespace formbase {
 

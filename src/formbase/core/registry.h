@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 
 class QWidget;
 

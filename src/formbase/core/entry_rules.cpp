@@ -1,5 +1,5 @@
 // Entry rules of declared boxes: masks, number pictures and dates (see entry_rules.h).
-#include "formbase/entry_rules.h"
+#include "formbase/core/entry_rules.h"
 
 #include <algorithm>
 #include <cctype>

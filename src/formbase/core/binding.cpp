@@ -1,7 +1,7 @@
 // Reads and writes through binding names (see binding.h).
-#include "formbase/binding.h"
+#include "formbase/core/binding.h"
 
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
