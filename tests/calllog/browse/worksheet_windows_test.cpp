@@ -15,7 +15,8 @@
 #include "support/calllog_fixture.h"
 #include "support/browse_grid_support.h"
 #include "calllog/browse/brszlog_browse.h"
-#include "calllog/browse/worksheet_windows.h"
+#include "calllog/browse/viewhvt_window.h"
+#include "calllog/browse/viewhvtl_window.h"
 #include "formbase/core/variables.h"
 #include "support/qt/event_pump.h"
 
