@@ -1,7 +1,8 @@
 // How the programs talk to the user: the programs without widgets (index rebuild, system update,
 // export, import, ...) through this interface, the forms through the same icons and the same
 // kinds of message. The Qt program implements it with the message window and message boxes;
-// tests script it. Standard library only.
+// tests script it. Texts are UTF-8, or the code page 1252 bytes of a table where they quote one.
+// Standard library only.
 #pragma once
 #include <chrono>
 #include <string>
@@ -35,6 +36,10 @@ class UserIo {
   virtual void clear() = 0;
   // Puts a key into the keyboard buffer (ALT+S opens the System menu again): "ALT+S".
   virtual void stuffKey(const std::string& key) = 0;
+  // A program that waits on something outside it (a web request) calls this every few
+  // hundredths of a second, so the screen stays drawn meanwhile (the progress text painted, a
+  // window movable). Where nobody watches, nothing is done.
+  virtual void whileWaiting() {}
 };
 
 }  // namespace app_core

@@ -13,12 +13,12 @@ using xbase::Value;
 
 // Writes a position taken on `gpsDate`, then asks for its street address.
 void writePosition(xbase::Cursor& zlog, double latitude, double longitude, const xbase::Date& gpsDate,
-                   const xbase::Date& startDate, const std::string& programFolder) {
+                   const xbase::Date& startDate, const std::string& programFolder, app_core::UserIo& io) {
   zlog.replace("gpsdate", Value::ofDate(gpsDate));
   zlog.replaceText("gpsnotes", notesWithPositionAdded(zlog.memo("gpsnotes").bytes, startDate));
   zlog.replace("longitude", Value::numeric(longitude));
   zlog.replace("latitude", Value::numeric(latitude));
-  geo::googeof(zlog, programFolder);
+  geo::googeof(zlog, programFolder, &io);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ PositionTaken takePhotoPosition(xbase::Cursor& zlog, const std::string& photoPat
   // The GPS date is the later of the photo's date and the day the program started.
   xbase::Date date = p.date ? *p.date : zlog.date("gpsdate");
   if (date < startDate) date = startDate;
-  writePosition(zlog, p.latitude, p.longitude, date, startDate, programFolder);
+  writePosition(zlog, p.latitude, p.longitude, date, startDate, programFolder, io);
   return PositionTaken::Taken;
 }
 
@@ -56,7 +56,7 @@ PositionTaken retrieveGpsLocation(xbase::Cursor& zlog, const xbase::Cursor& gpsd
                                   std::chrono::milliseconds noticeTime) {
   const std::optional<geo::GpsFix> fix = geo::readGpsReceiver(gpsdeflt, receiver, io, noticeTime);
   if (!fix) return PositionTaken::NoReceiver;
-  writePosition(zlog, fix->latitude, fix->longitude, startDate, startDate, programFolder);
+  writePosition(zlog, fix->latitude, fix->longitude, startDate, startDate, programFolder, io);
   return PositionTaken::Taken;
 }
 

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/status_line.h"
 #include "xbase/cursor.h"
 
@@ -52,7 +52,7 @@ void BaseBrowse::keyPressEvent(QKeyEvent* e) {
 
 bool BaseBrowse::run() {
   if (!model_->error().isEmpty()) {
-    messageBox(this, model_->error(), QStringLiteral(" "), MessageIcon::Exclamation);
+    formbase::FormIo(this).message(model_->error(), QStringLiteral(" "), app_core::Icon::Exclamation);
     return false;
   }
   bool chosen = exec() == QDialog::Accepted;

@@ -19,7 +19,8 @@
 
 #include <utility>
 
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -248,7 +249,7 @@ class TextBox : public BoundControl {
       if (!editable_ || loading_) return;  // a stored value the rule would refuse is shown as it is
       std::string why = validator_->refusal();
       if (why.empty()) why = fullRefusal();
-      showTransient(QString::fromStdString(why));
+      formbase::FormIo(widget()).show(QString::fromStdString(why));
       rejectedEdit_ = true;  // for this edit only: a refused keystroke edits nothing
       QTimer::singleShot(0, guard(), [this] { rejectedEdit_ = false; });
     }));
@@ -350,7 +351,8 @@ class TextBox : public BoundControl {
     if (kind_ == EntryKind::Number || maskedNumber_) {
       auto n = parseNumberText(typed, rule_);
       if (!n) {
-        messageBox(edit_, QString::fromStdString(fullRefusal()), QStringLiteral(" "), MessageIcon::Exclamation);
+        formbase::FormIo(edit_).message(QString::fromStdString(fullRefusal()), QStringLiteral(" "),
+                                        app_core::Icon::Exclamation);
         return std::nullopt;
       }
       return xbase::Value::numeric(*n);
@@ -358,8 +360,8 @@ class TextBox : public BoundControl {
     if (kind_ == EntryKind::Date) {
       auto d = parseDateText(typed);
       if (!d) {
-        messageBox(edit_, QStringLiteral("Please enter a valid date (MM/DD/YYYY)."), QStringLiteral(" "),
-                   MessageIcon::Exclamation);
+        formbase::FormIo(edit_).message(QStringLiteral("Please enter a valid date (MM/DD/YYYY)."), QStringLiteral(" "),
+                                        app_core::Icon::Exclamation);
         return std::nullopt;
       }
       return xbase::Value::ofDate(*d);
@@ -648,7 +650,7 @@ void BoundControl::refuse(const QString& why) {
   refusing_ = true;
   takeFocus();
   // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
-  showTransient(why);
+  formbase::FormIo(widget()).show(why);
   refusing_ = false;
 }
 
@@ -686,7 +688,8 @@ bool BoundControl::writeValue(const xbase::Value& v) {
     source_.write(binding_, v);
     return true;
   } catch (const xbase::XbaseError& e) {
-    messageBox(widget(), engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+    formbase::FormIo(widget()).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                       app_core::Icon::Exclamation);
     return false;
   }
 }

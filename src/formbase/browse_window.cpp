@@ -16,7 +16,7 @@
 
 #include "formbase/base_browse.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/status_line.h"
 #include "xbase/cursor.h"
 
@@ -59,7 +59,7 @@ class CellRules : public QStyledItemDelegate {
     if (line && line->property("cellColumn").isValid() && leaves(e)) {
       std::string refusal = window_->model()->cellRefusal(line->property("cellColumn").toInt(), line->text());
       if (!refusal.empty()) {
-        showTransient(QString::fromStdString(refusal));
+        formbase::FormIo(this).show(QString::fromStdString(refusal));
         if (e->type() == QEvent::FocusOut) QTimer::singleShot(0, line, [line] { line->setFocus(); });
         return true;
       }
@@ -171,7 +171,7 @@ void BrowseWindow::addRecord() {
     grid_->setCurrentIndex(model_->index(row, 0));
     grid_->scrollTo(grid_->currentIndex());
   } else if (row == GridModel::kHidden) {
-    showTransient(QStringLiteral("The new record does not pass the filter in force"));
+    formbase::FormIo(this).show(QStringLiteral("The new record does not pass the filter in force"));
   }
 }
 

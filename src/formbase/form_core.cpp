@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app_core/table_holders.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/lookup_runner.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
@@ -51,7 +51,8 @@ std::string formHolding(const std::string& tablePath) {
 }  // namespace
 
 FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool(QKeyEvent*)> keys)
-    : form_(form), context_(context) {
+    : form_(form), context_(context), ownIo_(form), io_(context_.io ? context_.io : &ownIo_) {
+  setFormIo(form_, io_);
   if (context_.session) {
     session_ = context_.session;
   } else {
@@ -76,6 +77,7 @@ FormCore::~FormCore() {
   std::erase(liveForms(), this);
   if (qApp) qApp->removeEventFilter(this);
   keys_.reset();  // no key reaches a half-destroyed form
+  setFormIo(form_, nullptr);
 }
 
 bool FormCore::popup(PopupKey key, bool textBoxTest,
@@ -89,11 +91,11 @@ bool FormCore::popup(PopupKey key, bool textBoxTest,
   } else {
     BoundControl* c = focus ? fields_->control(focus) : nullptr;
     if ((textBoxTest && (!c || !c->isTextBox())) || (boundTest && !c)) {
-      showTransient(QStringLiteral("Place cursor in textbox first"));
+      formbase::FormIo(form_).show(QStringLiteral("Place cursor in textbox first"));
       return false;
     }
     if (c && c->spec().entry.noSelection) {
-      showTransient(QStringLiteral("Popup selection is not available for this field"));
+      formbase::FormIo(form_).show(QStringLiteral("Popup selection is not available for this field"));
       return false;
     }
     if (c) {

@@ -16,6 +16,7 @@
 #include "formbase/field_panel.h"
 #include "formbase/core/form_context.h"
 #include "formbase/key_preview.h"
+#include "platform/widget_user_io.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -41,6 +42,9 @@ class FormCore : public QObject {
   xbase::DataSession& session() { return *session_; }
   bool ownsSession() const { return ownSession_ != nullptr; }
   Variables& variables() { return *variables_; }
+  // How the form and its parts speak to the user: the context's io, else a WidgetUserIo over the
+  // form.
+  app_core::UserIo& io() { return *io_; }
   FieldPanel& fields() { return *fields_; }
   const FieldPanel& fields() const { return *fields_; }
   Resizable* resizable() const { return resizable_; }
@@ -74,6 +78,8 @@ class FormCore : public QObject {
 
   QWidget* form_;
   FormContext context_;
+  platform::WidgetUserIo ownIo_;
+  app_core::UserIo* io_ = nullptr;
   std::unique_ptr<xbase::DataSession> ownSession_;
   xbase::DataSession* session_ = nullptr;
   Variables* variables_ = nullptr;

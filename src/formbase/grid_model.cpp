@@ -8,7 +8,8 @@
 #include <QMetaObject>
 
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "xbase/error.h"
 
 namespace formbase {
@@ -20,8 +21,9 @@ constexpr auto kLookEvery = std::chrono::milliseconds(500);
 
 int clampRows(uint64_t n) { return n > uint64_t(INT_MAX) ? INT_MAX : int(n); }
 
-void showRefusal(const xbase::XbaseError& e) {
-  messageBox(nullptr, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+void showRefusal(const QObject* model, const xbase::XbaseError& e) {
+  formbase::FormIo(model).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                  app_core::Icon::Exclamation);
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ void GridModel::openTwin() {
     records_ = twin_->recordCount();
   } catch (const xbase::XbaseError& e) {
     twin_.reset();
-    error_ = engineErrorText(e);  // no rows; the browse tells why
+    error_ = QString::fromStdString(app_core::engineErrorText(e));  // no rows; the browse tells why
   }
 }
 
@@ -76,7 +78,7 @@ int GridModel::measure() {
     return measureScope();
   } catch (const xbase::XbaseError& e) {
     pages_.clear();
-    error_ = engineErrorText(e);  // a damaged index: no rows, and why
+    error_ = QString::fromStdString(app_core::engineErrorText(e));  // a damaged index: no rows, and why
     return 0;
   }
 }
@@ -264,7 +266,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   // An unreadable value left as it was is kept as it is.
   if (value.toString() == unreadableText() && r->cells.value(index.column()) == unreadableText()) return false;
   if (const std::string refusal = cellRefusal(index.column(), value.toString()); !refusal.empty()) {
-    showTransient(QString::fromStdString(refusal));
+    formbase::FormIo(this).show(QString::fromStdString(refusal));
     return false;
   }
   std::optional<xbase::Value> v = cellValue(value.toString(), *f, caller_.codePage());
@@ -275,7 +277,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (f->type == xbase::FieldType::Character || f->type == xbase::FieldType::Memo) caller_.replaceText(f->name, v->text);
     else caller_.replace(f->name, *v);
   } catch (const xbase::XbaseError& e) {
-    showRefusal(e);
+    showRefusal(this, e);
     return false;
   }
   edited_.erase(recno);
@@ -349,7 +351,7 @@ bool GridModel::commitCaller() {
     caller_.commit();
     return true;
   } catch (const xbase::XbaseError& e) {
-    showRefusal(e);
+    showRefusal(this, e);
     return false;
   }
 }
@@ -363,7 +365,7 @@ int GridModel::appendRecord() {
   try {
     caller_.appendBlank();
   } catch (const xbase::XbaseError& e) {
-    showRefusal(e);
+    showRefusal(this, e);
     return kRefused;
   }
   if (!commitCaller()) {
@@ -388,7 +390,7 @@ bool GridModel::deleteRow(int r) {
     if (!caller_.gotoRecord(recno)) return false;
     caller_.deleteRecord();
   } catch (const xbase::XbaseError& e) {
-    showRefusal(e);
+    showRefusal(this, e);
     return false;
   }
   if (!commitCaller()) {

@@ -16,7 +16,8 @@
 #include "app_core/folder_paths.h"
 #include "app_core/unusable_table.h"
 #include "formbase/base_browse.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
@@ -59,10 +60,9 @@ xbase::Cursor* KvForm::mainTable() const { return core_->session().find(spec_.ma
 xbase::Cursor* KvForm::relatedTable(std::string_view alias) {
   if (xbase::Cursor* c = core_->session().find(alias)) return c;
   auto it = unusable_.find(std::string(alias));
-  messageBox(this,
-             QString::fromStdString(it != unusable_.end() ? it->second
-                                                          : "The table " + std::string(alias) + " is not open"),
-             QStringLiteral(" "), MessageIcon::Exclamation);
+  formbase::FormIo(this).message(
+      QString::fromStdString(it != unusable_.end() ? it->second : "The table " + std::string(alias) + " is not open"),
+      QStringLiteral(" "), app_core::Icon::Exclamation);
   return nullptr;
 }
 
@@ -88,9 +88,10 @@ bool KvForm::openTables() {
             file, e.what(), e.code() == xbase::ErrorCode::Corrupt || e.code() == xbase::ErrorCode::Io);
         continue;
       }
-      messageBox(this, QStringLiteral("The table %1 could not be opened.\n\n%2")
-                           .arg(QString::fromStdString(file), engineErrorText(e)),
-                 QStringLiteral(" "), MessageIcon::Stop);
+      formbase::FormIo(this).message(
+          QStringLiteral("The table %1 could not be opened.\n\n%2")
+              .arg(QString::fromStdString(file), QString::fromStdString(app_core::engineErrorText(e))),
+          QStringLiteral(" "), app_core::Icon::Stop);
       return false;
     }
   }
@@ -102,9 +103,10 @@ bool KvForm::openTables() {
     if (!t.relationChild.empty() && !unusable_.count(t.relationChild)) {
       xbase::Cursor* child = session.find(t.relationChild);
       if (!child) {
-        messageBox(this, QStringLiteral("The table %1 is not open for the relation of %2.")
-                             .arg(QString::fromStdString(t.relationChild), QString::fromStdString(t.alias)),
-                   QStringLiteral(" "), MessageIcon::Stop);
+        formbase::FormIo(this).message(
+            QStringLiteral("The table %1 is not open for the relation of %2.")
+                .arg(QString::fromStdString(t.relationChild), QString::fromStdString(t.alias)),
+            QStringLiteral(" "), app_core::Icon::Stop);
         return false;
       }
       c->setRelation(child, t.relationKey);
@@ -236,13 +238,14 @@ bool KvForm::showStoredRecord() {
     try {
       c->gotoRecord(c->recno());  // a shared table's record is read from the disk
     } catch (const xbase::XbaseError& e) {
-      messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+      formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                     app_core::Icon::Exclamation);
     }
   }
   refreshForm();
   if (!c->deleted() || c->showDeleted()) return true;
-  messageBox(this, QStringLiteral("This record was deleted at another workstation."), QStringLiteral(" "),
-             MessageIcon::Exclamation);
+  formbase::FormIo(this).message(QStringLiteral("This record was deleted at another workstation."), QStringLiteral(" "),
+                                 app_core::Icon::Exclamation);
   return false;
 }
 
@@ -294,7 +297,8 @@ bool KvForm::edit() {
   for (const TableSpec& s : spec_.tables)
     if (s.alias == spec_.mainAlias) t = &s;
   if (t && t->readOnly) {
-    messageBox(this, QStringLiteral("You cannot edit because the view(s) selected does not send updates."));
+    formbase::FormIo(this).message(
+        QStringLiteral("You cannot edit because the view(s) selected does not send updates."));
     return false;
   }
   // The clerk edits what is stored now, not what was read when the record was first shown.
@@ -430,7 +434,7 @@ void KvForm::positioncursor() {
 void KvForm::dispatchPopup(const std::string& binding, PopupKey key) {
   const std::string& dispatcher = key == PopupKey::F6 ? spec_.dispatcher2 : spec_.dispatcher;
   if (dispatcher.empty())
-    showTransient(QStringLiteral("Popup selection is not available for this field"));
+    formbase::FormIo(this).show(QStringLiteral("Popup selection is not available for this field"));
   else
     core_->runDispatcher(dispatcher, binding);
 }

@@ -78,6 +78,8 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   const FieldPanel& fields() const { return core_->fields(); }
   xbase::DataSession& session() { return core_->session(); }
   Variables& variables() { return core_->variables(); }
+  // How the form speaks to the user (its context's io, else through its window).
+  app_core::UserIo& io() { return core_->io(); }
   // A record dialog's answer to its caller, the variable `keepedit`: End Edit/SAVE keeps the edit
   // (the caller commits), REVERT and the close box do not.
   void setKeepedit(bool keep);

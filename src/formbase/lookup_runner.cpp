@@ -1,7 +1,7 @@
 // The installed lookup runner (see lookup_runner.h).
 #include "formbase/lookup_runner.h"
 
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 
 namespace formbase {
 namespace {
@@ -19,7 +19,7 @@ void runLookup(const LookupRequest& request) {
   if (runner() && !request.dispatcher.empty())
     runner()(request);
   else
-    showTransient(QStringLiteral("Popup selection is not available for this field"));
+    formbase::FormIo(request.form).show(QStringLiteral("Popup selection is not available for this field"));
 }
 
 }  // namespace formbase

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app_core/repair_advice.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/form_widgets.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -79,8 +79,9 @@ bool RecordBar::AddRec() {
   try {
     c->appendBlank();
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, QStringLiteral("No record could be added.\n\n") + engineErrorText(e),
-               QStringLiteral(" "), MessageIcon::Exclamation);
+    formbase::FormIo(this).message(
+        QStringLiteral("No record could be added.\n\n") + QString::fromStdString(app_core::engineErrorText(e)),
+        QStringLiteral(" "), app_core::Icon::Exclamation);
     return false;
   }
   return true;
@@ -102,7 +103,7 @@ bool RecordBar::UpdateRows() {
   try {
     session_->commit(pending);
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, saveFailureText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+    formbase::FormIo(this).message(saveFailureText(e), QStringLiteral(" "), app_core::Icon::Exclamation);
     return false;
   }
   return true;

@@ -6,7 +6,8 @@
 #include <QPushButton>
 
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 
@@ -79,7 +80,9 @@ void RecordDialog::endEditRevert() {
 
 bool RecordDialog::writeOverAgreed(xbase::Cursor& c) {
   if (!c.hasPendingChanges() || !c.changedElsewhere()) return true;
-  if (!askYesNo(this, writeOverQuestion(contract_.what), QStringLiteral(" "), MessageIcon::Exclamation)) return false;
+  if (!formbase::FormIo(this).askYesNo(writeOverQuestion(contract_.what), QStringLiteral(" "),
+                                       app_core::Icon::Exclamation, true))
+    return false;
   c.rebasePending();
   return true;
 }
@@ -91,15 +94,16 @@ bool RecordDialog::commitHere(xbase::Cursor& c) {
       return true;
     } catch (const xbase::XbaseError& e) {
       if (e.code() == xbase::ErrorCode::Conflict) {
-        if (!askYesNo(this, writeOverQuestion(contract_.what), QStringLiteral(" "), MessageIcon::Exclamation))
+        if (!formbase::FormIo(this).askYesNo(writeOverQuestion(contract_.what), QStringLiteral(" "),
+                                             app_core::Icon::Exclamation, true))
           return false;
         c.rebasePending();
         continue;
       }
-      messageBox(this,
-                 QStringLiteral("The %1 was not saved; your changes are still on the form.\n\n%2")
-                     .arg(QString::fromStdString(contract_.what), engineErrorText(e)),
-                 QStringLiteral(" "), MessageIcon::Exclamation);
+      formbase::FormIo(this).message(
+          QStringLiteral("The %1 was not saved; your changes are still on the form.\n\n%2")
+              .arg(QString::fromStdString(contract_.what), QString::fromStdString(app_core::engineErrorText(e))),
+          QStringLiteral(" "), app_core::Icon::Exclamation);
       refreshForm();
       return false;
     }

@@ -10,7 +10,8 @@
 
 #include "formbase/bound_controls.h"
 #include "formbase/core/entry_rules.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 
@@ -116,7 +117,7 @@ class RoadDet::Model : public QAbstractTableModel {
     const std::string& heading = columns_[static_cast<size_t>(index.column())].heading;
     if (const std::string why = cellRefusal(value.toString(), *f, c->codePage(), heading.empty() ? f->name : heading);
         !why.empty()) {
-      showTransient(QString::fromStdString(why));
+      formbase::FormIo(this).show(QString::fromStdString(why));
       return false;
     }
     std::optional<xbase::Value> typed = cellValue(value.toString(), *f, c->codePage());
@@ -128,7 +129,8 @@ class RoadDet::Model : public QAbstractTableModel {
       else c->replace(f->name, v);
       rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())] = c->get(f->name);
     } catch (const xbase::XbaseError& e) {
-      messageBox(nullptr, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+      formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                     app_core::Icon::Exclamation);
       return false;
     }
     emit dataChanged(index, index);

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/scroll_pane.h"
@@ -257,7 +257,7 @@ void RptForm::runPdf(bool) {
   std::string path = trimmed(v ? xbase::cp1252ToUtf8(v->text) : std::string());
   if (!report::validPdfTarget(path)) {
     lastMessage_ = QString::fromUtf8(report::kInvalidPdfName);
-    messageBox(this, lastMessage_, QStringLiteral(" "), MessageIcon::Information);
+    formbase::FormIo(this).message(lastMessage_, QStringLiteral(" "), app_core::Icon::Information);
     if (pdfBox_) pdfBox_->setFocus(Qt::OtherFocusReason);
     return;
   }
@@ -286,17 +286,17 @@ bool RptForm::report(int output, const std::string& file) {
   report::ReportResult r = data_ ? report::runReport(req, *data_) : report::runReport(req, *resultData_);
   if (!r.ok && !r.cancelled) {
     lastMessage_ = r.message;
-    messageBox(this, r.message, QStringLiteral(" "), MessageIcon::Exclamation);
+    formbase::FormIo(this).message(r.message, QStringLiteral(" "), app_core::Icon::Exclamation);
   } else if (!r.notice.isEmpty()) {
     lastMessage_ = r.notice;  // written, but nobody would see it: say where it is
-    messageBox(this, r.notice, QStringLiteral(" "), MessageIcon::Information);
+    formbase::FormIo(this).message(r.notice, QStringLiteral(" "), app_core::Icon::Information);
   }
   return r.ok;
 }
 
 void RptForm::dispatchPopup(const std::string& binding, PopupKey) {
   if (spec_.dispatcher.empty())
-    showTransient(QStringLiteral("Popup selection is not available for this field"));
+    formbase::FormIo(this).show(QStringLiteral("Popup selection is not available for this field"));
   else
     core_->runDispatcher(spec_.dispatcher, binding);
 }

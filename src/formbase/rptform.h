@@ -111,6 +111,8 @@ class RptForm : public QDialog {
   std::function<QString(const QString& current)> choosePdfFile;
   QPushButton* outputButton(const std::string& prtwhereValue) const;
   FieldPanel& fields() { return core_->fields(); }
+  // How the form speaks to the user (its context's io, else through its window).
+  app_core::UserIo& io() { return core_->io(); }
   xbase::DataSession* session() const { return &core_->session(); }
   const DialogSpec& spec() const { return spec_; }
   const FormContext& context() const { return context_; }

@@ -8,7 +8,8 @@
 #include <numeric>
 
 #include "formbase/core/binding.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/core/variables.h"
 #include "platform/report/memory_data.h"
 #include "xbase/codepage.h"
@@ -279,7 +280,8 @@ bool SelectionForm::load() {
                                          xbase::OpenOptions{.readOnly = !t.writable});
       c.first();
     } catch (const xbase::XbaseError& e) {
-      messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+      formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                     app_core::Icon::Exclamation);
       return false;
     }
   }
@@ -334,7 +336,8 @@ report::ReportData* SelectionForm::selectResult() {
     result_ = sortedResult(*source, condition(), order);
     relateResult();
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return nullptr;
   }
   resultSize_ = result_->size();

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "app_core/waiting.h"
+#include "app_core/user_io.h"
 
 namespace geo {
 namespace {
@@ -44,7 +44,7 @@ std::string percentEncoded(const std::string& s) {
 }
 
 // The transfer, with the screen kept drawn while the answer is awaited.
-CURLcode perform(CURL* easy) {
+CURLcode perform(CURL* easy, app_core::UserIo* io) {
   CURLM* multi = curl_multi_init();
   if (!multi) return curl_easy_perform(easy);
   curl_multi_add_handle(multi, easy);
@@ -55,7 +55,7 @@ CURLcode perform(CURL* easy) {
       break;
     }
     if (!running) break;
-    app_core::whileWaiting();
+    if (io) io->whileWaiting();
     if (curl_multi_poll(multi, nullptr, 0, 40, nullptr) != CURLM_OK) {
       rc = CURLE_RECV_ERROR;
       break;
@@ -82,7 +82,8 @@ std::string requestTarget(double latitude, double longitude, const std::string& 
          "&key=" + percentEncoded(key);
 }
 
-std::optional<std::string> fetchReverseGeocode(const GeocodingConfig& config, double latitude, double longitude) {
+std::optional<std::string> fetchReverseGeocode(const GeocodingConfig& config, double latitude, double longitude,
+                                               app_core::UserIo* io) {
   if (!std::isfinite(latitude) || !std::isfinite(longitude)) return std::nullopt;
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -104,7 +105,7 @@ std::optional<std::string> fetchReverseGeocode(const GeocodingConfig& config, do
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(config.maxAnswerBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  CURLcode rc = perform(curl);
+  CURLcode rc = perform(curl, io);
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK || answer.tooLarge) return std::nullopt;
   return answer.body;

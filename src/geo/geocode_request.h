@@ -6,6 +6,10 @@
 
 #include "geo/geocoding_config.h"
 
+namespace app_core {
+class UserIo;
+}
+
 namespace geo {
 
 // A coordinate as the request writes it: fixed point, six decimals, a point whatever the locale
@@ -16,7 +20,9 @@ std::string formatCoordinate(double degrees);
 std::string requestTarget(double latitude, double longitude, const std::string& key);
 
 // Sends the request and returns the answer's body; nothing when the service cannot be reached,
-// the certificate is not trusted, the time runs out or the answer is larger than the cap.
-std::optional<std::string> fetchReverseGeocode(const GeocodingConfig& config, double latitude, double longitude);
+// the certificate is not trusted, the time runs out or the answer is larger than the cap. While it waits, `io` keeps
+// the screen drawn (none: nothing is drawn).
+std::optional<std::string> fetchReverseGeocode(const GeocodingConfig& config, double latitude, double longitude,
+                                               app_core::UserIo* io = nullptr);
 
 }  // namespace geo

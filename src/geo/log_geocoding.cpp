@@ -39,7 +39,7 @@ LogGeocodingRun geocodeLog(const std::string& dataFolder, const std::string& pro
       io.progress(done++, total);
       if (zlog->number("latitude") == 0 || zlog->number("longitude") == 0 || !data::isBlankText(zlog->text("address")))
         continue;
-      reverseGeocode(*zlog, kLogPosition, *config);
+      reverseGeocode(*zlog, kLogPosition, *config, &io);
       ++run.sent;
     }
   } catch (const xbase::XbaseError& e) {

@@ -29,12 +29,13 @@ void writeAddress(xbase::Cursor& record, const GeocodeTarget& target, const std:
   if (data::isBlankText(record.text(target.location))) data::replaceFitted(record, target.location, parts.firstPart);
 }
 
-GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target, const GeocodingConfig& config) {
+GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target, const GeocodingConfig& config,
+                             app_core::UserIo* io) {
   double latitude = record.number(target.latitude), longitude = record.number(target.longitude);
   // The zero guard before the reachability test: a picture without a position touches no network.
   if (target.skipZeroPosition && (latitude == 0 || longitude == 0)) return GeocodeResult::Left;
   if (target.testReachability && !isReachable(config)) return GeocodeResult::Left;
-  auto body = fetchReverseGeocode(config, latitude, longitude);
+  auto body = fetchReverseGeocode(config, latitude, longitude, io);
   if (!body) return GeocodeResult::Left;
   GeocodeAnswer answer = readGeocodeAnswer(*body);
   switch (answer.kind) {
@@ -52,24 +53,25 @@ GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target,
 }
 
 namespace {
-GeocodeResult withConfiguration(xbase::Cursor& record, const GeocodeTarget& target, const std::string& programFolder) {
+GeocodeResult withConfiguration(xbase::Cursor& record, const GeocodeTarget& target, const std::string& programFolder,
+                                app_core::UserIo* io) {
   auto config = loadGeocodingConfig(programFolder);
   if (!config) return GeocodeResult::Left;
-  return reverseGeocode(record, target, *config);
+  return reverseGeocode(record, target, *config, io);
 }
 }  // namespace
 
-GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder) {
-  return withConfiguration(zlog, kLogPosition, programFolder);
+GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder, app_core::UserIo* io) {
+  return withConfiguration(zlog, kLogPosition, programFolder, io);
 }
-GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder) {
-  return withConfiguration(zlog, kPicturePosition, programFolder);
+GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder, app_core::UserIo* io) {
+  return withConfiguration(zlog, kPicturePosition, programFolder, io);
 }
-GeocodeResult reverse1(xbase::Cursor& rdmast, const std::string& programFolder) {
-  return withConfiguration(rdmast, kRoadFromPosition, programFolder);
+GeocodeResult reverse1(xbase::Cursor& rdmast, const std::string& programFolder, app_core::UserIo* io) {
+  return withConfiguration(rdmast, kRoadFromPosition, programFolder, io);
 }
-GeocodeResult reverse2(xbase::Cursor& rdmast, const std::string& programFolder) {
-  return withConfiguration(rdmast, kRoadToPosition, programFolder);
+GeocodeResult reverse2(xbase::Cursor& rdmast, const std::string& programFolder, app_core::UserIo* io) {
+  return withConfiguration(rdmast, kRoadToPosition, programFolder, io);
 }
 
 }  // namespace geo

@@ -8,6 +8,10 @@
 
 #include "geo/geocoding_config.h"
 
+namespace app_core {
+class UserIo;
+}
+
 namespace xbase {
 class Cursor;
 }
@@ -52,17 +56,19 @@ AddressParts splitAddress(std::string_view address);
 // a blank road name and location from its parts.
 void writeAddress(xbase::Cursor& record, const GeocodeTarget& target, const std::string& utf8Address);
 
-GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target, const GeocodingConfig& config);
+// `io` keeps the screen drawn while the answer is awaited (none: nothing is drawn).
+GeocodeResult reverseGeocode(xbase::Cursor& record, const GeocodeTarget& target, const GeocodingConfig& config,
+                             app_core::UserIo* io = nullptr);
 
 // `googeof` on the current `zlog` record, with the configuration of the program folder; without a
 // usable configuration nothing is sent.
-GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder);
+GeocodeResult googeof(xbase::Cursor& zlog, const std::string& programFolder, app_core::UserIo* io = nullptr);
 // `revgpsf` the same way: nothing sent while the service's destination cannot be reached or
 // either coordinate is 0.
-GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder);
+GeocodeResult revgpsf(xbase::Cursor& zlog, const std::string& programFolder, app_core::UserIo* io = nullptr);
 // `reverse1` and `reverse2` on the current `rdmast` record: nothing sent while the destination
 // cannot be reached; a position of 0 is asked for like any other.
-GeocodeResult reverse1(xbase::Cursor& rdmast, const std::string& programFolder);
-GeocodeResult reverse2(xbase::Cursor& rdmast, const std::string& programFolder);
+GeocodeResult reverse1(xbase::Cursor& rdmast, const std::string& programFolder, app_core::UserIo* io = nullptr);
+GeocodeResult reverse2(xbase::Cursor& rdmast, const std::string& programFolder, app_core::UserIo* io = nullptr);
 
 }  // namespace geo

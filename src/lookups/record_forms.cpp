@@ -33,6 +33,7 @@ formbase::FormContext recordFormContext(const LookupContext& ctx) {
   c.company = ctx.company;
   c.setting = ctx.setting;
   c.curapp = ctx.curapp;
+  c.io = ctx.io;  // the record form speaks where its lookup does
   return c;
 }
 

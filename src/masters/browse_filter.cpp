@@ -3,7 +3,8 @@
 #include <QEvent>
 
 #include "calllog/saved_filter_row.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/core/variables.h"
 #include "formbase/window_size.h"
 #include "masters/browse_conditions.h"
@@ -77,8 +78,8 @@ bool BrowseFilterForm::editable() const {
 
 bool BrowseFilterForm::load() {
   if (!context().session || !session()->find(filter_.table)) {
-    formbase::messageBox(this, QStringLiteral("The table to browse is not open."), QStringLiteral(" "),
-                         formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QStringLiteral("The table to browse is not open."), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return false;
   }
   session()->select(filter_.table);
@@ -127,7 +128,8 @@ void BrowseFilterForm::closing() {
   try {
     calllog::writeSavedFilter(context().programFolder, filter_.table, {filterInForce(table()), table().order()});
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
   }
   session()->select(filter_.table);
 }
@@ -149,6 +151,7 @@ formbase::BrowseWindow* browseWindowOf(BrowseFilterForm& form, QWidget* parent) 
   auto columns = f.columns.empty() ? formbase::everyField(form.table()) : f.columns;
   auto* w = new formbase::BrowseWindow(form.table(), std::move(columns), QString(), layout, parent);
   w->setObjectName(QString::fromStdString(f.name) + QStringLiteral("Browse"));
+  if (form.context().io) formbase::setFormIo(w, form.context().io);  // the run's io outlives the dialog
   w->setEditable(editable);
   w->allowAdding(f.adding);
   w->allowDeleting(f.deleting);

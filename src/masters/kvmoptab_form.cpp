@@ -3,7 +3,7 @@
 #include <QEvent>
 
 #include "calllog/saved_filter_row.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/record_bar.h"
 #include "masters/browse_filters.h"
 #include "masters/field_note.h"
@@ -90,7 +90,7 @@ class KvmoptabForm : public MasterForm {
   void reportUnusedFilter(const std::string& why) {
     if (why.empty() || why == reported_) return;
     reported_ = why;
-    formbase::showTransient(QString::fromStdString(
+    formbase::FormIo(this).show(QString::fromStdString(
         xbase::cp1252ToUtf8("The saved filter of the Work Code Table File cannot be used and is not applied: " + why)));
   }
 

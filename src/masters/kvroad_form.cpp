@@ -7,8 +7,7 @@
 
 #include "calllog/saved_filter.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
-#include "formbase/form_user_io.h"
+#include "formbase/form_io.h"
 #include "formbase/record_bar.h"
 #include "masters/browse_filters.h"
 #include "masters/forms.h"
@@ -76,7 +75,7 @@ void KvroadForm::positioncursor() {
   xbase::Cursor* road = mainTable();
   QTabWidget* frame = pageFrame();
   if (road && editing() && !road->eof() && road->number("recnum") == 0) {
-    formbase::FormUserIo io;
+    app_core::UserIo& io = this->io();
     numberRoad(*road, context().dataFolder, io);
     if (frame) frame->setCurrentIndex(kRoadPage);
   }
@@ -99,7 +98,7 @@ void KvroadForm::beforeAdd() {
   }
 }
 
-void KvroadForm::addRefused() { formbase::showTransient(QStringLiteral("returning")); }
+void KvroadForm::addRefused() { formbase::FormIo(this).show(QStringLiteral("returning")); }
 
 // Edit: the history stands on the road's first row (past its end when the road has none).
 bool KvroadForm::beforeEdit() {
@@ -119,7 +118,7 @@ void KvroadForm::afterRevert() {
 void KvroadForm::dispatchPopup(const std::string& binding, formbase::PopupKey key) {
   const formbase::BoundControl* focused = fields().control(QApplication::focusWidget());
   if (focused && focused->spec().entry.readOnly)
-    return formbase::showTransient(QStringLiteral("Popup selection is not available for this field"));
+    return formbase::FormIo(this).show(QStringLiteral("Popup selection is not available for this field"));
   MasterForm::dispatchPopup(binding, key);
 }
 

@@ -1,6 +1,6 @@
 // The road master form's History page: the grid of the section's history rows, its shortcut
 // menu's choices (each committed at once) and its column layout in `ROADGRID`.
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/record_bar.h"
 #include "formbase/roaddet.h"
 #include "masters/kvroad_form.h"
@@ -23,8 +23,8 @@ void KvroadForm::gridpop(int choice) {
     hist->replace("recnum", road->get("recnum"));
     hist->replace("date", xbase::Value::ofDate(startDate()));
   } else if (choice == 2) {
-    if (formbase::askYesNo(this, QStringLiteral("Are you sure you want to delete this record?"),
-                           QStringLiteral("Delete Warning")) &&
+    if (formbase::FormIo(this).askYesNo(QStringLiteral("Are you sure you want to delete this record?"),
+                                        QStringLiteral("Delete Warning"), app_core::Icon::Question, true) &&
         onRow)
       hist->deleteRecord();
   } else if (choice == 3 && onRow) {

@@ -7,7 +7,6 @@
 
 #include "data/record_copy.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_user_io.h"
 #include "formbase/record_bar.h"
 #include "masters/kvroad_form.h"
 #include "masters/programs/road_number.h"
@@ -50,7 +49,7 @@ void KvroadForm::duplicateRoad() {
   session().select("rdmast");
   data::appendCopyOfCurrent(*road);
   road->replace("recnum", xbase::Value::numeric(0));
-  formbase::FormUserIo io;
+  app_core::UserIo& io = this->io();
   numberRoad(*road, context().dataFolder, io);
   if (!bar()->UpdateRows() && editing()) {
     // Told why; both records stay pending for another Save or a Revert.

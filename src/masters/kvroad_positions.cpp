@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "formbase/bound_controls.h"
-#include "formbase/form_user_io.h"
 #include "masters/kvroad_form.h"
 #include "platform/gps/serial_gps_receiver.h"
 #include "xbase/cursor.h"
@@ -38,7 +37,7 @@ void KvroadForm::captureGps(RoadEnd end) {
   // What was typed goes into the buffer before the capture adds to it.
   if (!fields().storeAll()) return;
   gpsdeflt->first();
-  formbase::FormUserIo io;
+  app_core::UserIo& io = this->io();
   captureRoadPosition(*road, *gpsdeflt, *receiver, end, startDate(), context().programFolder, io, gpsNoticeTime);
   session().select("rdmast");
   refreshForm();

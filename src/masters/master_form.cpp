@@ -5,7 +5,7 @@
 #include <QTabWidget>
 
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/key_preview.h"
 #include "masters/filter_in_force.h"
 #include "xbase/data_session.h"
@@ -76,7 +76,7 @@ void MasterForm::dispatchPopup(const std::string& binding, formbase::PopupKey ke
   for (const PopupGuard& g : guards_) {
     if (g.binding != binding) continue;
     if (!std::filesystem::exists(context().dataFolder + g.table + ".dbf")) {
-      formbase::messageBox(this, QString::fromStdString(g.message));
+      formbase::FormIo(this).message(QString::fromStdString(g.message));
       return;
     }
   }

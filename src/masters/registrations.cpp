@@ -45,7 +45,7 @@ void registerAll(formbase::Registry& r) {
       if (c.form.session) runBrowseFilter(spec(), c.form, c.parent);
     });
   r.add("fixmoptb", [](const formbase::LaunchContext& c) {
-    if (c.io) fixmoptb(c.form.dataFolder, *c.io);
+    if (c.form.io) fixmoptb(c.form.dataFolder, *c.form.io);
   });
 }
 

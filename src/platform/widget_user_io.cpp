@@ -1,11 +1,9 @@
-// WidgetUserIo over the message window, message boxes and key stuffing. The data programs'
-// texts are the table's bytes in code page 1252 where they quote data; messages of their own are
-// ASCII, which code page 1252 holds as it is.
+// WidgetUserIo over the message window, message boxes and key stuffing.
 #include "platform/widget_user_io.h"
 
+#include <QApplication>
 #include <QKeySequence>
 
-#include "app_core/waiting.h"
 #include "platform/key_stuffing.h"
 #include "platform/message_box.h"
 #include "platform/message_window.h"
@@ -14,9 +12,17 @@
 namespace platform {
 namespace {
 
-QString fromBytes(const std::string& s) { return QString::fromStdString(xbase::cp1252ToUtf8(s)); }
+// The forms' texts are UTF-8; a program's text that quotes a table holds its code page 1252 bytes,
+// which are not valid UTF-8 once they hold more than ASCII.
+QString fromBytes(const std::string& s) {
+  const QByteArray bytes = QByteArray::fromStdString(s);
+  const QString utf8 = QString::fromUtf8(bytes);
+  return utf8.toUtf8() == bytes ? utf8 : QString::fromStdString(xbase::cp1252ToUtf8(s));
+}
 
 }  // namespace
+
+QWidget* WidgetUserIo::window() const { return window_ ? window_.data() : QApplication::activeWindow(); }
 
 void WidgetUserIo::show(const std::string& text) { MessageWindow::instance().show(fromBytes(text)); }
 
@@ -29,12 +35,12 @@ std::string WidgetUserIo::showAndWait(const std::string& text) {
 }
 
 void WidgetUserIo::message(const std::string& text, const std::string& title, app_core::Icon icon) {
-  platform::messageBox(window_, fromBytes(text), fromBytes(title), icon);
+  platform::messageBox(window(), fromBytes(text), fromBytes(title), icon);
 }
 
 bool WidgetUserIo::askYesNo(const std::string& text, const std::string& title, app_core::Icon icon,
                             bool defaultNo) {
-  return platform::askYesNo(window_, fromBytes(text), fromBytes(title), icon, defaultNo);
+  return platform::askYesNo(window(), fromBytes(text), fromBytes(title), icon, defaultNo);
 }
 
 void WidgetUserIo::progress(long done, long total) { MessageWindow::instance().progress(done, total); }
@@ -43,11 +49,9 @@ void WidgetUserIo::clear() { MessageWindow::instance().clear(); }
 
 void WidgetUserIo::stuffKey(const std::string& key) {
   const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText);
-  platform::stuffKey(window_, sequence);
+  if (QWidget* w = window()) platform::stuffKey(w, sequence);
 }
 
-void keepScreenDrawnWhileWaiting() {
-  app_core::setWaitingHook([] { MessageWindow::instance().keepDrawn(); });
-}
+void WidgetUserIo::whileWaiting() { MessageWindow::instance().keepDrawn(); }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The data programs' way to the user (app_core::UserIo) in the Qt program: texts go to the message
-// window, questions and errors to message boxes, and stuffed keys to the main window.
+// The one way the Qt program speaks to the user (app_core::UserIo): texts go to the message
+// window, questions and errors to message boxes over the window it speaks for, and stuffed keys
+// to that window.
 #pragma once
 #include <QPointer>
 #include <QWidget>
@@ -10,8 +11,9 @@ namespace platform {
 
 class WidgetUserIo : public app_core::UserIo {
  public:
-  // `window` parents the boxes and receives the stuffed keys (the main window).
-  explicit WidgetUserIo(QWidget* window) : window_(window) {}
+  // `window` parents the boxes and receives the stuffed keys (a form, the main window); null or
+  // gone: the window the user works in.
+  explicit WidgetUserIo(QWidget* window = nullptr) : window_(window) {}
 
   void show(const std::string& text) override;
   std::string showAndWait(const std::string& text) override;
@@ -21,13 +23,12 @@ class WidgetUserIo : public app_core::UserIo {
   void progress(long done, long total) override;
   void clear() override;
   void stuffKey(const std::string& key) override;  // "ALT+S", "F5", ...
+  void whileWaiting() override;                    // the message window and the others redrawn
 
  private:
+  QWidget* window() const;
+
   QPointer<QWidget> window_;
 };
-
-// While a program waits on the network, the message window and the other windows are redrawn
-// (app_core/waiting.h). The Qt program calls it once at its start.
-void keepScreenDrawnWhileWaiting();
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // The about box.
 #include "shell/app_aboutbox_dialog.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/url_opener.h"
 #include "shell/app_info.h"
 #include "shell/app_splash_window.h"
 
@@ -48,7 +48,7 @@ AppAboutboxDialog::AppAboutboxDialog(const QString& owner, const QString& webSit
   // Hidden while no usable address is set: a button that cannot go anywhere is no use.
   site->setVisible(!webSite.trimmed().isEmpty() && url.isValid() &&
                    (url.scheme() == "https" || url.scheme() == "http"));
-  connect(site, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
+  connect(site, &QPushButton::clicked, this, [url] { platform::openAddress(url); });
   layout->addWidget(site);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -59,8 +59,8 @@ QWidget* focusedTextBox() {
 
 }  // namespace
 
-Application::Application(MainWindow* window, InstanceLock lock)
-    : window_(window), lock_(std::move(lock)), io_(window) {
+Application::Application(MainWindow* window, InstanceLock lock, app_core::UserIo* io)
+    : window_(window), lock_(std::move(lock)), ownIo_(window), io_(io ? io : &ownIo_) {
   setObjectName("app_application");
   gInstance = this;
   registerFrameworkActions();
@@ -245,7 +245,7 @@ void Application::runAction(const std::string& id, const std::string& caption) {
   formbase::LaunchContext context;
   context.form = run().formContext();
   context.form.actions = &actions_;
-  context.io = &io_;
+  context.form.io = io_;
   context.parent = window_;
   context.show = [this](QWidget* form) { openForm(form); };
   context.raise = [this](const std::string& name) { return raiseForm(name); };
@@ -253,14 +253,11 @@ void Application::runAction(const std::string& id, const std::string& caption) {
   try {
     (*action)(context);
   } catch (const std::exception& e) {
-    platform::messageBox(window_, QString::fromStdString(reportedFailure(caption, app_core::engineErrorText(e))),
-                         QString::fromStdString(caption), platform::Icon::Stop);
+    io_->message(reportedFailure(caption, app_core::engineErrorText(e)), caption, app_core::Icon::Stop);
   }
 }
 
-void Application::featureNotAvailable() {
-  platform::messageBox(window_, "Feature not available.", kCaption);
-}
+void Application::featureNotAvailable() { io_->message("Feature not available.", kCaption, app_core::Icon::None); }
 
 QMdiSubWindow* Application::openForm(QWidget* form) {
   if (!form || !window_) return nullptr;
@@ -474,7 +471,7 @@ void Application::exportErrorLog() {
 }
 
 void Application::purgeErrorLog() {
-  if (!platform::askYesNo(window_, "Remove every entry from the error log?", "Error Logs")) return;
+  if (!io_->askYesNo("Remove every entry from the error log?", "Error Logs", app_core::Icon::Question, true)) return;
   errorLog().purge();
   for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
     if (auto* v = qobject_cast<AppErrorlogviewerWindow*>(sub->widget())) v->reload();
@@ -502,8 +499,8 @@ void Application::startScan() {
   if (!report->start(false, &error)) {
     delete report;
     errorLog().record("Scan and Repair Data Files", error.toStdString());
-    platform::messageBox(window_, "Scan and Repair Data Files could not be started: " + error, kCaption,
-                         platform::Icon::Stop);
+    io_->message(("Scan and Repair Data Files could not be started: " + error).toStdString(), kCaption,
+                 app_core::Icon::Stop);
     return;
   }
   connect(report, &ScanReport::finished, this, [this, report] { openForm(report); }, Qt::SingleShotConnection);

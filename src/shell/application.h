@@ -23,7 +23,8 @@ class MainWindow;
 class Application : public QObject {
   Q_OBJECT
  public:
-  Application(MainWindow* window, InstanceLock lock);
+  // `io`: how the run speaks to the user (null: through the main window).
+  Application(MainWindow* window, InstanceLock lock, app_core::UserIo* io = nullptr);
   ~Application() override;
   // The application object of this process, or null.
   static Application* instance();
@@ -33,7 +34,7 @@ class Application : public QObject {
 
   MainWindow* mainWindow() const;
   formbase::Registry& actions() { return actions_; }
-  app_core::UserIo& userIo() { return io_; }
+  app_core::UserIo& userIo() { return *io_; }
 
   // Runs the action of a bar, or says "Feature not available."; a failure is reported in a
   // message box and recorded in the error log.
@@ -82,7 +83,8 @@ class Application : public QObject {
   QPointer<MainWindow> window_;
   InstanceLock lock_;
   formbase::Registry actions_;
-  platform::WidgetUserIo io_;
+  platform::WidgetUserIo ownIo_;
+  app_core::UserIo* io_;
   QString scanProgram_;
   QMenu* favoritesMenu_ = nullptr;
 };

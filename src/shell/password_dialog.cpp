@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "platform/message_window.h"
+#include "platform/widget_user_io.h"
 #include "shell/password.h"
 
 namespace shell {
@@ -61,7 +61,7 @@ void PasswordDialog::finish() {
     return;
   }
   // Passing: the next try's first key belongs to the password box.
-  platform::showMessage("Sorry - incorrect password");
+  platform::WidgetUserIo(this).show("Sorry - incorrect password");
   QDialog::reject();
 }
 
@@ -70,7 +70,7 @@ bool runPasswordGate(const std::string& stored, QWidget* parent) {
     PasswordDialog dialog(stored, parent);
     if (dialog.exec() == QDialog::Accepted) return true;
   }
-  platform::waitMessage("Contact Administrator for Password");
+  platform::WidgetUserIo(parent).showAndWait("Contact Administrator for Password");
   return false;
 }
 

@@ -10,7 +10,7 @@
 
 #include "data/demo_data.h"
 #include "formbase/core/variables.h"
-#include "platform/message_box.h"
+#include "platform/message_box.h"  // the program's caption for untitled boxes
 #include "platform/message_window.h"
 #include "platform/quit_key.h"
 #include "platform/widget_user_io.h"
@@ -32,6 +32,11 @@ namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A box of the start-up, over `window` (none: the window the user works in).
+void tell(QWidget* window, const QString& text, app_core::Icon icon) {
+  platform::WidgetUserIo(window).message(text.toStdString(), kCaption, icon);
+}
 
 // The sixteen From/To pairs of the log report and label forms, declared without values.
 void declareRangeVariables() {
@@ -74,8 +79,7 @@ void firstStart(Settings& s) {
     fs::create_directories(data::kPdfFolder);
   } catch (const std::exception& e) {
     errorLog().record("Demo data folder", e.what());
-    platform::messageBox(nullptr, QStringLiteral("The demo data folder could not be made: %1").arg(e.what()),
-                         kCaption, platform::Icon::Stop);
+    tell(nullptr, QStringLiteral("The demo data folder could not be made: %1").arg(e.what()), app_core::Icon::Stop);
     return;
   }
   s.set("cfsysdate", 'D', xbase::Date::today().dtos());
@@ -83,7 +87,7 @@ void firstStart(Settings& s) {
     s.save(kControlFile);
   } catch (const std::exception& e) {
     errorLog().record("Settings", e.what());
-    platform::messageBox(nullptr, QString::fromStdString(e.what()), kCaption, platform::Icon::Stop);
+    tell(nullptr, QString::fromStdString(e.what()), app_core::Icon::Stop);
   }
 }
 
@@ -204,7 +208,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
   window->dress();
   InstanceLock lock = InstanceLock::acquire("", lockFileName(run().kbrmodule, machineName(), userName()));
   if (lock.state() == InstanceLock::State::HeldElsewhere) {
-    platform::messageBox(nullptr, "Application is already running", kCaption, platform::Icon::Stop);
+    tell(nullptr, "Application is already running", app_core::Icon::Stop);
     exitCode = 1;
     return nullptr;
   }
@@ -214,7 +218,6 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
   // 10. the main window, maximized
   platform::MessageWindow::setAnchor(window.get());
   platform::MessageWindow::instance();  // watching keys from the first one on
-  platform::keepScreenDrawnWhileWaiting();
   // The screen's area first, for desktops whose window manager does not maximize.
   if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();
@@ -230,11 +233,11 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
 
   // Settings that could not be read and a missing data folder are said before anything is used.
   for (const std::string& notice : gStartNotices)
-    platform::messageBox(window.get(), QString::fromStdString(notice), kCaption, platform::Icon::Exclamation);
+    tell(window.get(), QString::fromStdString(notice), app_core::Icon::Exclamation);
 
   // 12. one application object per process
   if (Application* existing = Application::instance()) {
-    platform::messageBox(nullptr, "Application already running.", kCaption, platform::Icon::Exclamation);
+    tell(nullptr, "Application already running.", app_core::Icon::Exclamation);
     if (MainWindow* w = existing->mainWindow()) {
       w->raise();
       w->activateWindow();
@@ -253,7 +256,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
     app->show();
   } catch (const std::exception& e) {
     errorLog().record("Start-up", e.what());
-    platform::messageBox(nullptr, "Application cannot run.", kCaption, platform::Icon::Stop);
+    tell(nullptr, "Application cannot run.", app_core::Icon::Stop);
     exitCode = 1;
     return nullptr;
   }

@@ -9,7 +9,7 @@
 
 #include "data/catalogue.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "platform/caps_lock.h"
 #include "platform/key_stuffing.h"
 #include "platform/message_window.h"
@@ -71,8 +71,8 @@ SysvarfForm::SysvarfForm(RunContext& run, QWidget* parent)
     // Said over the form once it shows, not only by the greyed boxes.
     const std::string why = reportedFailure(kTitle, logic_.countersError());
     QTimer::singleShot(0, this, [this, why] {
-      formbase::messageBox(this, QString::fromStdString(countersUnavailable(why)), kTitle,
-                           formbase::MessageIcon::Exclamation);
+      formbase::FormIo(this).message(QString::fromStdString(countersUnavailable(why)), kTitle,
+                                     app_core::Icon::Exclamation);
     });
   }
 }
@@ -131,8 +131,8 @@ formbase::FormSpec SysvarfForm::declaration() {
       FieldSpec("msortby", "Browse Sort Order", list(sorts)).named("zlogopt.sortby").confirm([this](BoundControl& b) {
         const std::string why = logic_.setSortOrder(b.text().toStdString());
         if (why.empty()) return;
-        formbase::messageBox(this, QString::fromStdString(reportedFailure("Browse Sort Order", why)), kTitle,
-                             formbase::MessageIcon::Exclamation);
+        formbase::FormIo(this).message(QString::fromStdString(reportedFailure("Browse Sort Order", why)), kTitle,
+                                       app_core::Icon::Exclamation);
       }),
   };
   s.widgets = {
@@ -203,8 +203,9 @@ void SysvarfForm::confirm() {
   if (refusing_) return;  // a refusal is still on screen
   if (!fields().storeAll()) return;  // a box refused its value and has the focus
   collect();
-  if (const std::string missing = logic_.missingDataFolder(); !missing.empty() &&
-      !formbase::askYesNo(this, QString::fromStdString(missingFolderQuestion(missing)), kTitle)) {
+  if (const std::string missing = logic_.missingDataFolder();
+      !missing.empty() && !formbase::FormIo(this).askYesNo(QString::fromStdString(missingFolderQuestion(missing)),
+                                                           kTitle, app_core::Icon::Question, true)) {
     control("mcfi1")->setFocus();
     return;
   }
@@ -212,14 +213,14 @@ void SysvarfForm::confirm() {
   if (!r.refusal.empty()) {
     QWidget* box = control(r.refusal == kLogNumberRefusal ? "znumber.logno" : "mcfi1");
     box->setFocus();
-    formbase::showTransient(QString::fromStdString(r.refusal));  // passing: the next key is the box's
+    formbase::FormIo(this).show(QString::fromStdString(r.refusal));  // passing: the next key is the box's
     return;
   }
   for (const std::string& notice : r.notices)
-    formbase::messageBox(this, QString::fromStdString(notice), kTitle, formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(notice), kTitle, app_core::Icon::Exclamation);
   if (!r.done) {
-    formbase::messageBox(this, QString::fromStdString(reportedFailure(kTitle, r.failure)), kTitle,
-                         formbase::MessageIcon::Stop);
+    formbase::FormIo(this).message(QString::fromStdString(reportedFailure(kTitle, r.failure)), kTitle,
+                                   app_core::Icon::Stop);
     return;  // the form stays open with what was typed
   }
   platform::setCapsLock(logic_.values.capsLock);
@@ -251,7 +252,7 @@ void SysvarfForm::chooseFolder() {
   if (folder.isEmpty()) return;
   const QString typed = folder.endsWith('/') ? folder : folder + '/';
   if (!dataLocationEntry(toBytes(typed)).ok) {  // never cut a path to fit
-    formbase::showTransient(kDataLocationRefusal);
+    formbase::FormIo(this).show(kDataLocationRefusal);
     return;
   }
   vars_.set("mcfi1", xbase::Value::character(toBytes(typed)));

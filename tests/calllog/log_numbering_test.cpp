@@ -133,7 +133,7 @@ TEST(LogNumbering, TwoProcessesNumberingAtOnceNeverShareANumber) {
   LogFolder f;
   f.counter("000001");
   constexpr int kEach = 300;
-  testing_io::ScriptedIo io;  // each child has its own copy
+  testing_io::RecordingIo io;  // each child has its own copy
   bool clean = false;
   std::vector<std::string> got = testsupport::resultsFromChildren(
       2, kEach, 6,

@@ -5,7 +5,7 @@
 
 #include "data/demo_data.h"
 #include "data/index_rebuild.h"
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/temp_folder.h"
 
 using namespace data;
@@ -17,7 +17,7 @@ TEST(IndexRebuildMissing, DeletedTableAndMissingFolderAreNamed) {
   createProgramFolderTables(folders.program);
   std::filesystem::remove(tablePath(folders, table("zlog")));
   {
-    testing_io::ScriptedIo io;
+    testing_io::RecordingIo io;
     RebuildReport report = kbrfidx(folders, io);
     ASSERT_EQ(report.missing.size(), 1u);
     ASSERT_EQ(io.messages.size(), 1u);
@@ -28,7 +28,7 @@ TEST(IndexRebuildMissing, DeletedTableAndMissingFolderAreNamed) {
     EXPECT_LT(io.indexOf(io.messages[0]), io.indexOf("Indexing completed"));
   }
   std::filesystem::remove_all(folders.data);
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
   RebuildReport report = kbrfidx(folders, io);
   EXPECT_TRUE(report.folderMissing);
   ASSERT_EQ(io.messages.size(), 1u);

@@ -5,13 +5,13 @@
 #include <fstream>
 
 #include "data/demo_data.h"
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 #include "support/table_helpers.h"
 
 using namespace data;
-using testing_io::ScriptedIo;
+using testing_io::RecordingIo;
 using testsupport::TempFolder;
 using th::N;
 using th::S;
@@ -36,7 +36,7 @@ TEST(IndexRebuild, FreeTablesArePackedRepairedAndIndexedInOrder) {
     c->deleteRecord();
   }
   size_t users = th::column(o.path("zuser"), "id", true).size();
-  ScriptedIo io;
+  RecordingIo io;
   auto report = kbrfidx(o.folders, io);
   EXPECT_TRUE(report.skipped.empty());
   EXPECT_TRUE(report.failed.empty()) << (report.failed.empty() ? "" : report.failed[0]);
@@ -82,7 +82,7 @@ TEST(IndexRebuild, LogAndWorkCodeRepairs) {
   th::makeCatalogueTable(o.folders.data, "zlog", rows);
   th::makeCatalogueTable(o.folders.data, "moptab",
                          {{{{"opno", S("PAT")}, {"roadcalc", S("")}}}, {{{"opno", S("PAV")}, {"roadcalc", S("LENGTH*WIDTH-SURFACE")}}}});
-  ScriptedIo io;
+  RecordingIo io;
   kbrfidx(o.folders, io);
   auto phones = th::column(o.path("zlog"), "phone", true);
   auto phones2 = th::column(o.path("zlog"), "phone2", true);
@@ -103,7 +103,7 @@ TEST(IndexRebuild, ZeroAndRepeatedRoadNumbersGetNewOnes) {
   for (double n : {0, 0, 5, 5, 7}) roads.push_back({{{"recnum", N(n)}, {"roadname", S("ROAD " + std::to_string(int(n)))}}});
   th::makeCatalogueTable(o.folders.data, "rdmast", roads);
   th::makeCatalogueTable(o.folders.data, "rdrec", {{{{"recnum", N(100)}}}});
-  ScriptedIo io;
+  RecordingIo io;
   auto report = kbrfidx(o.folders, io);
   EXPECT_TRUE(report.failed.empty());
   EXPECT_EQ(th::column(o.path("rdmast"), "recnum"), (std::vector<std::string>{"100", "101", "5", "102", "7"}));
@@ -119,7 +119,7 @@ TEST(IndexRebuild, TableOpenElsewhereIsSkippedAndNamed) {
   th::makeTable(o.path("dfilter"), table("dfilter").fields, {}, kTableVariant, table("dfilter").tags);
   th::HeldElsewhere a(o.path("zuser")), b(o.path("bucds")), c(o.path("filestat")), d(o.path("dfilter"));
   ASSERT_TRUE(a.opened() && b.opened() && c.opened() && d.opened());
-  ScriptedIo io;
+  RecordingIo io;
   auto report = kbrfidx(o.folders, io);
 
   for (const char* text : {"Callward User File in Use-Can Not Index", " Voucher Custom Code Table File in Use-Can Not Index",
@@ -148,7 +148,7 @@ TEST(IndexRebuild, LeftoverWorkTablesGoUnlessInUse) {
   th::makeCatalogueTable(o.folders.data, "zuser", {{{{"id", S("A")}}}});
   th::HeldElsewhere busy(o.folders.data + "_busy123.dbf");
   ASSERT_TRUE(busy.opened());
-  ScriptedIo io;
+  RecordingIo io;
   auto report = kbrfidx(o.folders, io);
   for (const char* gone : {"_ab12cd3.dbf", "_ab12cd3.fpt", "_ab12cd3.cdx", "1234.dbf", "1234.fpt", "1234.cdx", "1234.idx"})
     EXPECT_FALSE(o.root.has(std::string("data/") + gone)) << gone;
@@ -165,7 +165,7 @@ TEST(IndexRebuild, DamagedIndexIsReplaced) {
     std::string junk(1024, '\x5a');
     cdx.write(junk.data(), std::streamsize(junk.size()));
   }
-  ScriptedIo io;
+  RecordingIo io;
   auto report = kbrfidx(o.folders, io);
   EXPECT_TRUE(report.failed.empty()) << (report.failed.empty() ? "" : report.failed[0]);
   auto c = th::openRead(o.path("zuser"));
@@ -183,7 +183,7 @@ TEST(IndexRebuild, ATableThatCannotBeIndexedKeepsItsIndexAndFlag) {
   std::filesystem::remove(o.folders.data + "zlog.fpt");
   std::string cdx = testsupport::readAll(o.folders.data + "zlog.cdx");
   char flags = testsupport::readAll(o.path("zlog"))[28];
-  ScriptedIo io;
+  RecordingIo io;
   auto report = kbrfidx(o.folders, io);
   ASSERT_EQ(report.failed.size(), 1u);
   EXPECT_NE(report.failed[0].find("Callward File: The memo file of zlog.dbf is missing."), std::string::npos)

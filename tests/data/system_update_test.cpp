@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/temp_folder.h"
 #include "support/table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;
-using testing_io::ScriptedIo;
+using testing_io::RecordingIo;
 using testsupport::TempFolder;
 using th::N;
 using th::S;
@@ -61,7 +61,7 @@ struct Release {
 
 TEST(SystemUpdate, MergesReplacesInstallsAndNumbersRoads) {
   Release r;
-  ScriptedIo io;
+  RecordingIo io;
   io.keys = {"y"};
   auto report = updkbrf(r.folders, io);
   EXPECT_TRUE(report.completed) << report.reason;
@@ -102,7 +102,7 @@ TEST(SystemUpdate, NothingChangesWithoutMarkerOrConfirmation) {
   for (const auto& c : cases) {
     Release r;
     if (!c.marker) std::filesystem::remove(r.shipped + markerFileName("runupd"));
-    ScriptedIo io;
+    RecordingIo io;
     io.keys = {c.key};
     auto report = updkbrf(r.folders, io);
     EXPECT_FALSE(report.ran);
@@ -121,7 +121,7 @@ TEST(SystemUpdate, TableInUseStopsTheUpdateAndSaysSo) {
   th::makeTable(r.ship("zuser"), users, {});
   th::HeldElsewhere held(r.data("zuser"));
   ASSERT_TRUE(held.opened());
-  ScriptedIo io;
+  RecordingIo io;
   io.keys = {"Y"};
   auto report = updkbrf(r.folders, io);
   EXPECT_FALSE(report.completed);

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 #include "support/table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;
-using testing_io::ScriptedIo;
+using testing_io::RecordingIo;
 using testsupport::readAll;
 using testsupport::TempFolder;
 using th::N;
@@ -38,7 +38,7 @@ TEST(TableConversion, RewritesInTheOlderFormatAndKeepsNewfile) {
                  {{{"name", S("GONE")}}, true},
                  {{{"name", S("TWO")}, {"notes", S(std::string(300, 'm'))}}}},
                 xbase::TableVariant::Current, {{"name", "name", "", false, false}});
-  ScriptedIo io;
+  RecordingIo io;
   ASSERT_TRUE(convertToLegacy(path, f, io));
   EXPECT_EQ(io.waited, std::vector<std::string>{"File Repaired"});
   EXPECT_EQ(uint8_t(readAll(path)[0]), 0xF5);
@@ -53,7 +53,7 @@ TEST(TableConversion, RewritesInTheOlderFormatAndKeepsNewfile) {
   // A second conversion overwrites newfile with the table converted last.
   std::string other = d.file("other.dbf");
   th::makeTable(other, fields(), {{{{"name", S("OTHER")}}}}, xbase::TableVariant::Current);
-  ScriptedIo again;
+  RecordingIo again;
   ASSERT_TRUE(convertToLegacy(other, f, again));
   EXPECT_EQ(th::column(f.data + "newfile.dbf", "name"), std::vector<std::string>{"OTHER"});
 }
@@ -66,13 +66,13 @@ TEST(TableConversion, RefusalsLeaveTheTableAsItWas) {
   withInteger.push_back(xbase::FieldDef::integer("count"));
   th::makeTable(wide, withInteger, {{{{"name", S("KEEP")}}}}, xbase::TableVariant::Current);
   std::string before = readAll(wide);
-  ScriptedIo io;
+  RecordingIo io;
   EXPECT_FALSE(convertToLegacy(wide, f, io));
   ASSERT_EQ(io.waited.size(), 1u);
   EXPECT_NE(io.waited[0].find("COUNT"), std::string::npos);
   EXPECT_EQ(readAll(wide), before);
 
-  ScriptedIo missing;
+  RecordingIo missing;
   EXPECT_FALSE(convertToLegacy("", f, missing));
   EXPECT_FALSE(convertToLegacy(d.file("nosuch.dbf"), f, missing));
   EXPECT_EQ(missing.waited, (std::vector<std::string>{"Can not find that table", "Can not find that table"}));
@@ -82,7 +82,7 @@ TEST(TableConversion, RefusalsLeaveTheTableAsItWas) {
   std::string busyBefore = readAll(busy);
   th::HeldElsewhere held(busy);
   ASSERT_TRUE(held.opened());
-  ScriptedIo inUse;
+  RecordingIo inUse;
   EXPECT_FALSE(convertToLegacy(busy, f, inUse));
   EXPECT_EQ(readAll(busy), busyBefore);
   EXPECT_FALSE(inUse.saw("File Repaired"));

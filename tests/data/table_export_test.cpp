@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/temp_folder.h"
 #include "data/work_table.h"
 #include "data/xlsx_layout.h"
@@ -13,7 +13,7 @@
 #include "xbase/file_io.h"
 
 using namespace data;
-using testing_io::ScriptedIo;
+using testing_io::RecordingIo;
 using testsupport::TempFolder;
 using th::N;
 using th::S;
@@ -60,7 +60,7 @@ TEST(TableExport, TenRecordsWithTotalsFormatsAndPageSetup) {
   std::string table = d.file("calls.dbf");
   th::makeTable(table, callFields(), rows);
 
-  ScriptedIo io;
+  RecordingIo io;
   std::string opened;
   ExportOptions options;
   options.now = monday();
@@ -110,7 +110,7 @@ assert int(ws.page_setup.fitToWidth or 1) == 1 and int(ws.page_setup.fitToHeight
   EXPECT_EQ(checkWorkbook(d, book, body), 0);
 
   // A second export makes a workbook of another name.
-  ScriptedIo again;
+  RecordingIo again;
   std::string second = exportTableFile(table, f, again, options);
   EXPECT_EQ(second, joinPath(f.data, "calls_2.xlsx"));
   EXPECT_TRUE(again.questions.empty());
@@ -121,7 +121,7 @@ TEST(TableExport, WorkbookNobodyCouldShowIsNamed) {
   Folders f{d.sub("data"), d.sub("prog")};
   std::string table = d.file("roads.dbf");
   th::makeTable(table, callFields(), {{{{"name", S("A")}, {"amount", N(1)}}}});
-  ScriptedIo io;
+  RecordingIo io;
   ExportOptions options;
   options.openWorkbook = [](const std::string& p) { return "The file was written to\n" + p + "\nIt could not be shown."; };
   const std::string book = exportTableFile(table, f, io, options);
@@ -141,7 +141,7 @@ TEST(TableExport, ExistingWorkbookIsReplacedOnlyAfterTwoYes) {
   for (const auto& c : cases) {
     d.touch("calls.xlsx", "old");
     auto cur = xbase::Cursor::open(table, "calls");
-    ScriptedIo io;
+    RecordingIo io;
     io.answers = c.answers;
     ExportOptions options;
     options.pageChoice = 4;
@@ -166,12 +166,12 @@ TEST(TableExport, NothingToExport) {
   std::string onlyDeleted = d.file("empty.dbf");
   th::makeTable(onlyDeleted, callFields(), {{{{"name", S("GONE")}}, true}});
 
-  ScriptedIo missing;
+  RecordingIo missing;
   EXPECT_TRUE(exportTableFile(d.file("nosuch.dbf") + "   ", f, missing).empty());
   EXPECT_EQ(missing.waited, std::vector<std::string>{"Can not find that table"});
   EXPECT_EQ(rememberedExportPath(f), "/earlier/table.dbf");
 
-  ScriptedIo none;
+  RecordingIo none;
   EXPECT_TRUE(exportTableFile(onlyDeleted, f, none).empty());
   ASSERT_EQ(none.waited.size(), 2u);
   EXPECT_EQ(none.waited[0], "There are no records in that table");
@@ -180,7 +180,7 @@ TEST(TableExport, NothingToExport) {
   for (const auto& e : std::filesystem::directory_iterator(f.data))
     EXPECT_NE(e.path().filename().string()[0], '_') << e.path();
 
-  ScriptedIo noTable;
+  RecordingIo noTable;
   EXPECT_TRUE(tblexcel(nullptr, noTable).empty());
   EXPECT_EQ(noTable.messages, std::vector<std::string>{"A table must be open in the currently selected work area\nin order for this program to work."});
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-using fbtest::MessageLog;
+using fbtest::RecordingIo;
 using fbtest::RoadsFolder;
 
 struct Damaged {
@@ -43,8 +43,8 @@ struct Damaged {
 
 TEST(UnreadableValue, IsShownAsSuchAndKeptUntilANewOneIsTyped) {
   Damaged d;
-  MessageLog log;
-  auto form = fbtest::openRoadForm(d.f);
+  RecordingIo log;
+  auto form = fbtest::openRoadForm(d.f, {.io = &log});
   ASSERT_EQ(form->mainTable()->recno(), 1u);
   for (const char* box : {"SEC1", "INDATE1"}) {
     EXPECT_EQ(form->shown(box), formbase::unreadableText()) << box;
@@ -83,8 +83,8 @@ TEST(UnreadableValue, IsShownAsSuchAndKeptUntilANewOneIsTyped) {
 TEST(DamagedTable, AFormThatCannotOpenItNamesTheFileAndTheWayBack) {
   RoadsFolder f;
   std::filesystem::remove(f.path("roads.fpt"));
-  MessageLog log;
-  fbtest::RoadForm form(f.dir);
+  RecordingIo log;
+  fbtest::RoadForm form(f.dir, {.io = &log});
   EXPECT_FALSE(form.load());
   ASSERT_NE(log.last(), nullptr);
   EXPECT_EQ(log.last()->text, "The table roads.dbf could not be opened.\n\nThe memo file of roads.dbf is missing. "

@@ -23,14 +23,14 @@
 namespace {
 
 using namespace formbase;
-using fbtest::MessageLog;
+using fbtest::RecordingIo;
 using fbtest::RoadsFolder;
 
 constexpr const char* kBlankSection = "Road Section cannot be blank";
 
 class DeclaredForm : public KvFrame {
  public:
-  explicit DeclaredForm(const std::string& folder) : KvFrame(declaration(), contextFor(folder)) {}
+  DeclaredForm(const std::string& folder, app_core::UserIo* io) : KvFrame(declaration(), contextFor(folder, io)) {}
 
   std::vector<std::string> left;  // what the leave rule saw
   int reverted = 0;
@@ -38,9 +38,10 @@ class DeclaredForm : public KvFrame {
   bool refuseEdit = false;
 
  private:
-  static FormContext contextFor(const std::string& folder) {
+  static FormContext contextFor(const std::string& folder, app_core::UserIo* io) {
     FormContext c;
     c.dataFolder = folder;
+    c.io = io;
     return c;
   }
 
@@ -98,7 +99,7 @@ class DeclaredForm : public KvFrame {
 class DeclaredFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<DeclaredForm>(folder.dir);
+    form = std::make_unique<DeclaredForm>(folder.dir, &log);
     ASSERT_TRUE(form->load());
     form->resize(700, 500);
     form->show();
@@ -122,7 +123,7 @@ class DeclaredFormTest : public testing::Test {
   }
 
   RoadsFolder folder;
-  MessageLog log;
+  RecordingIo log;
   std::unique_ptr<DeclaredForm> form;
 };
 
@@ -168,8 +169,8 @@ TEST_F(DeclaredFormTest, ARefusingCheckKeepsTheFocusAndTheValueOutOfTheBuffer) {
   QLineEdit* section = box("roads.loccode");
   clear(section);
   QTest::keyClick(section, Qt::Key_Tab);
-  ASSERT_TRUE(fbtest::pumpUntil([&] { return log.saw(kBlankSection); }));
-  EXPECT_EQ(log.last()->kind, MessageKind::Transient);
+  ASSERT_TRUE(fbtest::pumpUntil([&] { return log.sawPart(kBlankSection); }));
+  EXPECT_EQ(log.last()->kind, testing_io::MessageKind::Transient);
   EXPECT_TRUE(fbtest::pumpUntil([&] { return QApplication::focusWidget() == section; }));
   EXPECT_EQ(roads().text("loccode").bytes, before);
   // Save refuses it as well, once, and the form stays in edit mode with what was typed.

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace formbase;
-using fbtest::MessageLog;
+using fbtest::RecordingIo;
 using xbase::Value;
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
@@ -52,6 +52,7 @@ class EntryRefusals : public testing::Test {
                 FieldSpec("calls.vendorno", "Vendor #:", number("9999999")), FieldSpec("calls.notes", "Message:", memo())};
     FormContext context;
     context.dataFolder = folder.folder;
+    context.io = &log;
     form = std::make_unique<KvForm>(s, context);
     ASSERT_TRUE(form->load());
     form->show();
@@ -83,11 +84,11 @@ class EntryRefusals : public testing::Test {
     box->paste();
   }
   bool saidOnce(const QString& text) {
-    return std::count_if(log.seen.begin(), log.seen.end(), [&](const FormMessage& m) { return m.text == text; }) >= 1;
+    return std::count_if(log.seen.begin(), log.seen.end(), [&](const testing_io::Message& m) { return m.text == text.toStdString(); }) >= 1;
   }
 
   CallsFolder folder;
-  MessageLog log;
+  RecordingIo log;
   std::unique_ptr<KvForm> form;
 };
 
@@ -183,7 +184,7 @@ TEST_F(EntryRefusals, ControlCharactersStayOutOfOneLineBoxesAndMemosKeepTheirLin
 }
 
 TEST_F(EntryRefusals, AGridCellRefusesWhatItsFieldCannotStoreWithAWord) {
-  GridModel grid(calls(), {{"cname", "Company"}, {"logpt", "Log Pt."}});
+  GridModel grid(calls(), {{"cname", "Company"}, {"logpt", "Log Pt."}}, form.get());
   grid.setEditable(true);
   ASSERT_EQ(grid.rowCount(), 1);
   struct Case {

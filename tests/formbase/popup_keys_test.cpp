@@ -13,7 +13,7 @@
 #include "formbase/key_preview.h"
 #include "xbase/cursor.h"
 
-using fbtest::MessageLog;
+using fbtest::RecordingIo;
 using fbtest::openRoadForm;
 using fbtest::RoadForm;
 using fbtest::RoadsFolder;
@@ -40,8 +40,8 @@ void rightClick(QWidget* box) {
 
 TEST(PopupKeys, InViewModeTheKeysDoNothingAndAfterEditF10ReachesTheHandlerAsF5) {
   RoadsFolder f;
-  MessageLog log;
-  auto form = openRoadForm(f);
+  RecordingIo log;
+  auto form = openRoadForm(f, {.io = &log});
   QWidget* route = form->box("ROUTE1");
   for (Qt::Key k : {Qt::Key_F10, Qt::Key_F5, Qt::Key_F11, Qt::Key_F6}) press(route, k);
   rightClick(route);
@@ -72,8 +72,9 @@ TEST(PopupKeys, InViewModeTheKeysDoNothingAndAfterEditF10ReachesTheHandlerAsF5) 
 
 TEST(PopupKeys, F11ReachesTheSecondLookupAsF6WhereTheFormHasOne) {
   RoadsFolder f;
-  MessageLog log;
+  RecordingIo log;
   RoadForm::Options o;
+  o.io = &log;
   o.secondPopup = true;
   auto form = openRoadForm(f, o);
   form->bar()->cmdEdit->click();
@@ -88,8 +89,8 @@ TEST(PopupKeys, F11ReachesTheSecondLookupAsF6WhereTheFormHasOne) {
 
 TEST(PopupKeys, OutsideATextBoxTheKeySaysPlaceCursorInTextboxFirst) {
   RoadsFolder f;
-  MessageLog log;
-  auto form = openRoadForm(f);
+  RecordingIo log;
+  auto form = openRoadForm(f, {.io = &log});
   form->bar()->cmdEdit->click();
   form->setActivePage(2);
   press(form->box("NOTES1"), Qt::Key_F10);  // a memo box
@@ -98,15 +99,16 @@ TEST(PopupKeys, OutsideATextBoxTheKeySaysPlaceCursorInTextboxFirst) {
   EXPECT_TRUE(form->popups.empty());
   ASSERT_EQ(log.seen.size(), 2u);
   for (const auto& m : log.seen) {
-    EXPECT_EQ(m.kind, formbase::MessageKind::Transient);
+    EXPECT_EQ(m.kind, testing_io::MessageKind::Transient);
     EXPECT_EQ(m.text, "Place cursor in textbox first");
   }
 }
 
 TEST(PopupKeys, AFieldWithoutAPickerGetsTheBaseDispatchersMessage) {
   RoadsFolder f;
-  MessageLog log;
+  RecordingIo log;
   RoadForm::Options o;
+  o.io = &log;
   o.baseDispatcher = true;
   auto form = openRoadForm(f, o);
   form->bar()->cmdEdit->click();
@@ -117,8 +119,8 @@ TEST(PopupKeys, AFieldWithoutAPickerGetsTheBaseDispatchersMessage) {
 
 TEST(PopupKeys, WhatAPickerWritesWaitsInTheBufferUntilSaveOrRevert) {
   RoadsFolder f;
-  MessageLog log;
-  auto form = openRoadForm(f);
+  RecordingIo log;
+  auto form = openRoadForm(f, {.io = &log});
   const std::string before = f.bytes("roads.dbf");
   form->picker = [&](const std::string& binding) {
     // A road-name picker: the value and a companion field, into the caller's current record.

@@ -17,7 +17,7 @@
 #include "formbase/record_bar_host.h"
 #include "xbase/cursor.h"
 
-using fbtest::MessageLog;
+using fbtest::RecordingIo;
 using fbtest::RoadForm;
 using fbtest::RoadsFolder;
 
@@ -87,8 +87,8 @@ TEST(RecordBar, AddThenRevertLeavesTheTableAsItWas) {
   for (const auto& c : cases) {
     RoadsFolder f;
     const std::string dbf = f.bytes("roads.dbf"), fpt = f.bytes("roads.fpt"), cdx = f.bytes("roads.cdx");
-    MessageLog log;
-    auto form = openForm(f);
+    RecordingIo log;
+    auto form = openForm(f, {.io = &log});
     if (c.fromEnd) {
       form->navigate("END");
       form->navigate("PREV");
@@ -128,8 +128,8 @@ TEST(RecordBar, AddThenRevertLeavesTheTableAsItWas) {
 
 TEST(RecordBar, SaveAfterAddWritesWhatWasTypedInTheTablesCodePage) {
   RoadsFolder f;
-  MessageLog log;
-  auto form = openForm(f);
+  RecordingIo log;
+  auto form = openForm(f, {.io = &log});
   form->bar()->cmdAdd->click();
   typeInto(form->box("ROUTE1"), "ab-12");  // upper case
   typeInto(form->box("ROADNAME1"), QString::fromUtf8("Café Road"));
@@ -221,8 +221,8 @@ TEST(RecordBar, AFailedSaveIsReportedAndTheFormStaysInEditModeWithItsChanges) {
   enum class Other { ChangesTheRecord, HoldsItsLock };
   for (Other other : {Other::ChangesTheRecord, Other::HoldsItsLock}) {
     RoadsFolder f;
-    MessageLog log;
-    auto form = openForm(f);
+    RecordingIo log;
+    auto form = openForm(f, {.io = &log});
     form->bar()->cmdNext->click();  // record 2
     form->bar()->cmdEdit->click();
     ASSERT_TRUE(form->bar()->EditMode);
@@ -264,8 +264,8 @@ TEST(RecordBar, EditAndABatchJobsEndShowWhatAnotherOpenSavedWhileTheFormOnlyShow
   enum class Then { Edit, BatchJobEnds };
   for (Then then : {Then::Edit, Then::BatchJobEnds}) {
     RoadsFolder f;
-    MessageLog log;
-    auto form = openForm(f);
+    RecordingIo log;
+    auto form = openForm(f, {.io = &log});
     form->bar()->cmdNext->click();  // record 2, read now
     const QString before = form->shown("ROADNAME1");
     {
@@ -292,8 +292,9 @@ TEST(RecordBar, EditAndABatchJobsEndShowWhatAnotherOpenSavedWhileTheFormOnlyShow
 
 TEST(RecordBar, AValueTheFieldCannotHoldIsRefusedAndSaveKeepsTheFormInEditMode) {
   RoadsFolder f;
-  MessageLog log;
+  RecordingIo log;
   RoadForm::Options o;
+  o.io = &log;
   o.secMask = "99999";  // the field holds 3 digits
   auto form = openForm(f, o);
   const std::string before = f.bytes("roads.dbf");
@@ -316,8 +317,9 @@ TEST(RecordBar, AValueTheFieldCannotHoldIsRefusedAndSaveKeepsTheFormInEditMode) 
 
 TEST(RecordBar, EditOnAViewThatDoesNotSendUpdatesIsRefused) {
   RoadsFolder f;
-  MessageLog log;
+  RecordingIo log;
   RoadForm::Options o;
+  o.io = &log;
   o.readOnlyTable = true;
   auto form = openForm(f, o);
   form->bar()->cmdEdit->click();
@@ -329,12 +331,12 @@ TEST(RecordBar, EditOnAViewThatDoesNotSendUpdatesIsRefused) {
 TEST(RecordBar, AFormWhoseTableIsMissingDoesNotOpen) {
   RoadsFolder f;
   std::filesystem::remove(f.path("roads.dbf"));
-  MessageLog log;
-  RoadForm form(f.dir);
+  RecordingIo log;
+  RoadForm form(f.dir, {.io = &log});
   EXPECT_FALSE(form.load());
   ASSERT_EQ(log.seen.size(), 1u);
   EXPECT_TRUE(log.seen[0].text.contains("roads.dbf")) << log.seen[0].text.toStdString();
-  EXPECT_EQ(log.seen[0].icon, formbase::MessageIcon::Stop);
+  EXPECT_EQ(log.seen[0].icon, app_core::Icon::Stop);
 }
 
 TEST(RecordBar, BrowsePatternReturnsShowsTheChoiceOrStartsANewRecord) {
@@ -346,8 +348,8 @@ TEST(RecordBar, BrowsePatternReturnsShowsTheChoiceOrStartsANewRecord) {
   } cases[] = {{Leave::Esc, false, 4}, {Leave::OnRecord, false, 7}, {Leave::AtEnd, true, 0}};
   for (const auto& c : cases) {
     RoadsFolder f;
-    MessageLog log;
-    auto form = openForm(f);
+    RecordingIo log;
+    auto form = openForm(f, {.io = &log});
     for (int i = 0; i < 3; ++i) form->bar()->cmdNext->click();  // record 4
     xbase::Cursor* t = form->mainTable();
     form->browse = [&] {
@@ -383,8 +385,8 @@ TEST(RecordBar, BrowsePatternReturnsShowsTheChoiceOrStartsANewRecord) {
 
 TEST(RecordBar, TheBaseBrowseChoosesARowWithCtrlW) {
   RoadsFolder f;
-  MessageLog log;
-  auto form = openForm(f);
+  RecordingIo log;
+  auto form = openForm(f, {.io = &log});
   bool sawGrid = false;
   QTimer::singleShot(0, [&] {
     fbtest::pumpUntil([] { return QApplication::activeModalWidget() != nullptr; });

@@ -20,7 +20,7 @@
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
-using fbtest::MessageLog;
+using fbtest::RecordingIo;
 using fbtest::RoadsFolder;
 
 namespace {
@@ -69,17 +69,18 @@ class RoadReport : public formbase::RptForm {
   const RoadsFolder& folder_;
 };
 
-formbase::FormContext contextIn(const RoadsFolder& f) {
+formbase::FormContext contextIn(const RoadsFolder& f, app_core::UserIo* io) {
   formbase::FormContext c;
+  c.io = io;
   c.dataFolder = f.dir;
   c.programFolder = f.dir;
   c.company = "Test County Road Office";
   return c;
 }
 
-std::unique_ptr<RoadReport> openDialog(const RoadsFolder& f) {
+std::unique_ptr<RoadReport> openDialog(const RoadsFolder& f, app_core::UserIo* io = nullptr) {
   std::ofstream(f.path("roadlist.layout")) << kLayout;
-  auto d = std::make_unique<RoadReport>(f, contextIn(f));
+  auto d = std::make_unique<RoadReport>(f, contextIn(f, io));
   EXPECT_TRUE(d->load());
   d->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
@@ -109,9 +110,9 @@ TEST(RptForm, ThePdfBoxProposesTheDialogsNameInPdffilesAndTheVariablesLiveWithTh
 // The proposed file's folder exists, so only the emptied box stops Create File from writing it.
 TEST(RptForm, APdfChoiceTakesThePathChosenAndACancelledOneEmptiesTheBox) {
   RoadsFolder f;
-  MessageLog log;
+  RecordingIo log;
   std::filesystem::create_directories(f.dir + "pdffiles");
-  auto d = openDialog(f);
+  auto d = openDialog(f, &log);
   QString offered;
   d->choosePdfFile = [&](const QString& current) {
     offered = current;
@@ -134,8 +135,8 @@ TEST(RptForm, APdfChoiceTakesThePathChosenAndACancelledOneEmptiesTheBox) {
 
 TEST(RptForm, CreateFileWithoutAValidPdfNameSaysSoAndWritesNothing) {
   RoadsFolder f;
-  MessageLog log;
-  auto d = openDialog(f);
+  RecordingIo log;
+  auto d = openDialog(f, &log);
   const std::string missingFolder = f.dir + "nofolder/out.pdf";
   for (const std::string& typed : {std::string(), std::string("   "), missingFolder, f.dir}) {
     log.seen.clear();
@@ -144,7 +145,7 @@ TEST(RptForm, CreateFileWithoutAValidPdfNameSaysSoAndWritesNothing) {
     EXPECT_EQ(d->prtwhere, "PDF");
     ASSERT_EQ(log.seen.size(), 1u) << "[" << typed << "]";
     EXPECT_EQ(log.seen[0].text, "Please Enter a Valid Name of the PDF to Create");
-    EXPECT_EQ(log.seen[0].icon, formbase::MessageIcon::Information);
+    EXPECT_EQ(log.seen[0].icon, app_core::Icon::Information);
     EXPECT_EQ(log.seen[0].title, " ");
     EXPECT_EQ(QApplication::focusWidget(), d->pdfFileBox());
   }
@@ -168,8 +169,8 @@ TEST(RptForm, CreateFileWithoutAValidPdfNameSaysSoAndWritesNothing) {
 
 TEST(RptForm, CreateXlsWritesTheDialogsNameIntoPdffilesAndCloses) {
   RoadsFolder f;
-  MessageLog log;
-  auto d = openDialog(f);
+  RecordingIo log;
+  auto d = openDialog(f, &log);
   d->outputButton("XLS")->click();
   EXPECT_TRUE(log.seen.empty()) << (log.last() ? log.last()->text.toStdString() : "");
   EXPECT_EQ(d->prtwhere, "XLS");
@@ -190,8 +191,8 @@ TEST(RptForm, CreateXlsWritesTheDialogsNameIntoPdffilesAndCloses) {
 
 TEST(RptForm, ExitClosesWithoutOutputAndPopupKeysHaveNoViewModeGate) {
   RoadsFolder f;
-  MessageLog log;
-  auto d = openDialog(f);
+  RecordingIo log;
+  auto d = openDialog(f, &log);
   QWidget* from = d->findChild<QWidget*>("MROUTE51");
   ASSERT_NE(from, nullptr);
   from->setFocus();
@@ -216,8 +217,8 @@ TEST(RptForm, PrinterSendsTheSelectionToTheQueueAndSaysWhyWhenItCannot) {
   ASSERT_TRUE(server.ok()) << server.why();
   ASSERT_TRUE(server.addQueue("officepdf"));
   RoadsFolder f;
-  MessageLog log;
-  auto d = openDialog(f);
+  RecordingIo log;
+  auto d = openDialog(f, &log);
   report::hooks::setPrintDialogHook([](QPrinter&, QWidget*) { return true; });  // Print pressed
   d->outputButton("Printer")->click();
   ASSERT_EQ(server.jobFiles().size(), 1u) << server.log();
@@ -226,7 +227,7 @@ TEST(RptForm, PrinterSendsTheSelectionToTheQueueAndSaysWhyWhenItCannot) {
   report::hooks::setOpenFileHook([](const QString&) {});
   d->pdfFileBox()->setText(QString::fromStdString(f.path("same.pdf")));
   d->outputButton("PDF")->click();
-  report::hooks::setOpenFileHook({});
+  report::hooks::setOpenFileHook([](const QString&) {});  // still no viewer for the tests after this one
   const int pages = report::testing::pdfPages(f.path("same.pdf"));
   EXPECT_GE(pages, 2);
   EXPECT_EQ(report::testing::pdfPages(server.jobFiles()[0]), pages);
@@ -236,15 +237,15 @@ TEST(RptForm, PrinterSendsTheSelectionToTheQueueAndSaysWhyWhenItCannot) {
   report::hooks::setPrintDialogHook({});
   const std::string said = d->lastOutputMessage().toStdString();
   EXPECT_EQ(said.rfind("The printer \"officepdf\" is not accepting jobs: the report was not printed.", 0), 0u) << said;
-  EXPECT_TRUE(log.saw("is not accepting jobs"));
+  EXPECT_TRUE(log.sawPart("is not accepting jobs"));
   EXPECT_EQ(server.jobFiles().size(), 1u);
   EXPECT_TRUE(d->isVisible());
 }
 
 TEST(RptForm, PrinterAndScreenRunTheSelectionThroughThePrinterDialogAndThePreview) {
   RoadsFolder f;
-  MessageLog log;
-  auto d = openDialog(f);
+  RecordingIo log;
+  auto d = openDialog(f, &log);
   int printDialogs = 0, previews = 0;
   report::hooks::setPrintDialogHook([&](QPrinter&, QWidget*) {
     ++printDialogs;

@@ -21,6 +21,7 @@
 
 using namespace xbase;
 using formbase::range;
+using testing_io::RecordingIo;
 
 namespace {
 
@@ -111,7 +112,7 @@ std::vector<std::string> namesIn(const std::string& text) {
 
 TEST(Selection, ADeclaredSelectionPrintsWhatItsBoundsSelectInTheChosenOrderAndType) {
   RoadsData data;
-  fbtest::MessageLog log;
+  RecordingIo log;
   formbase::DialogSpec d;
   d.name = "selroads";
   d.caption = "Road Master File Report Selection";
@@ -121,6 +122,7 @@ TEST(Selection, ADeclaredSelectionPrintsWhatItsBoundsSelectInTheChosenOrderAndTy
   formbase::FormContext ctx;
   ctx.dataFolder = data.folder;
   ctx.programFolder = data.folder;
+  ctx.io = &log;
   formbase::SelectionForm form(d, roadSelection(data.folder), ctx);
   ASSERT_TRUE(form.load());
   form.show();
@@ -208,10 +210,11 @@ TEST(Selection, TheBrowseFiltersFormLeavesOutBoundsAtTheirOpenValue) {
 
 TEST(Selection, TheRangeBoxesStandInTwoColumnsUnderFromAndTo) {
   RoadsData data;
-  fbtest::MessageLog log;
+  RecordingIo log;
   formbase::FormContext ctx;
   ctx.dataFolder = data.folder;
   ctx.programFolder = data.folder;
+  ctx.io = &log;
   formbase::SelectionForm form(formbase::reportDialog("selroads", "Road Master File Report Selection", true),
                                roadSelection(data.folder), ctx);
   ASSERT_TRUE(form.load());

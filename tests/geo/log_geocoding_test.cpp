@@ -98,7 +98,7 @@ TEST(LogGeocodingWithoutService, AnUnreachableServiceStillCountsAMissingOneAndAM
   ASSERT_EQ(unset.io.messages.size(), 1u);
 
   testsupport::TempFolder empty("cw_geonolog");
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
   EXPECT_FALSE(geo::geocodeLog(empty.str(), f.program.str(), io).opened);
   EXPECT_EQ(io.messages.size(), 1u);
   EXPECT_TRUE(io.waited.empty());

@@ -37,7 +37,9 @@ struct Tables {
   testsupport::TempFolder data{"mbrowse_data"}, program{"mbrowse_prog"};
   xbase::DataSession session;
   formbase::Variables vars;
+  testing_io::RecordingIo messages;  // questions answered Yes
   Tables() {
+    messages.yes = true;
     th::makeCatalogueTable(data.str(), "rdmast",
                            {{{{"roadname", S("MAIN ST")}, {"length", N(1)}}},
                             {{{"roadname", S("MAIN")}, {"length", N(2)}}},
@@ -66,6 +68,7 @@ struct Tables {
     c.programFolder = program.str();
     c.session = &session;
     c.variables = &vars;
+    c.io = &messages;
     return c;
   }
   std::string withDfilter() { return th::makeCatalogueTable(program.str(), "dfilter", {}); }
@@ -248,14 +251,14 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
   EXPECT_TRUE(row->state.conditions.empty());
   EXPECT_EQ(row->state.order, "workcode");
 
-  mtest::Messages seen;
+  testing_io::RecordingIo& seen = t.messages.fromNow();
   std::unique_ptr<formbase::BrowseWindow> w(masters::browseWindowOf(*d, nullptr));
   formbase::GridModel& m = *w->model();
   ASSERT_EQ(m.columnCount(), 12);
   int flag = browsetest::columnOf(m, "Callward?");
   ASSERT_GE(flag, 0);
   EXPECT_FALSE(m.setData(m.index(0, flag), "y", Qt::EditRole));
-  EXPECT_TRUE(seen.saw("Must be blank, Y or N"));
+  EXPECT_TRUE(seen.sawPart("Must be blank, Y or N"));
   EXPECT_EQ(xbase::rtrim(codes.text("f").bytes), "");
   for (const char* ok : {"Y", "N", " "}) EXPECT_TRUE(m.setData(m.index(0, flag), ok, Qt::EditRole)) << ok;
 
@@ -338,7 +341,7 @@ TEST(Brszname, UntouchedBoxesGiveOnlyTheVendorConditionAndTownshipOrdersByTownsh
 
 TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
   Tables t;
-  mtest::Messages m;
+  testing_io::RecordingIo& m = t.messages.fromNow();
   mtest::Popups p;
   auto d = dialog(t, masters::brsroadSpec());
   ASSERT_TRUE(d);
@@ -351,7 +354,7 @@ TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
   ASSERT_EQ(p.calls.size(), 1u);
   EXPECT_EQ(p.calls[0].dispatcher, "poproadr");
   EXPECT_EQ(p.calls[0].binding, "brdname7");
-  EXPECT_TRUE(m.saw("Place cursor in textbox first"));
+  EXPECT_TRUE(m.sawPart("Place cursor in textbox first"));
 }
 
 }  // namespace
@@ -422,7 +425,7 @@ TEST(BrowseFilterWindows, CtrlNAddsAndCtrlTDeletesOnlyWhereTheMemberAllowsIt) {
 // deleted record is refused, said so, and the edit stays pending; neither step comes in later.
 TEST(BrowseFilterWindows, ARefusedCommitSaysSoAndLosesNothing) {
   Tables t;
-  mtest::Messages seen;
+  testing_io::RecordingIo& seen = t.messages.fromNow();
   auto w = shownWindow(t, masters::brsznameSpec());
   ASSERT_TRUE(w);
   formbase::GridModel& m = *w->model();

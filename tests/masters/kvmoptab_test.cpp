@@ -66,13 +66,13 @@ TEST_F(Kvmoptab, RecordOrderUnknownTagAndDamagedFilterGiveTheCodesAsStored) {
     dfilter->replaceText("filter1", "UPPER(opno) >= 'S' .OR. .T.");
     dfilter->commit();
   }
-  mtest::Messages seen;
+  testing_io::RecordingIo& seen = f.messages.fromNow();
   f.open(masters::makeKvmoptab);
   ASSERT_TRUE(f.loaded);
   std::vector<std::string> sorted = recordOrder;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(codes(), sorted);  // the order kept, the damaged filter ignored and reported
-  EXPECT_TRUE(seen.saw("The saved filter of the Work Code Table File cannot be used and is not applied: "
+  EXPECT_TRUE(seen.sawPart("The saved filter of the Work Code Table File cannot be used and is not applied: "
                        ".OR. cannot be read in a saved filter"));
 }
 
@@ -161,9 +161,9 @@ TEST_F(Kvmoptab, TheCategoryBoxShowsTheStoredNumberAndTakesTypedDigits) {
   category->selectAll();
   f.type("x12345");  // the letter is refused by the mask
   EXPECT_EQ(category->text(), "12345");
-  mtest::Messages seen;
+  testing_io::RecordingIo& seen = f.messages.fromNow();
   f.form->cmdAddClick();  // Save
-  EXPECT_TRUE(seen.seen.empty()) << (seen.seen.empty() ? "" : seen.seen.front().toStdString());
+  EXPECT_TRUE(seen.seen.empty()) << (seen.seen.empty() ? "" : seen.texts().front());
   EXPECT_EQ(f.form->mainTable()->number("custom"), 12345);
   EXPECT_EQ(category->text(), "12345");
 }

@@ -42,6 +42,7 @@ class KvroadPositions : public testing::Test {
     c.dataFolder = f.folder.str();
     c.programFolder = f.folder.str();
     c.setting = [](std::string_view name) { return name == "cfsysdate" ? std::string("20261227") : std::string(); };
+    c.io = &f.messages;
     form.reset(dynamic_cast<masters::KvroadForm*>(masters::makeKvroad(c)));
     ASSERT_TRUE(form && form->load());
     form->gpsNoticeTime = {};
@@ -92,10 +93,10 @@ TEST_F(KvroadPositions, ACaptureWritesPositionDateNoteAndAddressAndRevertGivesAl
 
   form->bar()->cmdEdit->click();
   EXPECT_EQ(form->pageFrame()->currentIndex(), 2);  // the page the user is on stays
-  mtest::Messages m;
+  testing_io::RecordingIo& m = f.messages.fromNow();
   press("retrieveGpsFrom");
-  EXPECT_TRUE(m.saw("GPS Receiver detected on port        3"));
-  EXPECT_TRUE(m.saw("Latitude          41.50000000 Longitude         -81.76000000"));
+  EXPECT_TRUE(m.sawPart("GPS Receiver detected on port        3"));
+  EXPECT_TRUE(m.sawPart("Latitude          41.50000000 Longitude         -81.76000000"));
   EXPECT_NEAR(number("latitude1"), 41.5, 1e-8);
   EXPECT_NEAR(number("longitude1"), -81.76, 1e-8);
   EXPECT_EQ(form->mainTable()->date("indate"), xbase::Date::fromYmd(2026, 12, 27));
@@ -121,11 +122,11 @@ TEST_F(KvroadPositions, ACaptureWritesPositionDateNoteAndAddressAndRevertGivesAl
 }
 
 TEST_F(KvroadPositions, NoReceiverNamesThePortReadFromTheSettingAndChangesNothing) {
-  mtest::Messages m;
+  testing_io::RecordingIo& m = f.messages.fromNow();
   receiverOn("/dev/no-such-receiver");
   form->bar()->cmdEdit->click();
   press("retrieveGpsFrom");
-  EXPECT_TRUE(m.saw("GPS Receiver not communicating on port        3 Check System Variables"));
+  EXPECT_TRUE(m.sawPart("GPS Receiver not communicating on port        3 Check System Variables"));
   expectAsStored();
   EXPECT_TRUE(server.requests().empty());
 

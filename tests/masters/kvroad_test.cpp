@@ -111,7 +111,7 @@ TEST_F(KvroadForm, TruckPercentageAtMostOneHundred) {
     bool accepted;
   } cases[] = {{"100", true}, {"101", false}, {"0", true}};
   for (const Case& c : cases) {
-    mtest::Messages m;
+    testing_io::RecordingIo& m = f.messages.fromNow();
     f.form->cmdEditClick();
     QLineEdit* pct = f.box("rdmast.truckpct");
     pct->setFocus();
@@ -119,7 +119,7 @@ TEST_F(KvroadForm, TruckPercentageAtMostOneHundred) {
     f.type(c.typed);
     f.key(Qt::Key_Tab);
     testsupport::pump();  // a refusal takes the focus back once it has left
-    EXPECT_EQ(m.saw("PERCENTAGE SHOULD BE 100 OR LESS"), !c.accepted) << c.typed;
+    EXPECT_EQ(m.sawPart("PERCENTAGE SHOULD BE 100 OR LESS"), !c.accepted) << c.typed;
     EXPECT_EQ(QApplication::focusWidget() == pct, !c.accepted) << c.typed;
     if (c.accepted) {
       EXPECT_EQ(f.form->mainTable()->number("truckpct"), std::stod(c.typed));
@@ -149,13 +149,13 @@ TEST_F(KvroadForm, F5AndF6NameTheirDispatchersOnlyInAddOrEditMode) {
     EXPECT_EQ(p.calls[0].binding, c.box);
   }
   // The History page's display of the route has no picker.
-  mtest::Messages m;
+  testing_io::RecordingIo& m = f.messages.fromNow();
   p.calls.clear();
   f.form->pageFrame()->setCurrentIndex(1);
   f.form->fields().control("rdmast.route", 2)->widget()->setFocus();
   f.key(Qt::Key_F5);
   EXPECT_TRUE(p.calls.empty());
-  EXPECT_TRUE(m.saw("Popup selection is not available for this field"));
+  EXPECT_TRUE(m.sawPart("Popup selection is not available for this field"));
 }
 
 // A new history row belongs to the road shown and carries the system date (an earlier day
@@ -165,6 +165,8 @@ TEST_F(KvroadForm, HistoryRowsAddedDuplicatedAndDeletedAndCommittedAtOnce) {
   c.dataFolder = f.folder.str();
   c.programFolder = f.folder.str();
   c.setting = [](std::string_view name) { return name == "cfsysdate" ? std::string("20200115") : std::string(); };
+  testing_io::RecordingIo said;
+  c.io = &said;
   std::unique_ptr<masters::MasterForm> form(masters::makeKvroad(c));
   ASSERT_TRUE(form->load());
   form->cmdEditClick();  // numbers the road: 100
@@ -180,17 +182,14 @@ TEST_F(KvroadForm, HistoryRowsAddedDuplicatedAndDeletedAndCommittedAtOnce) {
   ASSERT_EQ(grid->rowCountShown(), 2);
   {
     // Delete asks first: No keeps the row, Yes hides it.
-    bool answer = false;
-    formbase::setMessageSink([&](const formbase::FormMessage& m) {
-      EXPECT_EQ(m.title, "Delete Warning");
-      return answer;
-    });
+    said = {};
+    said.yes = false;
     grid->gridpop(2);
     EXPECT_EQ(grid->rowCountShown(), 2);
-    answer = true;
+    said.yes = true;
     grid->gridpop(2);
     EXPECT_EQ(grid->rowCountShown(), 1);
-    formbase::setMessageSink({});
+    for (const testing_io::Message& m : said.seen) EXPECT_EQ(m.title, "Delete Warning");
   }
   form.reset();
 

@@ -21,10 +21,9 @@
 namespace {
 
 using mtest::FormFixture;
-using mtest::Messages;
 using mtest::Popups;
 
-const QString kNotInTextBox = "Place cursor in textbox first";
+const std::string kNotInTextBox = "Place cursor in textbox first";
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -74,8 +73,8 @@ TEST(ZuserForm, UserIdBuiltWhenANameIsLeftNeverOnSave) {
 }
 
 TEST(ZuserForm, F5SaysNotAvailableOutsideATextBoxAndNothingInViewMode) {
-  Messages m;
-  FormFixture f(masters::makeZuser);
+  testing_io::RecordingIo m;
+  FormFixture f(masters::makeZuser, &m);
   ASSERT_TRUE(f.loaded);
   f.box("zuser.title")->setFocus();
   f.key(Qt::Key_F5);
@@ -83,13 +82,13 @@ TEST(ZuserForm, F5SaysNotAvailableOutsideATextBoxAndNothingInViewMode) {
   f.form->cmdEditClick();
   f.form->bar()->cmdAdd->setFocus();
   f.key(Qt::Key_F5);
-  EXPECT_TRUE(m.saw(kNotInTextBox));
+  EXPECT_TRUE(m.sawPart(kNotInTextBox));
 }
 
 TEST(ZdeptForm, F5DoesNothingInAnyMode) {
-  Messages m;
+  testing_io::RecordingIo m;
   Popups p;
-  FormFixture f(masters::makeZdept);
+  FormFixture f(masters::makeZdept, &m);
   ASSERT_TRUE(f.loaded);
   f.box("zdept.department")->setFocus();
   f.key(Qt::Key_F5);
@@ -123,9 +122,9 @@ TEST(ZpriorForm, BothFieldsOpenThePriorityPickerOnlyInAddOrEditMode) {
 }
 
 TEST(KvtownForm, IdUpperCasedAndCityPickerNeedsTheMailRoutes) {
-  Messages m;
+  testing_io::RecordingIo m;
   Popups p;
-  FormFixture f(masters::makeKvtown);
+  FormFixture f(masters::makeKvtown, &m);
   ASSERT_TRUE(f.loaded);
   f.form->cmdAddClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("town.unit"));
@@ -146,7 +145,7 @@ TEST(KvtownForm, IdUpperCasedAndCityPickerNeedsTheMailRoutes) {
   f.form->cmdEditClick();
   f.box("town.city")->setFocus();
   f.key(Qt::Key_F5);
-  EXPECT_TRUE(m.saw("Mail Routes File not found"));
+  EXPECT_TRUE(m.sawPart("Mail Routes File not found"));
   EXPECT_EQ(p.calls.size(), 1u);
 }
 
@@ -157,7 +156,7 @@ class MailForm : public testing::Test {
 };
 
 TEST_F(MailForm, TwpAnswersF5OtherBoxesGoToTheDispatcherAndButtonsAreRefused) {
-  Messages m;
+  testing_io::RecordingIo& m = f.messages.fromNow();
   Popups p;
   f.form->cmdEditClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("mail.tabval"));
@@ -168,7 +167,7 @@ TEST_F(MailForm, TwpAnswersF5OtherBoxesGoToTheDispatcherAndButtonsAreRefused) {
   EXPECT_EQ(p.calls[0].binding, "mail.twp");
   f.form->bar()->cmdEdit->setFocus();
   f.key(Qt::Key_F5);
-  EXPECT_TRUE(m.saw(kNotInTextBox));
+  EXPECT_TRUE(m.sawPart(kNotInTextBox));
   EXPECT_EQ(p.calls.size(), 1u);
 }
 
@@ -229,9 +228,9 @@ TEST(CodeTableForms, ClassesInCodeOrderSurfaceTypesInEntryOrderF5Ignored) {
       {masters::makeRdtype, "type", {"ASPHALT", "CHIP SEAL", "GRAVEL", "CONCRETE"}},
   };
   for (const Case& c : cases) {
-    Messages m;
+    testing_io::RecordingIo m;
     Popups p;
-    FormFixture f(c.make);
+    FormFixture f(c.make, &m);
     ASSERT_TRUE(f.loaded);
     std::vector<std::string> seen{rtrim(f.field(c.field))};
     while (f.form->navigate("next") && seen.size() < 10) seen.push_back(rtrim(f.field(c.field)));

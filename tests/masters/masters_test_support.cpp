@@ -12,19 +12,6 @@
 
 namespace mtest {
 
-Messages::Messages() {
-  formbase::setMessageSink([this](const formbase::FormMessage& m) {
-    seen.push_back(m.text);
-    return true;
-  });
-}
-Messages::~Messages() { formbase::setMessageSink({}); }
-bool Messages::saw(const QString& text) const {
-  for (const QString& s : seen)
-    if (s.contains(text)) return true;
-  return false;
-}
-
 Popups::Popups() {
   formbase::setLookupRunner([this](const formbase::LookupRequest& r) {
     calls.push_back({r.dispatcher, r.binding});
@@ -33,7 +20,8 @@ Popups::Popups() {
 }
 Popups::~Popups() { formbase::setLookupRunner({}); }
 
-FormFixture::FormFixture(Maker make) {
+FormFixture::FormFixture(Maker make, app_core::UserIo* io) : io(io ? io : &messages) {
+  messages.yes = true;
   data::createDemoDataFolder(folder.str());
   if (make) open(make);
 }
@@ -43,6 +31,7 @@ void FormFixture::open(Maker make) {
   formbase::FormContext c;
   c.dataFolder = folder.str();
   c.programFolder = folder.str();
+  c.io = io;
   form.reset(make(c));
   loaded = form->load();
   if (!loaded) return;

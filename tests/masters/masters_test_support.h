@@ -1,5 +1,5 @@
-// Helpers of the master form tests: a demo data folder, a shown form over it, the messages the
-// bases show and the dispatcher calls the forms make.
+// Helpers of the master form tests: a demo data folder, a shown form over it and the dispatcher
+// calls the forms make.
 #pragma once
 #include <memory>
 #include <string>
@@ -7,21 +7,14 @@
 
 #include <QString>
 
-#include "formbase/form_messages.h"
 #include "masters/master_form.h"
 #include "support/qt/event_pump.h"
+#include "support/recording_io.h"
 #include "support/temp_folder.h"
 
 class QLineEdit;
 
 namespace mtest {
-
-struct Messages {
-  std::vector<QString> seen;
-  Messages();
-  ~Messages();
-  bool saw(const QString& text) const;
-};
 
 struct PopupCall {
   std::string dispatcher;
@@ -40,9 +33,12 @@ struct Popups {
 class FormFixture {
  public:
   using Maker = masters::MasterForm* (*)(const formbase::FormContext&);
-  explicit FormFixture(Maker make);
+  // `io` hears the form's messages (null: the fixture's own `messages`).
+  explicit FormFixture(Maker make, app_core::UserIo* io = nullptr);
   ~FormFixture();
   testsupport::TempFolder folder{"masters"};
+  testing_io::RecordingIo messages;  // questions answered Yes
+  app_core::UserIo* io = nullptr;
   std::unique_ptr<masters::MasterForm> form;
   void open(Maker make);
 
@@ -51,6 +47,7 @@ class FormFixture {
   static void type(const QString& keys);      // into the focused widget
   static void key(int qtKey);                 // to the focused widget
   bool loaded = false;
+
 };
 
 }  // namespace mtest

@@ -67,7 +67,7 @@ TEST_F(Zname, ANewConstituentTypedFromFirstNameIsSaved) {
 }
 
 TEST_F(Zname, PopupKeysGoToZnamepopOnlyInAddOrEditModeAndFromATextBox) {
-  mtest::Messages m;
+  testing_io::RecordingIo& m = f.messages.fromNow();
   mtest::Popups p;
   f.box("zname.lname")->setFocus();
   f.key(Qt::Key_F5);
@@ -85,7 +85,7 @@ TEST_F(Zname, PopupKeysGoToZnamepopOnlyInAddOrEditModeAndFromATextBox) {
   ASSERT_TRUE(f.form->findChild<QPlainTextEdit*>());
   f.form->findChild<QPlainTextEdit*>()->setFocus();
   f.key(Qt::Key_F5);
-  EXPECT_TRUE(m.saw("Place cursor in textbox first"));
+  EXPECT_TRUE(m.sawPart("Place cursor in textbox first"));
   EXPECT_EQ(p.calls.size(), 3u);
 }
 

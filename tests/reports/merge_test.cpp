@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/report_test_support.h"
 #include "log_fixture.h"
 #include "reports/log_merge.h"
@@ -23,7 +23,7 @@ const xbase::Date kRunDay = xbase::Date::fromYmd(2024, 5, 3);
 struct MergeFixture {
   testsupport::TempFolder folder{"merge"};
   std::string docs = folder.sub("Documents");
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
   std::vector<std::string> calls;  // outputs run, in order
   std::deque<std::optional<std::string>> names;
   std::vector<std::string> refusedShown;

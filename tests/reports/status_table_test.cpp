@@ -1,7 +1,7 @@
 // The work-order status table over a data folder with and without the family's tables.
 #include <gtest/gtest.h>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "data/catalogue_family.h"
 #include "log_fixture.h"
 #include "reports/status_table.h"
@@ -57,7 +57,7 @@ struct StatusFolder {
       if (l.wo == wo) out.push_back(l.cls + ":" + l.com2);
     return out;
   }
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
 };
 
 using Strings = std::vector<std::string>;

@@ -51,7 +51,7 @@ TEST_F(Registrations, AnOpenerGetsTheLaunchContextAndAnOpenFormIsRaisedNotOpened
   EXPECT_FALSE(seen.form.settingText("cfi").empty());
   shell::run().settings.setText("cfcity", "LATER");
   EXPECT_EQ(seen.form.settingText("cfcity"), "LATER");
-  EXPECT_EQ(seen.io, &app_->userIo());
+  EXPECT_EQ(seen.form.io, &app_->userIo());
   EXPECT_EQ(seen.parent, app_->mainWindow());
 
   app_->runAction("sysvarf", "System Variables");

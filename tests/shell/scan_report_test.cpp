@@ -16,7 +16,7 @@
 #include "shell/error_log.h"
 #include "shell/main_window.h"
 #include "shell/scan_report.h"
-#include "formbase/form_messages.h"
+#include "support/recording_io.h"
 #include "formbase/kvform.h"
 #include "formbase/record_bar.h"
 #include "formbase/field_panel.h"
@@ -48,7 +48,7 @@ class ScanFromMenu : public shelltest::ProgramFolder {
     data::createDemoDataFolder(path("data") + "/");
     auto* window = new shell::MainWindow;
     window->dress();
-    app_ = std::make_unique<Application>(window, shell::InstanceLock::acquire("", "LOCKtest.dbf"));
+    app_ = std::make_unique<Application>(window, shell::InstanceLock::acquire("", "LOCKtest.dbf"), &said);
     app_->setScanProgram(QString(CALLWARD_BINARY_DIR) + "/callward-scan");
     app_->show();
   }
@@ -56,6 +56,7 @@ class ScanFromMenu : public shelltest::ProgramFolder {
     app_.reset();
     ProgramFolder::TearDown();
   }
+  testing_io::RecordingIo said;  // what the run says; questions answered No
 
   void chooseScan() {
     QMenu* system = app_->mainWindow()->findChild<QMenu*>("system");
@@ -152,11 +153,6 @@ TEST_F(ScanFromMenu, TheRepairRunsWithAFormOpenOnItsDamagedTableAndTheTypedCallI
     f.seekp(root);
     f.write(std::string(512, '\0').data(), 512);
   }
-  std::vector<QString> messages;
-  formbase::setMessageSink([&](const formbase::FormMessage& m) {
-    messages.push_back(m.text);
-    return false;
-  });
   app_->runAction("zlog", "Callward File");
   auto* form = qobject_cast<formbase::KvForm*>(app_->mainWindow()->workspace()->activeSubWindow()->widget());
   ASSERT_NE(form, nullptr);
@@ -165,10 +161,10 @@ TEST_F(ScanFromMenu, TheRepairRunsWithAFormOpenOnItsDamagedTableAndTheTypedCallI
   ASSERT_NE(lname, nullptr);
   lname->setText("TESTER");
   form->fields().control("zlog.lname")->left();
-  messages.clear();
+  said = {};
   form->bar()->cmdAdd->click();  // Save
-  ASSERT_FALSE(messages.empty());
-  const QString refusal = messages.back();
+  ASSERT_FALSE(said.seen.empty());
+  const QString refusal = QString::fromStdString(said.seen.back().text);
   EXPECT_TRUE(refusal.startsWith("Your changes were not saved, because a file of this table is damaged.")) << refusal.toStdString();
   EXPECT_TRUE(refusal.contains("zlog.cdx")) << refusal.toStdString();
   EXPECT_TRUE(refusal.endsWith("Use System > Scan and Repair Data Files, then press Save again.")) << refusal.toStdString();
@@ -189,10 +185,9 @@ TEST_F(ScanFromMenu, TheRepairRunsWithAFormOpenOnItsDamagedTableAndTheTypedCallI
   EXPECT_TRUE(app_->mainWindow()->isEnabled());
 
   EXPECT_EQ(lname->text(), "TESTER");
-  messages.clear();
+  said = {};
   form->bar()->cmdAdd->click();  // Save again
-  for (const auto& m : messages) EXPECT_FALSE(m.contains("not saved")) << m.toStdString();
-  formbase::setMessageSink({});
+  for (const auto& m : said.texts()) EXPECT_FALSE(QString::fromStdString(m).contains("not saved")) << m;
   std::vector<std::string> names;
   {
     auto c = xbase::Cursor::open(path("data/zlog.dbf"));

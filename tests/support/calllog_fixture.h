@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "xbase/cursor.h"
@@ -17,7 +17,7 @@ using th::S;
 
 struct LogFolder {
   testsupport::TempFolder root{"cw_log"};
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
 
   std::string data() const { return root.str(); }
   std::string path(const std::string& table) const { return data::joinPath(data(), data::table(table).fileName()); }

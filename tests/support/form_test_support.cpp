@@ -65,20 +65,6 @@ formbase::FormSpec roadSpec(const RoadForm::Options& o) {
 
 RoadsFolder::RoadsFolder() { testsupport::copyPeerTable("roads", folder.path()); }
 
-MessageLog::MessageLog() {
-  formbase::setMessageSink([this](const formbase::FormMessage& m) {
-    seen.push_back(m);
-    return yes;
-  });
-}
-
-MessageLog::~MessageLog() { formbase::setMessageSink({}); }
-
-bool MessageLog::saw(const QString& text) const {
-  for (const auto& m : seen)
-    if (m.text.contains(text)) return true;
-  return false;
-}
 
 std::string python(const std::string& script) {
   std::string path = std::filesystem::temp_directory_path() / ("fb_py_" + std::to_string(::getpid()) + ".py");
@@ -95,8 +81,9 @@ std::string python(const std::string& script) {
 }
 
 namespace {
-formbase::FormContext contextFor(const std::string& folder) {
+formbase::FormContext contextFor(const std::string& folder, app_core::UserIo* io) {
   formbase::FormContext c;
+  c.io = io;
   c.dataFolder = folder;
   c.programFolder = folder;
   return c;
@@ -104,7 +91,7 @@ formbase::FormContext contextFor(const std::string& folder) {
 }  // namespace
 
 RoadForm::RoadForm(const std::string& folder, Options options)
-    : KvFrame(roadSpec(options), contextFor(folder)), options_(options) {}
+    : KvFrame(roadSpec(options), contextFor(folder, options.io)), options_(options) {}
 
 QWidget* RoadForm::box(const char* objectName) const { return findChild<QWidget*>(QString::fromLatin1(objectName)); }
 

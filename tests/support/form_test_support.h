@@ -1,5 +1,5 @@
 // Helpers of the form-base tests: a scratch copy of the peer engine's `roads` table, a record of
-// the messages the bases show, event pumping, and a small entry form over `roads`.
+// event pumping, and a small entry form over `roads`.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -11,15 +11,17 @@
 #include <QSize>
 #include <QString>
 
-#include "formbase/form_messages.h"
 #include "formbase/kvframe.h"
 #include "support/files.h"
+#include "support/recording_io.h"
 #include "support/qt/event_pump.h"
 #include "support/temp_folder.h"
 
 class QWidget;
 
 namespace fbtest {
+
+using testing_io::RecordingIo;
 
 // A temporary folder holding a copy of the peer engine's roads table; removed afterwards.
 struct RoadsFolder {
@@ -30,15 +32,6 @@ struct RoadsFolder {
   std::string bytes(const std::string& name) const { return testsupport::readAll(dir + name); }
 };
 
-// Every message of the bases while it lives, instead of the screen; Yes/No questions get `yes`.
-struct MessageLog {
-  std::vector<formbase::FormMessage> seen;
-  bool yes = true;
-  MessageLog();
-  ~MessageLog();
-  bool saw(const QString& text) const;  // a message whose text contains `text`
-  const formbase::FormMessage* last() const { return seen.empty() ? nullptr : &seen.back(); }
-};
 
 using testsupport::pump;
 using testsupport::pumpUntil;
@@ -55,6 +48,7 @@ class RoadForm : public formbase::KvFrame {
     std::chrono::milliseconds lockWait{200};
     bool readOnlyTable = false;    // a view that does not send updates
     std::string secMask = "999";   // wider than the field lets the engine refuse a value
+    app_core::UserIo* io = nullptr;  // where the form's messages go (null: the screen)
   };
   RoadForm(const std::string& folder, Options options);
   explicit RoadForm(const std::string& folder) : RoadForm(folder, Options{}) {}

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/table_helpers.h"
 #include "geo/geocoding_config.h"
 #include "support/https_server.h"
@@ -23,7 +23,7 @@ inline const std::string kTestKey = "KEYtest-0123456789_abcdefghijklmnopqrstu";
 
 struct GeoLogFolder {
   testsupport::TempFolder program{"cw_geoprog"}, data{"cw_geodata"};
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
 
   explicit GeoLogFolder(const std::vector<th::RowSpec>& calls = {}, const std::string& counter = "1000") {
     th::makeCatalogueTable(data.str(), "zlog", calls);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "formbase/core/variables.h"
@@ -73,7 +73,7 @@ struct LookupFixture {
   xbase::DataSession session;
   formbase::Variables vars;
   std::string popfield1;
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
   ScriptedHost host;
   lookups::LookupContext ctx;
 

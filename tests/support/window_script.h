@@ -1,6 +1,5 @@
 // UI tests of the picker windows: a script that answers each picker or calendar window as it
-// shows (from inside its modal loop), a record of the form bases' messages, and the mouse and
-// key steps the tests take.
+// shows (from inside its modal loop), and the mouse and key steps the tests take.
 #pragma once
 #include <deque>
 #include <functional>
@@ -11,7 +10,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "formbase/form_messages.h"
+#include "support/recording_io.h"
 
 class QDialog;
 class QTableView;
@@ -36,14 +35,6 @@ class WindowScript : public QObject {
  private:
   void look();
   QTimer timer_;
-};
-
-// Every message of the form bases while it lives.
-struct Messages {
-  std::vector<formbase::FormMessage> seen;
-  Messages();
-  ~Messages();
-  std::vector<QString> texts() const;
 };
 
 // The list row whose first column reads `text`, double-clicked.

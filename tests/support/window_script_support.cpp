@@ -47,20 +47,6 @@ void WindowScript::look() {
   }
 }
 
-Messages::Messages() {
-  formbase::setMessageSink([this](const formbase::FormMessage& m) {
-    seen.push_back(m);
-    return true;
-  });
-}
-Messages::~Messages() { formbase::setMessageSink({}); }
-
-std::vector<QString> Messages::texts() const {
-  std::vector<QString> out;
-  for (const auto& m : seen) out.push_back(m.text);
-  return out;
-}
-
 int rowOf(QTableView* list, const QString& text) {
   // A composite first column ("HIGH   3") is found by its first part.
   for (int r = 0; r < list->model()->rowCount(); ++r) {

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/recording_io.h"
 #include "support/calllog_fixture.h"
 #include "calllog/forms/zlog_form.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
 #include "formbase/core/registry.h"
 
@@ -22,7 +22,7 @@ inline const char* const kFormTables[] = {"zlog", "rdmast", "town", "zprior", "z
                                    "zname", "moptab", "gpsdeflt", "zlogopt"};
 
 struct FormFolder : LogFolder {
-  std::vector<formbase::FormMessage> messages;
+  testing_io::RecordingIo messages;  // the form bases' messages; questions answered Yes
   formbase::Registry actions;  // what the form may open by name; the tests add openers
   std::unique_ptr<calllog::ZlogForm> form;
 
@@ -38,15 +38,13 @@ struct FormFolder : LogFolder {
     for (const auto& [table, rows] : tables) make(table, rows);
     counter(logCounter);
     if (spoil) spoil(*this);
-    formbase::setMessageSink([this](const formbase::FormMessage& m) {
-      messages.push_back(m);
-      return true;
-    });
+    messages.yes = true;
     formbase::FormContext c;
     c.dataFolder = data();
     c.programFolder = data();
     c.company = "Greene County Road Department";
     c.actions = &actions;
+    c.io = &messages;
     c.setting = [](std::string_view name) {
       static const std::map<std::string, std::string, std::less<>> kSettings = {
           {"cfcity", "NORTHFIELD"}, {"cfstate", "OH"}, {"cfzip", "44067"}, {"cftwp", "GRN"}, {"cfuser", "ADAMS,MARY"}};
@@ -60,10 +58,7 @@ struct FormFolder : LogFolder {
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
-  ~FormFolder() {
-    form.reset();
-    formbase::setMessageSink({});
-  }
+  ~FormFolder() { form.reset(); }
 
   formbase::BoundControl* box(const char* binding) const { return form->fields().control(binding); }
   QString shown(const char* binding) const { return box(binding)->text(); }

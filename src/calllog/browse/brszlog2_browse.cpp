@@ -10,8 +10,8 @@
 #include "calllog/browse/work_order_sheet_model.h"
 #include "calllog/browse/viewhvtl_window.h"
 #include "calllog/log_browse_columns.h"
-#include "formbase/form_messages.h"
-#include "formbase/form_user_io.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/form_widgets.h"
 #include "formbase/core/variables.h"
 #include "xbase/cursor.h"
@@ -53,8 +53,8 @@ Brszlog2Browse::Brszlog2Browse(formbase::FormContext context, LogFilterState& st
 
 bool Brszlog2Browse::load() {
   if (!context().session || !session()->find("zlog")) {
-    formbase::messageBox(this, QStringLiteral("The Callward file is not open."), QStringLiteral(" "),
-                         formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QStringLiteral("The Callward file is not open."), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return false;
   }
   session()->select("zlog");
@@ -85,6 +85,7 @@ void Brszlog2Browse::browse() {
   xbase::Cursor& zlog = log();
   auto* w = new formbase::BrowseWindow(zlog, filterBrowseGridColumns(), QString::fromLatin1(kFilterBrowseTitle),
                                 kLogBrowseLayout, showWindow_ ? nullptr : parentWidget());
+  if (context().io) formbase::setFormIo(w, context().io);  // the run's io outlives this dialog
   w->setEditable(true);
   w->setF1(f1_);
   window_ = w;
@@ -105,7 +106,8 @@ void Brszlog2Browse::closing() {
   try {
     state_.close(context().programFolder, log());
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
   }
   session()->select("zlog");
 }
@@ -127,9 +129,11 @@ FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFil
     Brszlog2Browse form(context, state, parent);
     if (!form.load()) return FilterBrowseEnd::Esc;
     form.setShowWindow(show);
-    // F1 in the browse shows the call's work-sheet lines; its messages go where the form's do.
-    static formbase::FormUserIo io;
-    form.setF1(viewhvtlKey(context.dataFolder, io));
+    // F1 in the browse shows the call's work-sheet lines; its messages go where the form's do,
+    // also once the browse window outlives this dialog.
+    auto own = context.io ? nullptr : std::make_shared<platform::WidgetUserIo>(parent);
+    form.setF1(
+        [key = viewhvtlKey(context.dataFolder, own ? *own : *context.io), own](xbase::Cursor& log) { key(log); });
     form.exec();
     if (form.leftWithEsc()) return FilterBrowseEnd::Esc;
     window = form.browseWindow();

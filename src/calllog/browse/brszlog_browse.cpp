@@ -9,7 +9,8 @@
 #include "calllog/log_browse_ranges.h"
 #include "calllog/log_filter_browse.h"
 #include "data/catalogue.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/window_size.h"
 #include "formbase/core/variables.h"
 #include "xbase/cursor.h"
@@ -39,7 +40,8 @@ bool BrszlogBrowse::load() {
     zlog.setOrder("date1");
     zlog.first();
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return false;
   }
   return RptForm::load();
@@ -65,6 +67,7 @@ void BrszlogBrowse::continueStep() {
   for (formbase::BrowseColumn& c : columns) c.heading = logFieldCaption(c.field);
   auto* w = new formbase::BrowseWindow(zlog, std::move(columns), QStringLiteral("Callward File"), kLogBrowseLayout,
                                 showWindow_ ? nullptr : this);
+  if (context().io) formbase::setFormIo(w, context().io);  // the run's io outlives this dialog
   w->setF1(f1_);
   connect(w, &formbase::BrowseWindow::closedWith, this, &BrszlogBrowse::windowClosed);
   window_ = w;
@@ -94,8 +97,9 @@ void BrszlogBrowse::editChosenCall() {
     zlog.commit();
   } catch (const xbase::XbaseError&) {  // another workstation changed the call meanwhile
     zlog.revert();
-    formbase::messageBox(this, QStringLiteral("The call was changed at another workstation; your edit was not saved."),
-                         QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(
+        QStringLiteral("The call was changed at another workstation; your edit was not saved."), QStringLiteral(" "),
+        app_core::Icon::Exclamation);
   }
 }
 

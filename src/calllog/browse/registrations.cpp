@@ -14,7 +14,7 @@ void registerBrowses(formbase::Registry& r) {
   r.add("brszlog", [](const formbase::LaunchContext& c) {
     BrszlogBrowse* form = brszlog(c.form, c.parent);
     if (!form) return;
-    app_core::UserIo* io = c.io;
+    app_core::UserIo* io = c.form.io;
     form->setEditDialog([form, io](xbase::Cursor&) { return runZloga(*form->session(), form->context(), *io, form); });
     form->setF1(viewhvtlKey(c.form.dataFolder, *io));
     if (c.show) form->setShowWindow(c.show);

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "formbase/form_io.h"
 #include "formbase/browse_window.h"
 #include "calllog/browse/work_order_sheet_model.h"
 #include "calllog/browse/worksheet_modal.h"
@@ -20,6 +21,7 @@ void viewhvt(xbase::Cursor& log, const std::string& dataFolder, app_core::UserIo
                                 QStringLiteral("HVT ENTRIES - PRESS ESC TO QUIT or CTRL+W TO SAVE"), "viewhvt",
                                 worksheetParent(parent));
   w->setEditable(true);
+  formbase::setFormIo(w, &io);
   runWorksheetModal(w);
   if (bindF1)
     bindF1([dataFolder, &io, parent = QPointer<QWidget>(parent), bindF1](xbase::Cursor& call) {

@@ -1,6 +1,7 @@
 // The crew's lines of a call as a window (see viewhvtl_window.h).
 #include "calllog/browse/viewhvtl_window.h"
 
+#include "formbase/form_io.h"
 #include "formbase/browse_window.h"
 #include "calllog/browse/work_order_sheet_model.h"
 #include "calllog/browse/worksheet_modal.h"
@@ -29,8 +30,10 @@ std::vector<formbase::BrowseColumn> lineColumns() {
 void viewhvtl(xbase::Cursor& log, const std::string& dataFolder, app_core::UserIo& io, QWidget* parent) {
   std::unique_ptr<xbase::Cursor> lines = openCallWorksheetLines(dataFolder, log.text("logno").bytes, io);
   if (!lines) return;
-  runWorksheetModal(new formbase::BrowseWindow(*lines, lineColumns(), QStringLiteral("HVT ENTRIES - PRESS ESC TO EXIT"),
-                                               "viewhvtl", worksheetParent(parent)));
+  auto* w = new formbase::BrowseWindow(*lines, lineColumns(), QStringLiteral("HVT ENTRIES - PRESS ESC TO EXIT"),
+                                       "viewhvtl", worksheetParent(parent));
+  formbase::setFormIo(w, &io);
+  runWorksheetModal(w);
 }
 
 LogKeyProgram viewhvtlKey(std::string dataFolder, app_core::UserIo& io) {

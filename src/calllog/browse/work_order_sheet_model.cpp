@@ -2,7 +2,8 @@
 #include "calllog/browse/work_order_sheet_model.h"
 
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 
@@ -68,7 +69,7 @@ bool WorkOrderSheetModel::setData(const QModelIndex& index, const QVariant& valu
   const std::string why =
       formbase::cellRefusal(value.toString(), *f, c->codePage(), workOrderSheetColumns()[size_t(index.column())].heading);
   if (!why.empty()) {
-    formbase::showTransient(QString::fromStdString(why));
+    formbase::FormIo(this).show(QString::fromStdString(why));
     return false;
   }
   std::optional<xbase::Value> v = formbase::cellValue(value.toString(), *f, c->codePage());
@@ -78,8 +79,8 @@ bool WorkOrderSheetModel::setData(const QModelIndex& index, const QVariant& valu
     if (f->type == xbase::FieldType::Character) c->replaceText(f->name, v->text);
     else c->replace(f->name, *v);
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(nullptr, formbase::engineErrorText(e), QStringLiteral(" "),
-                         formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return false;
   }
   // A header shows on every row of its lines.

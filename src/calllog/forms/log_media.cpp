@@ -12,7 +12,7 @@
 #include "calllog/pdf_document.h"
 #include "formbase/bound_controls.h"
 #include "formbase/core/entry_rules.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/kvform.h"
 #include "xbase/cursor.h"
 
@@ -186,8 +186,8 @@ bool LogMedia::storablePath(const QString& path) {
   const std::string what = formbase::unstorableText(path.normalized(QString::NormalizationForm_C).toStdString(),
                                                     form_.mainTable()->codePage(), true);
   if (what.empty()) return true;
-  formbase::messageBox(&form_, QString::fromStdString("The chosen file's path cannot be stored: it holds " + what),
-                       QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+  formbase::FormIo(&form_).message(QString::fromStdString("The chosen file's path cannot be stored: it holds " + what),
+                                   QStringLiteral(" "), app_core::Icon::Exclamation);
   return false;
 }
 

@@ -19,7 +19,7 @@
 #include "platform/gps/gps_receiver.h"
 #include "data/field_text.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/window_size.h"
 #include "platform/report/report_runner.h"
 #include "xbase/cursor.h"

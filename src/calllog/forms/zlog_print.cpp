@@ -100,7 +100,7 @@ void ZlogForm::prtlog() {
   formbase::LaunchContext c;
   c.form = context();
   c.form.session = nullptr;  // the selection reads the log in a session of its own
-  c.io = &io_;
+  c.form.io = &io_;
   c.parent = this;
   (*open)(c);
   if (headrec >= 1 && headrec <= zlog->recordCount()) zlog->gotoRecord(headrec);

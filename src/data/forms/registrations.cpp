@@ -19,9 +19,9 @@ Folders rebuildFolders(const formbase::LaunchContext& c) {
 }  // namespace
 
 void registerAll(formbase::Registry& r) {
-  r.add("kbrfidx", [](const formbase::LaunchContext& c) { kbrfidx(rebuildFolders(c), *c.io); });
-  r.add("updkbrf", [](const formbase::LaunchContext& c) { updkbrf(foldersOf(c), *c.io); });
-  r.add("tblexcel", [](const formbase::LaunchContext& c) { tblexcel(c.form, *c.io, c.parent); });
+  r.add("kbrfidx", [](const formbase::LaunchContext& c) { kbrfidx(rebuildFolders(c), *c.form.io); });
+  r.add("updkbrf", [](const formbase::LaunchContext& c) { updkbrf(foldersOf(c), *c.form.io); });
+  r.add("tblexcel", [](const formbase::LaunchContext& c) { tblexcel(c.form, *c.form.io, c.parent); });
   r.add("selfiles", [](const formbase::LaunchContext& c) { selfiles(c.form, c.parent); });
 }
 

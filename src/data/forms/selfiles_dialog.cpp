@@ -2,7 +2,8 @@
 #include "data/forms/selfiles_dialog.h"
 
 #include "data/catalogue.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -19,7 +20,7 @@ std::pair<std::unique_ptr<xbase::Cursor>, QString> openFilestat(const formbase::
                                 xbase::OpenOptions{.readOnly = true}),
             QString()};
   } catch (const std::exception& e) {
-    return {nullptr, formbase::engineErrorText(e)};
+    return {nullptr, QString::fromStdString(app_core::engineErrorText(e))};
   }
 }
 
@@ -63,7 +64,7 @@ SelfilesDialog::~SelfilesDialog() = default;
 bool SelfilesDialog::load() {
   if (!filestat_) {
     if (!pending_) {
-      formbase::messageBox(this, openError_, QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+      formbase::FormIo(this).message(openError_, QStringLiteral(" "), app_core::Icon::Exclamation);
       return false;
     }
     filestat_ = &session()->adopt(std::move(pending_));
@@ -85,7 +86,8 @@ xbase::Cursor* SelfilesDialog::selectData() {
   try {
     prepareListing(*filestat_, chosen());
   } catch (const std::exception& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return nullptr;
   }
   return filestat_;

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace app_core {
+class UserIo;
+}
+
 namespace xbase {
 class DataSession;
 }
@@ -34,6 +38,8 @@ struct FormContext {
   // The run's openers by action id: a form opens another subsystem's form by its registered name
   // without linking it. Null: none.
   const Registry* actions = nullptr;
+  // How the form speaks to the user: the run's own; null: through the form's window.
+  app_core::UserIo* io = nullptr;
 };
 
 }  // namespace formbase

@@ -1,7 +1,7 @@
 // What the menu bars open or run, by action id: each subsystem folder offers one
 // `registerAll(Registry&)` that adds its forms and programs, and the shell calls them in turn
 // (no static self-registration: a static library would drop it). Every opener gets the same
-// launch context: where the tables are, the user interface and the window it opens over.
+// launch context: where the tables are (and how to speak to the user) and the window it opens over.
 //
 //   void masters::registerAll(formbase::Registry& r) {
 //     r.add("kvtown", [](const formbase::LaunchContext& c) { c.show(openKvtown(c.form)); });
@@ -15,16 +15,11 @@
 
 class QWidget;
 
-namespace app_core {
-class UserIo;
-}
-
 namespace formbase {
 
 struct LaunchContext {
-  FormContext form;                // the data and program folders, the owner's name
-  app_core::UserIo* io = nullptr;  // messages of the programs without widgets
-  QWidget* parent = nullptr;       // the window the form or dialog opens over
+  FormContext form;           // the data and program folders, the owner's name, the user's io
+  QWidget* parent = nullptr;  // the window the form or dialog opens over
   // Puts a loaded form into the program's workspace (null: nothing is opened).
   std::function<void(QWidget*)> show;
   // Brings the open form of that object name to the front; false when none is open.

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -12,17 +11,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
+#include "platform/url_opener.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
 
 namespace geo {
 namespace {
-
-std::function<void(const QUrl&)>& openHook() {
-  static std::function<void(const QUrl&)> hook;
-  return hook;
-}
 
 QPointer<ViewmapfWindow>& omiform() {
   static QPointer<ViewmapfWindow> window;
@@ -52,8 +47,6 @@ ViewmapfWindow* open(const QString& caption, const QString& button, MapRow row, 
 }
 
 }  // namespace
-
-void setOpenAddressHook(std::function<void(const QUrl&)> hook) { openHook() = std::move(hook); }
 
 ViewmapfWindow* openMapWindow() { return omiform().data(); }
 
@@ -108,12 +101,11 @@ QUrl ViewmapfWindow::selectedAddress() const {
 void ViewmapfWindow::showMap() {
   QUrl url = selectedAddress();
   if (!url.isValid() || url.isEmpty()) {
-    formbase::messageBox(this, QStringLiteral("The map address settings cfmaphost and cfmappattern are not valid"),
-                         QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QStringLiteral("The map address settings cfmaphost and cfmappattern are not valid"),
+                                   QStringLiteral(" "), app_core::Icon::Exclamation);
     return;
   }
-  if (openHook()) openHook()(url);
-  else QDesktopServices::openUrl(url);
+  platform::openAddress(url);
 }
 
 ViewmapfWindow* viewmapf(const xbase::Cursor& zlog, const formbase::FormContext& context) {

@@ -55,9 +55,6 @@ class ViewmapfWindow : public QWidget {
   MapAddressSetting setting_;
 };
 
-// Instead of QDesktopServices::openUrl(): tests catch the address here; empty restores it.
-void setOpenAddressHook(std::function<void(const QUrl&)> hook);
-
 // The open map window (`omiform`), or null.
 ViewmapfWindow* openMapWindow();
 

@@ -107,7 +107,7 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
       zlog->replaceText("gpspic", xbase::fromUtf8(path, zlog->codePage()));
       if (request.showPicture) request.showPicture(path);
       writePictureTags(*zlog, path, request.startDate);
-      if (config) reverseGeocode(*zlog, kPicturePosition, *config);
+      if (config) reverseGeocode(*zlog, kPicturePosition, *config, &io);
       ++run.created;
     }
   } catch (const xbase::XbaseError& e) {

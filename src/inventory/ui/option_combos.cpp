@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "inventory/option_boxes.h"
 #include "inventory/type_ahead.h"
 #include "xbase/codepage.h"
@@ -104,7 +105,7 @@ void OptionCombo::store(const std::string& value) {
   try {
     data_.write(formbase::Binding::parse(binding_), xbase::Value::character(value));
   } catch (const xbase::XbaseError& e) {
-    formbase::showTransient(formbase::engineErrorText(e));
+    formbase::FormIo(this).show(QString::fromStdString(app_core::engineErrorText(e)));
   }
 }
 
@@ -179,10 +180,9 @@ bool AccountCombo::checkOnLeave() {
       store(shown);
       return true;
     }
-  const bool add = formbase::askYesNo(this,
-                                      QStringLiteral("This value was not found in the table,\n"
-                                                     "Do you want to save it in the table?"),
-                                      QString(), formbase::MessageIcon::Question);
+  const bool add = formbase::FormIo(this).askYesNo(QStringLiteral("This value was not found in the table,\n"
+                                                                  "Do you want to save it in the table?"),
+                                                   QString(), app_core::Icon::Question, true);
   if (!add) {
     setEditText(QString());
     store({});
@@ -197,7 +197,7 @@ bool AccountCombo::checkOnLeave() {
     own->commit();
     own->close();
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e));
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)));
     return false;
   }
   store(shown);

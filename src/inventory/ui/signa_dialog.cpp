@@ -9,7 +9,8 @@
 
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/core/variables.h"
 #include "geo/forms/viewmapf_window.h"
 #include "inventory/sign_legend_pickers.h"
@@ -156,7 +157,8 @@ void SignaDialog::setNumbers(std::initializer_list<std::pair<const char*, double
   try {
     for (auto [field, v] : values) c->replace(field, xbase::Value::numeric(v));
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e));  // a distance too long for the field
+    formbase::FormIo(this).message(
+        QString::fromStdString(app_core::engineErrorText(e)));  // a distance too long for the field
   }
   refreshForm();
 }

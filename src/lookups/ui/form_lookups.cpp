@@ -3,7 +3,7 @@
 
 #include "calllog/log_numbering.h"
 #include "formbase/core/form_context.h"
-#include "formbase/form_user_io.h"
+#include "formbase/form_io.h"
 #include "formbase/key_preview.h"
 #include "inventory/ui/signa_dialog.h"
 #include "inventory/inventory_lookups.h"
@@ -42,7 +42,9 @@ LookupContext formLookupContext(const formbase::LookupRequest& r, PickerHost& ho
 }
 
 void runFormLookup(const formbase::LookupRequest& r) {
-  static formbase::FormUserIo io;  // outlives a modeless calendar that copied the context
+  // The calling form's io: it outlives a modeless calendar that copied the context.
+  const formbase::FormIo formIo(r.form);
+  app_core::UserIo& io = r.context && r.context->io ? *r.context->io : *formIo;
   WindowHost host(r.form);
   LookupContext ctx = formLookupContext(r, host, io);
   dispatch(r.dispatcher, r.binding, ctx);

@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/grid_model.h"
 #include "formbase/status_line.h"
 #include "lookups/picker_session.h"
@@ -191,7 +191,7 @@ void PickerWindow::fitWidth() {
 
 PickerResult PickerWindow::run() {
   if (!model_->error().isEmpty()) {
-    formbase::messageBox(parentWidget(), model_->error(), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(parentWidget()).message(model_->error(), QStringLiteral(" "), app_core::Icon::Exclamation);
     return PickerResult::cancelled();
   }
   // Placed over the form it was asked for from (window_placement.h).

@@ -5,7 +5,7 @@
 
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "formbase/form_io.h"
 #include "formbase/lookup_runner.h"
 #include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
@@ -128,7 +128,7 @@ bool Raw3Dialog::load() { return session().has(kAlias) && RecordDialog::load(); 
 bool Raw3Dialog::beforeSave() {
   const std::string why = duplicate(items().text("tagnum").bytes, items().text("loc").bytes);
   if (why.empty()) return true;
-  formbase::showTransient(QString::fromStdString(why));
+  formbase::FormIo(this).show(QString::fromStdString(why));
   if (BoundControl* b = fields().control("rawpop.tagnum")) b->widget()->setFocus();
   return false;
 }

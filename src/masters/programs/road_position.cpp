@@ -18,15 +18,15 @@ bool captureRoadPosition(xbase::Cursor& rdmast, const xbase::Cursor& gpsdeflt, p
                                                          startDate));
   rdmast.replace(from ? "latitude1" : "latitude2", xbase::Value::numeric(fix->latitude));
   rdmast.replace(from ? "longitude1" : "longitude2", xbase::Value::numeric(fix->longitude));
-  retrieveRoadAddress(rdmast, end, programFolder);
+  retrieveRoadAddress(rdmast, end, programFolder, &io);
   return true;
 }
 
-void retrieveRoadAddress(xbase::Cursor& rdmast, RoadEnd end, const std::string& programFolder) {
+void retrieveRoadAddress(xbase::Cursor& rdmast, RoadEnd end, const std::string& programFolder, app_core::UserIo* io) {
   if (end == RoadEnd::From)
-    geo::reverse1(rdmast, programFolder);
+    geo::reverse1(rdmast, programFolder, io);
   else
-    geo::reverse2(rdmast, programFolder);
+    geo::reverse2(rdmast, programFolder, io);
 }
 
 }  // namespace masters

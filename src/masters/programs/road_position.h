@@ -28,7 +28,9 @@ bool captureRoadPosition(xbase::Cursor& rdmast, const xbase::Cursor& gpsdeflt, p
                          RoadEnd end, const xbase::Date& startDate, const std::string& programFolder,
                          app_core::UserIo& io, std::chrono::milliseconds noticeTime = std::chrono::seconds(1));
 
-// `reverse1` or `reverse2` on the stored position of that end.
-void retrieveRoadAddress(xbase::Cursor& rdmast, RoadEnd end, const std::string& programFolder);
+// `reverse1` or `reverse2` on the stored position of that end; `io` keeps the screen drawn while
+// the answer is awaited.
+void retrieveRoadAddress(xbase::Cursor& rdmast, RoadEnd end, const std::string& programFolder,
+                         app_core::UserIo* io = nullptr);
 
 }  // namespace masters

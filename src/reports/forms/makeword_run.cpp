@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "platform/message_window.h"
 #include "platform/widget_user_io.h"
 #include "reports/output/letter_output.h"
 
@@ -61,7 +60,7 @@ std::string DocumentNameDialog::name() const { return entry_->text().toStdString
 
 void DocumentNameDialog::save() {
   if (entry_->text().trimmed().isEmpty()) {
-    platform::MessageWindow::instance().show("Enter a name for the Word Document");
+    platform::WidgetUserIo(this).show("Enter a name for the Word Document");
     entry_->setFocus();
     return;
   }
@@ -102,7 +101,7 @@ std::optional<xbase::Date> askMergeDate(QWidget* parent) {
 int runMakewordProgram(const std::string& dataFolder) {
   const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QDir().mkpath(docs);
-  platform::WidgetUserIo io(nullptr);
+  platform::WidgetUserIo io;
   makeword(dataFolder, docs.toStdString(), io, [] { return askMergeDate(nullptr); }, widgetMergeOutputs(nullptr));
   return 0;
 }

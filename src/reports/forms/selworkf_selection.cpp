@@ -3,7 +3,8 @@
 
 #include <QString>
 
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "platform/report/report_runner.h"
 #include "xbase/error.h"
 
@@ -66,10 +67,11 @@ report::ReportData* SelworkfSelection::selectResult() {
     settings.eqpp = xbase::rtrim(context().settingText("cfeqpp"));
   }
   try {
-    table_ = std::make_unique<StatusTable>(context().dataFolder, ranges(), settings, &io_);
+    table_ = std::make_unique<StatusTable>(context().dataFolder, ranges(), settings, &io());
   } catch (const std::exception& e) {
     table_.reset();
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return nullptr;
   }
   // No row still prints the report, empty, without a message.

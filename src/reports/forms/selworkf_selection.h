@@ -10,7 +10,6 @@
 #include <string>
 
 #include "formbase/core/form_context.h"
-#include "formbase/form_user_io.h"
 #include "formbase/selection.h"
 #include "reports/status_table.h"
 
@@ -41,7 +40,6 @@ class SelworkfSelection : public formbase::SelectionForm {
   std::string resultAlias() override { return "begfile"; }
 
  private:
-  formbase::FormUserIo io_;
   std::unique_ptr<StatusTable> table_;
   std::unique_ptr<report::ReportData> data_;
 };

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "reports/forms/log_range_boxes.h"
 #include "reports/output/label_data.h"
 #include "xbase/error.h"
@@ -49,7 +50,8 @@ report::ReportData* Selzlog2Selection::selectResult() {
     // An order outside the list sorts by log number (labelOrderFields).
     mycursor_ = selectLabels(context().dataFolder, ranges(), listValue(kLabelOrderVar));
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return nullptr;
   }
   // No match still runs the output, over the empty set: it prints no label.

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-#include "formbase/form_messages.h"
+#include "app_core/repair_advice.h"
+#include "formbase/form_io.h"
 #include "formbase/core/variables.h"
 #include "reports/forms/log_range_boxes.h"
 #include "platform/report/report_runner.h"
@@ -81,7 +82,8 @@ report::ReportData* SelzlogSelection::selectResult() {
     run_ = std::make_unique<LogReportRun>(context().dataFolder, ranges(), choice());
   } catch (const std::exception& e) {
     run_.reset();
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::FormIo(this).message(QString::fromStdString(app_core::engineErrorText(e)), QStringLiteral(" "),
+                                   app_core::Icon::Exclamation);
     return nullptr;
   }
   if (run_->empty()) {  // no call in range: nothing printed, no message

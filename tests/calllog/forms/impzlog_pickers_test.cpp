@@ -22,7 +22,7 @@ xbase::Value day(int m, int d) { return xbase::Value::ofDate(xbase::Date::fromYm
 struct PickerFolders : LogFolder {
   testsupport::TempFolder src{"cw_src"};
   formbase::Variables vars;
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   lkui::WindowScript script;
   PickerFolders() {
     lookups::installFormLookups();
@@ -39,6 +39,7 @@ struct PickerFolders : LogFolder {
     formbase::FormContext c;
     c.dataFolder = data();
     c.variables = &vars;
+    c.io = &messages;
     return c;
   }
 };
@@ -96,7 +97,7 @@ TEST(ImpzlogPickers, ASourceFolderWithoutALogSaysSoAndOpensNothing) {
     f.messages.seen.clear();
     f10(form, binding);
     ASSERT_FALSE(f.messages.texts().empty()) << binding;
-    EXPECT_EQ(f.messages.texts().back().toStdString(), "ZLOG.DBF IS NOT FOUND IN " + empty.str() + "/") << binding;
+    EXPECT_EQ(f.messages.texts().back(), "ZLOG.DBF IS NOT FOUND IN " + empty.str() + "/") << binding;
   }
   EXPECT_TRUE(f.script.shown.empty());
   EXPECT_EQ(box(form, "blogno")->text().trimmed(), "");

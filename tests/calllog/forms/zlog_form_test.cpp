@@ -151,8 +151,8 @@ TEST(ZlogForm, AnEmptyRoadMasterBlocksOnlyWhatNeedsIt) {
   f.type("zlog.lname", "SMITH");
   f.type("zlog.route", "CR5");  // the route rule reads the road master
   f.type("zlog.loccode", "CR5    001");  // and so does the road section check
-  ASSERT_EQ(f.messages.size(), 2u);
-  for (const auto& m : f.messages) {
+  ASSERT_EQ(f.messages.seen.size(), 2u);
+  for (const auto& m : f.messages.seen) {
     EXPECT_TRUE(m.text.startsWith("The table rdmast.dbf cannot be used: ")) << m.text.toStdString();
     EXPECT_TRUE(m.text.endsWith(" - Use System > Scan and Repair Data Files")) << m.text.toStdString();
   }

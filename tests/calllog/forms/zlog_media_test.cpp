@@ -157,8 +157,8 @@ TEST(ZlogMedia, AChosenPathTheLogCannotHoldIsRefusedAndTheFieldKeepsItsPath) {
     return QString::fromUtf8("/pics/Фото/1.jpg");
   };
   f.form->findChild<QPushButton*>("selectPicture1")->click();
-  ASSERT_FALSE(f.messages.empty());
-  EXPECT_EQ(f.messages.back().text.toStdString(),
+  ASSERT_FALSE(f.messages.seen.empty());
+  EXPECT_EQ(f.messages.seen.back().text,
             "The chosen file's path cannot be stored: it holds \"Ф\", \"о\", \"т\" - the table's code page has no such "
             "character");
   EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text("picfile").bytes), "/pics/old.jpg");

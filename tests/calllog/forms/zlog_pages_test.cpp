@@ -96,11 +96,11 @@ TEST(ZlogPages, ASignIsRightAlignedAndAChangedStructureGoesToTheDispatcher) {
   f.box("zlog.sign_no")->entered();
   f.type("zlog.sign_no", "123");
   EXPECT_EQ(f.form->mainTable()->text("sign_no").bytes, std::string(17, ' ') + "123");
-  const size_t before = f.messages.size();
+  const size_t before = f.messages.seen.size();
   f.box("zlog.culv_no")->entered();
   f.box("zlog.culv_no")->left();  // unchanged: no picker
-  EXPECT_EQ(f.messages.size(), before);
-  EXPECT_TRUE(std::any_of(f.messages.begin(), f.messages.end(), [](const formbase::FormMessage& m) {
+  EXPECT_EQ(f.messages.seen.size(), before);
+  EXPECT_TRUE(std::any_of(f.messages.seen.begin(), f.messages.seen.end(), [](const testing_io::Message& m) {
     return m.text == "Popup selection is not available for this field";
   }));
 }

@@ -97,11 +97,8 @@ TEST(Kvroada, TruckPercentOver100IsRefusedAndRevertLeavesNoRow) {
   xbase::Cursor& rdmast = session.open(folder.path("rdmast"), "rdmast", o);
   rdmast.appendBlank();
   rdmast.replaceText("loccode", "TR9    004");
-  std::vector<formbase::FormMessage> messages;
-  formbase::setMessageSink([&messages](const formbase::FormMessage& m) {
-    messages.push_back(m);
-    return true;
-  });
+  testing_io::RecordingIo messages;
+  messages.yes = true;
   bool refused = false, accepted = false;
   whenShown("kvroada", [&](QWidget* w) {
     auto* dialog = static_cast<calllog::KvroadaDialog*>(w);
@@ -111,13 +108,12 @@ TEST(Kvroada, TruckPercentOver100IsRefusedAndRevertLeavesNoRow) {
       pct->left();
       QTest::qWait(20);
       if (std::string(typed) == "101")
-        refused = !messages.empty() && messages.back().text == "PERCENTAGE SHOULD BE 100 OR LESS";
+        refused = !messages.seen.empty() && messages.seen.back().text == "PERCENTAGE SHOULD BE 100 OR LESS";
     }
     accepted = rdmast.get("truckpct").number == 100;
     w->findChild<QPushButton*>("endEditRevert")->click();
   });
-  EXPECT_FALSE(calllog::runKvroada(session, {}, nullptr));
-  formbase::setMessageSink({});
+  EXPECT_FALSE(calllog::runKvroada(session, {.io = &messages}, nullptr));
   EXPECT_TRUE(refused);
   EXPECT_TRUE(accepted);
   EXPECT_TRUE(th::column(folder.path("rdmast"), "loccode").empty());

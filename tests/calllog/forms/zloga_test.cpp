@@ -17,7 +17,6 @@
 #include "calllog/globe_view.h"
 #include "platform/viewer.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -32,12 +31,12 @@ struct DialogFolder : LogFolder {
   explicit DialogFolder(th::Row call = {{"logno", S("1")}, {"fname", S("ANN")}, {"lname", S("LEE")}, {"invoice", S("A1")}}) {
     for (const char* t : kTables) make(t);
     make("zlog", {{call}});
-    formbase::setMessageSink([](const formbase::FormMessage&) { return true; });
+    said.yes = true;
     xbase::OpenOptions o;
     o.buffering = xbase::Buffering::Table;
     session.open(path("zlog"), "zlog", o).first();
   }
-  ~DialogFolder() { formbase::setMessageSink({}); }
+  testing_io::RecordingIo said;  // the form bases' messages
 
   // Runs the dialog, does `act` in it (which ends it), and gives the caller's answer.
   bool during(const std::function<void(calllog::ZlogaDialog&)>& act) {
@@ -56,6 +55,7 @@ struct DialogFolder : LogFolder {
     formbase::FormContext c;
     c.dataFolder = data();
     c.programFolder = data();
+    c.io = &said;
     bool keep = calllog::runZloga(session, c, io, nullptr);
     calllog::applyDialogAnswer(*session.find("zlog"), keep, io);
     return keep;

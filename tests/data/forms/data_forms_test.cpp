@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "support/table_helpers.h"
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/temp_folder.h"
 #include "data/forms/dbf26cnv_dialog.h"
 #include "data/forms/tblexcel_dialog.h"
@@ -14,7 +14,7 @@
 #include "xbase/file_io.h"
 
 using namespace data;
-using testing_io::ScriptedIo;
+using testing_io::RecordingIo;
 using testsupport::TempFolder;
 using th::N;
 using th::S;
@@ -36,7 +36,7 @@ TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
   std::string table = d.file("calls.dbf");
   th::makeTable(table, fields(), {{{{"name", S("A")}, {"amount", N(2.5)}, {"notes", S("memo")}}}});
 
-  ScriptedIo io;
+  RecordingIo io;
   TblexcelDialog form(ctx, io);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "TBLEXCEL");
@@ -72,7 +72,7 @@ TEST(Dbf26CnvForm, ConfirmConvertsAndAbortCloses) {
   ctx.dataFolder = d.sub("data");
   std::string table = d.file("roads.dbf");
   th::makeTable(table, fields(), {{{{"name", S("ONE")}, {"notes", S("memo")}}}}, xbase::TableVariant::Current);
-  ScriptedIo io;
+  RecordingIo io;
   auto* form = dbf26cnv(ctx, io);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->windowTitle(), "Change Data File To 2.6 Data File");

@@ -21,7 +21,7 @@
 #include "data/catalogue.h"
 #include "data/demo_data.h"
 #include "data/forms/selfiles_dialog.h"
-#include "formbase/form_messages.h"
+#include "support/recording_io.h"
 #include "formbase/core/variables.h"
 #include "support/report_test_support.h"
 #include "support/files.h"
@@ -74,14 +74,11 @@ class SelFilesTest : public ::testing::Test {
     context_.programFolder = (root_).string() + "/";
     context_.company = "Hartwell County Road Department";
     report::hooks::setOpenFileHook([this](const QString& p) { opened_.push_back(p.toStdString()); });
-    formbase::setMessageSink([this](const formbase::FormMessage& m) {
-      messages_.push_back(m.text.toStdString());
-      return true;
-    });
+    said_.yes = true;
+    context_.io = &said_;
   }
   void TearDown() override {
     report::hooks::setOpenFileHook({});
-    formbase::setMessageSink({});
   }
   // The catalogue's rows as a listing must show them: by name, deleted ones never.
   std::vector<std::string> expected(bool all, const std::string& flag) {
@@ -104,7 +101,8 @@ class SelFilesTest : public ::testing::Test {
   testsupport::TempFolder folder_;
   std::filesystem::path root_ = folder_.fs();
   formbase::FormContext context_;
-  std::vector<std::string> opened_, messages_;
+  std::vector<std::string> opened_;
+  testing_io::RecordingIo said_;  // the form's messages
 };
 
 TEST_F(SelFilesTest, ModuleChoiceComesFromTheFlagFieldsOfTheTable) {
@@ -138,7 +136,7 @@ TEST_F(SelFilesTest, PdfListsTheRowsInNameOrderWithoutSkippedRowsForAll) {
   const std::string pdf = (root_ / "pdffiles" / "selfiles.pdf").string();
   ASSERT_EQ(form.pdfFileBox()->text().toStdString(), pdf);
   form.outputButton("PDF")->click();
-  ASSERT_TRUE(messages_.empty()) << messages_.front();
+  ASSERT_TRUE(said_.seen.empty()) << said_.texts().front();
   const std::vector<std::string> all = expected(true, "");
   EXPECT_EQ(listedNames(pdf), all);
   EXPECT_EQ(std::find(all.begin(), all.end(), "signlog"), all.end());
@@ -164,7 +162,7 @@ TEST_F(SelFilesTest, SpreadsheetHasOneRowPerTableAndKeepsTextAsText) {
   ASSERT_TRUE(form.load());
   form.show();
   form.outputButton("XLS")->click();
-  ASSERT_TRUE(messages_.empty()) << messages_.front();
+  ASSERT_TRUE(said_.seen.empty()) << said_.texts().front();
   const std::string xlsx = (root_ / "pdffiles" / "selfiles.xlsx").string();
   const std::string out = outputOf("/usr/bin/python3 -c \"import openpyxl,sys\n"
                               "ws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
@@ -262,8 +260,8 @@ TEST_F(SelFilesTest, MissingPdfFolderGivesTheMessageAndWritesNothing) {
   SelfilesDialog form(context_);
   ASSERT_TRUE(form.load());
   form.outputButton("PDF")->click();
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "Please Enter a Valid Name of the PDF to Create");
+  ASSERT_EQ(said_.seen.size(), 1u);
+  EXPECT_EQ(said_.texts()[0], "Please Enter a Valid Name of the PDF to Create");
   EXPECT_FALSE(std::filesystem::exists(root_ / "pdffiles"));
   EXPECT_TRUE(opened_.empty());
 }

@@ -86,7 +86,6 @@ using BatchProgress = geotest::AnsweringServerTest<ThreeCallFolder>;
 
 TEST_F(BatchProgress, EachTextIsPaintedBeforeItsRecordIsSentAndTheWindowIsRedrawnWhileAnAnswerIsAwaited) {
   server.delayAnswers(2);
-  platform::keepScreenDrawnWhileWaiting();
   PaintingIo io;
   PaintLog log(server);
 

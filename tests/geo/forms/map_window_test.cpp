@@ -16,6 +16,7 @@
 
 #include "support/table_helpers.h"
 #include "geo/forms/viewmapf_window.h"
+#include "platform/url_opener.h"
 #include "support/temp_folder.h"
 
 using th::N;
@@ -26,9 +27,9 @@ namespace {
 struct CaughtAddresses {
   std::vector<QUrl> urls;
   CaughtAddresses() {
-    geo::setOpenAddressHook([this](const QUrl& u) { urls.push_back(u); });
+    platform::useAddressOpener([this](const QUrl& u) { urls.push_back(u); });
   }
-  ~CaughtAddresses() { geo::setOpenAddressHook({}); }
+  ~CaughtAddresses() { platform::useAddressOpener({}); }
 };
 
 int mapWindows() {

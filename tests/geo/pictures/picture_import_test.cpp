@@ -138,7 +138,7 @@ TEST_F(PictureImport, ABlankMissingOrEmptyFolderCreatesNothing) {
   f.pictures.touch("note.txt");
   for (const auto& c : cases) {
     SCOPED_TRACE("[" + c.folder + "]");
-    testing_io::ScriptedIo io;
+    testing_io::RecordingIo io;
     auto request = f.request();
     request.folder = c.folder;
     auto run = geo::importPictures(request, io);
@@ -154,11 +154,11 @@ TEST_F(PictureImport, ABlankMissingOrEmptyFolderCreatesNothing) {
 namespace {
 
 // Takes the counter's record lock in another process when the given progress text is shown.
-class LockingIo : public testing_io::ScriptedIo {
+class LockingIo : public testing_io::RecordingIo {
  public:
   LockingIo(std::string counterPath, std::string at) : path_(std::move(counterPath)), at_(std::move(at)) {}
   void show(const std::string& text) override {
-    ScriptedIo::show(text);
+    RecordingIo::show(text);
     if (text != at_) return;
     std::string path = path_;
     holder_ = std::make_unique<th::HeldElsewhere>(std::function<bool()>([path] {

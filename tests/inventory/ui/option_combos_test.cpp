@@ -13,6 +13,7 @@
 #include "data/catalogue_family.h"
 #include "support/form_test_support.h"
 #include "formbase/core/variables.h"
+#include "formbase/form_io.h"
 #include "inventory/ui/graphpreview_window.h"
 #include "inventory/ui/option_combos.h"
 #include "support/temp_folder.h"
@@ -79,10 +80,11 @@ TEST(OptionCombos, AChosenOptionGoesIntoTheBoundField) {
 
 TEST(AccountCombo, TypedLettersCompleteAndALeftValueTheTableLacksIsAskedAbout) {
   CrashReport f;
-  fbtest::MessageLog log;
+  testing_io::RecordingIo log;
   // A change of the form's own, pending in the crash report's buffer.
   f.session.cursor("oh1").replace("city", xbase::Value::character("AKRON"));
   QWidget form;
+  formbase::setFormIo(&form, &log);  // the form the combo speaks for
   auto* combo = new inventory::AccountCombo(f.data, "oh1.injury_c", &form);
   form.show();
   combo->enter();

@@ -31,11 +31,12 @@ using xbase::Value;
 
 // A sign table with one sign, open as `sign2` among the caller's tables on that sign.
 struct SignaFixture : lkt::LookupFixture {
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   std::map<std::string, std::string> settings{{"cfsysdate", "20261227"}};
   SignaFixture(const lkt::Row& sign = {}) {
     inventory::registerInventoryLookups();
     lookups::installFormLookups();
+    ctx.io = &messages;
     ctx.setting = [this](std::string_view n) {
       auto it = settings.find(std::string(n));
       return it == settings.end() ? std::string() : it->second;
@@ -183,18 +184,16 @@ TEST(Signa, ADropDownPassesItsBindingNameAndAButtonAsksForATextBox) {
     lkui::press(d.findChild<QPushButton*>("showMap"), Qt::Key_F5);
     d.findChild<QPushButton*>("endEditRevert")->click();
   });
-  EXPECT_EQ(f.messages.texts(), (std::vector<QString>{"Popup selection is not available for this field",
+  EXPECT_EQ(f.messages.texts(), (std::vector<std::string>{"Popup selection is not available for this field",
                                                       "Place cursor in textbox first"}));
 }
 
 TEST(Signa, SaveAsksBeforeWritingOverAChangeSavedElsewhereAndKeepsTheFormOnNo) {
   for (bool writeOver : {false, true}) {
     SignaFixture f;
-    lkui::Messages asked;
-    formbase::setMessageSink([&](const formbase::FormMessage& m) {
-      asked.seen.push_back(m);
-      return writeOver;
-    });
+    testing_io::RecordingIo asked;
+    asked.yes = writeOver;
+    f.ctx.io = &asked;
     bool openAfterNo = false;
     f.run([&](inventory::SignaDialog& d) {
       type(d, "sign2.road_name", "MINE");
@@ -207,7 +206,7 @@ TEST(Signa, SaveAsksBeforeWritingOverAChangeSavedElsewhereAndKeepsTheFormOnNo) {
       if (openAfterNo) d.findChild<QPushButton*>("endEditRevert")->click();
     });
     ASSERT_EQ(asked.seen.size(), 1u) << writeOver;
-    EXPECT_EQ(asked.seen[0].kind, formbase::MessageKind::YesNo);
+    EXPECT_EQ(asked.seen[0].kind, testing_io::MessageKind::YesNo);
     EXPECT_EQ(openAfterNo, !writeOver);
     EXPECT_EQ(xbase::rtrim(f.stored("road_name")), writeOver ? "MINE" : "") << writeOver;
     EXPECT_EQ(xbase::rtrim(f.stored("lot")), writeOver ? "" : "THEIRS") << writeOver;

@@ -37,8 +37,9 @@ formbase::DialogSpec roadRange(const std::vector<const char*>& variables) {
   return s;
 }
 
-formbase::FormContext contextOf(lkt::LookupFixture& data) {
+formbase::FormContext contextOf(lkt::LookupFixture& data, app_core::UserIo* io) {
   formbase::FormContext c;
+  c.io = io;
   c.dataFolder = data.folder.str();
   c.variables = &data.vars;
   return c;
@@ -47,7 +48,7 @@ formbase::FormContext contextOf(lkt::LookupFixture& data) {
 TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   lkt::LookupFixture data;
   Runner runner;  // after the fixture, which starts from the lookups' own registrations
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   lkui::WindowScript script;
   data.table("rdclass", {{{{"class", S("COLLECTOR")}}}, {{{"class", S("ARTERIAL")}}}});
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}, {"class", S("LOCAL")}}}});
@@ -61,6 +62,7 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   s.dispatcher2 = "poproad2";
   formbase::FormContext c;
   c.dataFolder = data.folder.str();
+  c.io = &messages;
   formbase::KvForm form(s, c);
   ASSERT_TRUE(form.load());
   form.show();
@@ -82,10 +84,10 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
 TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) {
   lkt::LookupFixture data;
   Runner runner;  // after the fixture, which starts from the lookups' own registrations
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   lkui::WindowScript script;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}, {{{"roadname", S("ALPHA ROAD")}}}});
-  formbase::RptForm dialog(roadRange({"mrdname5", "erdname5"}), contextOf(data));
+  formbase::RptForm dialog(roadRange({"mrdname5", "erdname5"}), contextOf(data, &messages));
   ASSERT_TRUE(dialog.load());
   dialog.show();
 
@@ -106,9 +108,9 @@ namespace {
 TEST(NamedDispatchers, WithoutAnInstalledRunnerTheKeySaysNotAvailable) {
   formbase::setLookupRunner({});
   lkt::LookupFixture data;
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}});
-  formbase::RptForm dialog(roadRange({"mrdname5"}), contextOf(data));
+  formbase::RptForm dialog(roadRange({"mrdname5"}), contextOf(data, &messages));
   ASSERT_TRUE(dialog.load());
   dialog.show();
   press(dialog.fields().control("mrdname5")->widget(), Qt::Key_F10);

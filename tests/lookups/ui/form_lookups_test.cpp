@@ -20,7 +20,7 @@ TEST(FormLookups, TheContextCarriesTheFormsTablesVariablesFolderOwnerAndModule) 
   fc.company = "VARNO TOWNSHIP";
   fc.curapp = "M";
   lookups::WindowHost host(nullptr);
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
   const formbase::LookupRequest r{"kbrfpop", "zlog.rdname", nullptr, &fc, &f.session, &f.vars};
   const lookups::LookupContext ctx = lookups::formLookupContext(r, host, io);
   EXPECT_EQ(ctx.session, &f.session);
@@ -37,11 +37,12 @@ TEST(FormLookups, TheContextCarriesTheFormsTablesVariablesFolderOwnerAndModule) 
 
 TEST(FormLookups, TheWorkOrderBoxGetsTheNextNumberAtEachPress) {
   lkt::LookupFixture f;
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   f.table("znumber", {{{{"logno", S("1")}, {"lstwonum", S("00000000000099")}}}});
   f.caller("zlog", {{"wonumber", S("OLD")}});
   formbase::FormContext fc;
   fc.dataFolder = f.folder.str();
+  fc.io = &messages;
   const formbase::LookupRequest r{"kbrfpop", "zlog.wonumber", nullptr, &fc, &f.session, &f.vars};
   lookups::runFormLookup(r);
   EXPECT_EQ(f.text("zlog.wonumber"), "00000000000100");

@@ -58,7 +58,7 @@ formbase::FormSpec logBoxes() {
 
 struct LogFormFixture {
   lkt::LookupFixture data;
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   lkui::WindowScript script;
   std::unique_ptr<formbase::KvForm> form;
 
@@ -77,6 +77,7 @@ struct LogFormFixture {
     formbase::FormContext c;
     c.dataFolder = data.folder.str();
     c.company = "DEMO COUNTY ROAD DEPARTMENT";
+    c.io = &messages;
     form = std::make_unique<formbase::KvForm>(logBoxes(), c);
     EXPECT_TRUE(form->load());
     form->show();
@@ -132,7 +133,7 @@ TEST(FormPopup, AMemoBoxIsNoTextBoxAndNoPickerOpens) {
   EXPECT_TRUE(f.script.shown.empty());
   ASSERT_EQ(f.messages.seen.size(), 2u);
   for (const auto& m : f.messages.seen) {
-    EXPECT_EQ(m.kind, formbase::MessageKind::Transient);
+    EXPECT_EQ(m.kind, testing_io::MessageKind::Transient);
     EXPECT_EQ(m.text, "Place cursor in textbox first");
   }
 }

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "calllog/forms/zlog_form.h"
 #include "data/demo_data.h"
 #include "formbase/bound_controls.h"
@@ -49,8 +49,8 @@ const std::string& demoFolder() {
 // One form over a fresh copy of the demo data folder, in edit mode on its first record.
 struct Opened {
   testsupport::TempFolder folder{"pickrules"};
-  testing_io::ScriptedIo io;
-  lkui::Messages messages;
+  testing_io::RecordingIo io;
+  testing_io::RecordingIo messages;
   lkui::WindowScript script;
   std::unique_ptr<formbase::KvForm> form;
 
@@ -60,6 +60,7 @@ struct Opened {
     formbase::FormContext c;
     c.dataFolder = folder.str();
     c.programFolder = folder.str();
+    c.io = &messages;
     switch (which) {
       case Form::Zlog: form = std::make_unique<calllog::ZlogForm>(c, io); break;
       case Form::Kvmoptab: form.reset(masters::makeKvmoptab(c)); break;
@@ -129,7 +130,7 @@ TEST(PickRules, APickAndTheSameValueTypedLeaveTheSameRecord) {
       f.pick(c.binding, c.row);
       EXPECT_EQ(f.script.shown.size(), 1u);
       picked = f.saved(c.compared);
-      EXPECT_TRUE(f.messages.seen.empty()) << f.messages.texts().front().toStdString();
+      EXPECT_TRUE(f.messages.seen.empty()) << f.messages.texts().front();
     }
     {
       Opened f(c.form);

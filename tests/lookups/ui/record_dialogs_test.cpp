@@ -50,7 +50,7 @@ void typeInto(formbase::RecordDialog& d, const char* binding, const char* text) 
 }
 
 struct Dialogs : lkt::LookupFixture {
-  lkui::Messages messages;
+  testing_io::RecordingIo messages;
   Dialogs() {
     for (const char* t : {"zlog", "rdmast", "town", "zprior", "zuser", "zname", "moptab", "sign", "raw"}) table(t);
     table("zlog", {{{{"logno", S("1")}, {"fname", S("ANN")}}}});
@@ -58,6 +58,7 @@ struct Dialogs : lkt::LookupFixture {
     table("raw", {{{{"tagnum", S("PIPE")}, {"loc", S("MAIN")}, {"acode", S("Y")}}},
                   {{{"tagnum", S("EDIT")}, {"loc", S("MAIN")}, {"acode", S("Y")}, {"desc", S("BEFORE")}}}});
     lookups::installFormLookups();
+    ctx.io = &messages;  // a record form opened from the lookups speaks there
   }
   ~Dialogs() { formbase::setLookupRunner({}); }
   formbase::FormContext context() {
@@ -66,6 +67,7 @@ struct Dialogs : lkt::LookupFixture {
     c.programFolder = folder.str();
     c.session = &session;
     c.variables = &vars;
+    c.io = &messages;
     return c;
   }
   xbase::Cursor& open(const char* table, const char* alias, xbase::Buffering b = xbase::Buffering::None) {
@@ -155,8 +157,8 @@ TEST(RecordDialogs, SaveStaysOpenWhileABoxRefusesAndTheCloseBoxThenKeepsNothing)
     });
     EXPECT_FALSE(c.run(f));
     EXPECT_TRUE(openAfterSave);
-    const std::vector<QString> said = f.messages.texts();
-    EXPECT_NE(std::find(said.begin(), said.end(), QString(c.refusal)), said.end());
+    const std::vector<std::string> said = f.messages.texts();
+    EXPECT_NE(std::find(said.begin(), said.end(), std::string(c.refusal)), said.end());
     EXPECT_EQ(storedChange(f, c), c.before);
     EXPECT_FALSE(f.session.cursor(c.alias).hasPendingChanges());
   }
@@ -191,10 +193,7 @@ TEST(RecordDialogs, TheCallShownIsTheStoredOneAndAChangeSavedMeanwhileIsWrittenO
     f.open("zlog", "zlog", xbase::Buffering::Table);
     savedElsewhere(f, "fname", "CARL");  // after the browse read the call
     std::vector<std::string> asked;
-    formbase::setMessageSink([&](const formbase::FormMessage& m) {
-      if (m.kind == formbase::MessageKind::YesNo) asked.push_back(m.text.toStdString());
-      return yes;
-    });
+    f.messages.yes = yes;
     bool openAfterNo = false;
     QString shownName;
     onDialog([&](formbase::RecordDialog& d) {
@@ -207,7 +206,7 @@ TEST(RecordDialogs, TheCallShownIsTheStoredOneAndAChangeSavedMeanwhileIsWrittenO
       if (openAfterNo) d.close();
     });
     const bool keep = calllog::runZloga(f.session, f.context(), f.io, nullptr);
-    formbase::setMessageSink({});
+    asked = f.messages.questions;
     EXPECT_EQ(shownName, "CARL");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], formbase::RecordDialog::writeOverQuestion("call").toStdString());

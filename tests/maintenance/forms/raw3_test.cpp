@@ -15,7 +15,7 @@
 #include "support/lookup_fixture.h"
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
-#include "formbase/form_messages.h"
+#include "support/recording_io.h"
 #include "formbase/lookup_runner.h"
 #include "maintenance/item_form_rules.h"
 #include "xbase/cursor.h"
@@ -26,25 +26,18 @@ using lkt::N;
 using lkt::S;
 
 struct ItemFolder : lkt::LookupFixture {
-  std::vector<std::string> said;   // transient messages
-  std::vector<std::string> asked;  // Yes/No questions
-  bool answer = true;
+  testing_io::RecordingIo messages;  // the form's messages; questions answered Yes
   std::vector<std::string> lookedUp;  // dispatcher:binding of the lookups asked for
 
   ItemFolder() {
     table("raw", {{{{"tagnum", S("PIPE")}, {"loc", S("MAIN")}, {"acode", S("Y")}}},
                   {{{"tagnum", S("PIPE")}, {"loc", S("WEST")}, {"acode", S("Y")}}},
                   {{{"tagnum", S("EDIT")}, {"loc", S("MAIN")}, {"acode", S("Y")}, {"desc", S("BEFORE")}}}});
-    formbase::setMessageSink([this](const formbase::FormMessage& m) {
-      if (m.kind == formbase::MessageKind::Transient) said.push_back(m.text.toStdString());
-      if (m.kind == formbase::MessageKind::YesNo) asked.push_back(m.text.toStdString());
-      return answer;
-    });
+    messages.yes = true;
     formbase::setLookupRunner(
         [this](const formbase::LookupRequest& r) { lookedUp.push_back(r.dispatcher + ":" + r.binding); });
   }
   ~ItemFolder() {
-    formbase::setMessageSink({});
     formbase::setLookupRunner({});
   }
   // The picker alias as the item picker leaves it to the form: unbuffered, limited to MAIN.
@@ -76,6 +69,7 @@ struct ItemFolder : lkt::LookupFixture {
     c.programFolder = folder.str();
     c.session = &session;
     c.variables = &vars;
+    c.io = &messages;
     return maintenance::runRaw3(c, folder.str());
   }
   std::vector<std::string> stored(const char* field) {
@@ -127,16 +121,16 @@ TEST(Raw3, AnItemNumberAndLocationThatAnotherListedItemHoldsIsRefused) {
   f.run([&](maintenance::Raw3Dialog& d) {
     const std::vector<std::string> refused{maintenance::kItemExists};
     type(d, "tagnum", "PIPE");  // PIPE at MAIN
-    EXPECT_EQ(f.said, refused);
-    f.said.clear();
+    EXPECT_EQ(f.messages.shown, refused);
+    f.messages.shown.clear();
     type(d, "loc", "EAST");
     type(d, "tagnum", "PIPE");
-    EXPECT_TRUE(f.said.empty());
+    EXPECT_TRUE(f.messages.shown.empty());
     type(d, "loc", "MAIN");  // back to MAIN: refused on leaving the location
-    EXPECT_EQ(f.said, refused);
-    f.said.clear();
+    EXPECT_EQ(f.messages.shown, refused);
+    f.messages.shown.clear();
     type(d, "loc", "WEST");  // WEST holds PIPE, but the picker's limit hides it
-    EXPECT_TRUE(f.said.empty());
+    EXPECT_TRUE(f.messages.shown.empty());
     click(d, "endEditSave");
   });
   EXPECT_EQ(f.stored("tagnum").at(2), "PIPE");
@@ -211,7 +205,7 @@ TEST(Raw3, ABlankMaintenanceCodeAsksForItsPickerUnlessNopopk) {
 TEST(Raw3, AChangeSavedElsewhereMeanwhileIsWrittenOverOnlyWhenTheUserSays) {
   for (bool yes : {true, false}) {
     ItemFolder f;
-    f.answer = yes;
+    f.messages.yes = yes;
     f.rawpop();
     bool saved = false;
     f.run([&](maintenance::Raw3Dialog& d) {
@@ -228,7 +222,7 @@ TEST(Raw3, AChangeSavedElsewhereMeanwhileIsWrittenOverOnlyWhenTheUserSays) {
       saved = d.endEditSave();
       if (!saved) click(d, "endEditRevert");
     });
-    EXPECT_EQ(f.asked.size(), 1u);
+    EXPECT_EQ(f.messages.questions.size(), 1u);
     EXPECT_EQ(saved, yes);
     EXPECT_EQ(f.stored("desc").at(2), yes ? "MINE" : "THEIRS");
   }

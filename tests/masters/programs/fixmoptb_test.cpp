@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "data/demo_data.h"
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "xbase/cursor.h"
@@ -48,7 +48,7 @@ class Fixmoptb : public testing::Test {
 
   testsupport::TempFolder folder{"fixmoptb"};
   std::string path;
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
 };
 
 TEST_F(Fixmoptb, KeepsTheEarliestOfEachTwoPartCode) {

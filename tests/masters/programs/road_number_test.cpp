@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/demo_data.h"
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "xbase/cursor.h"
@@ -32,7 +32,7 @@ class RoadNumber : public testing::Test {
   testsupport::TempFolder folder{"roadnumber"};
   std::string rdrec;
   std::unique_ptr<xbase::Cursor> roads;
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
 };
 
 TEST_F(RoadNumber, AnUnnumberedRoadGetsTheCounterAndTheCounterGrows) {

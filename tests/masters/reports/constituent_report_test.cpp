@@ -65,7 +65,7 @@ Names firstNames(const std::string& text) {
 TEST(ConstituentReport, TheRangesSelectOverTheFieldsWidthAndEachNumberPartByItself) {
   mrtest::MasterFolder data;
   writeConstituents(data.dir);
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, Value>> set;
@@ -97,7 +97,7 @@ TEST(ConstituentReport, TheRangesSelectOverTheFieldsWidthAndEachNumberPartByItse
 TEST(ConstituentReport, LabelsPrintThreeAcrossInTheOrderAsked) {
   mrtest::MasterFolder data;
   writeConstituents(data.dir);
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   auto form = masters::openConstituentReport(data.context());
   ASSERT_TRUE(form);
   vars().set("rpt_type4", Value::character("Three Labels Across"));
@@ -117,7 +117,7 @@ TEST(ConstituentReport, LabelsPrintThreeAcrossInTheOrderAsked) {
 
 TEST(ConstituentReport, ReopeningRestoresEveryDefault) {
   mrtest::MasterFolder data;
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   writeConstituents(data.dir);
   const Names names = {"beg", "end", "bzip", "ezip", "blname", "elname", "bsupnam", "esupnam", "bvend1", "evend1",
                        "bven14", "even14", "bemp1", "eemp1", "bemp14", "eemp14", "rpt_srt4", "rpt_type4"};

@@ -34,7 +34,7 @@ TEST(MasterLayouts, EveryLayoutRendersOverTheDemoData) {
   const mrtest::DemoFolder demo{"mrdemo"};
   const testsupport::TempFolder& folder = demo.folder;
   const formbase::FormContext ctx = demo.context();
-  fbtest::MessageLog log;
+  auto& log = demo.messages.fromNow();
   const std::string pdf = folder.file("out.pdf");
   int rendered = 0;
   // `shot`: a picture of the first page, named by the layout that ran.
@@ -85,7 +85,8 @@ TEST(MasterLayouts, AFieldTheDataLacksIsReportedWithItsLine) {
                                               "  field x=0 y=0 w=2in h=12pt expr=\"roadnme\"\nend\n";
   formbase::SelectionSpec s = masters::roadMasterSelection();
   s.types = {{"Bad", folder.file("Bad.layout")}};
-  fbtest::MessageLog log;
+  fbtest::RecordingIo log;
+  ctx.io = &log;
   auto form = std::make_unique<formbase::SelectionForm>(masters::roadMasterDialog(), s, ctx);
   ASSERT_TRUE(form->load());
   mrtest::printPdf(*form, folder.file("bad.pdf"));

@@ -48,6 +48,7 @@ const Town kTowns[] = {{"T02", "Beta Township"}, {"T01", "Alpha Township"}, {"",
 }  // namespace
 
 MasterFolder::MasterFolder() {
+  messages.yes = true;
   auto roads = xbase::Cursor::create(dir + "rdmast.dbf", data::table("rdmast").schema());
   for (const Road& r : kRoads) {
     roads->appendBlank();
@@ -69,11 +70,15 @@ MasterFolder::MasterFolder() {
   }
 }
 
-DemoFolder::DemoFolder(const char* name) : folder{name} { data::createDemoDataFolder(folder.str()); }
+DemoFolder::DemoFolder(const char* name) : folder{name} {
+  data::createDemoDataFolder(folder.str());
+  messages.yes = true;
+}
 
 formbase::FormContext DemoFolder::context() const {
   formbase::FormContext c;
   c.dataFolder = c.programFolder = folder.str();
+  c.io = &messages;
   return c;
 }
 
@@ -81,6 +86,7 @@ formbase::FormContext MasterFolder::context() const {
   formbase::FormContext c;
   c.dataFolder = dir;
   c.programFolder = dir;
+  c.io = &messages;
   return c;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formbase/selection.h"
+#include "support/recording_io.h"
 #include "support/temp_folder.h"
 
 namespace mrtest {
@@ -14,6 +15,7 @@ namespace mrtest {
 struct MasterFolder {
   testsupport::TempFolder folder{"mr"};
   std::string dir = folder.str();
+  mutable testing_io::RecordingIo messages;  // the forms' messages; questions answered Yes
   MasterFolder();
   formbase::FormContext context() const;
 };
@@ -21,6 +23,7 @@ struct MasterFolder {
 // The demo data folder, as the program makes it at its first start.
 struct DemoFolder {
   testsupport::TempFolder folder;
+  mutable testing_io::RecordingIo messages;  // the forms' messages; questions answered Yes
   explicit DemoFolder(const char* name);
   formbase::FormContext context() const;
 };

@@ -39,7 +39,7 @@ std::unique_ptr<formbase::SelectionForm> openForm(const mrtest::MasterFolder& da
 
 TEST(RoadMasterReport, TheBoundsSelectLiveSectionsWithTheirOwnComparisons) {
   mrtest::MasterFolder data;
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, Value>> set;
@@ -75,7 +75,7 @@ TEST(RoadMasterReport, TheBoundsSelectLiveSectionsWithTheirOwnComparisons) {
 
 TEST(RoadMasterReport, EachReportTypeAndOrderPrintsItsLayoutInItsOrder) {
   mrtest::MasterFolder data;
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   struct Case {
     const char *type, *order, *layout;
     Routes printed;  // empty: not checked
@@ -133,7 +133,7 @@ TEST(RoadMasterReport, EachSectionPrintsItsTownshipAndOneWithAnUnknownTownshipPr
 
 TEST(RoadMasterReport, OutputsCloseOnlyAfterTheSpreadsheetAndTheProposedPdfNeedsItsFolder) {
   mrtest::MasterFolder data;
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   report::hooks::setPrintDialogHook([](QPrinter&, QWidget*) { return false; });
   report::hooks::setPreviewHook([](QPrintPreviewDialog&) {});
   auto form = openForm(data);
@@ -143,7 +143,7 @@ TEST(RoadMasterReport, OutputsCloseOnlyAfterTheSpreadsheetAndTheProposedPdfNeeds
   EXPECT_EQ(form->pdfFileBox()->text().toStdString(), data.dir + "pdffiles/RDMAST.pdf");
   // The proposal's folder does not exist: refused, nothing written, still open.
   form->outputButton("PDF")->click();
-  EXPECT_TRUE(log.saw("Please Enter a Valid Name of the PDF to Create"));
+  EXPECT_TRUE(log.sawPart("Please Enter a Valid Name of the PDF to Create"));
   EXPECT_FALSE(std::filesystem::exists(data.dir + "pdffiles"));
   for (const char* output : {"Printer", "Screen", "PDF"}) {
     form->outputButton(output)->click();

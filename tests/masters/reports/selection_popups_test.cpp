@@ -48,7 +48,7 @@ std::string pickerOf(const std::string& dispatcher, const std::string& binding) 
 TEST(SelectionPopups, EachBoxReachesThePickerItIsFor) {
   const mrtest::DemoFolder demo{"mrpop"};
   const formbase::FormContext context = demo.context();
-  fbtest::MessageLog log;
+  auto& log = demo.messages.fromNow();
   std::vector<formbase::LookupRequest> requests;
   formbase::setLookupRunner([&](const formbase::LookupRequest& r) { requests.push_back(r); });
   const Selection selections[] = {
@@ -84,7 +84,7 @@ TEST(SelectionPopups, EachBoxReachesThePickerItIsFor) {
       fbtest::pump(10);
       if (*b.picker == '\0') {
         EXPECT_TRUE(requests.empty());
-        EXPECT_TRUE(log.saw("Popup selection is not available for this field"));
+        EXPECT_TRUE(log.sawPart("Popup selection is not available for this field"));
         continue;
       }
       ASSERT_EQ(requests.size(), 1u);

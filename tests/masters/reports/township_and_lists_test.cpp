@@ -45,7 +45,7 @@ const masters::MasterList& list(const std::string& launcher) {
 
 TEST(TownshipReport, TheIdBoundsSelectLiveTownshipsTheBlankIdAtTheDefaults) {
   mrtest::MasterFolder data;
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   struct Case {
     const char* what;
     const char *from, *to, *order;
@@ -86,7 +86,7 @@ TEST(MasterLists, EachDialogHasItsOwnNameProposalAndSpreadsheetButton) {
                   {"selmoptb", "WORKCODE", true}, {"selclass", "SELCLASS", true}, {"seltype", "SELTYPE", true},
                   {"selmail", "ADDMAIL", false}};
   ASSERT_EQ(masters::masterLists().size(), std::size(expected));
-  fbtest::MessageLog log;
+  auto& log = data.messages.fromNow();
   for (const Expect& e : expected) {
     SCOPED_TRACE(e.launcher);
     auto form = masters::openMasterList(list(e.launcher), data.context());

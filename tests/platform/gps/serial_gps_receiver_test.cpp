@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "support/scripted_io.h"
+#include "support/recording_io.h"
 #include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "calllog/position_sources.h"
@@ -92,7 +92,7 @@ TEST(SerialGpsReceiver, TheLogTakesTheReceiversPositionOrSaysNoneAnswers) {
   {
     PtyReceiver silent(true, false);
     SerialGpsReceiver gps(silent.device(), std::chrono::milliseconds(500));
-    testing_io::ScriptedIo io;
+    testing_io::RecordingIo io;
     EXPECT_EQ(calllog::retrieveGpsLocation(*zlog, *gpsdeflt, gps, start, folder.str(), io, {}),
               calllog::PositionTaken::NoReceiver);
     EXPECT_EQ(io.waited, std::vector<std::string>{"GPS Receiver not communicating on port        1 Check System Variables"});
@@ -100,7 +100,7 @@ TEST(SerialGpsReceiver, TheLogTakesTheReceiversPositionOrSaysNoneAnswers) {
   }
   PtyReceiver receiver(true);
   SerialGpsReceiver gps(receiver.device(), std::chrono::milliseconds(3000));
-  testing_io::ScriptedIo io;
+  testing_io::RecordingIo io;
   EXPECT_EQ(calllog::retrieveGpsLocation(*zlog, *gpsdeflt, gps, start, folder.str(), io, {}), calllog::PositionTaken::Taken);
   EXPECT_EQ(io.shown.at(0), "GPS Receiver detected on port        1");
   EXPECT_NEAR(zlog->number("latitude"), 41.5, 1e-8);

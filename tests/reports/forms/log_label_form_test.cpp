@@ -46,7 +46,7 @@ Names callers(const std::string& text) {
 TEST(LogLabelForm, LabelsComeInTheChosenOrderOfSeveralKeys) {
   LabelFolder f;
   testsupport::TempFolder out{"selzlog2-out"};
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   const Names before = f.files();
   auto form = reports::launchLogLabels(f.context());
   ASSERT_TRUE(form);
@@ -85,7 +85,7 @@ TEST(LogLabelForm, LabelsComeInTheChosenOrderOfSeveralKeys) {
 TEST(LogLabelForm, AnEmptyMatchStillRunsTheOutputPrintsNoLabelAndLeavesTheFormOpen) {
   LabelFolder f;
   testsupport::TempFolder out{"selzlog2-out"};
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::launchLogLabels(f.context());
   ASSERT_TRUE(form);
   form->show();
@@ -105,7 +105,7 @@ TEST(LogLabelForm, AnEmptyMatchStillRunsTheOutputPrintsNoLabelAndLeavesTheFormOp
 
 TEST(LogLabelForm, ClosingReleasesTheRangesAndBothLists) {
   LabelFolder f;
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   {
     auto form = reports::launchLogLabels(f.context());
     ASSERT_TRUE(form);

@@ -82,7 +82,7 @@ const char* const kSixteenPairs[] = {"route", "date", "datec", "rdname", "twp", 
 TEST(LogReportForm, TheDefaultsPrintEveryCallToPdfAndLeaveNoWorkTable) {
   LogFolder f;
   testsupport::TempFolder out{"selzlog-out"};
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::launchLogReport(f.context());
   ASSERT_TRUE(form);
   EXPECT_EQ(form->objectName(), "LOGRPT");
@@ -117,7 +117,7 @@ TEST(LogReportForm, TheDefaultsPrintEveryCallToPdfAndLeaveNoWorkTable) {
 TEST(LogReportForm, ANarrowedRangePrintsOnlyItsCalls) {
   LogFolder f;
   testsupport::TempFolder out{"selzlog-out"};
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::launchLogReport(f.context());
   ASSERT_TRUE(form);
   struct Case {
@@ -144,7 +144,7 @@ TEST(LogReportForm, ANarrowedRangePrintsOnlyItsCalls) {
 TEST(LogReportForm, NoMatchPrintsNothingAndShowsNoMessage) {
   LogFolder f;
   testsupport::TempFolder out{"selzlog-out"};
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::launchLogReport(f.context());
   ASSERT_TRUE(form);
   vars().set("mcname5", S("NOBODY"));
@@ -158,18 +158,18 @@ TEST(LogReportForm, NoMatchPrintsNothingAndShowsNoMessage) {
 
 TEST(LogReportForm, ARefusedPdfNameStillDeletesTheWorkTable) {
   LogFolder f;
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::launchLogReport(f.context());
   ASSERT_TRUE(form);
   printPdf(*form, f.data.file("no-such-folder/x.pdf"));
-  EXPECT_TRUE(log.saw("Please Enter a Valid Name of the PDF to Create"));
+  EXPECT_TRUE(log.sawPart("Please Enter a Valid Name of the PDF to Create"));
   EXPECT_TRUE(f.workFiles().empty());
 }
 
 TEST(LogReportForm, EachOutputPrintsItsColumnOfTheLayoutTable) {
   LogFolder f;
   testsupport::TempFolder out{"selzlog-out"};
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::launchLogReport(f.context());
   ASSERT_TRUE(form);
   struct Case {
@@ -196,7 +196,7 @@ TEST(LogReportForm, TheReportOrderIsKeptInZlogoptAndAStrangeOneSortsByLogNumber)
   {
     LogFolder f("Not An Order");
     testsupport::TempFolder out{"selzlog-out"};
-    fbtest::MessageLog log;
+    auto& log = f.messages.fromNow();
     auto form = reports::launchLogReport(f.context());
     ASSERT_TRUE(form);
     auto* order = qobject_cast<QComboBox*>(form->fields().control(reports::kReportOrderBinding)->widget());
@@ -220,7 +220,7 @@ TEST(LogReportForm, CreateXlsFileClosesTheFormWithOrWithoutAMatch) {
   for (bool match : {true, false}) {
     SCOPED_TRACE(match ? "with calls" : "without a call");
     LogFolder f;
-    fbtest::MessageLog log;
+    auto& log = f.messages.fromNow();
     auto form = reports::launchLogReport(f.context());
     ASSERT_TRUE(form);
     if (!match) {
@@ -248,7 +248,7 @@ TEST(LogReportForm, CreateXlsFileClosesTheFormWithOrWithoutAMatch) {
 
 TEST(LogReportForm, TheLauncherSetsSixteenPairsAndClosingReleasesThemAndBothChoices) {
   LogFolder f;
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   // A caller's Home Phone stays; a leftover route bound is reset by the launcher.
   vars().declare("mhome5", S("555-111-2222"));
   vars().declare("mroute5", S("R9"));
@@ -274,7 +274,7 @@ TEST(LogReportForm, TheLauncherSetsSixteenPairsAndClosingReleasesThemAndBothChoi
 
 TEST(LogReportForm, TheReportsBarOpensTheFormOnceAndF5WantsATextBox) {
   LogFolder f;
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   formbase::Registry registry;
   reports::registerAll(registry);
   ASSERT_TRUE(registry.has("selzlog"));
@@ -298,5 +298,5 @@ TEST(LogReportForm, TheReportsBarOpensTheFormOnceAndF5WantsATextBox) {
   list->setFocus();
   fbtest::pumpUntil([&] { return list->hasFocus(); });
   QTest::keyClick(list, Qt::Key_F5);
-  EXPECT_TRUE(log.saw("Place cursor in textbox first"));
+  EXPECT_TRUE(log.sawPart("Place cursor in textbox first"));
 }

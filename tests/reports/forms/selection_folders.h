@@ -9,6 +9,7 @@
 
 #include "formbase/core/form_context.h"
 #include "formbase/core/variables.h"
+#include "support/recording_io.h"
 #include "support/temp_folder.h"
 #include "xbase/value.h"
 
@@ -22,10 +23,12 @@ inline xbase::Value D(int y, int m, int d) { return xbase::Value::ofDate(xbase::
 struct SelectionFolders {
   testsupport::TempFolder data;
   testsupport::TempFolder program;
-  explicit SelectionFolders(const std::string& tag) : data(tag), program(tag + "-prog") {}
+  mutable testing_io::RecordingIo messages;  // the forms' messages; questions answered Yes
+  explicit SelectionFolders(const std::string& tag) : data(tag), program(tag + "-prog") { messages.yes = true; }
 
   formbase::FormContext context() const {
     formbase::FormContext c;
+    c.io = &messages;
     c.dataFolder = data.str();
     c.programFolder = program.str();
     return c;

@@ -44,7 +44,7 @@ void countGatherings(const char* step) {
 TEST(StatusReportForm, EachPrinterPressGathersAfreshAndLeavesNoWorkTable) {
   StatusFolder f;
   testsupport::TempFolder out{"selworkf-out"};
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::openStatusReport(f.context());
   ASSERT_TRUE(form);
   EXPECT_EQ(form->objectName(), "WORPTS");
@@ -79,13 +79,13 @@ TEST(StatusReportForm, EachPrinterPressGathersAfreshAndLeavesNoWorkTable) {
   EXPECT_NE(report::testing::pdfText(printed).find("YOUNG"), std::string::npos);
   // The steps' notices pass in the message window; nothing else is said.
   Names said;
-  for (const auto& m : log.seen) said.push_back(m.text.toStdString() + (m.kind == formbase::MessageKind::Transient ? "" : " (not transient)"));
+  for (const auto& m : log.seen) said.push_back(m.text.toStdString() + (m.kind == testing_io::MessageKind::Transient ? "" : " (not transient)"));
   EXPECT_EQ(said, (Names{"Select Work Orders", "Select Work Orders"}));
 }
 
 TEST(StatusReportForm, F5OnTheListPassesItsBindingWithoutTheTextBoxTest) {
   StatusFolder f;
-  fbtest::MessageLog log;
+  auto& log = f.messages.fromNow();
   auto form = reports::openStatusReport(f.context());
   ASSERT_TRUE(form);
   form->show();
@@ -95,6 +95,6 @@ TEST(StatusReportForm, F5OnTheListPassesItsBindingWithoutTheTextBoxTest) {
   list->setFocus();
   fbtest::pumpUntil([&] { return list->hasFocus(); });
   QTest::keyClick(list, Qt::Key_F5);
-  EXPECT_FALSE(log.saw("Place cursor in textbox first"));
-  EXPECT_TRUE(log.saw("Popup selection is not available for this field"));
+  EXPECT_FALSE(log.sawPart("Place cursor in textbox first"));
+  EXPECT_TRUE(log.sawPart("Popup selection is not available for this field"));
 }

@@ -1,0 +1,45 @@
+// The forms' way to the user (see form_io.h).
+#include "formbase/form_io.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace formbase {
+namespace {
+
+constexpr const char* kIoProperty = "callwardUserIo";
+
+app_core::UserIo* ioUp(const QObject* o) {
+  for (; o; o = o->parent())
+    if (const QVariant v = o->property(kIoProperty); v.isValid())
+      if (auto* io = static_cast<app_core::UserIo*>(v.value<void*>())) return io;
+  return nullptr;
+}
+
+QWidget* widgetUp(const QObject* o) {
+  for (; o; o = o->parent())
+    if (o->isWidgetType()) return const_cast<QWidget*>(static_cast<const QWidget*>(o));
+  return nullptr;
+}
+
+}  // namespace
+
+void setFormIo(QObject* form, app_core::UserIo* io) {
+  form->setProperty(kIoProperty, io ? QVariant::fromValue(static_cast<void*>(io)) : QVariant());
+}
+
+FormIo::FormIo(const QObject* part) : own_(widgetUp(part)), io_(ioUp(part)) {
+  if (!io_) io_ = &own_;
+}
+
+void FormIo::show(const QString& text) const { io_->show(text.toStdString()); }
+
+void FormIo::message(const QString& text, const QString& title, app_core::Icon icon) const {
+  io_->message(text.toStdString(), title.toStdString(), icon);
+}
+
+bool FormIo::askYesNo(const QString& text, const QString& title, app_core::Icon icon, bool defaultNo) const {
+  return io_->askYesNo(text.toStdString(), title.toStdString(), icon, defaultNo);
+}
+
+}  // namespace formbase
