@@ -5,6 +5,8 @@
 namespace calllog {
 namespace {
 
+using data::Bound;
+using data::FilterCondition;
 using xbase::Value;
 
 Value blanks(size_t n) { return Value::character(std::string(n, ' ')); }
@@ -74,8 +76,8 @@ xbase::Predicate browseFilter(const LogBounds& b) {
   return xbase::Predicate::allOf(std::move(parts));
 }
 
-FilterConditions newFilterConditions(const LogBounds& b) {
-  FilterConditions out{FilterCondition::number_("vendorno", Bound::AtLeast, 0)};
+data::FilterConditions newFilterConditions(const LogBounds& b) {
+  data::FilterConditions out{FilterCondition::number_("vendorno", Bound::AtLeast, 0)};
   const auto& ranges = logRanges();
   for (size_t i = 0; i < ranges.size(); ++i) {
     const LogRange& r = ranges[i];

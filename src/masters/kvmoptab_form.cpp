@@ -2,12 +2,11 @@
 // user's saved order and filter of the work codes applied again while they are the selected table.
 #include <QEvent>
 
-#include "calllog/saved_filter_row.h"
+#include "data/saved_filter.h"
 #include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
 #include "masters/browse_filters.h"
 #include "masters/field_note.h"
-#include "masters/filter_in_force.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "xbase/codepage.h"
@@ -74,13 +73,12 @@ class KvmoptabForm : public MasterForm {
     xbase::Cursor* t = mainTable();
     xbase::Cursor* selected = session().selected();
     if (!t || selected != t) return;
-    const std::optional<calllog::SavedFilterRow> row = calllog::readSavedFilter(context().programFolder, "moptab");
+    const std::optional<data::SavedFilterRow> row = data::readSavedFilter(context().programFolder, "moptab");
     if (!row) return;
-    calllog::FilterInForce state = row->state;
+    data::FilterInForce state = row->state;
     std::string why = row->why;
     if (row->filterIgnored) state.conditions.clear();
-    if (calllog::applySavedFilter(*t, state, &why)) noteFilterInForce(*t, state.conditions);
-    else forgetFilterInForce(*t);
+    keptFilter().note(data::applySavedFilter(*t, state, &why) ? state.conditions : data::FilterConditions{});
     reportUnusedFilter(why);
     if (bar()) bar()->NavRefresh();
     refreshForm();

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTabWidget>
 
-#include "calllog/saved_filter.h"
+#include "data/saved_filter.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_user_io.h"
@@ -95,7 +95,7 @@ void KvroadForm::beforeAdd() {
   if (xbase::Cursor* road = mainTable()) {
     session().select("rdmast");
     road->clearFilter();
-    calllog::savefilt(session(), context().programFolder);
+    data::savefilt(session(), context().programFolder);
   }
 }
 

@@ -7,7 +7,6 @@
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "formbase/key_preview.h"
-#include "masters/filter_in_force.h"
 #include "xbase/data_session.h"
 
 namespace masters {
@@ -40,17 +39,13 @@ MasterForm::MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* 
       guards_(std::move(spec.guards)),
       browseFilter_(std::move(spec.browseFilter)) {}
 
-MasterForm::~MasterForm() {
-  if (xbase::Cursor* t = mainTable()) forgetFilterInForce(*t);
-}
-
 bool MasterForm::openBrowse() {
   if (!browseFilter_) return KvForm::openBrowse();
   formbase::FormContext c = context();
   c.session = &session();
   c.variables = &variables();
   session().select(spec().mainAlias);
-  bool chosen = runBrowseFilter(browseFilter_(), c, this);
+  bool chosen = formbase::runBrowseFilter(browseFilter_(), c, keptFilter_, this);
   session().select(spec().mainAlias);
   return chosen;
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/kept_filter.h"
+#include "formbase/browse_filter/browse_filter.h"
 #include "formbase/kvform.h"
-#include "masters/browse_filter.h"
 
 namespace masters {
 
@@ -25,7 +26,7 @@ struct MasterSpec {
   std::string dispatcher2;  // F6's, where F6 starts a second lookup ("popmop2")
   std::vector<PopupGuard> guards;
   // The bar's Browse opens this browse filter on the form's table; none: the base browse.
-  std::function<BrowseFilterSpec()> browseFilter;
+  std::function<formbase::BrowseFilterSpec()> browseFilter;
 };
 
 // A form over one table, shared from the data folder: the form's object name, window caption and
@@ -37,7 +38,6 @@ class MasterForm : public formbase::KvForm {
   Q_OBJECT
  public:
   MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent = nullptr);
-  ~MasterForm() override;
   const std::string& dispatcher() const { return spec().dispatcher; }
 
  protected:
@@ -45,11 +45,14 @@ class MasterForm : public formbase::KvForm {
   bool keyPress(QKeyEvent* e) override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
   bool openBrowse() override;
+  // The filter the browse filter or a saved row left on the form's table.
+  data::KeptFilter& keptFilter() { return keptFilter_; }
 
  private:
   std::string firstField_;
   std::vector<PopupGuard> guards_;
-  std::function<BrowseFilterSpec()> browseFilter_;
+  std::function<formbase::BrowseFilterSpec()> browseFilter_;
+  data::KeptFilter keptFilter_;
 };
 
 }  // namespace masters

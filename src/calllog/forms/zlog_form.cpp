@@ -14,7 +14,7 @@
 #include "calllog/forms/log_boxes.h"
 #include "calllog/log_numbering.h"
 #include "calllog/road_section_check.h"
-#include "calllog/saved_filter.h"
+#include "data/saved_filter.h"
 #include "calllog/zlog_record.h"
 #include "platform/gps/gps_receiver.h"
 #include "data/field_text.h"
@@ -115,7 +115,7 @@ void ZlogForm::beforeAdd() {
   xbase::Cursor* zlog = mainTable();
   filterState_.clearFilter(*zlog);
   try {
-    savefilt(session(), context().programFolder);
+    data::savefilt(session(), context().programFolder);
   } catch (const std::exception& e) {
     io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }

@@ -5,17 +5,15 @@
 #pragma once
 #include <vector>
 
-#include "calllog/filter_conditions.h"
+#include "data/filter_conditions.h"
 #include "formbase/selection.h"
 
 namespace formbase {
+
 class Variables;
-}
 
-namespace masters {
+data::FilterConditions newFilterConditions(const data::FilterConditions& always,
+                                              const std::vector<Range>& ranges,
+                                           const Variables& vars);
 
-calllog::FilterConditions newFilterConditions(const calllog::FilterConditions& always,
-                                              const std::vector<formbase::Range>& ranges,
-                                              const formbase::Variables& vars);
-
-}  // namespace masters
+}  // namespace formbase

@@ -1,12 +1,12 @@
-#include "masters/browse_conditions.h"
+#include "formbase/browse_filter/browse_conditions.h"
 
 #include "formbase/core/variables.h"
 #include "xbase/value.h"
 
-namespace masters {
+namespace formbase {
 
-using calllog::Bound;
-using calllog::FilterCondition;
+using data::Bound;
+using data::FilterCondition;
 
 namespace {
 
@@ -14,24 +14,24 @@ bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 
 }  // namespace
 
-calllog::FilterConditions newFilterConditions(const calllog::FilterConditions& always,
-                                              const std::vector<formbase::Range>& ranges,
-                                              const formbase::Variables& vars) {
-  calllog::FilterConditions out = always;
-  for (const formbase::Range& r : ranges) {
+data::FilterConditions newFilterConditions(const data::FilterConditions& always,
+                                              const std::vector<Range>& ranges,
+                                              const Variables& vars) {
+  data::FilterConditions out = always;
+  for (const Range& r : ranges) {
     auto from = vars.get(r.fromVar).value_or(r.fromDefault);
     auto to = vars.get(r.toVar).value_or(r.toDefault);
     switch (r.kind) {
-      case formbase::RangeKind::Text:
+      case RangeKind::Text:
         if (!blank(from.text)) out.push_back(FilterCondition::text_(r.field, Bound::AtLeast, from.text));
         if (!xbase::textEquals(to.text, r.toDefault.text) || blank(to.text))
           out.push_back(FilterCondition::text_(r.field, Bound::AtMost, to.text));
         break;
-      case formbase::RangeKind::Date:
+      case RangeKind::Date:
         if (!from.date.empty()) out.push_back(FilterCondition::date_(r.field, Bound::AtLeast, from.date));
         if (to.date != r.toDefault.date) out.push_back(FilterCondition::date_(r.field, Bound::AtMost, to.date));
         break;
-      case formbase::RangeKind::Number:
+      case RangeKind::Number:
         if (from.number != r.fromDefault.number) out.push_back(FilterCondition::number_(r.field, Bound::AtLeast, from.number));
         if (to.number != r.toDefault.number) out.push_back(FilterCondition::number_(r.field, Bound::AtMost, to.number));
         break;
@@ -40,4 +40,4 @@ calllog::FilterConditions newFilterConditions(const calllog::FilterConditions& a
   return out;
 }
 
-}  // namespace masters
+}  // namespace formbase

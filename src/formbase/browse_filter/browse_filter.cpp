@@ -1,22 +1,21 @@
-#include "masters/browse_filter.h"
+#include "formbase/browse_filter/browse_filter.h"
 
 #include <QEvent>
 
-#include "calllog/saved_filter_row.h"
-#include "formbase/form_messages.h"
+#include "data/kept_filter.h"
+#include "formbase/browse_filter/browse_conditions.h"
 #include "formbase/core/variables.h"
+#include "formbase/form_messages.h"
 #include "formbase/window_size.h"
-#include "masters/browse_conditions.h"
-#include "masters/filter_in_force.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
 
-namespace masters {
+namespace formbase {
 namespace {
 
-formbase::DialogSpec dialogSpec(const BrowseFilterSpec& f) {
-  formbase::DialogSpec s;
+DialogSpec dialogSpec(const BrowseFilterSpec& f) {
+  DialogSpec s;
   s.name = f.name;
   s.caption = f.caption;
   s.heading = "Browse Form Selection Screen";
@@ -27,15 +26,15 @@ formbase::DialogSpec dialogSpec(const BrowseFilterSpec& f) {
   s.dispatcher = f.dispatcher;
   s.textBoxTest = f.textBoxTest;
   s.normalOnActivate = f.maximizeByMarker;
-  for (const formbase::Range& r : f.ranges) {
+  for (const Range& r : f.ranges) {
     for (auto& v : r.variables()) s.variables.push_back(std::move(v));
-    formbase::FieldTable boxes = r.boxes();
+    FieldTable boxes = r.boxes();
     if (&r == &f.ranges.front()) {  // the captions and the two columns of boxes under their headings
       boxes[0].labelHeading = "Include";
       boxes[0].heading = "FROM";
       boxes[1].heading = "TO";
     }
-    for (formbase::FieldSpec box : boxes) {
+    for (FieldSpec box : boxes) {
       if (!box.label.empty() && box.label.back() == ':') box.label.pop_back();  // the captions stand alone
       for (const auto& [binding, hint] : f.hints)
         if (binding == box.binding) box.entry.hint = hint;
@@ -46,39 +45,45 @@ formbase::DialogSpec dialogSpec(const BrowseFilterSpec& f) {
     std::vector<std::string> labels;
     for (const SortChoice& o : f.orders) labels.push_back(o.label);
     s.variables.emplace_back(f.orderVar, xbase::Value::character(f.defaultOrder));
-    s.fields.push_back(formbase::FieldSpec(f.orderVar, "Sort Order", formbase::list(labels)));
+    s.fields.push_back(FieldSpec(f.orderVar, "Sort Order", list(labels)));
   }
   if (!f.editVar.empty()) {
     s.variables.emplace_back(f.editVar, xbase::Value::character("No"));
-    s.fields.push_back(formbase::FieldSpec(f.editVar, "Allow Editing in Browse Window?", formbase::list({"Yes", "No"})));
+    s.fields.push_back(FieldSpec(f.editVar, "Allow Editing in Browse Window?", list({"Yes", "No"})));
   }
   return s;
 }
 
-std::string textOf(const formbase::Variables& vars, const std::string& name) {
+std::string textOf(const Variables& vars, const std::string& name) {
   auto v = name.empty() ? std::nullopt : vars.get(name);
   return v ? xbase::rtrim(v->text) : std::string();
 }
 
 }  // namespace
 
-BrowseFilterForm::BrowseFilterForm(BrowseFilterSpec spec, formbase::FormContext context, QWidget* parent)
-    : RptForm(dialogSpec(spec), std::move(context), parent), filter_(std::move(spec)) {
+BrowseFilterForm::BrowseFilterForm(BrowseFilterSpec spec, FormContext context, data::KeptFilter* kept,
+                                   QWidget* parent)
+    : RptForm(dialogSpec(spec), std::move(context), parent),
+      filter_(std::move(spec)),
+      ownKept_(kept ? nullptr : std::make_unique<data::KeptFilter>()),
+      kept_(kept ? *kept : *ownKept_) {
   setModal(true);
 }
+
+BrowseFilterForm::~BrowseFilterForm() = default;
 
 xbase::Cursor& BrowseFilterForm::table() { return session()->cursor(filter_.table); }
 
 bool BrowseFilterForm::editable() const {
   if (filter_.editVar.empty()) return filter_.alwaysEditable;
-  const formbase::Variables& vars = context().variables ? *context().variables : formbase::Variables::global();
+  const Variables& vars = context().variables ? *context().variables : Variables::global();
   return textOf(vars, filter_.editVar) == "Yes";
 }
 
 bool BrowseFilterForm::load() {
   if (!context().session || !session()->find(filter_.table)) {
-    formbase::messageBox(this, QStringLiteral("The table to browse is not open."), QStringLiteral(" "),
-                         formbase::MessageIcon::Exclamation);
+    messageBox(this, QStringLiteral("The table to browse is not open."), QStringLiteral(" "),
+                         MessageIcon::Exclamation);
     return false;
   }
   session()->select(filter_.table);
@@ -93,14 +98,14 @@ bool BrowseFilterForm::load() {
   };
   addContinueButton("cmdPrevious", QStringLiteral("Browse/Previous Filter"), browseAfter([] {}));
   addContinueButton("cmdClear", QStringLiteral("Browse/Clear Filter"), browseAfter([this] {
-                      setFilterInForce(table(), {});
+                      kept_.clear(table());
                       table().first();
                     }));
   return true;
 }
 
 void BrowseFilterForm::setOrder() {
-  const formbase::Variables& vars = context().variables ? *context().variables : formbase::Variables::global();
+  const Variables& vars = context().variables ? *context().variables : Variables::global();
   std::string label = textOf(vars, filter_.orderVar);
   std::string tag;
   for (const SortChoice& o : filter_.orders)
@@ -112,11 +117,11 @@ void BrowseFilterForm::setOrder() {
 
 void BrowseFilterForm::continueStep() {
   xbase::Cursor& t = table();
-  setFilterInForce(t, {});
+  kept_.clear(t);
   setOrder();
   if (filter_.newFilter) {
-    const formbase::Variables& vars = context().variables ? *context().variables : formbase::Variables::global();
-    setFilterInForce(t, newFilterConditions(filter_.always, filter_.ranges, vars));
+    const Variables& vars = context().variables ? *context().variables : Variables::global();
+    kept_.set(t, newFilterConditions(filter_.always, filter_.ranges, vars));
   }
   t.first();
   browse_ = true;
@@ -125,29 +130,29 @@ void BrowseFilterForm::continueStep() {
 
 void BrowseFilterForm::closing() {
   try {
-    calllog::writeSavedFilter(context().programFolder, filter_.table, {filterInForce(table()), table().order()});
+    kept_.save(context().programFolder, filter_.table, table());
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
   }
   session()->select(filter_.table);
 }
 
 void BrowseFilterForm::changeEvent(QEvent* e) {
   if (filter_.maximizeByMarker && e->type() == QEvent::ActivationChange && isActiveWindow() &&
-      formbase::maximizedByMarker(context().programFolder)) {
+      maximizedByMarker(context().programFolder)) {
     QDialog::changeEvent(e);
-    if (!isMaximized()) formbase::openMaximized(this);
+    if (!isMaximized()) openMaximized(this);
     return;
   }
   RptForm::changeEvent(e);
 }
 
-formbase::BrowseWindow* browseWindowOf(BrowseFilterForm& form, QWidget* parent) {
+BrowseWindow* browseWindowOf(BrowseFilterForm& form, QWidget* parent) {
   const BrowseFilterSpec& f = form.filterSpec();
   bool editable = form.editable();
   std::string layout = editable && !f.editLayout.empty() ? f.editLayout : f.layout;
-  auto columns = f.columns.empty() ? formbase::everyField(form.table()) : f.columns;
-  auto* w = new formbase::BrowseWindow(form.table(), std::move(columns), QString(), layout, parent);
+  auto columns = f.columns.empty() ? everyField(form.table()) : f.columns;
+  auto* w = new BrowseWindow(form.table(), std::move(columns), QString(), layout, parent);
   w->setObjectName(QString::fromStdString(f.name) + QStringLiteral("Browse"));
   w->setEditable(editable);
   w->allowAdding(f.adding);
@@ -155,15 +160,16 @@ formbase::BrowseWindow* browseWindowOf(BrowseFilterForm& form, QWidget* parent) 
   return w;
 }
 
-bool runBrowseFilter(const BrowseFilterSpec& spec, const formbase::FormContext& context, QWidget* parent) {
-  BrowseFilterForm form(spec, context, parent);
+bool runBrowseFilter(const BrowseFilterSpec& spec, const FormContext& context, data::KeptFilter& kept,
+                     QWidget* parent) {
+  BrowseFilterForm form(spec, context, &kept, parent);
   if (!form.load()) return false;
   form.exec();
   if (!form.browseChosen()) return true;
-  formbase::BrowseWindow* w = browseWindowOf(form, parent);
+  BrowseWindow* w = browseWindowOf(form, parent);
   w->setWindowModality(Qt::ApplicationModal);
   if (parent) w->move(parent->mapToGlobal(QPoint(0, 0)));  // over the entry form, in the main window
-  return w->runUntilClosed() != formbase::ClosingKey::Esc;
+  return w->runUntilClosed() != ClosingKey::Esc;
 }
 
-}  // namespace masters
+}  // namespace formbase
