@@ -88,9 +88,9 @@ CdxTree::Pos CdxTree::findLeaf(std::string_view key, uint32_t recno) {
   uint32_t off = store_.tagHeader(header_).root;
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
-    auto n = load(off);
+    const std::shared_ptr<const CdxNode>& n = store_.nodeRef(off, keyLength_, pad_);
     size_t i = search(*n, key, recno);
-    if (n->leaf()) return Pos{std::move(n), i};
+    if (n->leaf()) return Pos{n, i};
     if (n->count() == 0) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has an empty interior page.");
     off = n->children[std::min(i, n->count() - 1)];
   }
@@ -361,11 +361,15 @@ bool CdxTree::erase(std::string_view key, uint32_t recno) {
 
 bool CdxWalker::settle(const CdxTree::Pos& p) {
   pos_ = p;
+  return settleHere();
+}
+
+bool CdxWalker::settleHere() {
   generation_ = tree_->store().generation();
-  valid_ = p.valid();
+  valid_ = pos_.valid();
   if (valid_) {
-    key_.assign(p.leaf->key(p.idx));
-    recno_ = p.leaf->recnos[p.idx];
+    key_.assign(pos_.leaf->key(pos_.idx));
+    recno_ = pos_.leaf->recnos[pos_.idx];
   }
   return valid_;
 }
@@ -380,10 +384,9 @@ bool CdxWalker::last() { return edge(descending_); }
 bool CdxWalker::step(bool forward) {
   if (!valid_) return false;
   return tree_->store().read([&] {
-    CdxTree::Pos p = pos_;
-    if (generation_ != tree_->store().generation() || !p.leaf) {
+    if (generation_ != tree_->store().generation() || !pos_.leaf) {
       // The file changed: find this entry again, or the one that took its place.
-      p = tree_->lowerBound(key_, recno_);
+      CdxTree::Pos p = tree_->lowerBound(key_, recno_);
       bool same = p.valid() && p.leaf->key(p.idx) == std::string_view(key_) && p.leaf->recnos[p.idx] == recno_;
       if (!same) {
         if (forward) return settle(p);
@@ -391,10 +394,18 @@ bool CdxWalker::step(bool forward) {
         else tree_->prev(p);
         return settle(p);
       }
+      pos_ = std::move(p);
     }
-    if (forward) tree_->next(p);
-    else tree_->prev(p);
-    return settle(p);
+    // In place: a step within a leaf takes no share of it. A step that throws (a page read
+    // that restarts the read) leaves the entry to be found again from key_.
+    try {
+      if (forward) tree_->next(pos_);
+      else tree_->prev(pos_);
+    } catch (...) {
+      pos_ = {};
+      throw;
+    }
+    return settleHere();
   });
 }
 

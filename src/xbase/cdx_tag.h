@@ -114,6 +114,7 @@ class CdxWalker final : public TagWalker {
   bool edge(bool atStart);  // first in tree order (true) or last
   bool step(bool forward);  // in tree order
   bool settle(const CdxTree::Pos& p);
+  bool settleHere();  // on pos_ as it stands
 
   std::shared_ptr<CdxTree> tree_;
   std::shared_ptr<const KeyBuilder> keys_;

@@ -40,6 +40,18 @@ class FileHandle {
     (void)n;
     return nullptr;
   }
+  // The file's bytes [0, end) mapped read-only, for an open that alone can change the file (the
+  // table held exclusively): a read there is a memory access, no system call. The mapping
+  // follows the file's growth: asked again with a larger end after this handle wrote past the
+  // last one, it maps the longer file, and pointers given before stay valid until the handle
+  // closes. Null where the file is shorter than end or a mapping cannot be trusted: a network
+  // mount (whose client cache a mapping would keep stale), a test's wrapper; then use readAt.
+  // Only for exclusive opens: a file another open may shrink or replace would leave the mapping
+  // stale or fault on pages past its new end.
+  virtual const uint8_t* mapRead(uint64_t end) {
+    (void)end;
+    return nullptr;
+  }
 };
 
 std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode);
