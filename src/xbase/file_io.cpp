@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -250,6 +251,16 @@ bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind k
 void readExact(FileHandle& f, uint64_t offset, void* buf, size_t n, const char* what) {
   if (f.readAt(offset, buf, n) != n)
     throw XbaseError(ErrorCode::Corrupt, std::string(what) + " of " + f.path() + " is cut short");
+}
+
+std::unique_ptr<FileHandle> openScratchFile(const std::string& stem) {
+  static std::atomic<unsigned> serial{0};
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp && *tmp ? tmp : "/tmp";
+  std::string path = folder + "/" + stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+  auto f = openFile(path, OpenMode::CreateNew);
+  ::unlink(path.c_str());
+  return f;
 }
 
 bool fileExists(const std::string& path) {

@@ -67,6 +67,11 @@ bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind k
 // Reads exactly n bytes or throws a Corrupt error naming what was being read.
 void readExact(FileHandle& f, uint64_t offset, void* buf, size_t n, const char* what);
 
+// A work file of this process in the temporary folder, named from `stem`, read and written
+// through the handle only: it is gone from the folder as soon as it is open, so nothing is left
+// behind however the process ends.
+std::unique_ptr<FileHandle> openScratchFile(const std::string& stem);
+
 bool fileExists(const std::string& path);
 // Finds `name` in `folder` regardless of letter case (a folder copied from Windows holds
 // ZLOG.DBF). Returns the full path of the existing file, or "" when there is none.

@@ -85,7 +85,7 @@ ReportResult toPrinter(const ReportRequest& req, const Document& doc, RunProgres
     accepted = printHook()(printer, req.parent);
   } else {
     QPrintDialog dialog(&printer, req.parent);
-    dialog.setMinMax(1, static_cast<int>(doc.pages.size()));
+    dialog.setMinMax(1, doc.pageCount());
     accepted = dialog.exec() == QDialog::Accepted;
   }
   if (!accepted) return cancelled();
@@ -93,11 +93,15 @@ ReportResult toPrinter(const ReportRequest& req, const Document& doc, RunProgres
   Document chosen;
   const Document* out = &doc;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    chosen = doc;
-    const int count = static_cast<int>(doc.pages.size());
+    chosen.page = doc.page;
+    chosen.title = doc.title;
+    chosen.fonts = doc.fonts;
+    chosen.records = doc.records;
+    const int count = doc.pageCount();
     const int from = std::min(std::max(1, printer.fromPage()), count + 1);  // past the end: nothing
     const int to = std::min(count, printer.toPage() > 0 ? printer.toPage() : from);
-    chosen.pages.assign(doc.pages.begin() + (from - 1), doc.pages.begin() + std::max(from - 1, to));
+    Page scratch;
+    for (int i = from - 1; i < to; ++i) chosen.pages.push_back(doc.pageAt(i, scratch));
     out = &chosen;
   }
   bool stopped = false;
@@ -115,7 +119,7 @@ ReportResult toPrinter(const ReportRequest& req, const Document& doc, RunProgres
   if (!ok) return failed(QStringLiteral("The report could not be printed."));
   ReportResult r;
   r.ok = true;
-  r.pages = static_cast<int>(out->pages.size());
+  r.pages = out->pageCount();
   return r;
 }
 
@@ -140,7 +144,7 @@ ReportResult toPreview(const ReportRequest& req, const Document& doc) {
   else dialog.exec();
   ReportResult r;
   r.ok = true;
-  r.pages = static_cast<int>(doc.pages.size());
+  r.pages = doc.pageCount();
   return r;
 }
 
@@ -156,7 +160,7 @@ ReportResult toPdf(const ReportRequest& req, const Document& doc, RunProgress& p
   ReportResult r;
   if (req.openAfter) r.notice = openFile(QString::fromStdString(path));
   r.ok = true;
-  r.pages = static_cast<int>(doc.pages.size());
+  r.pages = doc.pageCount();
   return r;
 }
 
