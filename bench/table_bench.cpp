@@ -133,7 +133,7 @@ size_t readAllFields(Cursor& c) {
   size_t sum = 0;
   for (const auto& f : c.schema().fields()) {
     if (isMemoType(f.type)) {
-      sum += c.memo(f).size();
+      sum += c.memoBytes(f).size();
       continue;
     }
     Value v = decodeField(f, c.record(), c.variant());

@@ -6,9 +6,10 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-pdf-dev qt6-serialport-dev qt6-positioning-dev
   qt6-multimedia-dev libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  libxlsxwriter-dev libcurl4-openssl-dev libpugixml-dev libexiv2-dev libsodium-dev
+  libxlsxwriter-dev libcurl4-openssl-dev libpugixml-dev libexiv2-dev libsodium-dev libcups2-dev
   python3-dbfread python3-dbf python3-openpyxl poppler-utils libdbd-xbase-perl openssl python3
-  xvfb xauth fonts-dejavu-core imagemagick openbox xdotool
+  xvfb xauth fonts-dejavu-core imagemagick openbox xdotool wmctrl dbus-x11 at-spi2-core python3-pyatspi
+  cups-daemon cups-client
 )
 missing=()
 for p in "${PKGS[@]}"; do

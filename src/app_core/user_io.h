@@ -27,6 +27,10 @@ class UserIo {
   // Yes/No message box; `defaultNo` preselects No.
   virtual bool askYesNo(const std::string& text, const std::string& title = " ", Icon icon = Icon::Question,
                         bool defaultNo = true) = 0;
+  // A job that walks a known number of items says after each how far it is: `done` of `total`.
+  // Work that runs longer than a second then shows a bar with both counts under its progress text;
+  // the next text that waits, or clear(), ends it. The first call of a job gives `done` 0.
+  virtual void progress(long /*done*/, long /*total*/) {}
   // Clears the message window.
   virtual void clear() = 0;
   // Puts a key into the keyboard buffer (ALT+S opens the System menu again): "ALT+S".

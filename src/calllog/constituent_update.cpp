@@ -20,10 +20,12 @@ struct Search {
   std::string value;
 };
 
-Search searchFor(const xbase::Cursor& zlog) {
-  std::string fname = zlog.text("fname"), lname = zlog.text("lname"), cname = zlog.text("cname");
+// The keys in the constituent table's code page.
+Search searchFor(const xbase::Cursor& zlog, xbase::CodePage page) {
+  auto text = [&](const char* field) { return xbase::inPage(zlog.text(field), page).bytes; };
+  std::string fname = text("fname"), lname = text("lname"), cname = text("cname");
   bool nameGiven = !data::isBlankText(fname) || !data::isBlankText(lname) || !data::isBlankText(cname);
-  std::string phone = zlog.text("phone"), phone2 = zlog.text("phone2");
+  std::string phone = text("phone"), phone2 = text("phone2");
   if (phoneGiven(phone) && nameGiven) return {ConstituentKey::WorkPhone, "iwork", phone};
   if (phoneGiven(phone2) && nameGiven) return {ConstituentKey::HomePhone, "hphone", phone2};
   Search s = !data::isBlankText(lname) || !data::isBlankText(fname)
@@ -37,7 +39,7 @@ Search searchFor(const xbase::Cursor& zlog) {
 
 ConstituentUpdate updatemail(const xbase::Cursor& zlog, xbase::Cursor& zname) {
   ConstituentUpdate result;
-  Search s = searchFor(zlog);
+  Search s = searchFor(zlog, zname.codePage());
   if (s.key == ConstituentKey::None) return result;
   result.key = s.key;
 

@@ -1,5 +1,6 @@
 #include "calllog/dialog_answer.h"
 
+#include "app_core/repair_advice.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 
@@ -18,7 +19,7 @@ bool applyDialogAnswer(xbase::Cursor& zlog, bool keepedit, app_core::UserIo& io)
     if (e.code() == xbase::ErrorCode::Conflict)
       io.showAndWait("This call was changed at another workstation while you edited it - your edit was not saved");
     else
-      io.showAndWait(std::string(e.what()) + " - your edit was not saved");
+      io.showAndWait(app_core::engineErrorText(e, " - your edit was not saved"));
     return false;
   }
 }

@@ -1,5 +1,6 @@
 #include "calllog/import_pickers.h"
 
+#include "app_core/repair_advice.h"
 #include "calllog/log_import.h"
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
@@ -54,7 +55,7 @@ std::unique_ptr<xbase::Cursor> openImportPicker(ImportPicker picker, const std::
     c->first();
     return c;
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return nullptr;
   }
 }

@@ -18,7 +18,7 @@ std::string keptSortLabel(const std::string& dataFolder) {
   xbase::OpenOptions ro;
   ro.readOnly = true;
   auto c = xbase::Cursor::open(path, "zlogopt", ro);
-  return c->first() ? xbase::rtrim(c->text("sortby")) : std::string();
+  return c->first() ? xbase::rtrim(c->text("sortby").bytes) : std::string();
 }
 
 bool keepSortLabel(const std::string& dataFolder, const std::string& label) {

@@ -1,7 +1,12 @@
 #include "calllog/log_archive.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
+#include "app_core/repair_advice.h"
+#include "app_core/table_holders.h"
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -23,7 +28,78 @@ bool sameFields(const xbase::TableSchema& a, const xbase::TableSchema& b) {
   return true;
 }
 
+std::string logNumberOf(const xbase::Cursor& c) { return xbase::rtrim(c.text("logno").bytes); }
+
+// A call as it stands in its table: every field's bytes, memo texts by their text (their block
+// pointers differ from file to file). Two tables of the same fields (sameFields) compare whole.
+struct CallImage {
+  std::string bytes;
+  std::vector<std::string> memos;
+  bool operator==(const CallImage&) const = default;
+};
+
+CallImage imageOf(const xbase::Cursor& c) {
+  CallImage im;
+  const xbase::TableSchema& s = c.schema();
+  for (size_t i = 0; i < s.fieldCount(); ++i) {
+    const xbase::FieldDef& f = s.field(i);
+    if (xbase::isMemoType(f.type)) im.memos.push_back(c.memoBytes(f));
+    else im.bytes.append(reinterpret_cast<const char*>(c.record()) + f.offset, f.length);
+  }
+  return im;
+}
+
+std::string numberList(const std::vector<std::string>& numbers) {
+  std::string out;
+  for (const auto& n : numbers) out += (out.empty() ? "" : ", ") + n.substr(std::min(n.size(), n.find_first_not_of(' ')));
+  return out;
+}
+
 }  // namespace
+
+// What one move does with each call it should move: copy it, or only remove it from the table
+// it leaves because an earlier run, stopped before its deletes, copied it whole already; a call
+// whose number the target holds for another call stays where it is.
+struct LogArchive::MovePlan {
+  std::vector<uint32_t> copy;     // records of the source to append to the target
+  std::vector<uint32_t> remove;   // records of the source to mark deleted once the copies are down
+  std::vector<std::string> kept;  // log numbers the target holds with other contents
+};
+
+LogArchive::MovePlan LogArchive::plan(xbase::Cursor& from, xbase::Cursor& to) {
+  // The target's calls by log number, and the calls this run copies (a number copied counts as
+  // held from then on, so one call standing twice in the source goes over once).
+  std::unordered_map<std::string, std::vector<uint32_t>> held;
+  std::unordered_map<std::string, std::vector<CallImage>> copying;
+  to.setOrder("");
+  to.clearFilter();
+  for (to.first(); !to.eof(); to.skip(1)) held[logNumberOf(to)].push_back(to.recno());
+  MovePlan p;
+  for (from.first(); !from.eof(); from.skip(1)) {
+    const uint32_t r = from.recno();
+    const std::string logno = logNumberOf(from);
+    const CallImage call = imageOf(from);
+    bool copied = false, other = false;
+    if (auto it = held.find(logno); it != held.end())
+      for (uint32_t t : it->second) {
+        to.gotoRecord(t);
+        (imageOf(to) == call ? copied : other) = true;
+      }
+    auto run = copying.find(logno);
+    if (run != copying.end())
+      for (const CallImage& c : run->second) (c == call ? copied : other) = true;
+    if (copied) {
+      p.remove.push_back(r);
+    } else if (other && !logno.empty()) {
+      p.kept.push_back(logno);
+    } else {
+      p.copy.push_back(r);
+      p.remove.push_back(r);
+      copying[logno].push_back(call);
+    }
+  }
+  return p;
+}
 
 std::string mdyText(xbase::Date d) {
   if (d.empty()) return "  /  /    ";
@@ -50,9 +126,9 @@ std::unique_ptr<LogArchive> LogArchive::open(const std::string& dataFolder, app_
       tables[i] = xbase::Cursor::open(path, names[i], ex);
     } catch (const xbase::XbaseError& e) {
       if (e.code() == xbase::ErrorCode::InUse)
-        io.showAndWait(file + " is in use by another workstation or form - close it there and try again");
+        io.showAndWait(app_core::inUseRefusal(path, file + " is in use by another workstation - close it there and try again"));
       else
-        io.showAndWait(e.what());
+        io.showAndWait(app_core::engineErrorText(e));
       return nullptr;
     }
   }
@@ -73,21 +149,24 @@ bool LogArchive::move(xbase::Cursor& from, xbase::Cursor& to, const Predicate& m
   try {
     from.setOrder("");
     from.setFilter(moving);
-    to.appendFrom(from);
-    // The copies are on disk before any original is marked: a stop from here on leaves a call in
-    // both tables, never in neither.
-    to.sync();
-    std::vector<uint32_t> moved;
-    for (from.first(); !from.eof(); from.skip(1)) moved.push_back(from.recno());
+    MovePlan p = plan(from, to);
     from.clearFilter();
-    for (uint32_t r : moved) {
+    to.appendFrom(from, p.copy);
+    // The copies are on disk before any original is marked: a stop from here on leaves a call in
+    // both tables, never in neither, and the next run only removes what it finds copied whole.
+    to.sync();
+    for (uint32_t r : p.remove) {
       from.gotoRecord(r);
       from.deleteRecord();
     }
     from.sync();
     from.pack();
+    if (!p.kept.empty())
+      io.showAndWait((p.kept.size() == 1 ? "Log Number " + numberList(p.kept) + " is"
+                                         : "Log Numbers " + numberList(p.kept) + " are") +
+                     " already in " + to.alias() + " for another call - left in " + from.alias());
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return false;
   }
   return true;

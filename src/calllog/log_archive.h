@@ -1,6 +1,7 @@
 // `arczlog` and `retzlog`'s program: moves completed calls from the log `zlog` into the archive
 // `zloghist` and back. Both tables are held exclusively for as long as the form is open, so no
-// other workstation sees a call in both tables or in neither.
+// other workstation sees a call in both tables or in neither. A move stopped midway is finished
+// by running it again: a call the target already holds whole is not copied a second time.
 #pragma once
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ class LogArchive {
 
  private:
   LogArchive(std::unique_ptr<xbase::Cursor> zlog, std::unique_ptr<xbase::Cursor> zloghist);
+  struct MovePlan;
+  static MovePlan plan(xbase::Cursor& from, xbase::Cursor& to);
   bool move(xbase::Cursor& from, xbase::Cursor& to, const xbase::Predicate& moving, app_core::UserIo& io);
 
   std::unique_ptr<xbase::Cursor> zlog_, zloghist_;

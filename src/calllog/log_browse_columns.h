@@ -15,6 +15,11 @@ struct LogBrowseColumn {
 };
 const std::vector<LogBrowseColumn>& filterBrowseColumns();
 
+// The caption of a log field as the entry form labels it ("Log #" for `logno`, "Road Sec" for
+// `loccode`), without the colon; the field's own name for a field the form shows unlabelled. The
+// kept-order browse heads its columns, every field of the log, with these.
+std::string logFieldCaption(const std::string& field);
+
 // The window's title and the layout name both log browses keep their columns under.
 inline constexpr const char* kFilterBrowseTitle = "CTRL+W=SELECT RECORD,F1=HVT Entries";
 inline constexpr const char* kLogBrowseLayout = "zlog";

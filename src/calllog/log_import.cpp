@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "data/text_counter.h"
 #include "data/work_table.h"
@@ -69,7 +70,7 @@ bool logHolds(xbase::Cursor& zlog, const std::string& logno) {
     return zlog.seek(Value::character(logno));
   }
   for (zlog.first(); !zlog.eof(); zlog.skip(1))
-    if (xbase::textEquals(zlog.text("logno"), logno)) return true;
+    if (xbase::textEquals(zlog.text("logno").bytes, logno)) return true;
   return false;
 }
 
@@ -89,6 +90,7 @@ bool numberRecords(xbase::Cursor& imphead, xbase::Cursor& zlog, const std::strin
   bool stopped = false;
   uint32_t n = imphead.recordCount();
   for (uint32_t r = 1; r <= n; ++r) {
+    io.progress(long(r) - 1, long(n));
     if (!imphead.gotoRecord(r) || imphead.deleted()) continue;
     if (stopped) {
       imphead.deleteRecord();
@@ -98,7 +100,7 @@ bool numberRecords(xbase::Cursor& imphead, xbase::Cursor& zlog, const std::strin
     try {
       next = data::advanceTextCounter(counterPath, "logno", kLogNumberWidth);
     } catch (const xbase::XbaseError& e) {
-      io.showAndWait(std::string(e.what()) + " - the import stops here");
+      io.showAndWait(app_core::engineErrorText(e, " - the import stops here"));
       stopped = true;
       imphead.deleteRecord();
       continue;
@@ -115,7 +117,7 @@ bool numberRecords(xbase::Cursor& imphead, xbase::Cursor& zlog, const std::strin
         break;
       case data::CounterOutcome::NoNumber: {
         // The source numbers stay; one the log already holds would be a second call of that number.
-        std::string logno = xbase::rtrim(imphead.text("logno"));
+        std::string logno = xbase::rtrim(imphead.text("logno").bytes);
         if (logHolds(zlog, logno)) {
           io.showAndWait("Log Number " + ltrim(logno) + " is already in the Callward File - that record is not imported");
           imphead.deleteRecord();
@@ -156,12 +158,12 @@ ImportSelection loadImportSelection(const std::string& dataFolder) {
   ro.readOnly = true;
   auto c = xbase::Cursor::open(path, "kbrfparm", ro);
   if (!c->first()) return s;
-  s.folder = xbase::rtrim(c->text("filesel"));
+  s.folder = xbase::rtrim(c->text("filesel").bytes);
   s.date1 = c->date("date1");
   s.date2 = c->date("date2");
   for (const auto& r : kTextRanges) {
-    s.*r.lo = c->text(r.from);
-    s.*r.hi = c->text(r.to);
+    s.*r.lo = c->text(r.from).bytes;
+    s.*r.hi = c->text(r.to).bytes;
   }
   return s;
 }
@@ -226,7 +228,7 @@ ImportOutcome importLogRecords(const std::string& dataFolder, const ImportSelect
     ex.exclusive = true;
     work.cursor = xbase::Cursor::open(work.path, "imphead", ex);
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return out;
   }
 
@@ -241,7 +243,7 @@ ImportOutcome importLogRecords(const std::string& dataFolder, const ImportSelect
     // A batch may have gone in before the failure: what the log gained is what was appended.
     uint32_t after = zlog->recordCount();
     out.appended = after > before ? after - before : 0;
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
   }
   work.cursor.reset();
   zlog.reset();
@@ -249,7 +251,7 @@ ImportOutcome importLogRecords(const std::string& dataFolder, const ImportSelect
     try {
       saveImportSelection(dataFolder, selection);
     } catch (const xbase::XbaseError& e) {
-      io.showAndWait(e.what());
+      io.showAndWait(app_core::engineErrorText(e));
     }
   }
   io.showAndWait(appendedMessage(out.appended));

@@ -1,5 +1,6 @@
 #include "calllog/log_numbering.h"
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "data/text_counter.h"
 #include "xbase/cursor.h"
@@ -18,31 +19,39 @@ struct CounterUse {
 constexpr CounterUse kLogNumber{"logno", "Last Log Number", "logno", 10};
 constexpr CounterUse kWorkOrder{"lstwonum", "Last Work Order Number", "wonumber", 16};
 
-TakenNumber take(const CounterUse& use, const std::string& dataFolder, app_core::UserIo& io) {
+// Takes the next number and says what stood in the way when there is none; tells nobody.
+TakenNumber take(const CounterUse& use, const std::string& dataFolder) {
   const auto& def = data::table("znumber");
   std::string path = xbase::findFileNoCase(dataFolder, def.fileName());
-  if (path.empty()) {
-    io.showAndWait("Counter File " + def.fileName() + " not found");
-    return {NumberOutcome::Told, {}};
-  }
+  if (path.empty()) return {NumberOutcome::Told, {}, "Counter File " + def.fileName() + " not found"};
   try {
     data::CounterNumber n = data::advanceTextCounter(path, use.field, use.width);
     switch (n.outcome) {
       case data::CounterOutcome::Given:
-        return {NumberOutcome::Given, n.value};
+        return {NumberOutcome::Given, n.value, {}};
       case data::CounterOutcome::NoRoom:
-        io.showAndWait("The " + std::string(use.caption) + " " + xbase::rtrim(n.counter) +
-                       " has no room for a next number in " + std::to_string(use.width) +
-                       " characters - Check System Variables");
-        return {NumberOutcome::Told, {}};
+        return {NumberOutcome::Told, {},
+                "The " + std::string(use.caption) + " " + xbase::rtrim(n.counter) + " in " + def.fileName() +
+                    " has no room for a next number in " + std::to_string(use.width) +
+                    " characters - Check System Variables"};
       case data::CounterOutcome::NoNumber:
-        return {NumberOutcome::NoNumber, {}};
+        return {NumberOutcome::NoNumber, {},
+                "The " + std::string(use.caption) + " in " + def.fileName() +
+                    " gives no next number - Check System Variables"};
     }
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
-    return {e.code() == xbase::ErrorCode::Locked ? NumberOutcome::Locked : NumberOutcome::Told, {}};
+    return {e.code() == xbase::ErrorCode::Locked ? NumberOutcome::Locked : NumberOutcome::Told, {},
+            app_core::engineErrorText(e)};
   }
   return {};
+}
+
+// The same, telling the clerk why when there is reason to (a blank or zero counter gives
+// nothing silently).
+TakenNumber take(const CounterUse& use, const std::string& dataFolder, app_core::UserIo& io) {
+  TakenNumber n = take(use, dataFolder);
+  if (n.outcome == NumberOutcome::Told || n.outcome == NumberOutcome::Locked) io.showAndWait(n.why);
+  return n;
 }
 
 std::optional<std::string> next(const CounterUse& use, const std::string& dataFolder, app_core::UserIo& io) {
@@ -69,6 +78,7 @@ std::optional<std::string> nextWorkOrderNumber(const std::string& dataFolder, ap
 TakenNumber takeLogNumber(const std::string& dataFolder, app_core::UserIo& io) {
   return take(kLogNumber, dataFolder, io);
 }
+TakenNumber takeLogNumber(const std::string& dataFolder) { return take(kLogNumber, dataFolder); }
 bool lognoass(xbase::Cursor& zlog, const std::string& dataFolder, app_core::UserIo& io) {
   return assign(kLogNumber, zlog, dataFolder, io);
 }

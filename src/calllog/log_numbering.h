@@ -24,8 +24,11 @@ enum class NumberOutcome { Given, NoNumber, Told, Locked };
 struct TakenNumber {
   NumberOutcome outcome = NumberOutcome::NoNumber;
   std::string value;  // the number, when given
+  std::string why;    // otherwise what stood in the way, naming the counter table
 };
 TakenNumber takeLogNumber(const std::string& dataFolder, app_core::UserIo& io);
+// The same without telling anybody, for a caller that words the refusal itself.
+TakenNumber takeLogNumber(const std::string& dataFolder);
 std::optional<std::string> nextWorkOrderNumber(const std::string& dataFolder, app_core::UserIo& io);
 
 // Write the next number into `logno` / `wonumber` of the current record of `zlog`; false when the

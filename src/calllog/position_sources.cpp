@@ -15,7 +15,7 @@ using xbase::Value;
 void writePosition(xbase::Cursor& zlog, double latitude, double longitude, const xbase::Date& gpsDate,
                    const xbase::Date& startDate, const std::string& programFolder) {
   zlog.replace("gpsdate", Value::ofDate(gpsDate));
-  zlog.replaceText("gpsnotes", notesWithPositionAdded(zlog.memo("gpsnotes"), startDate));
+  zlog.replaceText("gpsnotes", notesWithPositionAdded(zlog.memo("gpsnotes").bytes, startDate));
   zlog.replace("longitude", Value::numeric(longitude));
   zlog.replace("latitude", Value::numeric(latitude));
   geo::googeof(zlog, programFolder);
@@ -29,7 +29,7 @@ std::string notesWithPositionAdded(const std::string& notes, const xbase::Date& 
 
 PositionTaken takePhotoPosition(xbase::Cursor& zlog, const std::string& photoPath, const xbase::Date& startDate,
                                 const std::string& programFolder, app_core::UserIo& io) {
-  zlog.replaceText("gpspic", photoPath);
+  zlog.replaceText("gpspic", xbase::fromUtf8(photoPath, zlog.codePage()));
   platform::PictureTags tags = platform::readPictureTags(photoPath);
   if (!tags.readable) {
     io.showAndWait(tags.problem);

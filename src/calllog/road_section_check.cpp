@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app_core/repair_advice.h"
 #include "data/field_text.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -50,11 +51,12 @@ void copySectionIntoLog(const xbase::Cursor& rdmast, xbase::Cursor& zlog, std::s
 
 RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view company, app_core::UserIo& io,
                   const std::function<bool()>& editNewSection) {
-  std::string code = zlog.text("loccode");
+  // The code and route in the road master's code page, as its keys are.
+  std::string code = xbase::inPage(zlog.text("loccode"), rdmast.codePage()).bytes;
   if (data::isBlankText(code)) return RoadCheck::BlankCode;
 
   if (seekSection(rdmast, code)) {
-    std::string route = zlog.text("route");
+    std::string route = xbase::inPage(zlog.text("route"), rdmast.codePage()).bytes;
     if (!data::isBlankText(route) && xbase::textEquals(route, code.substr(0, kRouteWidth))) return RoadCheck::Unchanged;
     copySectionIntoLog(rdmast, zlog, company);
     return RoadCheck::Copied;
@@ -91,7 +93,7 @@ RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view c
     return RoadCheck::Reverted;
   }
 
-  std::string finalCode = rdmast.text("loccode");
+  std::string finalCode = rdmast.text("loccode").bytes;
   try {
     if (storedElsewhere(rdmast, finalCode)) {
       rdmast.revert();
@@ -105,7 +107,7 @@ RoadCheck roadlen(xbase::Cursor& zlog, xbase::Cursor& rdmast, std::string_view c
   } catch (const xbase::XbaseError& e) {
     if (rdmast.hasPendingChanges()) rdmast.revert();
     seekSection(rdmast, code);
-    io.showAndWait("Road Section was NOT added to Road Master File: " + std::string(e.what()));
+    io.showAndWait("Road Section was NOT added to Road Master File: " + app_core::engineErrorText(e));
     return RoadCheck::CommitFailed;
   }
   copySectionIntoLog(rdmast, zlog, company);

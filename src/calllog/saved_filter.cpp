@@ -20,7 +20,7 @@ bool blankSavedFilter(const std::string& programFolder, std::string_view table) 
   auto c = xbase::Cursor::open(path, "dfilter");
   // A handful of rows, looked up by the exact name: a scan needs no index that may be missing.
   for (c->first(); !c->eof(); c->skip(1)) {
-    if (!xbase::textEquals(c->text("table1"), name)) continue;
+    if (!xbase::textEquals(c->text("table1").bytes, name)) continue;
     c->replaceText("filter1", "");  // unbuffered: written at once under the record lock
     return true;
   }

@@ -16,7 +16,7 @@ std::string dfilterPath(const std::string& programFolder) {
 // The row by its exact name; the cursor is left on it, or at eof.
 bool findRow(xbase::Cursor& c, const std::string& name) {
   for (c.first(); !c.eof(); c.skip(1))
-    if (xbase::textEquals(c.text("table1"), name)) return true;
+    if (xbase::textEquals(c.text("table1").bytes, name)) return true;
   return false;
 }
 
@@ -46,8 +46,8 @@ std::optional<SavedFilterRow> readSavedFilter(const std::string& programFolder, 
   auto c = xbase::Cursor::open(path, "dfilter", ro);
   if (!findRow(*c, savedFilterName(table))) return std::nullopt;
   SavedFilterRow row;
-  row.state.order = xbase::rtrim(c->text("order1"));
-  const std::string stored = c->memo("filter1");
+  row.state.order = xbase::rtrim(c->text("order1").bytes);
+  const std::string stored = c->memo("filter1").bytes;
   std::optional<FilterConditions> conditions = readFilterExpression(stored, &row.why);
   if (!conditions) conditions = decodeConditions(stored);  // a row in the line form of earlier versions
   if (conditions) {

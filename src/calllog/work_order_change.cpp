@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app_core/repair_advice.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -24,7 +25,7 @@ std::vector<uint32_t> recordsHolding(xbase::Cursor& c, const char* field, const 
   std::vector<uint32_t> out;
   c.setOrder("");
   for (c.first(); !c.eof(); c.skip(1))
-    if (xbase::textEquals(c.text(field), value)) out.push_back(c.recno());
+    if (xbase::textEquals(c.text(field).bytes, value)) out.push_back(c.recno());
   return out;
 }
 
@@ -48,6 +49,7 @@ bool chgwonum(const std::string& dataFolder, const std::string& from, const std:
   }
   const std::string newNumber = xbase::rtrim(to);
   std::vector<Present> tables;
+  std::vector<std::string> skipped;  // "buinv.dbf (project)": a family table of an older layout
   try {
     // Every present table is opened and checked before anything is written.
     for (const auto& def : workOrderFields()) {
@@ -63,9 +65,11 @@ bool chgwonum(const std::string& dataFolder, const std::string& from, const std:
         return false;
       }
       const xbase::FieldDef* f = p.cursor->schema().find(def.field);
+      // A module's table of another layout holds no work-order number to change: the rest of
+      // the family still changes, and the user is told which table was left.
       if (!f || f->type != xbase::FieldType::Character) {
-        io.showAndWait(file + " has no work order field " + def.field + " - nothing was changed");
-        return false;
+        skipped.push_back(file + " (" + def.field + ")");
+        continue;
       }
       if (newNumber.size() > f->length) {
         io.showAndWait("Work Order Number " + newNumber + " does not fit the " + std::to_string(f->length) +
@@ -103,12 +107,12 @@ bool chgwonum(const std::string& dataFolder, const std::string& from, const std:
         }
         // Read again under the lock: another workstation may have changed it since the look.
         p.cursor->gotoRecord(r);
-        if (xbase::textEquals(p.cursor->text(p.def->field), from)) held.push_back(r);
+        if (xbase::textEquals(p.cursor->text(p.def->field).bytes, from)) held.push_back(r);
       }
       p.matching = std::move(held);
     }
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(std::string(e.what()) + " - nothing was changed");
+    io.showAndWait(app_core::engineErrorText(e, " - nothing was changed"));
     return false;
   }
 
@@ -123,12 +127,17 @@ bool chgwonum(const std::string& dataFolder, const std::string& from, const std:
         p.cursor->replace(p.def->field, xbase::Value::character(newNumber));
       }
     } catch (const xbase::XbaseError& e) {
-      io.showAndWait(std::string(e.what()) + " - " + p.def->table + ".dbf was not changed in full");
+      io.showAndWait(app_core::engineErrorText(e, std::string(" - ") + p.def->table + ".dbf was not changed in full"));
       for (auto& q : tables) q.cursor->unlockAll();
       return false;
     }
     p.cursor->unlockAll();
     p.cursor->close();
+  }
+  if (!skipped.empty()) {
+    std::string list;
+    for (const auto& s : skipped) list += (list.empty() ? "" : ", ") + s;
+    io.showAndWait("These tables have no work order field and were skipped: " + list);
   }
   io.showAndWait("Work Order Number " + xbase::padRight(from, kWidth) + " has been changed to " +
                  xbase::padRight(to, kWidth));

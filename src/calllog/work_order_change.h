@@ -1,6 +1,7 @@
 // `chgwonum`'s program: changes one work-order number to another in the log and in every table of
 // the family's modules that carries one, in the data folder. Either every matching record of every
 // present table changes, or, when a table cannot be had or cannot hold the new number, none does.
+// A present table without the work-order field it is visited for is skipped, and named to the user.
 #pragma once
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ const std::vector<WorkOrderField>& workOrderFields();
 // Continue. Refuses a blank `from`; asks "Press Y to Confirm" when `to` is already used in any of
 // the tables; refuses a `to` some field cannot hold whole, and a table open exclusively or a
 // matching record locked elsewhere, naming the table. True when the change was made (the closing
-// message then shows both numbers at 16 characters).
+// message then shows both numbers at 16 characters, after a note naming any table skipped).
 bool chgwonum(const std::string& dataFolder, const std::string& from, const std::string& to, app_core::UserIo& io);
 
 }  // namespace calllog

@@ -1,5 +1,6 @@
 #include "calllog/worksheet_views.h"
 
+#include "app_core/repair_advice.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -72,7 +73,7 @@ std::unique_ptr<xbase::Cursor> openCallWorksheetLines(const std::string& dataFol
     c->first();
     return c;
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return nullptr;
   }
 }
@@ -99,19 +100,19 @@ std::unique_ptr<WorkOrderSheets> openWorkOrderSheets(const std::string& dataFold
     for (v->det->first(); !v->det->eof(); v->det->skip(1)) lines.emplace_back(v->det->number("recnum"), v->det->recno());
     for (v->head->first(); !v->head->eof(); v->head->skip(1)) {
       double recnum = v->head->number("recnum");
-      bool headerMatches = xbase::textEquals(v->head->text("project"), wonumber);
+      bool headerMatches = xbase::textEquals(v->head->text("project").bytes, wonumber);
       bool any = false;
       for (const auto& [n, r] : lines) {
         if (n != recnum) continue;
         any = true;
         v->det->gotoRecord(r);
-        if (headerMatches || xbase::textEquals(v->det->text("project"), wonumber)) v->rows.push_back({v->head->recno(), r});
+        if (headerMatches || xbase::textEquals(v->det->text("project").bytes, wonumber)) v->rows.push_back({v->head->recno(), r});
       }
       if (!any && headerMatches) v->rows.push_back({v->head->recno(), 0});
     }
     return v;
   } catch (const xbase::XbaseError& e) {
-    io.showAndWait(e.what());
+    io.showAndWait(app_core::engineErrorText(e));
     return nullptr;
   }
 }

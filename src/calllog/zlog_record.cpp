@@ -49,12 +49,18 @@ CallClock CallClock::now() {
   return {xbase::Date::fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), buf};
 }
 
-bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, const NewRecordSettings& settings,
-                            const CallClock& clock, app_core::UserIo& io) {
-  if (!data::isBlankText(zlog.text("logno"))) return false;
-  lognoass(zlog, dataFolder, io);
+NewRecordDefaults applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder,
+                                         const NewRecordSettings& settings, const CallClock& clock,
+                                         app_core::UserIo& io) {
+  if (!data::isBlankText(zlog.text("logno"))) return NewRecordDefaults::LeftAlone;
+  TakenNumber n = takeLogNumber(dataFolder);
+  if (n.outcome != NumberOutcome::Given) {
+    io.showAndWait(n.why + " - no call can be saved without a log number");
+    return NewRecordDefaults::NoNumber;
+  }
+  data::replaceFitted(zlog, "logno", n.value);
   applyNewRecordSettings(zlog, settings, clock);
-  return true;
+  return NewRecordDefaults::Set;
 }
 
 void applyNewRecordSettings(xbase::Cursor& zlog, const NewRecordSettings& settings, const CallClock& clock) {
@@ -71,7 +77,7 @@ void applyNewRecordSettings(xbase::Cursor& zlog, const NewRecordSettings& settin
 bool applyPriorityDueDate(xbase::Cursor& zlog, xbase::Cursor& zprior) {
   PlaceKeeper keep(zprior);
   zprior.setOrder("assignment");
-  if (!zprior.seek(Value::character(zlog.text("priority")))) return false;
+  if (!zprior.seek(Value::character(xbase::inPage(zlog.text("priority"), zprior.codePage()).bytes))) return false;
   xbase::Date date = zlog.date("date");
   xbase::Date due;
   if (!date.empty()) due.julian = date.julian + int32_t(zprior.number("overdue_in"));
@@ -80,7 +86,7 @@ bool applyPriorityDueDate(xbase::Cursor& zlog, xbase::Cursor& zprior) {
 }
 
 bool applyWorkCodeDescription(xbase::Cursor& zlog, xbase::Cursor& moptab, bool fromNumberBox) {
-  std::string opno = zlog.text("opno");
+  std::string opno = xbase::inPage(zlog.text("opno"), moptab.codePage()).bytes;
   double opcode = zlog.number("opcode");
   if (data::isBlankText(opno) || (fromNumberBox && opcode == 0)) return false;
   char num[32];
@@ -93,12 +99,12 @@ bool applyWorkCodeDescription(xbase::Cursor& zlog, xbase::Cursor& moptab, bool f
 }
 
 bool applyRouteRule(xbase::Cursor& zlog, xbase::Cursor& rdmast) {
-  std::string route = zlog.text("route");
+  std::string route = xbase::inPage(zlog.text("route"), rdmast.codePage()).bytes;
   if (data::isBlankText(route) || !data::isBlankText(zlog.text("rdname"))) return false;
   PlaceKeeper keep(rdmast);
   rdmast.setOrder("route");  // route + section code: the first hit is the lowest code
   rdmast.seek(Value::character(route), true);
-  if (rdmast.eof() || !xbase::textEquals(rdmast.text("route"), route)) return false;
+  if (rdmast.eof() || !xbase::textEquals(rdmast.text("route").bytes, route)) return false;
   data::replaceFitted(zlog, "rdname", rdmast.text("roadname"));
   if (data::isBlankText(zlog.text("location"))) {
     data::replaceFitted(zlog, "location", xbase::rtrim(rdmast.text("fromloc")));
@@ -108,8 +114,9 @@ bool applyRouteRule(xbase::Cursor& zlog, xbase::Cursor& rdmast) {
 }
 
 void rightAlignSign(xbase::Cursor& zlog) {
-  std::string s = xbase::rtrim(zlog.text("sign_no"));
-  size_t width = zlog.text("sign_no").size();
+  const std::string stored = zlog.text("sign_no").bytes;
+  std::string s = xbase::rtrim(stored);
+  size_t width = stored.size();
   zlog.replace("sign_no", Value::character(std::string(width - s.size(), ' ') + s));
 }
 
@@ -121,7 +128,7 @@ bool isFilled(std::string_view text) { return !text.empty() && static_cast<unsig
 
 std::array<std::string, 5> pageCaptions(const xbase::Cursor& zlog) {
   auto mark = [&](const char* caption, const char* field, const char* word) {
-    return isFilled(zlog.text(field)) ? std::string(caption) + " (" + word + ")" : std::string(caption);
+    return isFilled(zlog.text(field).bytes) ? std::string(caption) + " (" + word + ")" : std::string(caption);
   };
   return {"Phone Call/Complaint", mark("Response", "actions", "ENTERED"), mark("Pictures", "picfile", "DISPLAYED"),
           mark("GPS", "gpspic", "DISPLAYED"), mark("PDF", "pdffile", "DISPLAYED")};
@@ -129,13 +136,13 @@ std::array<std::string, 5> pageCaptions(const xbase::Cursor& zlog) {
 
 bool duplicateLogRecord(xbase::Cursor& zlog, const std::string& dataFolder, app_core::UserIo& io) {
   if (zlog.eof() || zlog.bof()) return false;
-  auto number = nextLogNumber(dataFolder, io);
-  if (!number) {
-    io.showAndWait("No duplicate created: the Last Log Number gives no next number - Check System Variables");
+  TakenNumber number = takeLogNumber(dataFolder);
+  if (number.outcome != NumberOutcome::Given) {
+    io.showAndWait(number.why + " - no duplicate created");
     return false;
   }
   data::appendCopyOfCurrent(zlog);
-  data::replaceFitted(zlog, "logno", *number);
+  data::replaceFitted(zlog, "logno", number.value);
   return true;
 }
 

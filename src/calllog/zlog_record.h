@@ -29,10 +29,13 @@ struct CallClock {
 };
 
 // The defaults of a record whose log number is blank: the next log number, then the settings and
-// the clock, set whether or not the counter gave a number. A record with a number is left alone.
-// Returns true when the defaults were set.
-bool applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder, const NewRecordSettings& settings,
-                            const CallClock& clock, app_core::UserIo& io);
+// the clock. A record with a number is left alone. When the counter gives no number (locked,
+// unwritable, missing, blank, zero or full) nothing is set and the clerk is told why, naming the
+// counter table: the caller drops the record, so no call is stored without a number.
+enum class NewRecordDefaults { LeftAlone, Set, NoNumber };
+NewRecordDefaults applyNewRecordDefaults(xbase::Cursor& zlog, const std::string& dataFolder,
+                                         const NewRecordSettings& settings, const CallClock& clock,
+                                         app_core::UserIo& io);
 // The settings and the clock of those defaults alone, for a caller that numbers the record itself.
 void applyNewRecordSettings(xbase::Cursor& zlog, const NewRecordSettings& settings, const CallClock& clock);
 

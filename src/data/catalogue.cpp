@@ -205,6 +205,11 @@ const TableDef& table(std::string_view name) {
   throw xbase::XbaseError(xbase::ErrorCode::NotFound, "No table " + std::string(name) + " in the catalogue");
 }
 
+std::vector<xbase::TagDef> definedTags(const std::string& fileName) {
+  const TableDef* t = findTable(fileName);
+  return t ? t->tags : std::vector<xbase::TagDef>{};
+}
+
 const std::vector<SortOrder>& logBrowseSortOrders() {
   static const std::vector<SortOrder> orders{
       {"Company Name", "cname"},      {"Last Name", "name1"},

@@ -40,6 +40,9 @@ struct TableDef {
 const std::vector<TableDef>& catalogue();
 const TableDef* findTable(std::string_view name);  // case-insensitive, with or without ".dbf"
 const TableDef& table(std::string_view name);      // throws xbase::XbaseError(NotFound)
+// The tags the catalogue defines for a table by its file name ("ZLOG.DBF" too); none for a table
+// it does not define. The scan's repair rebuilds a damaged index with these.
+std::vector<xbase::TagDef> definedTags(const std::string& fileName);
 
 // --- sort orders of the log browses ---
 struct SortOrder {

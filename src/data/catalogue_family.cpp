@@ -15,6 +15,7 @@ using xbase::FieldDef;
 FieldDef C(const char* n, int w) { return FieldDef::character(n, w); }
 FieldDef N(const char* n, int w, int d = 0) { return FieldDef::numeric(n, w, d); }
 FieldDef D(const char* n) { return FieldDef::date(n); }
+FieldDef M(const char* n) { return FieldDef::memo(n); }
 
 using Fields = std::vector<FieldDef>;
 
@@ -94,6 +95,11 @@ std::vector<TableDef> build() {
                                  C("road_name", 32), N("log_point", 8, 4), C("loccode", 15), C("fromloc", 30),
                                  C("toloc", 30), C("unit", 3), N("length", 10, 2), N("diameter_n", 8, 2),
                                  C("subdiv", 30), C("material", 18)}));
+  // The coded fields the culvert's option controls are bound to, each an option code of `copts`.
+  for (const char* n : {"class", "roadid", "maintres", "shape", "inshape", "outshape", "matmake", "inmat", "outmat",
+                        "gage1", "gage2", "ingage", "outgage", "protect", "hcondi", "hcondo", "modtype", "modmat",
+                        "abrcond", "cpinlet", "cpoutlet"})
+    t.back().fields.push_back(C(n, 2));
   t.back().tags = {T("culv_no", "culv_no"), T("roadname", "road_name"), T("route", "route_no")};
   t.push_back(target("guard", {C("guard_no", 20), C("route_no", 7), C("road_name", 32), N("log_point", 8, 4),
                                N("endlog", 8, 4), C("loccode", 15), C("fromloc", 30), C("toloc", 30), C("unit", 3),
@@ -117,9 +123,26 @@ std::vector<TableDef> build() {
   // the coded answers' option tables: the options of every numbered box of one record kind.
   {
     Fields oh1 = {C("unit", 3), C("city", 40), C("roadname", 32), C("route", 7)};
-    for (const char* n : {"severe", "hitskip", "injury_c", "type_a", "type_inter", "typezone", "defect_a", "hazmat",
-                          "hazmatre", "workzone"})
-      oh1.push_back(C(n, 2));
+    // Each coded box of the report: the field, or its vehicle (a, b) and occupant (a to d) columns.
+    auto coded = [&](const char* stem, std::initializer_list<const char*> suffixes) {
+      if (suffixes.size() == 0) oh1.push_back(C(stem, 2));
+      for (const char* x : suffixes) oh1.push_back(FieldDef::character(std::string(stem) + x, 2));
+    };
+    coded("severe", {});
+    coded("hitskip", {});
+    for (const char* n : {"pos_", "safe_", "airbag_", "airbags_", "eject_", "trap_", "injury_"})
+      coded(n, {"a", "b", "c", "d"});
+    for (const char* n : {"locnm_", "type_", "preca_", "contc_", "defect_"}) coded(n, {"a", "b"});
+    coded("soe_", {"a1", "a2", "a3", "a4", "b1", "b2", "b3", "b4"});
+    for (const char* n : {"firsthe_", "mosthe_", "control_", "frdir_", "todir_", "cond_", "dui_", "duits_", "drugts_",
+                          "duitt_", "drugtt_"})
+      coded(n, {"a", "b"});
+    coded("drugtr_", {"a1", "a2", "b1", "b2"});
+    for (const char* n : {"type_inter", "occur", "roadcont"}) coded(n, {});
+    coded("roadc_", {"1", "2"});
+    for (const char* n : {"impact", "weather"}) coded(n, {});
+    coded("light_", {"1", "2"});
+    for (const char* n : {"bus", "workzone", "workers", "hazmat", "typezone", "loczone", "hazmatre"}) coded(n, {});
     t.push_back(target("oh1", std::move(oh1)));
   }
   t.push_back(target("oh1opt", {N("box", 3), C("option", 2), C("desc", 60)}, {"box"}));
@@ -154,18 +177,25 @@ std::vector<TableDef> build() {
                                        C("vendnam", 40), C("fname", 15), C("lname", 15), C("phone", 12)},
                                       address(),
                                       {C("cityb", 25), C("account", 18), C("invoice", 15), C("logno", 10),
-                                       C("com2", 60), D("complete")}})));
-  t.push_back(target("rm3det", join({{D("date"), C("project", 16), N("estnum", 7), C("special", 20), C("logno", 10)},
+                                       C("com2", 60), D("complete"), M("comments"), N("allemptot", 12, 2),
+                                       N("alleqptot", 12, 2), N("allmattot", 12, 2)}})));
+  t.back().tags = {T("recnum", "recnum"), T("rdname1", "rdname"), T("project1", "project"), T("date", "DTOS(date)"),
+                   T("special", "special")};
+  t.push_back(target("rm3det", join({{N("recnum", 7), D("date"), C("project", 16), N("estnum", 7), C("special", 20),
+                                      C("logno", 10)},
                                      workCode(), lineLocation(), structures(), labour(),
                                      {C("eq1", 10), N("eq1cost", 10, 2), N("eq1cpm", 10, 3), C("mat1", 18),
                                       C("mat1loc", 10), N("mat1cost", 10, 3), C("fuelpart", 18), C("fuelploc", 10),
                                       N("fuelqty", 10, 2), N("fuelunit", 10, 3), N("fuel", 10, 2), C("vemcode", 6),
                                       N("vendorno", 7), C("vendnam", 40), N("emp1reg", 9, 2), N("emp1ot", 9, 2),
-                                      N("eq1hrs", 9, 2), N("mat1qty", 9, 3)}})));
+                                      N("eq1hrs", 9, 2), N("mat1qty", 9, 3), M("comments")}})));
+  // The lines of a call, and the lines of a sheet.
+  t.back().tags = {T("logno1", "logno"), T("recnum", "recnum")};
   {
     Fields time = join({labour(), {C("special", 20)}, workCode(), lineLocation(), structures(),
                         {C("eq1", 10), N("eq1cost", 10, 2), N("eq1cpm", 10, 3), C("spreader", 10), N("scost", 10, 2),
-                         N("scpm", 10, 3), C("fuelpart", 18), N("fuelunit", 10, 3), N("fuel", 10, 2)}});
+                         N("scpm", 10, 3), C("fuelpart", 18), N("fuelqty", 10, 2), N("fuelunit", 10, 3),
+                         N("fuel", 10, 2)}});
     for (int i = 1; i <= 5; ++i) {
       const std::string n = std::to_string(i);
       time.push_back(FieldDef::character("mat" + n, 18));
@@ -178,7 +208,7 @@ std::vector<TableDef> build() {
                                        C("twp", 3)},
                                       structures()}),
                      {"special", "desc"}));
-  t.push_back(target("rm3day", join({{D("date"), C("emp1", 5)}, workCode()})));
+  t.push_back(target("rm3day", workCode()));
   t.push_back(target("workfile", join({lineLocation(), {C("special", 20)}, workCode(),
                                        {C("paytype", 10), C("supname", 40), N("supnum", 7), C("phone", 12)},
                                        structures()})));
@@ -191,12 +221,23 @@ std::vector<TableDef> build() {
                                       structures(),
                                       {D("indate"), C("type", 15), C("class", 20), C("cond", 1), C("surfmat", 1),
                                        N("priority", 5, 1), N("adt", 6), N("truckpct", 3), C("inspector", 5),
-                                       D("stdate"), D("enddate")}}),
+                                       D("stdate"), D("enddate"), N("pctfb", 6, 2), N("pctloh", 6, 2),
+                                       N("pctmoh", 6, 2), D("completed"), M("notes"), N("allemptot", 12, 2),
+                                       N("allmattot", 12, 2), N("alleqptot", 12, 2), M("picfile"),
+                                       C("pic1cap", 40), M("picfile2"), C("pic2cap", 40), M("picfile3"),
+                                       C("pic3cap", 40), M("picfile4"), C("pic4cap", 40), C("projtype", 10),
+                                       N("vchamt", 12, 2), N("rcpamt", 12, 2), N("invamt", 12, 2),
+                                       N("payamt", 12, 2), N("poamt", 12, 2)}}),
                      {"workord", "recnum", "roadname", "route"}));
-  t.push_back(target("wodetail", join({{C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2), C("mat1", 18),
-                                        C("mat1loc", 10), N("mat1cost", 10, 3), C("unittype", 10)},
-                                       workCode(),
-                                       {N("recnum", 7), C("eq1", 10), N("emp1otr", 8, 2)}})));
+  t.push_back(target("wodetail", join({{N("recnum", 7), C("emp1", 5), N("emp1rate", 8, 2), N("emp1otr", 8, 2),
+                                        N("emp1reg", 9, 2), N("emp1ot", 9, 2), C("eq1", 12), N("eq1cost", 10, 2),
+                                        N("eq1hrs", 9, 2), C("mat1", 18), C("mat1loc", 10), N("mat1qty", 9, 3),
+                                        N("mat1cost", 10, 3), C("unittype", 10)},
+                                       workCode()}),
+                     {"recnum"}));
+  // A project's types and priorities, each a code with its description.
+  t.push_back(target("projtype", {C("type", 10), C("descript", 40)}, {"projtype=type"}));
+  t.push_back(target("projprio", {C("priority", 10), C("descript", 40)}, {"projprio=priority"}));
   t.push_back(target("hvtfmast", join({{C("initial01", 5), C("emp01", 10), C("name01", 30), C("ss01", 11),
                                         C("class01", 10), N("rate01", 8, 2), N("otrate", 8, 2), C("paytype", 10),
                                         N("payreg", 8, 2), N("payot", 8, 2), C("regact", 18), C("otact", 18),
@@ -205,18 +246,28 @@ std::vector<TableDef> build() {
                                        workCode()}),
                      {"initial=initial01", "emp01", "name=name01"}));
   t.push_back(target("ditchreq", {C("opno", 3), N("opcode", 8, 3)}));
-  t.push_back(target("ditchwrk", join({workCode(), {C("emp1", 5), N("emp1rate", 8, 2), N("eq1cost", 10, 2),
-                                                    N("mat1cost", 10, 3)}})));
+  t.push_back(target("ditchwrk", join({workCode(), {C("emp1", 5), N("emp1rate", 8, 2), C("eq1", 10), N("eq1cost", 10, 2),
+                                                    C("mat1", 18), N("mat1cost", 10, 3)}})));
 
   // --- parts inventory, vehicles, receivables ---
   t.push_back(target("rsal", {C("tagnum", 18), C("loc", 10), N("cost", 10, 3), C("units", 5), N("supnum", 7),
                               C("desc1", 60), C("maint_id", 20), C("project", 16), C("signnum", 20), C("route_no", 7),
                               C("roadname", 32), C("culvertnum", 20), C("bridgenum", 20), C("guardnum", 20)}));
+  t.push_back(target("raw2", {C("code", 18), C("supname", 40), N("supnum", 7), C("phone", 12)}));
+  t.push_back(target("rawparts", {C("supname", 40), N("supnum", 7)}));
+  for (const char* order : {"rord", "rquo"})
+    t.push_back(target(order, {C("supname", 40), N("supnum", 7), C("phone", 12)}));
+  t.push_back(target("rrcp", {C("supname", 40), N("supnum", 7), C("phone", 12), C("signtype", 40), C("mattype", 40),
+                              C("back_color", 15), C("leg_color", 15), C("manuf", 40)}));
+  t.push_back(target("rhead", {C("empname", 30), C("supname", 40), N("supnum", 7)}));
   t.push_back(target("rinvloc", join({{C("loc", 10), C("cname", 30)}, {C("city", 25), C("state", 2), C("zip", 10)}}),
                      {"loc"}));
   t.push_back(target("vemdept", {C("city", 25), C("state", 2), C("zipcode", 10)}));
   t.push_back(target("vjob", {C("city", 25), C("state", 2), C("zip", 10), C("mechanic", 5), N("rate", 8, 2),
                               C("invnbr", 16)}));
+  t.push_back(target("stdvjob", {C("mechanic", 5), N("rate", 8, 2)}));
+  for (const char* labour : {"vjoblab", "stdlab"})
+    t.push_back(target(labour, {C("chg1", 5), N("rate", 8, 2), N("otrate", 8, 2)}));
   t.push_back(target("vjobout", {C("city", 25), C("state", 2), C("zip", 10), N("vendorno", 7), C("odepart", 30),
                                  C("oaddress1", 30), C("oaddress2", 30), C("ocity", 25), C("ostate", 2),
                                  C("ozip", 10)}));
@@ -224,8 +275,11 @@ std::vector<TableDef> build() {
                                        {C("company", 40), C("invoice", 16), C("item", 40), C("loc", 10),
                                         N("ucost", 10, 2), C("idesc", 30)}})));
   // The one-record counters of the invoice and batch numbers and of the project work orders.
-  t.push_back(target("nextinv", {C("assinv", 16)}));
-  t.push_back(target("lnumber", {C("lstwonum", 16)}));
+  for (auto [name, field] : {std::pair{"nextinv", "assinv"}, std::pair{"lnumber", "lstwonum"}}) {
+    TableDef counter = target(name, {C(field, 16)});
+    counter.oneRecord = true;
+    t.push_back(std::move(counter));
+  }
   t.push_back(target("townr", join({{C("unit", 3), C("tname", 40), N("balance", 12, 2)}, address(),
                                     {C("phone", 12), C("fax", 12), C("email", 30), C("mcode", 1), C("fedid", 12)}}),
                      {"tunit=unit", "tname"}));
@@ -238,7 +292,7 @@ std::vector<TableDef> build() {
                                C("incola", 1), C("incol", 1), C("acode", 1), C("dept", 3)},
                      {"code", "desc", "type"}));
   t.push_back(target("burec", {C("dept", 3)}));
-  t.push_back(target("buinv", {C("dept", 3), N("vendorno", 7), C("vend14c", 14), C("vendor", 40)}));
+  t.push_back(target("buinv", {C("project", 16), C("dept", 3), N("vendorno", 7), C("vend14c", 14), C("vendor", 40)}));
   // The vendor file and the accounting module's custom codes: a category number and a
   // classification code.
   t.push_back(target("name", join({{N("vendorno", 7), C("supnam", 40), C("oldname", 40), C("contact", 30),
@@ -257,7 +311,8 @@ std::vector<TableDef> build() {
                     C("city", 25),     C("state", 2),     C("zip", 10),      C("vend14c", 14),
                     N("vendorno", 7),  N("custom", 5),    C("custom2", 6)};
   t.push_back(target("bu2", voucher));
-  t.push_back(target("butran", join({voucher, {C("type", 1)}})));
+  // A transaction also ships to a vendor of its own.
+  t.push_back(target("butran", join({voucher, {C("type", 1), N("shipto", 7), C("shipname", 40)}})));
   t.push_back(target("ttran", {C("workord", 16), D("date"), C("unit", 3), C("account", 18), N("ecost", 12, 2),
                                C("item", 40), C("invoice", 16), N("ucost", 10, 2), C("idesc", 30), C("loc", 10),
                                C("idesc2", 60)}));

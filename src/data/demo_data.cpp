@@ -237,6 +237,8 @@ void fillDataFolder(const std::string& folder) {
               {"city", S("NORTHFIELD")}, {"state", S("OH")}, {"zip", S("44001")}, {"notes", S(notes)},
               {"callinst", S(notes.substr(0, 60))}, {"contact", Day(date)}};
       if (k.done) row.emplace_back("dated", Day(xbase::Date{date.julian + 2}));
+      // the completed call went to a work order, the counter's last (the family's demo records share it)
+      if (&k == &calls[0]) row.emplace_back("wonumber", S(digits(1000, 10)));
       addRow(c, row);
     }
   });

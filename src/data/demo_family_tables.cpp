@@ -18,10 +18,18 @@ Value Num(double d) { return Value::numeric(d); }
 using Rows = std::vector<DemoRow>;
 
 // The tables the family's forms only write into, made empty so the pickers have a target.
-const char* const kTargets[] = {"rm3head",   "rm3det",  "rm3time",  "workfile", "wodetail", "rsal",
-                                "vjob",      "vjobout", "vjobpart", "vehparts", "vfluid",   "fmleave9",
-                                "tcpaytabx", "bu2",     "butran",   "buinv",    "ttran",    "ttran2",
-                                "ttranpay",  "kvquote", "ditchwrk", "lnumber",  "nextinv"};
+const char* const kTargets[] = {"rm3time",  "workfile", "vjob",     "vjobout", "vjobpart", "vehparts", "vfluid",
+                                "fmleave9", "tcpaytabx", "ttran2",  "ttranpay", "kvquote", "ditchwrk", "ditchreq",
+                                "rm3day",   "raw2",     "rawparts", "rord",    "rquo",     "rrcp",     "rhead",
+                                "stdvjob",  "vjoblab",  "stdlab",   "vemdept", "inv",      "invsub",   "buappadj",
+                                "burec",    "hinv",     "permits"};
+
+// The demo's one work order: the first sample call's, and the project's, sheet lines', vouchers'
+// and invoice lines' that were booked to it.
+const char* const kWorkOrder = "0000001000";
+const char* const kCall = "0000000998";  // the sample call the work answers
+
+Value Day(int daysAgo) { return Value::ofDate(xbase::Date{xbase::Date::today().julian - daysAgo}); }
 
 struct Lookup {
   const char* table;
@@ -70,11 +78,57 @@ std::vector<Lookup> lookups(const std::string& dataFolder) {
       {"rm3code",
        {{{"special", S("RESURF")}, {"desc", S("RESURFACING")}}, {{"special", S("DITCH")}, {"desc", S("DITCHING")}}}},
       {"project",
-       {{{"workord", S("2024-001")},
+       {{{"workord", S(kWorkOrder)},
          {"recnum", Num(1)},
          {"pdesc", S("MAPLE RIDGE RESURFACING")},
          {"roadname", S("MAPLE RIDGE ROAD")},
-         {"route", S("CR101")}}}},
+         {"route", S("CR101")},
+         {"projtype", S("RESURF")},
+         {"wodate", Day(30)},
+         {"stdate", Day(20)},
+         {"replacev", Num(1200)}}}},
+      {"wodetail",
+       {{{"recnum", Num(1)}, {"emp1", S("JD")}, {"emp1rate", Num(22.5)}, {"emp1reg", Num(16)}},
+        {{"recnum", Num(1)}, {"mat1", S("GRAVEL")}, {"mat1loc", S("MAIN")}, {"mat1qty", Num(10)},
+         {"mat1cost", Num(14.5)}, {"unittype", S("TON")}}}},
+      {"projtype", {{{"type", S("RESURF")}, {"descript", S("RESURFACING")}}, {{"type", S("DRAIN")}, {"descript", S("DRAINAGE")}}}},
+      {"projprio", {{{"priority", S("1")}, {"descript", S("URGENT")}}, {{"priority", S("2")}, {"descript", S("ROUTINE")}}}},
+      {"lnumber", {{{"lstwonum", S(kWorkOrder)}}}},
+      // A work sheet on the sample pothole call: a labour line and an equipment line.
+      {"rm3head",
+       {{{"recnum", Num(1)}, {"date", Day(9)}, {"project", S(kWorkOrder)}, {"logno", S(kCall)},
+         {"special", S("RESURF")}, {"rtno", S("CR101")}, {"rdname", S("MAPLE RIDGE ROAD")},
+         {"roadsec", S("CR101  001")}, {"foreman", S("JD")}, {"comments", S("POTHOLE PATCHED AND ROLLED.")},
+         {"allemptot", Num(90)}, {"alleqptot", Num(180)}, {"allmattot", Num(29)}}}},
+      {"rm3det",
+       {{{"recnum", Num(1)}, {"date", Day(9)}, {"project", S(kWorkOrder)}, {"logno", S(kCall)},
+         {"route", S("CR101")}, {"rdname", S("MAPLE RIDGE ROAD")}, {"loccode", S("CR101  001")},
+         {"emp1", S("JD")}, {"emp1rate", Num(22.5)}, {"emp1reg", Num(4)}, {"mat1", S("GRAVEL")},
+         {"mat1loc", S("MAIN")}, {"mat1qty", Num(2)}, {"mat1cost", Num(14.5)},
+         {"comments", S("FILLED THE POTHOLE WITH GRAVEL.")}},
+        {{"recnum", Num(1)}, {"date", Day(9)}, {"project", S(kWorkOrder)}, {"logno", S(kCall)},
+         {"eq1", S("T-12")}, {"eq1hrs", Num(4)}, {"eq1cost", Num(45)}, {"comments", S("HAULED AND ROLLED.")}}}},
+      {"rsal",
+       {{{"tagnum", S("CULV-12")}, {"loc", S("MAIN")}, {"cost", Num(11.25)}, {"units", S("FT")}, {"supnum", Num(12)},
+         {"desc1", S("12 INCH CULVERT PIPE")}, {"project", S(kWorkOrder)}, {"route_no", S("CR101")},
+         {"roadname", S("MAPLE RIDGE ROAD")}}}},
+      // The accounting and receivable records of the work order.
+      {"bu2",
+       {{{"project", S(kWorkOrder)}, {"date", Day(8)}, {"code", S("100-410-100")}, {"vendor", S("ACME SUPPLY")},
+         {"vendorno", Num(12)}, {"amount", Num(145)}, {"comments", S("GRAVEL FOR PATCHING")}}}},
+      {"butran",
+       {{{"project", S(kWorkOrder)}, {"date", Day(7)}, {"code", S("100-410-100")}, {"vendor", S("ACME SUPPLY")},
+         {"vendorno", Num(12)}, {"amount", Num(50)}, {"comments", S("RETURNED GRAVEL")}, {"type", S("R")}}}},
+      {"buinv", {{{"project", S(kWorkOrder)}, {"vendorno", Num(12)}, {"vendor", S("ACME SUPPLY")}}}},
+      {"ttran",
+       {{{"workord", S(kWorkOrder)}, {"date", Day(5)}, {"unit", S("NTP")}, {"account", S("100-410-100")},
+         {"ecost", Num(250)}, {"item", S("LABOR")}, {"idesc", S("PATCHING CREW")}, {"invoice", S("0100")}}}},
+      {"townr",
+       {{{"unit", S("NTP")}, {"tname", S("NORTH TOWNSHIP")}, {"balance", Num(1250)}, {"city", S("NORTHFIELD")},
+         {"state", S("OH")}, {"zip", S("44001")}},
+        {{"unit", S("RCO")}, {"tname", S("RIVERTON CONSTRUCTION")}, {"balance", Num(0)}, {"city", S("RIVERTON")},
+         {"state", S("OH")}, {"zip", S("44002")}}}},
+      {"nextinv", {{{"assinv", S("0100")}}}},
       {"paytab",
        {{{"code", S("REG")},
          {"descript", S("REGULAR PAY")},

@@ -13,4 +13,8 @@ void replaceFitted(xbase::Cursor& c, std::string_view field, std::string_view te
   c.replace(field, xbase::Value::character(xbase::padRight(text, f->length)));
 }
 
+void replaceFitted(xbase::Cursor& c, std::string_view field, const xbase::TableText& text) {
+  replaceFitted(c, field, xbase::inPage(text, c.codePage()).bytes);
+}
+
 }  // namespace data

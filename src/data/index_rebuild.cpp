@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
+#include "app_core/table_holders.h"
 #include "data/data_cleanup.h"
 #include "data/rebuild_repairs.h"
 #include "data/road_numbering.h"
+#include "app_core/repair_advice.h"
+#include "xbase/key_encoding.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -40,42 +44,20 @@ const Step& stepOf(const std::string& name) {
 
 bool inUseError(const XbaseError& e) { return e.code() == ErrorCode::InUse || e.code() == ErrorCode::Locked; }
 
-void removeIndexFile(const std::string& dbfPath) {
-  std::string cdx = xbase::findCompanion(dbfPath, ".cdx");
-  if (!cdx.empty()) std::remove(cdx.c_str());
-}
-
 // The in-use test and the exclusive open in one: the lock taken here is held until the step ends.
-// A table whose old index cannot be opened gets its flag cleared and its index file removed
-// (under the lock) and is opened afresh.
+// The old index is not read: whatever its state, the step builds a new one beside it.
 std::unique_ptr<Cursor> openExclusive(const std::string& path, const std::string& alias, bool& inUse,
                                       std::string& error) {
   xbase::OpenOptions ex;
   ex.exclusive = true;
+  ex.ignoreIndex = true;
   try {
-    return Cursor::open(path, alias, ex);
-  } catch (const XbaseError& e) {
-    if (inUseError(e)) {
-      inUse = true;
-      return nullptr;
-    }
-    error = e.what();
-  }
-  if (RemCdx(path) != 0) {
-    try {
-      inUse = Cursor::inUse(path);
-    } catch (const XbaseError&) {
-    }
-    return nullptr;
-  }
-  try {
-    error.clear();
     return Cursor::open(path, alias, ex);
   } catch (const XbaseError& e) {
     if (inUseError(e))
       inUse = true;
     else
-      error = e.what();
+      error = app_core::engineErrorText(e);
   }
   return nullptr;
 }
@@ -90,25 +72,50 @@ std::unique_ptr<Cursor> openForStep(const std::string& path, const TableDef& def
   if (c) return c;
   if (inUse) {
     io.show(inUseText ? inUseText : def.indexName + " in Use-Can Not Index");
-    report.skipped.push_back(def.indexName);
+    const std::string own = app_core::tableHolder(path);
+    report.skipped.push_back(own.empty() ? def.indexName : def.indexName + " (Close the " + own + " form first)");
   } else {
     report.failed.push_back(def.indexName + ": " + error);
   }
   return nullptr;
 }
 
+// Every tag's key is formed on this table's fields before anything is written, so a table
+// that cannot be indexed is left as it was, its old index and flag included.
+void requireTagsFit(const Cursor& c, const std::vector<xbase::TagDef>& tags) {
+  for (const auto& t : tags) xbase::KeyBuilder(t.keyExpr, t.forExpr, c.schema());
+}
+
+// The new index in place of the old. When the table was already changed (packed, repaired)
+// and the build fails, the old index no longer fits its records: the flag is cleared so the
+// table opens without it, and the failure says so.
+void replaceIndex(Cursor& c, const std::vector<xbase::TagDef>& tags, bool changed) {
+  try {
+    c.replaceIndex(tags);
+  } catch (const XbaseError& e) {
+    if (!changed) throw;
+    try {
+      c.clearIndexFlag();
+    } catch (const XbaseError&) {
+    }
+    throw XbaseError(e.code(), std::string(e.what()) +
+                                   " The table now opens without its index; run Index Data Files again.");
+  }
+}
+
 // One pass over the table: counts the records marked deleted and repairs the live ones. A
 // repair of a record the pack removes would be lost anyway, so repairing before the pack gives
-// what repairing after it gives, with one pass less over the table.
-uint32_t countDeletedAndRepair(Cursor& c, bool (*repair)(Cursor&)) {
+// what repairing after it gives, with one pass less over the table. `repaired` counts the
+// records changed.
+uint32_t countDeletedAndRepair(Cursor& c, bool (*repair)(Cursor&), uint32_t& repaired) {
   uint32_t n = 0;
   c.setShowDeleted(true);
   c.setOrder("");
   for (c.first(); !c.eof(); c.skip(1)) {
     if (c.deleted())
       ++n;
-    else if (repair)
-      repair(c);
+    else if (repair && repair(c))
+      ++repaired;
   }
   return n;
 }
@@ -120,11 +127,10 @@ void dfilterStep(const Folders& folders, app_core::UserIo& io, RebuildReport& re
   auto c = openForStep(path, def, nullptr, io, report);
   if (!c) return;
   io.show("Indexing " + def.indexName + " -- Please Wait");
+  requireTagsFit(*c, def.tags);
   c->setShowDeleted(true);
-  if (c->hasIndex()) c->dropAllTags();
-  removeIndexFile(path);
   c->pack();
-  c->createTags(def.tags);
+  replaceIndex(*c, def.tags, true);
   c->close();
 }
 
@@ -140,14 +146,16 @@ void tableStep(const Folders& folders, const Step& step, app_core::UserIo& io, R
   auto c = openForStep(path, def, step.inUseText, io, report);
   if (!c) return;
   io.show(step.progressText ? step.progressText : n);
-  if (c->hasIndex()) c->dropAllTags();
-  removeIndexFile(path);  // an index file no flag claims (left by the update or the conversion)
+  requireTagsFit(*c, def.tags);
   bool (*repair)(Cursor&) = def.name == "zlog" ? repairLogRecord : def.name == "moptab" ? repairWorkCodeRecord : nullptr;
-  if (countDeletedAndRepair(*c, repair) > 0) {
+  uint32_t repaired = 0;
+  bool packed = countDeletedAndRepair(*c, repair, repaired) > 0;
+  if (packed) {
     io.show("File Maintenance In Progress - Please Wait");
     c->pack();
   }
-  c->createTags(def.tags);
+  // An index file no flag claims (left by the update or the conversion) is replaced as well.
+  replaceIndex(*c, def.tags, packed || repaired > 0);
   c->close();
   if (def.name == "rdmast") {
     std::string rdrec = xbase::findFileNoCase(folders.data, table("rdrec").fileName());
@@ -163,6 +171,10 @@ void rebuildTable(const Folders& folders, const std::string& name, app_core::Use
       dfilterStep(folders, io, report);
     else
       tableStep(folders, stepOf(name), io, report);
+  } catch (const XbaseError& e) {
+    const TableDef* def = findTable(name);
+    report.failed.push_back((def ? def->indexName : name) + ": " +
+                            app_core::engineErrorText(e));
   } catch (const std::exception& e) {
     const TableDef* def = findTable(name);
     report.failed.push_back((def ? def->indexName : name) + ": " + e.what());
@@ -180,7 +192,10 @@ RebuildReport kbrfidx(const Folders& folders, app_core::UserIo& io) {
     io.stuffKey("ALT+S");
     return report;
   }
+  const long total = long(std::size(kSteps));
+  long done = 0;
   for (const auto& step : kSteps) {
+    io.progress(done++, total);
     if (step.table) {
       rebuildTable(folders, step.table, io, report);
       continue;

@@ -21,12 +21,12 @@ std::optional<std::string> dashedPhone(std::string_view phone) {
 
 bool repairLogRecord(xbase::Cursor& zlog) {
   bool touched = false;
-  if (auto fixed = dashedPhone(zlog.text("phone"))) {
+  if (auto fixed = dashedPhone(zlog.text("phone").bytes)) {
     zlog.replaceText("phone", *fixed);
     touched = true;
   }
   if (isBlankText(zlog.text("callinst"))) {
-    std::string notes = zlog.memo("notes");
+    std::string notes = zlog.memo("notes").bytes;
     if (!notes.empty()) {
       zlog.replaceText("callinst", xbase::padRight(notes.substr(0, 60), 60));
       touched = true;

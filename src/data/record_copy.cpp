@@ -12,7 +12,7 @@ bool appendCopyOfCurrent(xbase::Cursor& c) {
   if (c.eof() || c.bof()) return false;
   std::vector<std::pair<const xbase::FieldDef*, xbase::Value>> copy;
   for (const auto& f : c.schema().fields())
-    copy.emplace_back(&f, xbase::isMemoType(f.type) ? xbase::Value::character(c.memo(f)) : c.get(f.name));
+    copy.emplace_back(&f, xbase::isMemoType(f.type) ? xbase::Value::character(c.memoBytes(f)) : c.get(f.name));
   c.appendBlank();
   for (const auto& [f, v] : copy) {
     if (xbase::isMemoType(f->type))

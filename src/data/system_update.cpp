@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
+#include "app_core/table_holders.h"
 #include "data/work_table.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -62,13 +64,19 @@ struct Stop {
 
 
 
+// Why a table in use stops the update: one of the program's own forms holds it, or another program.
+std::string inUse(const std::string& path) {
+  const std::string own = app_core::tableHolder(path);
+  return own.empty() ? "it is in use" : "it is in use (Close the " + own + " form first)";
+}
+
 std::unique_ptr<Cursor> openExclusive(const std::string& path) {
   xbase::OpenOptions ex;
   ex.exclusive = true;
   try {
     return Cursor::open(path, {}, ex);
   } catch (const XbaseError& e) {
-    if (e.code() == ErrorCode::InUse || e.code() == ErrorCode::Locked) throw Stop{"it is in use"};
+    if (e.code() == ErrorCode::InUse || e.code() == ErrorCode::Locked) throw Stop{inUse(path)};
     throw Stop{e.what()};
   }
 }
@@ -126,8 +134,11 @@ class Updater {
   }
 
   void run(UpdateReport& report) {
+    const long total = long(std::size(kSteps));
+    long done = 0;
     for (const auto& step : kSteps) {
       if (step.progress) io_.show(step.progress);
+      io_.progress(done++, total);
       current_ = step.table;
       const TableDef& def = table(step.table);
       switch (step.rule) {

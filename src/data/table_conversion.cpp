@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app_core/repair_advice.h"
 #include "data/work_table.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -63,7 +64,7 @@ bool convertToLegacy(const std::string& selfile, const Folders& folders, app_cor
     if (e.code() == xbase::ErrorCode::InUse || e.code() == xbase::ErrorCode::Locked)
       io.showAndWait("That table is in use - it was not changed");
     else
-      io.showAndWait(std::string(e.what()) + " - the table was not changed");
+      io.showAndWait(app_core::engineErrorText(e, " - the table was not changed"));
     return false;
   }
   io.showAndWait("File Repaired");

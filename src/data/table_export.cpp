@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app_core/repair_advice.h"
 #include "data/work_table.h"
 #include "data/xlsx_layout.h"
 #include "xbase/codepage.h"
@@ -195,7 +196,7 @@ std::string tblexcel(xbase::Cursor* selected, app_core::UserIo& io, const Export
     writeWorkbook(*selected, book, io, options);
   } catch (const std::exception& e) {
     std::remove(book.c_str());
-    io.message(std::string("The error provided the following information\n") + e.what(), " ", app_core::Icon::Stop);
+    io.message("The error provided the following information\n" + app_core::engineErrorText(e), " ", app_core::Icon::Stop);
     return {};
   }
   io.message("Your Excel File is Ready!", " ", app_core::Icon::Information);
@@ -242,7 +243,7 @@ std::string exportTableFile(const std::string& tablePath, const Folders& folders
       io.showAndWait("There are no records in that table");
     w->close();
   } catch (const std::exception& e) {
-    io.message(std::string("The error provided the following information\n") + e.what(), " ", app_core::Icon::Stop);
+    io.message("The error provided the following information\n" + app_core::engineErrorText(e), " ", app_core::Icon::Stop);
   }
   io.showAndWait("deleting work file " + withoutExtension(std::filesystem::absolute(workPath).string()));
   deleteTableFiles(workPath);
@@ -256,7 +257,7 @@ std::string rememberedExportPath(const Folders& folders) {
   ro.readOnly = true;
   auto c = xbase::Cursor::open(path, "xlsfile", ro);
   if (!c->first()) return {};
-  return xbase::cp1252ToUtf8(xbase::rtrim(c->text("filename")));  // a memo here, text in other modules' tables
+  return xbase::toUtf8(xbase::rtrim(c->text("filename")));  // a memo here, text in other modules' tables
 }
 
 void rememberExportPath(const Folders& folders, const std::string& value) {
@@ -265,7 +266,7 @@ void rememberExportPath(const Folders& folders, const std::string& value) {
   auto c = xbase::Cursor::open(path, "xlsfile");
   c->setBuffering(xbase::Buffering::Row);
   if (!c->first()) c->appendBlank();
-  c->replaceText("filename", xbase::utf8ToCp1252(value));
+  c->replaceText("filename", xbase::fromUtf8(value, c->codePage()));
   c->commit();
   c->close();
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "formbase/form_messages.h"
+#include "formbase/status_line.h"
 #include "xbase/cursor.h"
 
 namespace formbase {
@@ -17,6 +18,10 @@ void setUpBrowseGrid(QTableView* grid, QAbstractItemModel* model) {
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->verticalHeader()->setVisible(false);
+  // One line a row, whatever a cell holds.
+  grid->setWordWrap(false);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
 }
 
 BaseBrowse::BaseBrowse(xbase::Cursor& table, std::vector<BrowseColumn> columns, const QString& caption,
@@ -29,6 +34,7 @@ BaseBrowse::BaseBrowse(xbase::Cursor& table, std::vector<BrowseColumn> columns, 
   setUpBrowseGrid(grid_, model_);
   auto* box = new QVBoxLayout(this);
   box->addWidget(grid_);
+  addStatusLine(this);
   resize(720, 420);
   int start = std::max(0, model_->rowOf(startRec_));
   if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(start, 0));

@@ -44,8 +44,15 @@ std::optional<xbase::Value> DataSource::read(const Binding& b) const {
   xbase::Cursor* c = cursor(b);
   const xbase::FieldDef* f = field(b);
   if (!c || !f || c->eof()) return std::nullopt;
-  if (xbase::isMemoType(f->type)) return xbase::Value::character(c->memo(*f));
+  if (xbase::isMemoType(f->type)) return xbase::Value::character(c->memoBytes(*f));
   return c->get(b.name);
+}
+
+std::string DataSource::unreadable(const Binding& b) const {
+  xbase::Cursor* c = cursor(b);
+  const xbase::FieldDef* f = field(b);
+  if (!c || !f || c->eof()) return {};
+  return xbase::fieldContentFault(*f, c->record());
 }
 
 void DataSource::write(const Binding& b, const xbase::Value& v) const {

@@ -37,6 +37,10 @@ struct DataSource {
   // The value shown: nullopt when there is nothing to show (no record at the end of the table,
   // an unknown alias, field or variable). Memo fields come as Character values.
   std::optional<xbase::Value> read(const Binding& b) const;
+  // What is wrong with the bound field's bytes in the current record ("holds ..., which is no
+  // date"): a value the field cannot hold, which read() would give as a blank or a zero.
+  // Empty for a readable value, a variable, no record.
+  std::string unreadable(const Binding& b) const;
   // Writes into the buffered record or the variable; memo text goes in whole. Throws
   // xbase::XbaseError when the engine refuses (a value too wide, no current record).
   void write(const Binding& b, const xbase::Value& v) const;

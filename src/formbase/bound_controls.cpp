@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QPlainTextEdit>
-#include <QStatusTipEvent>
 #include <QValidator>
 
 #include "formbase/form_messages.h"
@@ -30,6 +30,14 @@ QString screenText(const xbase::TableText& text) {
 
 xbase::TableText tableText(const QString& text, xbase::CodePage page) {
   return xbase::fromUtf8(text.toStdString(), page);
+}
+
+QString unreadableText() { return QStringLiteral("unreadable"); }
+
+QString unreadableTip(const std::string& fault) {
+  return QStringLiteral("The table holds no value of this field here: it %1. It is kept as it is unless you type a "
+                        "new one.")
+      .arg(QString::fromStdString(fault));
 }
 
 QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page) {
@@ -88,6 +96,23 @@ class FocusWatcher : public QObject {
   std::function<void()> in_, out_;
 };
 
+// Calls back with each key pressed in the watched widget, before the widget takes it.
+class KeyWatcher : public QObject {
+ public:
+  KeyWatcher(QWidget* w, std::function<void(QKeyEvent*)> key) : QObject(w), key_(std::move(key)) {
+    w->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) key_(static_cast<QKeyEvent*>(e));
+    return false;
+  }
+
+ private:
+  std::function<void(QKeyEvent*)> key_;
+};
+
 class MaskValidator : public QValidator {
  public:
   MaskValidator(std::string mask, QObject* parent) : QValidator(parent), mask_(std::move(mask)) {}
@@ -131,12 +156,6 @@ int charsWide(const QWidget* w, int chars) {
   QFontMetrics fm(w->font());
   const int widest = std::max(fm.horizontalAdvance(QLatin1Char('0')), fm.horizontalAdvance(QLatin1Char('X')));
   return widest * chars + fm.averageCharWidth() + 12;
-}
-
-void showStatusText(QWidget* w, const QString& text) {
-  if (text.isEmpty()) return;
-  QStatusTipEvent tip(text);
-  QCoreApplication::sendEvent(w, &tip);
 }
 
 // --- a single-line text box: text, upper case, masks, numbers and dates ---
@@ -197,8 +216,14 @@ class TextBox : public BoundControl {
     chars = std::min(chars, 60);
     edit_->setMinimumWidth(charsWide(edit_, chars));
     if (chars < 30) edit_->setMaximumWidth(charsWide(edit_, chars));
+    // Enter confirms the box: its check first, as on leaving, so a refused value is not stored.
     keep(QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] {
-      if (editable_ && !storing_) store();
+      if (editable_ && !storing_) accept();
+    }));
+    // What is typed into a box showing an unreadable value replaces it whole.
+    keep(new KeyWatcher(edit_, [this](QKeyEvent* e) {
+      const bool typing = !e->text().isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+      if (typing && editable_ && showsUnreadable() && edit_->text() == unreadableText()) edit_->clear();
     }));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
     // the last position goes to the next box instead of being dropped.
@@ -217,7 +242,10 @@ class TextBox : public BoundControl {
   void load() override {
     auto v = readValue();
     QString shown;
-    if (v) {
+    const std::string fault = checkReadable();
+    if (!fault.empty()) {
+      shown = unreadableText();
+    } else if (v) {
       switch (kind_) {
         case EntryKind::Number: shown = QString::fromStdString(formatNumberText(v->number, rule_)); break;
         case EntryKind::Date: shown = QString::fromStdString(formatDateText(v->date)); break;
@@ -228,6 +256,9 @@ class TextBox : public BoundControl {
             shown = v->kind == xbase::ValueKind::Character ? screenText({v->text, codePage()}) : QString();
       }
     }
+    QFont font = edit_->font();
+    font.setItalic(!fault.empty());
+    edit_->setFont(font);
     if (typedMax_ > 0) edit_->setMaxLength(std::max(typedMax_, static_cast<int>(shown.size())));
     edit_->setText(shown);
     edit_->setCursorPosition(0);
@@ -346,17 +377,22 @@ class CheckBox : public BoundControl {
   void load() override {
     auto v = readValue();
     loaded_ = v && v->kind == xbase::ValueKind::Logical && v->logical;
-    box_->setChecked(loaded_);
+    const bool unreadable = !checkReadable().empty();
+    box_->setTristate(unreadable);  // neither ticked nor clear until the user chooses
+    box_->setCheckState(unreadable ? Qt::PartiallyChecked : loaded_ ? Qt::Checked : Qt::Unchecked);
   }
-  bool dirty() const override { return box_->isChecked() != loaded_; }
+  bool dirty() const override {
+    if (showsUnreadable()) return box_->checkState() != Qt::PartiallyChecked;
+    return box_->isChecked() != loaded_;
+  }
 
  protected:
   bool write() override {
     if (!writeValue(xbase::Value::boolean(box_->isChecked()))) {
-      box_->setChecked(loaded_);
+      load();
       return false;
     }
-    loaded_ = box_->isChecked();
+    load();
     return true;
   }
 
@@ -428,6 +464,13 @@ BoundControl::~BoundControl() {
   for (auto& h : helpers_) delete h.data();
 }
 
+std::string BoundControl::checkReadable() {
+  fault_ = source_.unreadable(binding_);
+  if (!fault_.empty()) widget()->setToolTip(unreadableTip(fault_));
+  else if (style_.tip.empty()) widget()->setToolTip({});
+  return fault_;
+}
+
 bool BoundControl::store() {
   if (!dirty()) return true;
   if (!write()) return false;
@@ -436,6 +479,7 @@ bool BoundControl::store() {
 }
 
 bool BoundControl::accept() {
+  if (showsUnreadable() && !dirty()) return true;  // kept as it is: nothing typed to judge
   if (spec_.hooks.valid) {
     const std::string why = spec_.hooks.valid(*this);
     if (!why.empty()) {
@@ -446,12 +490,19 @@ bool BoundControl::accept() {
   return store();
 }
 
+void BoundControl::picked() {
+  load();
+  if (spec_.hooks.onConfirm) spec_.hooks.onConfirm(*this);
+}
+
 void BoundControl::entered() {
   if (spec_.hooks.onFocus && !refusing_) spec_.hooks.onFocus(*this);
 }
 
 void BoundControl::left() {
   if (!editable_ || refusing_) return;
+  // An unreadable value left as it is stays as it is: nothing was typed to judge.
+  if (showsUnreadable() && !dirty()) return;
   if (spec_.hooks.valid) {
     const std::string why = spec_.hooks.valid(*this);
     if (!why.empty()) {
@@ -464,17 +515,36 @@ void BoundControl::left() {
       return;
     }
   }
-  if (!store()) return;
+  if (!store()) {
+    // Told already (a date or number the box cannot read): the box takes the focus back too.
+    refusing_ = true;
+    QTimer::singleShot(0, guard_, [this] {
+      takeFocus();
+      refusing_ = false;
+    });
+    return;
+  }
   if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
 }
 
-void BoundControl::refuse(const std::string& why) {
-  refusing_ = true;
+bool BoundControl::leaveNow() {
+  if (!editable_) return true;
+  if (!accept()) return false;
+  if (spec_.hooks.onLeave) spec_.hooks.onLeave(*this);
+  return true;
+}
+
+void BoundControl::takeFocus() {
   QWidget* w = widget();
   // A box on a page that is not shown: bring its page forward first.
   for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
     if (auto* stack = qobject_cast<QStackedWidget*>(p)) stack->setCurrentWidget(child);
   w->setFocus(Qt::OtherFocusReason);
+}
+
+void BoundControl::refuse(const std::string& why) {
+  refusing_ = true;
+  takeFocus();
   // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
   showTransient(QString::fromStdString(xbase::cp1252ToUtf8(why)));
   refusing_ = false;
@@ -514,7 +584,7 @@ bool BoundControl::writeValue(const xbase::Value& v) {
     source_.write(binding_, v);
     return true;
   } catch (const xbase::XbaseError& e) {
-    messageBox(widget(), QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    messageBox(widget(), engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
     return false;
   }
 }
@@ -562,13 +632,15 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
   QString hint = QString::fromStdString(spec.entry.hint);
   if (!hint.isEmpty()) w->setStatusTip(hint);
   BoundControl* raw = c.get();
-  c->keep(new FocusWatcher(
-      w,
-      [raw, w, hint] {
-        showStatusText(w, hint);
-        raw->entered();
-      },
-      [raw] { raw->left(); }));
+  // The window's status bar shows the text while the box has the focus (status_line.h).
+  c->keep(new FocusWatcher(w, [raw] { raw->entered(); }, [raw] { raw->left(); }));
+  if (!spec.entry.rightClick) {
+    // A right click on a box without a picker does nothing: no toolkit edit menu, and not the
+    // menu of the page around it either.
+    w->setContextMenuPolicy(Qt::PreventContextMenu);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QLineEdit* inner : w->findChildren<QLineEdit*>()) inner->setContextMenuPolicy(Qt::PreventContextMenu);
+  }
   if (spec.entry.disabled) w->setEnabled(false);
   if (spec.entry.readOnly || spec.entry.disabled) w->setFocusPolicy(spec.entry.disabled ? Qt::NoFocus : Qt::ClickFocus);
   c->setEditable(false);

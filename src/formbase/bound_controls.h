@@ -48,11 +48,17 @@ class BoundControl {
   bool store();
   // The field's `valid` check, then store(); a refusal is shown and the box takes the focus back.
   bool accept();
+  // A picker wrote a new value into the bound field or variable: the box shows it and the field's
+  // onConfirm runs, as for the value typed and confirmed. The leave rule and the check follow
+  // when the box is left, as they do after typing.
+  void picked();
   virtual bool dirty() const = 0;
   // What the box shows, as the user reads it ("" for a check box).
   virtual QString text() const { return {}; }
   // A single-line text box: the pop-up keys work there.
   virtual bool isTextBox() const { return false; }
+  // The box shows that the table holds no readable value here (unreadableText()).
+  bool showsUnreadable() const { return !fault_.empty(); }
 
   // Add or edit mode on, or view mode; declared read-only and disabled boxes stay so, and so do
   // boxes the field's style rule makes read-only or disabled. Boxes that cannot be typed into
@@ -66,10 +72,16 @@ class BoundControl {
   // The box was entered or left by the user (Tab, a click): the field's hooks and its check.
   void entered();
   void left();
+  // The steps of leaving the box, at once, for a button that does not take the focus: the check
+  // (a refusal keeps the focus and gives false), the store and the leave rule.
+  bool leaveNow();
 
  protected:
   // Writes the shown value (dirty() holds); false when refused.
   virtual bool write() = 0;
+  // For load(): what is wrong with the bound value's bytes (empty when readable), kept for
+  // showsUnreadable() and put in the box's tip.
+  std::string checkReadable();
   virtual void applyEditable(bool on) = 0;
   std::optional<xbase::Value> readValue() const { return source_.read(binding_); }
   // Writes through the binding; a refusal is reported and gives false.
@@ -89,10 +101,12 @@ class BoundControl {
 
  private:
   void refuse(const std::string& why);
+  void takeFocus();
 
   QObject* guard_ = nullptr;  // context of the deferred refusal; goes with the control
   bool modeOn_ = false;     // the form's mode allows typing
   bool refusing_ = false;   // a refusal is on its way: the box takes the focus back
+  std::string fault_;       // the shown value cannot be read
   FieldStyle style_;
   QPointer<QWidget> label_;
   QString labelText_;
@@ -113,6 +127,10 @@ std::unique_ptr<BoundControl> makeControl(const FieldSpec& spec, const DataSourc
 QValidator* maskValidator(std::string mask, QObject* parent);
 
 QString screenText(const xbase::TableText& text);
+// What a box or a grid cell shows for a value its field cannot hold (a date, number or logical
+// field whose bytes are none): kept as it is until the user types a new one.
+QString unreadableText();
+QString unreadableTip(const std::string& fault);
 xbase::TableText tableText(const QString& text, xbase::CodePage page);
 // A value as the grids show it: text as screen text, numbers by the field's picture, dates as
 // MM/DD/YYYY, logicals as Y or N; other kinds empty.

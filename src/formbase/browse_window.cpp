@@ -17,6 +17,7 @@
 #include "formbase/base_browse.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
+#include "formbase/status_line.h"
 #include "xbase/cursor.h"
 
 namespace formbase {
@@ -117,6 +118,7 @@ void BrowseWindow::setUp(QAbstractItemModel* rows, std::vector<BrowseColumn> col
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(grid_);
+  addStatusLine(this);
   resize(900, 480);
   restoreLayout();
   // A shortcut of this window: it exists exactly while the window does.

@@ -167,6 +167,33 @@ void FieldPanel::setEditable(bool on) {
   }
 }
 
+namespace {
+
+bool sameValue(const std::optional<xbase::Value>& a, const std::optional<xbase::Value>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  return a->kind == b->kind && a->text == b->text && a->number == b->number && a->date == b->date &&
+         a->millis == b->millis && a->logical == b->logical;
+}
+
+}  // namespace
+
+FieldPanel::Values FieldPanel::values() const {
+  Values out;
+  out.reserve(controls_.size());
+  for (auto& c : controls_) out.push_back(source_.read(c->binding()));
+  return out;
+}
+
+void FieldPanel::confirmPicked(const Values& before) {
+  // A rule may refresh the form or change other fields: each box is compared with what it held
+  // before the lookup, once, in the order of the declaration.
+  for (size_t i = 0; i < controls_.size() && i < before.size(); ++i) {
+    BoundControl& c = *controls_[i];
+    if (c.editable() && !sameValue(before[i], source_.read(c.binding()))) c.picked();
+  }
+}
+
 BoundControl* FieldPanel::control(const QWidget* w) const {
   for (const QWidget* p = w; p; p = p->parentWidget())
     for (auto& c : controls_)

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ class FieldPanel {
   bool storeAll();
   // The mode (add or edit, or view), with each field's style rule run again.
   void setEditable(bool on);
+
+  // What every box's field or variable holds, taken before a lookup; afterwards each editable
+  // box whose value the picker changed shows it and runs its confirm rule (BoundControl::picked).
+  using Values = std::vector<std::optional<xbase::Value>>;
+  Values values() const;
+  void confirmPicked(const Values& before);
 
   const std::vector<std::unique_ptr<BoundControl>>& controls() const { return controls_; }
   BoundControl* control(const QWidget* w) const;  // the control of a box, or of a child of it

@@ -3,19 +3,52 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAbstractButton>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <filesystem>
+
+#include "app_core/table_holders.h"
 #include "formbase/form_messages.h"
 #include "formbase/lookup_runner.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
 #include "formbase/variables.h"
+#include "formbase/window_placement.h"
 #include "formbase/window_size.h"
 #include "platform/key_stuffing.h"
+#include "xbase/codepage.h"
+#include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
 namespace formbase {
+namespace {
+
+std::vector<FormCore*>& liveForms() {
+  static std::vector<FormCore*> forms;
+  return forms;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The form of this program that holds the table open in a session of its own (a dialog working in
+// its caller's tables leaves the naming to its caller).
+std::string formHolding(const std::string& tablePath) {
+  for (FormCore* core : liveForms()) {
+    if (!core->ownsSession()) continue;
+    for (const std::string& alias : core->session().aliases())
+      if (xbase::Cursor* c = core->session().find(alias); c && sameFile(c->path(), tablePath))
+        return xbase::utf8ToCp1252(core->caption());
+  }
+  return {};
+}
+
+}  // namespace
 
 FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool(QKeyEvent*)> keys)
     : form_(form), context_(context) {
@@ -33,10 +66,14 @@ FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool
   // F10 and F11 act as F5 and F6 from the first form on the bases for the rest of the run.
   platform::mapF10ToF5();
   platform::mapF11ToF6();
+  watchWindowPlacement();
   qApp->installEventFilter(this);
+  liveForms().push_back(this);
+  app_core::setTableHolderLookup(formHolding);
 }
 
 FormCore::~FormCore() {
+  std::erase(liveForms(), this);
   if (qApp) qApp->removeEventFilter(this);
   keys_.reset();  // no key reaches a half-destroyed form
 }
@@ -71,8 +108,13 @@ bool FormCore::popup(PopupKey key, bool textBoxTest,
   return true;
 }
 
+std::string FormCore::caption() const { return form_->windowTitle().toStdString(); }
+
 void FormCore::runDispatcher(const std::string& dispatcher, const std::string& binding) {
+  const FieldPanel::Values before = fields_->values();
   runLookup({dispatcher, binding, form_, &context_, session_, variables_});
+  // What the picker wrote goes through the rules of its boxes, as typed and confirmed.
+  if (fields_) fields_->confirmPicked(before);
 }
 
 void FormCore::rightClicked(BoundControl* c) {
@@ -81,20 +123,31 @@ void FormCore::rightClicked(BoundControl* c) {
   platform::stuffKey(w, Qt::Key_F10);
 }
 
-QPushButton* FormCore::accessKeyButton(const QKeyEvent& e) const {
-  if ((e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier) return nullptr;
+bool FormCore::holdsKeyboard() const {
   QWidget* focus = QApplication::focusWidget();
-  if (!focus || (focus != form_ && !form_->isAncestorOf(focus))) return nullptr;
-  for (const auto& b : accessButtons_)
-    if (b && b->isEnabled() && b->isVisible() &&
-        QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key(e.key())))
+  if (focus && (focus == form_ || form_->isAncestorOf(focus))) return true;
+  // The form of the main window's active sub-window, while the keyboard is on no other form (on
+  // its frame, or nowhere), answers too.
+  auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area || area->activeSubWindow() != sub || !form_->window()->isActiveWindow()) return false;
+  return !focus || focus == sub || !area->isAncestorOf(focus);
+}
+
+QAbstractButton* FormCore::accessKeyButton(const QKeyEvent& e) const {
+  if ((e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier) return nullptr;
+  if (!holdsKeyboard()) return nullptr;
+  const QKeySequence pressed(Qt::ALT | Qt::Key(e.key()));
+  // Every button of the form, the declared rows and the pages' own alike.
+  for (QAbstractButton* b : form_->findChildren<QAbstractButton*>())
+    if (b->isEnabled() && b->isVisible() && b->window() == form_->window() && QKeySequence::mnemonic(b->text()) == pressed)
       return b;
   return nullptr;
 }
 
 bool FormCore::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    if (QPushButton* b = accessKeyButton(*static_cast<QKeyEvent*>(event))) {
+    if (QAbstractButton* b = accessKeyButton(*static_cast<QKeyEvent*>(event))) {
       event->accept();  // the key is the form's, not the menu bar's
       if (event->type() == QEvent::KeyPress) b->animateClick();
       return true;

@@ -1,8 +1,9 @@
 // What every form on the bases has, whatever its widget class (entry form, dialog, picker,
 // browse): the data session (the caller's, or its own), the field panel over that session and
 // the run's variables, key preview with F10 as F5 and F11 as F6, the pop-up handler, the access
-// keys of its buttons ahead of the menu bar's, and its sizing (the `maxk` marker, back to normal
-// size when activated, the re-layout object). A form owns one and forwards its events to it.
+// keys of its buttons ahead of the menu bar's while it has the keyboard (inside the main window
+// too), and its sizing (the `maxk` marker, back to normal size when activated, the re-layout
+// object). A form owns one and forwards its events to it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -10,13 +11,13 @@
 #include <vector>
 
 #include <QObject>
-#include <QPointer>
 #include <QPushButton>
 
 #include "formbase/field_panel.h"
 #include "formbase/form_context.h"
 #include "formbase/key_preview.h"
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -43,6 +44,8 @@ class FormCore : public QObject {
   FieldPanel& fields() { return *fields_; }
   const FieldPanel& fields() const { return *fields_; }
   Resizable* resizable() const { return resizable_; }
+  // The form's caption, as a refusal names it ("Close the ZLOG-Callward form first").
+  std::string caption() const;
 
   // The pop-up handler of F5 (F10, a right click) and F6 (F11): the focused box's binding name
   // (a grid's active column) into `popfield1`, what was typed stored first, then `dispatch`.
@@ -51,13 +54,11 @@ class FormCore : public QObject {
   // was dispatched.
   bool popup(PopupKey key, bool textBoxTest, const std::function<void(const std::string&, PopupKey)>& dispatch,
              bool boundTest = false);
-  // Runs the named dispatcher over this form's tables and variables (lookup_runner.h).
+  // Runs the named dispatcher over this form's tables and variables (lookup_runner.h); then the
+  // boxes whose values the picker changed run their confirm rules.
   void runDispatcher(const std::string& dispatcher, const std::string& binding);
   // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.
   void rightClicked(BoundControl* c);
-
-  // The form's push buttons whose access keys (ALT+C) come before the menu bar's.
-  void addAccessButton(QPushButton* b) { accessButtons_.emplace_back(b); }
 
   // Sizing: the first show opens maximized when the marker says so; with `normalOnActivate`
   // the form goes back to normal size each time it (or its sub-window) is activated.
@@ -68,7 +69,8 @@ class FormCore : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QPushButton* accessKeyButton(const QKeyEvent& e) const;
+  bool holdsKeyboard() const;
+  QAbstractButton* accessKeyButton(const QKeyEvent& e) const;
 
   QWidget* form_;
   FormContext context_;
@@ -78,7 +80,6 @@ class FormCore : public QObject {
   std::unique_ptr<FieldPanel> fields_;
   Resizable* resizable_ = nullptr;
   std::unique_ptr<KeyPreview> keys_;
-  std::vector<QPointer<QPushButton>> accessButtons_;
   bool shownOnce_ = false;
 };
 

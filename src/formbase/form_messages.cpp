@@ -1,6 +1,7 @@
 // Messages of the form bases (see form_messages.h).
 #include "formbase/form_messages.h"
 
+#include "app_core/repair_advice.h"
 #include "platform/message_box.h"
 #include "platform/message_window.h"
 
@@ -16,6 +17,8 @@ MessageSink& sink() {
 }  // namespace
 
 void setMessageSink(MessageSink s) { sink() = std::move(s); }
+
+QString engineErrorText(const std::exception& e) { return QString::fromStdString(app_core::engineErrorText(e)); }
 
 void showTransient(const QString& text) {
   if (sink()) {

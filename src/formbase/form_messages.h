@@ -2,6 +2,7 @@
 // waits for a key, and message boxes with an icon and a title. Tests replace the output with a
 // sink that records what would have been shown and answers questions.
 #pragma once
+#include <exception>
 #include <functional>
 #include <QString>
 
@@ -20,6 +21,10 @@ struct FormMessage {
   QString title;
   MessageIcon icon = MessageIcon::None;
 };
+
+// An engine error as the user reads it: about a damaged or unreadable file, it ends with the
+// way back (app_core/repair_advice.h).
+QString engineErrorText(const std::exception& e);
 
 // Transient message window: shown without waiting, replaced by the next text.
 void showTransient(const QString& text);

@@ -21,7 +21,7 @@ constexpr auto kLookEvery = std::chrono::milliseconds(500);
 int clampRows(uint64_t n) { return n > uint64_t(INT_MAX) ? INT_MAX : int(n); }
 
 void showRefusal(const xbase::XbaseError& e) {
-  messageBox(nullptr, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+  messageBox(nullptr, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void GridModel::openTwin() {
     records_ = twin_->recordCount();
   } catch (const xbase::XbaseError& e) {
     twin_.reset();
-    error_ = QString::fromStdString(e.what());  // no rows; the browse tells why
+    error_ = engineErrorText(e);  // no rows; the browse tells why
   }
 }
 
@@ -76,7 +76,7 @@ int GridModel::measure() {
     return measureScope();
   } catch (const xbase::XbaseError& e) {
     pages_.clear();
-    error_ = QString::fromStdString(e.what());  // a damaged index: no rows, and why
+    error_ = engineErrorText(e);  // a damaged index: no rows, and why
     return 0;
   }
 }
@@ -114,7 +114,9 @@ GridModel::Row GridModel::rowHere(const xbase::Cursor& c) const {
   }
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].shown) r.cells << columns_[i].shown(c);
-    else r.cells << (fields_[i] ? cellText(c.get(fields_[i]->name), *fields_[i], c.codePage()) : QString());
+    else if (!fields_[i]) r.cells << QString();
+    else if (!xbase::fieldContentFault(*fields_[i], c.record()).empty()) r.cells << unreadableText();
+    else r.cells << cellText(c.get(fields_[i]->name), *fields_[i], c.codePage());
   }
   return r;
 }
@@ -237,7 +239,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   }
   const Row* r = row(index.row());
   if (!r || index.column() >= r->cells.size()) return {};
-  return r->cells[index.column()];
+  const QString& cell = r->cells[index.column()];
+  if (role == Qt::DisplayRole && (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))) {
+    // A memo of several lines is shown on its row's one line; its editor gets every line.
+    QString line = cell;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  }
+  return cell;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
@@ -252,6 +261,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   const Row* r = row(index.row());
   const xbase::FieldDef* f = fields_[size_t(index.column())];
   if (!r || !r->recno) return false;
+  // An unreadable value left as it was is kept as it is.
+  if (value.toString() == unreadableText() && r->cells.value(index.column()) == unreadableText()) return false;
   if (const auto& valid = columns_[size_t(index.column())].valid) {
     std::string refusal = valid(value.toString());
     if (!refusal.empty()) {

@@ -14,11 +14,14 @@
 #include <QVBoxLayout>
 
 #include "app_core/folder_paths.h"
+#include "app_core/unusable_table.h"
 #include "formbase/base_browse.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
+#include "formbase/scroll_pane.h"
+#include "formbase/status_line.h"
 #include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -53,6 +56,18 @@ KvForm::~KvForm() { core_.reset(); }
 
 xbase::Cursor* KvForm::mainTable() const { return core_->session().find(spec_.mainAlias); }
 
+xbase::Cursor* KvForm::relatedTable(std::string_view alias) {
+  if (xbase::Cursor* c = core_->session().find(alias)) return c;
+  auto it = unusable_.find(std::string(alias));
+  messageBox(this,
+             QString::fromStdString(it != unusable_.end() ? it->second
+                                                          : "The table " + std::string(alias) + " is not open"),
+             QStringLiteral(" "), MessageIcon::Exclamation);
+  return nullptr;
+}
+
+bool KvForm::tableUsable(std::string_view alias) const { return !unusable_.count(std::string(alias)); }
+
 bool KvForm::openTables() {
   xbase::DataSession& session = core_->session();
   for (const TableSpec& t : spec_.tables) {
@@ -66,8 +81,15 @@ bool KvForm::openTables() {
       xbase::Cursor& c = session.open(locateTable(context_.dataFolder, file), t.alias, o);
       if (!t.order.empty()) c.setOrder(t.order);
     } catch (const xbase::XbaseError& e) {
+      if (t.alias != spec_.mainAlias) {
+        // A related table blocks only the lookups and rules that need it (relatedTable).
+        if (session.has(t.alias)) session.close(t.alias);
+        unusable_[t.alias] = app_core::unusableTableText(
+            file, e.what(), e.code() == xbase::ErrorCode::Corrupt || e.code() == xbase::ErrorCode::Io);
+        continue;
+      }
       messageBox(this, QStringLiteral("The table %1 could not be opened.\n\n%2")
-                           .arg(QString::fromStdString(file), QString::fromStdString(e.what())),
+                           .arg(QString::fromStdString(file), engineErrorText(e)),
                  QStringLiteral(" "), MessageIcon::Stop);
       return false;
     }
@@ -77,7 +99,7 @@ bool KvForm::openTables() {
   for (const TableSpec& t : spec_.tables) {
     xbase::Cursor* c = session.find(t.alias);
     if (!c) continue;
-    if (!t.relationChild.empty()) {
+    if (!t.relationChild.empty() && !unusable_.count(t.relationChild)) {
       xbase::Cursor* child = session.find(t.relationChild);
       if (!child) {
         messageBox(this, QStringLiteral("The table %1 is not open for the relation of %2.")
@@ -93,18 +115,7 @@ bool KvForm::openTables() {
   return true;
 }
 
-void KvForm::buildPage(int page, QWidget* container) {
-  // A page's buttons answer their access keys before the menu bar does.
-  std::vector<WidgetSlot> widgets = spec_.widgets;
-  for (WidgetSlot& w : widgets)
-    if (w.make)
-      w.make = [this, make = w.make](QWidget* parent) {
-        QWidget* made = make(parent);
-        if (auto* b = qobject_cast<QPushButton*>(made)) core_->addAccessButton(b);
-        return made;
-      };
-  core_->fields().build(spec_.fields, page, container, widgets);
-}
+void KvForm::buildPage(int page, QWidget* container) { core_->fields().build(spec_.fields, page, container, spec_.widgets); }
 
 void KvForm::build() {
   auto* box = new QVBoxLayout(this);
@@ -116,7 +127,7 @@ void KvForm::build() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("Page1"));
     buildPage(0, page);
-    box->addWidget(page, 1);
+    box->addWidget(scrolling(page, this), 1);
   } else {
     frame_ = new QTabWidget(this);
     frame_->setObjectName(QStringLiteral("kvframe1"));
@@ -124,7 +135,7 @@ void KvForm::build() {
       auto* page = new QWidget(frame_);
       page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
       buildPage(static_cast<int>(i + 1), page);
-      frame_->addTab(page, QString::fromStdString(spec_.pages[i].caption));
+      frame_->addTab(scrolling(page, frame_), QString::fromStdString(spec_.pages[i].caption));
     }
     frame_->setCurrentIndex(std::clamp(spec_.firstPage - 1, 0, static_cast<int>(spec_.pages.size()) - 1));
     box->addWidget(frame_, 1);
@@ -139,6 +150,7 @@ void KvForm::build() {
     bar_->setTables(std::move(others));
     box->addWidget(bar_);
   }
+  addStatusLine(this);
 }
 
 void KvForm::buildButtons(QVBoxLayout* box) {
@@ -148,7 +160,6 @@ void KvForm::buildButtons(QVBoxLayout* box) {
   for (const ButtonSpec& b : spec_.buttons) {
     QPushButton* button = rowButton(this, row, b.name.c_str(), QString::fromStdString(b.caption));
     if (b.clicked) connect(button, &QPushButton::clicked, this, b.clicked);
-    core_->addAccessButton(button);
   }
   box->addLayout(row);
 }
@@ -204,6 +215,42 @@ void KvForm::refreshForm() {
         frame_->setTabText(static_cast<int>(i), QString::fromStdString(spec_.pages[i].captionRule()));
 }
 
+int KvForm::pageCount() const { return frame_ ? frame_->count() : 0; }
+
+QString KvForm::pageCaption(int page) const { return frame_ ? frame_->tabText(page - 1) : QString(); }
+
+void KvForm::setPageCaption(int page, const QString& caption) {
+  if (frame_ && page >= 1 && page <= frame_->count()) frame_->setTabText(page - 1, caption);
+}
+
+int KvForm::activePage() const { return frame_ ? frame_->currentIndex() + 1 : 0; }
+
+void KvForm::setActivePage(int page) {
+  if (frame_ && page >= 1 && page <= frame_->count()) frame_->setCurrentIndex(page - 1);
+}
+
+bool KvForm::showStoredRecord() {
+  xbase::Cursor* c = mainTable();
+  if (!c || c->eof()) return true;
+  if (!c->hasPendingChanges()) {
+    try {
+      c->gotoRecord(c->recno());  // a shared table's record is read from the disk
+    } catch (const xbase::XbaseError& e) {
+      messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+    }
+  }
+  refreshForm();
+  if (!c->deleted() || c->showDeleted()) return true;
+  messageBox(this, QStringLiteral("This record was deleted at another workstation."), QStringLiteral(" "),
+             MessageIcon::Exclamation);
+  return false;
+}
+
+void showStoredRecords() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* form = qobject_cast<KvForm*>(w); form && !form->editing() && form->mainTable()) form->showStoredRecord();
+}
+
 bool KvForm::popupKeysAllowed() const { return bar_ ? !bar_->cmdBrowse->isEnabled() : editing(); }
 
 // --- the bar's steps ---
@@ -213,6 +260,10 @@ bool KvForm::add() {
   if (!bar_->AddRec()) {
     addRefused();
     refreshForm();
+    return false;
+  }
+  if (!prepareNewRecord()) {
+    revert();  // the appended record goes, and the record shown before comes back
     return false;
   }
   bar_->TopFile = false;
@@ -246,6 +297,8 @@ bool KvForm::edit() {
     messageBox(this, QStringLiteral("You cannot edit because the view(s) selected does not send updates."));
     return false;
   }
+  // The clerk edits what is stored now, not what was read when the record was first shown.
+  if (!showStoredRecord()) return false;
   if (!beforeEdit()) return false;
   bar_->OldAlias = spec_.mainAlias;
   bar_->OldRec = c->recno();

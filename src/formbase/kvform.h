@@ -18,6 +18,7 @@
 //   };
 //   auto* f = new TownForm(context);  if (!f->load()) delete f;
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,7 +58,7 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
 
   // The form's load and initialisation: locates and opens its tables (the data folder + each
   // file name), builds the boxes and the record bar, and stands in view mode on the first record
-  // of the main table. False (the user told why) when a table could not be opened.
+  // of the main table. False (the user told why) when the main table could not be opened.
   virtual bool load();
   // Loads the form and shows it as a modal window on top of the others until it closes (a
   // dialog's button or the window's control); false when it could not be loaded.
@@ -67,6 +68,12 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   Resizable* Resizable2 = nullptr;
   RecordBar* bar() const { return bar_; }  // null when the form has no record bar
   QTabWidget* pageFrame() const { return frame_; }  // `kvframe1`; null on a one-page form
+  int pageCount() const;
+  // Pages count from 1.
+  QString pageCaption(int page) const;
+  void setPageCaption(int page, const QString& caption);
+  int activePage() const;
+  void setActivePage(int page);
   FieldPanel& fields() { return core_->fields(); }
   const FieldPanel& fields() const { return core_->fields(); }
   xbase::DataSession& session() { return core_->session(); }
@@ -76,6 +83,11 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   void setKeepedit(bool keep);
   bool keepedit();
   xbase::Cursor* mainTable() const;
+  // A related table of the form by alias. One that could not be opened when the form loaded
+  // (missing, damaged, unreadable) leaves the form working without it: null then, after telling
+  // the user which table cannot be used and why.
+  xbase::Cursor* relatedTable(std::string_view alias);
+  bool tableUsable(std::string_view alias) const;  // false for such a table; tells nobody
   const FormSpec& spec() const { return spec_; }
   const FormContext& context() const { return context_; }
 
@@ -99,6 +111,10 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
 
   // Shows the buffered values in every box and sets the boxes and page captions for the mode.
   virtual void refreshForm();
+  // Reads the main table's current record again as it lies on disk, so that what another
+  // workstation or a batch job of this one has saved shows, unless the form holds changes to the
+  // table; then refreshes. False when the record is gone (deleted elsewhere), after saying so.
+  bool showStoredRecord();
   // Pickers fill fields only in add or edit mode: while Browse is enabled the keys do nothing.
   bool popupKeysAllowed() const;
 
@@ -123,6 +139,9 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   // Hooks of the bar's steps (the FormSpec's hooks say the same for declared forms).
   virtual void beforeAdd() {}       // forms that browse under a filter drop it here
   virtual void addRefused() {}      // AddRec gave false
+  // On the record Add appended, before add mode: false abandons the Add, and the record is
+  // dropped unsaved (the form has told the user why).
+  virtual bool prepareNewRecord() { return true; }
   virtual bool beforeSave() { return true; }  // false abandons the Save in edit mode
   virtual void beforeBrowse() {}
   virtual bool beforeEdit() { return !spec_.hooks.beforeEdit || spec_.hooks.beforeEdit(); }
@@ -142,11 +161,16 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
 
   FormSpec spec_;
   FormContext context_;
+  std::map<std::string, std::string, std::less<>> unusable_;  // alias: why it cannot be used
   std::unique_ptr<FormCore> core_;
   RecordBar* bar_ = nullptr;
   QTabWidget* frame_ = nullptr;
   Mode mode_ = Mode::View;
   bool built_ = false;
 };
+
+// After a batch job of this workstation has written the tables: every open entry form in view
+// mode shows its record as stored now.
+void showStoredRecords();
 
 }  // namespace formbase

@@ -13,12 +13,6 @@ class KvFrame : public KvForm {
   KvFrame(FormSpec spec, FormContext context, QWidget* parent = nullptr);
 
   QTabWidget* kvframe1() const { return pageFrame(); }
-  int pageCount() const;
-  // Pages count from 1.
-  QString pageCaption(int page) const;
-  void setPageCaption(int page, const QString& caption);
-  int activePage() const;
-  void setActivePage(int page);
 };
 
 }  // namespace formbase

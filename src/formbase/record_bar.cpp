@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "app_core/repair_advice.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
 #include "xbase/cursor.h"
@@ -27,6 +28,11 @@ QString saveFailureText(const xbase::XbaseError& e) {
     case xbase::ErrorCode::Locked:
       return QStringLiteral("The record is in use at another workstation, so your changes were not saved. They are "
                             "still on the form: press Save again in a moment.\n\n") + why;
+    case xbase::ErrorCode::Corrupt:
+      // The repair can run with this window open: the typed record waits here meanwhile.
+      return QStringLiteral("Your changes were not saved, because a file of this table is damaged. They are still "
+                            "on the form; keep this window open.\n\n") + why +
+             QStringLiteral("\n\n%1, then press Save again.").arg(QString::fromLatin1(app_core::kRepairAdvice));
     case xbase::ErrorCode::Invalid:
       return QStringLiteral("A value does not fit its field, so your changes were not saved. They are still on the "
                             "form: correct the value and press Save again.\n\n") + why;
@@ -73,7 +79,7 @@ bool RecordBar::AddRec() {
   try {
     c->appendBlank();
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, QStringLiteral("No record could be added.\n\n") + QString::fromStdString(e.what()),
+    messageBox(this, QStringLiteral("No record could be added.\n\n") + engineErrorText(e),
                QStringLiteral(" "), MessageIcon::Exclamation);
     return false;
   }
@@ -84,18 +90,20 @@ bool RecordBar::UpdateRows() {
   std::vector<std::string> order{nWorkArea};
   if (!GridAlias.empty()) order.push_back(GridAlias);
   for (const auto& a : tables_) order.push_back(a);
-  std::vector<xbase::Cursor*> done;
+  std::vector<xbase::Cursor*> done, pending;
   for (const auto& alias : order) {
     xbase::Cursor* c = session_ ? session_->find(alias) : nullptr;
     if (!c || std::find(done.begin(), done.end(), c) != done.end()) continue;
     done.push_back(c);
-    if (c->buffering() == xbase::Buffering::None || !c->hasPendingChanges()) continue;
-    try {
-      c->commit();
-    } catch (const xbase::XbaseError& e) {
-      messageBox(this, saveFailureText(e), QStringLiteral(" "), MessageIcon::Exclamation);
-      return false;
-    }
+    if (c->buffering() != xbase::Buffering::None && c->hasPendingChanges()) pending.push_back(c);
+  }
+  if (pending.empty()) return true;
+  // One Save, one outcome: a conflict or a lock on any table leaves every table unwritten.
+  try {
+    session_->commit(pending);
+  } catch (const xbase::XbaseError& e) {
+    messageBox(this, saveFailureText(e), QStringLiteral(" "), MessageIcon::Exclamation);
+    return false;
   }
   return true;
 }

@@ -57,9 +57,9 @@ class RecordBar : public QWidget {
   // Remembers the main table and the record shown in OldAlias and OldRec, then appends a blank
   // record in the table buffer. False (the user told why) when no record could be added.
   bool AddRec();
-  // Commits the pending changes of the form's tables: the main table, the grid's table, then the
-  // others the form named. False at the first refusal (the user told why); what was refused
-  // stays pending.
+  // Commits the pending changes of the form's tables as one: the main table, the grid's table,
+  // then the others the form named. Each table is locked and checked first, so a refusal (the
+  // user told why) leaves every change pending and nothing written.
   bool UpdateRows();
   void ButtonRefresh();
   void NavRefresh();

@@ -122,7 +122,7 @@ class RoadDet::Model : public QAbstractTableModel {
       else c->replace(f->name, v);
       rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())] = c->get(f->name);
     } catch (const xbase::XbaseError& e) {
-      messageBox(nullptr, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+      messageBox(nullptr, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
       return false;
     }
     emit dataChanged(index, index);

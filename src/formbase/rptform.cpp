@@ -18,6 +18,8 @@
 #include "formbase/form_messages.h"
 #include "formbase/form_widgets.h"
 #include "formbase/resizable.h"
+#include "formbase/scroll_pane.h"
+#include "formbase/status_line.h"
 #include "formbase/variables.h"
 #include "platform/report/report_runner.h"
 #include "xbase/codepage.h"
@@ -105,14 +107,17 @@ bool RptForm::load() {
     fields.push_back(FieldSpec(kPdfVariable, "PDF File:", text(), kPathWidth));
   }
   auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("Page1"));
   core_->fields().build(fields, 0, page, spec_.widgets);
   core_->fields().setEditable(true);
   core_->fields().loadAll();
   if (spec_.outputs.pdfBox)
     if (BoundControl* c = core_->fields().control(kPdfVariable)) pdfBox_ = qobject_cast<QLineEdit*>(c->widget());
-  box->addWidget(page, 1);
-  page->setVisible(!fields.empty() || !spec_.widgets.empty());  // a dialog of buttons only shows no empty pane
+  QWidget* pane = scrolling(page, this);
+  box->addWidget(pane, 1);
+  pane->setVisible(!fields.empty() || !spec_.widgets.empty());  // a dialog of buttons only shows no empty pane
   buildButtons();
+  addStatusLine(this);
   return true;
 }
 

@@ -279,7 +279,7 @@ bool SelectionForm::load() {
                                          xbase::OpenOptions{.readOnly = !t.writable});
       c.first();
     } catch (const xbase::XbaseError& e) {
-      messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+      messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
       return false;
     }
   }
@@ -334,7 +334,7 @@ report::ReportData* SelectionForm::selectResult() {
     result_ = sortedResult(*source, condition(), order);
     relateResult();
   } catch (const xbase::XbaseError& e) {
-    messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), MessageIcon::Exclamation);
+    messageBox(this, engineErrorText(e), QStringLiteral(" "), MessageIcon::Exclamation);
     return nullptr;
   }
   resultSize_ = result_->size();
@@ -385,7 +385,7 @@ std::unique_ptr<report::MemoryData> SelectionForm::sortedResult(xbase::Cursor& s
     if (!where.test(*walk)) continue;
     Row r;
     for (const xbase::FieldDef& f : schema.fields())
-      r.fields.push_back(xbase::isMemoType(f.type) ? xbase::Value::character(walk->memo(f)) : walk->get(f.name));
+      r.fields.push_back(xbase::isMemoType(f.type) ? xbase::Value::character(walk->memoBytes(f)) : walk->get(f.name));
     for (const auto& k : keys) r.keys.push_back(k.evaluate(*walk));
     rows.push_back(std::move(r));
   }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "app_core/waiting.h"
+
 namespace geo {
 namespace {
 
@@ -39,6 +41,32 @@ std::string percentEncoded(const std::string& s) {
     }
   }
   return out;
+}
+
+// The transfer, with the screen kept drawn while the answer is awaited.
+CURLcode perform(CURL* easy) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) return curl_easy_perform(easy);
+  curl_multi_add_handle(multi, easy);
+  CURLcode rc = CURLE_OK;
+  for (int running = 1; running;) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      rc = CURLE_RECV_ERROR;
+      break;
+    }
+    if (!running) break;
+    app_core::whileWaiting();
+    if (curl_multi_poll(multi, nullptr, 0, 40, nullptr) != CURLM_OK) {
+      rc = CURLE_RECV_ERROR;
+      break;
+    }
+  }
+  int left = 0;
+  while (CURLMsg* m = curl_multi_info_read(multi, &left))
+    if (m->msg == CURLMSG_DONE && m->easy_handle == easy && rc == CURLE_OK) rc = m->data.result;
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  return rc;
 }
 
 }  // namespace
@@ -76,7 +104,7 @@ std::optional<std::string> fetchReverseGeocode(const GeocodingConfig& config, do
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(config.maxAnswerBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  CURLcode rc = curl_easy_perform(curl);
+  CURLcode rc = perform(curl);
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK || answer.tooLarge) return std::nullopt;
   return answer.body;

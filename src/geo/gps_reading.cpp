@@ -31,9 +31,9 @@ std::string formatted(const char* format, double v) {
 std::optional<GpsFix> readGpsReceiver(const xbase::Cursor& gpsdeflt, platform::GpsReceiver& receiver,
                                       app_core::UserIo& io, std::chrono::milliseconds noticeTime) {
   const bool onRecord = !gpsdeflt.eof() && !gpsdeflt.bof();
-  const int port = onRecord ? leadingNumber(gpsdeflt.text("portno")) : 0;
+  const int port = onRecord ? leadingNumber(gpsdeflt.text("portno").bytes) : 0;
   receiver.setPort(port);
-  receiver.setSpeed(onRecord ? leadingNumber(gpsdeflt.text("baudrate")) : 0);
+  receiver.setSpeed(onRecord ? leadingNumber(gpsdeflt.text("baudrate").bytes) : 0);
   receiver.open();
   const int answer = receiver.connected();
   if (answer == 0) {

@@ -1,5 +1,6 @@
 #include "geo/log_geocoding.h"
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "data/field_text.h"
 #include "geo/count_text.h"
@@ -31,15 +32,18 @@ LogGeocodingRun geocodeLog(const std::string& dataFolder, const std::string& pro
     if (path.empty()) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "Callward File zlog not found");
     auto zlog = xbase::Cursor::open(path, "zlog");  // shared, record order, every write straight in
     run.opened = true;
+    const long total = long(zlog->recordCount());
+    long done = 0;
     for (zlog->first(); !zlog->eof(); zlog->skip(1)) {
       io.show(geocodingProgressText(zlog->recno()));
+      io.progress(done++, total);
       if (zlog->number("latitude") == 0 || zlog->number("longitude") == 0 || !data::isBlankText(zlog->text("address")))
         continue;
       reverseGeocode(*zlog, kLogPosition, *config);
       ++run.sent;
     }
   } catch (const xbase::XbaseError& e) {
-    io.message(e.what(), " ", app_core::Icon::Exclamation);
+    io.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
     if (!run.opened) return run;
   }
   io.showAndWait(geocodingClosingText(run.sent));

@@ -21,9 +21,10 @@ AddressParts splitAddress(std::string_view address) {
 }
 
 void writeAddress(xbase::Cursor& record, const GeocodeTarget& target, const std::string& utf8Address) {
-  std::string address = xbase::upperBytes(xbase::utf8ToCp1252(utf8Address));
+  const xbase::CodePage page = record.codePage();
+  std::string address = xbase::upperBytes(xbase::fromUtf8(utf8Address, page).bytes, page);
   data::replaceFitted(record, target.address, address);  // cut to the field's width
-  AddressParts parts = splitAddress(record.text(target.address));
+  AddressParts parts = splitAddress(record.text(target.address).bytes);
   if (data::isBlankText(record.text(target.road))) data::replaceFitted(record, target.road, parts.road);
   if (data::isBlankText(record.text(target.location))) data::replaceFitted(record, target.location, parts.firstPart);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app_core/repair_advice.h"
 #include "data/text_counter.h"
 #include "lookups/lookup_context.h"
 #include "lookups/write_back.h"
@@ -60,7 +61,7 @@ std::optional<std::string> take(lookups::LookupContext& ctx, const Counter& c, N
       return xbase::Value::character(xbase::padRight(step->second, v.text.size()));
     });
   } catch (const xbase::XbaseError& e) {
-    ctx.message(e.what());
+    ctx.message(app_core::engineErrorText(e));
     return std::nullopt;
   }
   return taken;

@@ -1,5 +1,6 @@
 #include "inventory/sign_legend_pickers.h"
 
+#include "app_core/repair_advice.h"
 #include "formbase/binding.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_helpers.h"
@@ -73,7 +74,7 @@ PickerDef codeListPicker(const CodeList& l) {
 std::optional<xbase::Predicate> maintenanceOfCallersSign(const LookupContext& ctx, const xbase::TableSchema&) {
   xbase::Cursor* sign = ctx.session ? ctx.session->find("sign") : nullptr;
   if (!sign || sign->eof() || sign->bof()) return xbase::Predicate::negate(xbase::Predicate());
-  return xbase::Predicate::compare("sign_id", xbase::CompareOp::Eq, xbase::Value::character(sign->text("sign_id")));
+  return xbase::Predicate::compare("sign_id", xbase::CompareOp::Eq, xbase::Value::character(sign->text("sign_id").bytes));
 }
 
 PickerDef maintenancePicker() {
@@ -96,7 +97,7 @@ const PickerDef& legendLookupDef() {
 bool legendLookup(LookupContext& ctx, const char* codeField) {
   xbase::Cursor* sign2 = ctx.session ? ctx.session->find("sign2") : nullptr;
   if (!sign2 || sign2->eof() || !ctx.tableExists("sleg")) return false;
-  const std::string code = sign2->text(codeField);
+  const std::string code = sign2->text(codeField).bytes;
   if (xbase::rtrim(code).empty()) return false;
   bool found = false;
   try {
@@ -108,7 +109,7 @@ bool legendLookup(LookupContext& ctx, const char* codeField) {
     found = sleg2->seek(xbase::Value::character(code));
     if (found) applyCompanions(legendLookupDef(), *sleg2, ctx, std::string("sign2.") + codeField);
   } catch (const xbase::XbaseError& e) {
-    ctx.message(e.what());
+    ctx.message(app_core::engineErrorText(e));
   }
   ctx.session->select("sign2");
   return found;

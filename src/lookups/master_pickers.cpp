@@ -41,7 +41,7 @@ void addMasterPickers(std::vector<PickerDef>& out) {
   PickerDef prior = masterPicker("getprior", "Select Priority", "zprior", "assignment", "assignment");
   // One text per row: the priority, a blank, the overdue days right-aligned in three.
   prior.columns = {{"assignment", "Priority", [](const xbase::Cursor& c) {
-                      return c.text("assignment") + " " + xbase::formatNumber(c.number("overdue_in"), 3, 0);
+                      return c.text("assignment").bytes + " " + xbase::formatNumber(c.number("overdue_in"), 3, 0);
                     }}};
   prior.labels = {"Priority", "Overdue In"};
   // A table field with "prio" at 2 ("zprior.assignment") takes the variable branch and so

@@ -1,6 +1,8 @@
 // The open picker and the way pickers are opened (see picker_session.h).
 #include "lookups/picker_session.h"
+#include "app_core/repair_advice.h"
 
+#include "app_core/unusable_table.h"
 #include "data/catalogue.h"
 #include "lookups/date_picker.h"
 #include "lookups/lookup_context.h"
@@ -9,6 +11,7 @@
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
+#include "xbase/table_files.h"
 
 namespace lookups {
 
@@ -74,11 +77,16 @@ bool PickerSession::open() {
       if (auto p = def_.filter(ctx_, cursor_->schema())) cursor_->setFilter(*p);
     cursor_->first();
     return true;
-  } catch (const xbase::XbaseError&) {
+  } catch (const xbase::XbaseError& e) {
     owned_.reset();
     cursor_ = nullptr;
     related_.clear();
-    ctx_.show(missingTableMessage(def_.table));
+    if (e.code() == xbase::ErrorCode::NotFound && !ctx_.tableExists(def_.table))
+      ctx_.show(missingTableMessage(def_.table));
+    else
+      ctx_.message(app_core::unusableTableText(
+          xbase::fileNameOf(ctx_.tablePath(def_.table)), e.what(),
+          e.code() == xbase::ErrorCode::Corrupt || e.code() == xbase::ErrorCode::Io));
     return false;
   }
 }
@@ -89,7 +97,7 @@ std::string PickerSession::columnText(size_t column) const {
   if (c.text) return c.text(*cursor_);
   const xbase::FieldDef* f = cursor_->schema().find(c.field);
   if (!f) return {};
-  if (f->type == xbase::FieldType::Character) return cursor_->text(c.field);
+  if (f->type == xbase::FieldType::Character) return cursor_->text(c.field).bytes;
   const xbase::Value v = cursor_->get(c.field);
   switch (v.kind) {
     case xbase::ValueKind::Numeric: return xbase::formatNumber(v.number, f->length, f->decimals);
@@ -167,7 +175,7 @@ bool PickerSession::add() {
       cursor_->replace(def_.key, *key);
     if (a.fill) a.fill(AddScope{*cursor_, ctx_, binding_});
   } catch (const xbase::XbaseError& e) {
-    ctx_.message(e.what());
+    ctx_.message(app_core::engineErrorText(e));
     return false;
   }
   runRecordForm();

@@ -16,7 +16,7 @@ std::string fileselOf(const lookups::LookupContext& ctx) {
     xbase::OpenOptions o;
     o.readOnly = true;
     auto c = xbase::Cursor::open(ctx.tablePath("acctloc"), "acctloc", o);
-    const std::string v = c->first() ? c->text("filesel") : std::string();
+    const std::string v = c->first() ? c->text("filesel").bytes : std::string();
     c->close();
     return v;
   } catch (const xbase::XbaseError&) {

@@ -89,13 +89,12 @@ void materialCases(PickerDef& d) {
   };
   for (auto& c : receivableItem()) d.companions.push_back(c);
   d.companions.push_back({kLineFuelPart, lookups::copies({"fuelunit<-unit"})});
-  // the time line keeps no fuel quantity: its unit cost alone
   d.companions.push_back({kTimeFuelPart, lookups::copies({"fuelunit<-unit"})});
   for (int n = 1; n <= 5; ++n) {
     const std::string cost = "mat" + std::to_string(n) + "cost";
     d.companions.push_back({timeMaterialSlot(n), {{cost, "unit"}}});
   }
-  d.hooks = lineFuelAmount();
+  d.hooks = lineAndTimeFuelAmount();
 }
 
 enum class Order { Code, Description, Supplier };

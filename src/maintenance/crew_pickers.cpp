@@ -90,7 +90,7 @@ std::vector<lookups::CompanionCase> memberCases() {
 void workSheetLine(const lookups::PickScope& s) {
   auto line = formbase::DataSource{s.ctx.session, &s.ctx.vars()}.read(formbase::Binding::parse("rm3det.paytype"));
   const std::string linePay = line ? xbase::rtrim(line->text) : "";
-  const std::string memberPay = xbase::rtrim(s.row.text("paytype"));
+  const std::string memberPay = xbase::rtrim(s.row.text("paytype").bytes);
   if (linePay.empty() || linePay == memberPay) {
     lookups::writeField(s.ctx, "rm3det.emp1rate", s.row.get("rate01"));
     lookups::writeField(s.ctx, "rm3det.emp1otr", s.row.get("otrate"));

@@ -32,4 +32,10 @@ std::vector<lookups::PickHook> lineFuelAmount() {
   return h;
 }
 
+std::vector<lookups::PickHook> lineAndTimeFuelAmount() {
+  std::vector<lookups::PickHook> h = lineFuelAmount();
+  for (const std::string& n : kTimeFuelPart) h.push_back({lookups::exact(n), fuelAmount});
+  return h;
+}
+
 }  // namespace maintenance

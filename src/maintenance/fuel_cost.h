@@ -1,5 +1,5 @@
-// The fuel part of a work-sheet line: its amount is the line's own quantity times the unit cost
-// just picked. The names are the line's field as the family writes it, in capitals, and as the
+// The fuel part of a work-sheet line or a time line: its amount is the line's own quantity times
+// the unit cost just picked. The names are the line's field as the family writes it, in capitals, and as the
 // road-maintenance dispatcher sends it, in small letters.
 #pragma once
 #include <vector>
@@ -14,7 +14,10 @@ inline const std::vector<std::string> kTimeFuelPart{"RM3time.FUELPART", "rm3time
 // The time line's material slot `n` (1 to 5), in both spellings.
 std::vector<std::string> timeMaterialSlot(int n);
 
-// `fuel` := `fuelqty` times `fuelunit` of the target line, after the unit cost was written.
+// `fuel` := `fuelqty` times `fuelunit` of the target line, after the unit cost was written; a
+// line without a quantity field keeps its amount.
 std::vector<lookups::PickHook> lineFuelAmount();
+// The same for the line and for the time line.
+std::vector<lookups::PickHook> lineAndTimeFuelAmount();
 
 }  // namespace maintenance

@@ -31,15 +31,15 @@ bool itemTaken(const xbase::Cursor& items, std::string_view tagnum, std::string_
   std::unique_ptr<xbase::Cursor> scan = items.twin();
   scan->setOrder("");
   for (bool more = scan->first(); more; more = scan->skip(1))
-    if (scan->recno() != self && xbase::rtrim(scan->text("tagnum")) == number &&
-        xbase::rtrim(scan->text("loc")) == place)
+    if (scan->recno() != self && xbase::rtrim(scan->text("tagnum").bytes) == number &&
+        xbase::rtrim(scan->text("loc").bytes) == place)
       return true;
   return false;
 }
 
 bool fillVendor(xbase::DataSession& session, xbase::Cursor& item) {
   const double number = item.number("supnum");
-  if (!xbase::rtrim(item.text("supname")).empty() || number == 0) return false;
+  if (!xbase::rtrim(item.text("supname").bytes).empty() || number == 0) return false;
   char key[16];
   std::snprintf(key, sizeof key, "%7.0f", number);
   for (const char* alias : {"name", "name2"}) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app_core/repair_advice.h"
 #include "data/text_counter.h"
 #include "lookups/lookup_context.h"
 #include "lookups/name_test.h"
@@ -57,7 +58,7 @@ std::optional<std::string> take(LookupContext& ctx, const std::string& table, co
       ctx.message("The next " + std::string(what) + " after " + xbase::rtrim(n.counter) + " does not fit in " +
                   std::to_string(room) + " characters - Check " + table + "." + field);
   } catch (const xbase::XbaseError& e) {
-    ctx.message(e.what());
+    ctx.message(app_core::engineErrorText(e));
   }
   return std::nullopt;
 }

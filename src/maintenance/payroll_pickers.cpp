@@ -71,8 +71,8 @@ std::vector<Copy> whenEmpty() {
 
 // name01 := last name, a comma, the first name, a blank and the middle name.
 void joinedName(const lookups::PickScope& s) {
-  const std::string name = xbase::rtrim(s.row.text("name01")) + "," + xbase::rtrim(s.row.text("fname01")) + " " +
-                           xbase::rtrim(s.row.text("middle01"));
+  const std::string name = xbase::rtrim(s.row.text("name01").bytes) + "," + xbase::rtrim(s.row.text("fname01").bytes) + " " +
+                           xbase::rtrim(s.row.text("middle01").bytes);
   lookups::writeField(s.ctx, "hvtfmast.name01", xbase::Value::character(name));
 }
 

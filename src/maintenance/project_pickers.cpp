@@ -1,7 +1,8 @@
 // A project chosen for a work sheet carries its location, work code, estimate and structure numbers
 // into the record, blanks included (a project without a bridge blanks the target's bridge); only
 // the work code, and for `getwork2` the work order, are copied when set. A project code fills only
-// the blank structure numbers, road section and township.
+// the blank structure numbers, road section and township. A work sheet is picked by its number,
+// a project's type and priority from their lists, each writing its key alone.
 #include "maintenance/project_pickers.h"
 
 #include "lookups/picker_helpers.h"
@@ -106,6 +107,32 @@ PickerDef projectCodePicker(bool byDescription) {
   return d;
 }
 
+// A work sheet by its number, in the orders of the sheet headers' tags.
+PickerDef worksheetPicker() {
+  PickerDef d = lookups::picker("gethvtws", "Select Hestrel ", "Select Hestrel", "rm3head", "hvthead", "recnum",
+                                "recnum");
+  d.columns = lookups::columns({{"recnum", "WS#"}, {"date", "Date"}, {"project", "Project/\nWork Order"},
+                                {"rtno", "Route"}, {"rdname", "Road Name"}, {"roadsec", "Road Sec."},
+                                {"bloc", "From Loc."}, {"eloc", "To Loc."}, {"special", "Project Code"}});
+  d.labels = lookups::headingsOf(d.columns);
+  d.buttons = {SortButton{"Road Name", "rdname1", ""}, SortButton{"WS #", "recnum", ""},
+               SortButton{"Work Order", "project1", ""}, SortButton{"Date", "date", ""},
+               SortButton{"Project Code", "special", ""}};
+  d.rules = lookups::storeRules({at(2, "recnum"), at(3, "recnum")});
+  return d;
+}
+
+// A project's type or priority: a code and its description.
+// Each table's one tag bears its name.
+PickerDef projectCodeListPicker(const char* name, const char* caption, const char* table, const char* alias,
+                                const char* key, const char* heading, const char* keyword) {
+  PickerDef d = lookups::picker(name, caption, caption, table, alias, table, key);
+  d.columns = lookups::columns({{key, heading}, {"descript", "Description"}});
+  d.labels = lookups::headingsOf(d.columns);
+  d.rules = lookups::storeRules({at(2, keyword)});
+  return d;
+}
+
 }  // namespace
 
 void addProjectPickers(std::vector<PickerDef>& out) {
@@ -113,6 +140,11 @@ void addProjectPickers(std::vector<PickerDef>& out) {
   out.push_back(projectPicker(true));
   out.push_back(projectCodePicker(false));
   out.push_back(projectCodePicker(true));
+  out.push_back(worksheetPicker());
+  out.push_back(projectCodeListPicker("getwotype", "Select Work Order Type", "projtype", "projtype2", "type", "Type", "wotype"));
+  out.push_back(
+      projectCodeListPicker("getwoprio", "Select Work Order Priority", "projprio", "projprio2", "priority", "Priority",
+                            "woprio"));
 }
 
 }  // namespace maintenance

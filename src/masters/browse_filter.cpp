@@ -127,7 +127,7 @@ void BrowseFilterForm::closing() {
   try {
     calllog::writeSavedFilter(context().programFolder, filter_.table, {filterInForce(table()), table().order()});
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
   }
   session()->select(filter_.table);
 }

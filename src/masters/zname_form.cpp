@@ -26,8 +26,10 @@ MasterForm* makeZname(const formbase::FormContext& c) {
   auto form = std::make_shared<MasterForm*>(nullptr);  // the caption rule reads the form's record
   s.pages = {"Constituent Information", formbase::PageSpec("Notes", [form] {
                xbase::Cursor* t = *form ? (*form)->mainTable() : nullptr;
-               std::string notes = t && !t->eof() ? t->memo("notes") : std::string();
-               return !notes.empty() && static_cast<unsigned char>(notes[0]) > ' ' ? "Notes (ENTERED)" : "Notes";
+               if (!t || t->eof()) return "Notes";
+               const xbase::TableText memo = t->memo("notes");
+               const std::string_view notes = memo.bytes;
+               return !notes.empty() && static_cast<unsigned char>(notes.front()) > ' ' ? "Notes (ENTERED)" : "Notes";
              })};
   s.fields = {
       FieldSpec("zname.job", "Job:", text(), 12),

@@ -3,14 +3,18 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 #include "platform/quit_key.h"
+#include "platform/screen_flush.h"
 
 namespace platform {
 
@@ -42,12 +46,19 @@ MessageWindow::MessageWindow()
   setObjectName("messageWindow");
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 6, 10, 6);
   label_ = new QLabel(this);
+  label_->setObjectName("messageText");
   label_->setWordWrap(true);
   label_->setTextFormat(Qt::PlainText);
   layout->addWidget(label_);
+  bar_ = new QProgressBar(this);
+  bar_->setObjectName("messageProgress");
+  bar_->setFormat("%v of %m");
+  bar_->setTextVisible(true);
+  bar_->hide();
+  layout->addWidget(bar_);
   setAttribute(Qt::WA_StyledBackground);
   qApp->installEventFilter(this);
   setStyleSheet("#messageWindow { background: #ffffe1; border: 1px solid #404040; }");
@@ -68,6 +79,9 @@ void MessageWindow::present(const QString& text, bool waiting) {
   const int lineWidth = std::clamp(longest > widest ? (longest + 1) / 2 + metrics.averageCharWidth() * 4 : longest + 2,
                                    metrics.averageCharWidth() * 12, widest);
   label_->setFixedWidth(lineWidth);
+  label_->setVisible(!text.isEmpty());  // a job's bar alone
+  if (waiting) endProgress();  // the job's closing text
+  bar_->setFixedWidth(std::max(lineWidth, metrics.averageCharWidth() * 24));
   adjustSize();
 
   // A wait shows over the window the user is working in; a passing text at the top right of
@@ -89,6 +103,59 @@ void MessageWindow::present(const QString& text, bool waiting) {
   QWidget::show();
   raise();
   if (waiting) takeKeyboard();
+  paintNow(false);
+}
+
+void MessageWindow::paintNow(bool always) {
+  if (!isVisible()) return;
+  QWindow* handle = windowHandle();
+  if (handle && !handle->isExposed()) {
+    // Just shown: the window system maps it first, and only then can it be drawn.
+    QElapsedTimer mapping;
+    mapping.start();
+    while (!handle->isExposed() && mapping.elapsed() < 500)
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  } else if (!always && painted_.isValid() && painted_.elapsed() < 40) {
+    return;  // drawn a moment ago: the next text or wait draws this one
+  }
+  repaint();
+  painted_.start();
+  flushToScreen();
+}
+
+void MessageWindow::keepDrawn() {
+  showBarWhenDue();
+  // Pending texts and bars drawn, the window system's requests (a move, an exposure) answered;
+  // what the user types or clicks waits for the job to end.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  answered_.start();
+}
+
+void MessageWindow::progress(long done, long total) {
+  if (done <= 0 || !job_.isValid()) job_.start();
+  done_ = done;
+  total_ = total;
+  // A job that says how far it is works in steps: between two, the other windows are redrawn and
+  // can be moved, every few hundredths of a second.
+  if (!answered_.isValid() || answered_.elapsed() >= 40) keepDrawn();
+  else showBarWhenDue();
+}
+
+void MessageWindow::showBarWhenDue() {
+  if (!job_.isValid() || total_ <= 0 || job_.elapsed() < 1000) return;
+  bar_->setRange(0, total_ > INT_MAX ? INT_MAX : int(total_));
+  bar_->setValue(done_ > total_ ? bar_->maximum() : int(done_));
+  if (bar_->isHidden() || !isVisible()) {
+    bar_->show();
+    present(label_->text(), false);
+    return;
+  }
+  paintNow(false);
+}
+
+void MessageWindow::endProgress() {
+  job_.invalidate();
+  bar_->hide();
 }
 
 void MessageWindow::takeKeyboard() {
@@ -156,6 +223,7 @@ void MessageWindow::clear() {
     return;
   }
   giveKeyboardBack();
+  endProgress();
   hide();
   label_->clear();
 }

@@ -5,6 +5,7 @@
 
 #include <QKeySequence>
 
+#include "app_core/waiting.h"
 #include "platform/key_stuffing.h"
 #include "platform/message_box.h"
 #include "platform/message_window.h"
@@ -36,11 +37,17 @@ bool WidgetUserIo::askYesNo(const std::string& text, const std::string& title, a
   return platform::askYesNo(window_, fromBytes(text), fromBytes(title), icon, defaultNo);
 }
 
+void WidgetUserIo::progress(long done, long total) { MessageWindow::instance().progress(done, total); }
+
 void WidgetUserIo::clear() { MessageWindow::instance().clear(); }
 
 void WidgetUserIo::stuffKey(const std::string& key) {
   const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText);
   platform::stuffKey(window_, sequence);
+}
+
+void keepScreenDrawnWhileWaiting() {
+  app_core::setWaitingHook([] { MessageWindow::instance().keepDrawn(); });
 }
 
 }  // namespace platform

@@ -18,11 +18,16 @@ class WidgetUserIo : public app_core::UserIo {
   void showFor(const std::string& text, std::chrono::milliseconds time) override;
   void message(const std::string& text, const std::string& title, app_core::Icon icon) override;
   bool askYesNo(const std::string& text, const std::string& title, app_core::Icon icon, bool defaultNo) override;
+  void progress(long done, long total) override;
   void clear() override;
   void stuffKey(const std::string& key) override;  // "ALT+S", "F5", ...
 
  private:
   QPointer<QWidget> window_;
 };
+
+// While a program waits on the network, the message window and the other windows are redrawn
+// (app_core/waiting.h). The Qt program calls it once at its start.
+void keepScreenDrawnWhileWaiting();
 
 }  // namespace platform

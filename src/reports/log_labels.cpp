@@ -80,7 +80,7 @@ std::string labelLayoutFor(const std::string& labelType) {
   return "zlab3";
 }
 
-std::string LabelRecord::memo(const xbase::FieldDef& field) const {
+std::string LabelRecord::memoBytes(const xbase::FieldDef& field) const {
   int i = schema_->indexOf(field.name);
   return i >= 0 && size_t(i) < memos_.size() ? memos_[size_t(i)] : std::string();
 }
@@ -101,6 +101,7 @@ std::unique_ptr<LabelSet> selectLogRecords(const std::string& dataFolder, const 
 
   auto set = std::make_unique<LabelSet>();
   set->schema = zlog->schema();
+  set->page = zlog->codePage();
   struct Keyed {
     std::vector<xbase::Value> keys;
     size_t index;
@@ -110,11 +111,11 @@ std::unique_ptr<LabelSet> selectLogRecords(const std::string& dataFolder, const 
   for (zlog->first(); !zlog->eof(); zlog->skip(1)) {
     std::vector<std::string> memos(set->schema.fieldCount());
     for (size_t i = 0; i < set->schema.fieldCount(); ++i)
-      if (xbase::isMemoType(set->schema.field(i).type)) memos[i] = zlog->memo(set->schema.field(i));
+      if (xbase::isMemoType(set->schema.field(i).type)) memos[i] = zlog->memoBytes(set->schema.field(i));
     Keyed k{{}, set->records.size()};
     for (const auto& f : fields) k.keys.push_back(zlog->get(f));
     keyed.push_back(std::move(k));
-    set->records.emplace_back(set->schema, std::string(reinterpret_cast<const char*>(zlog->record()), recordLength),
+    set->records.emplace_back(set->schema, zlog->codePage(), std::string(reinterpret_cast<const char*>(zlog->record()), recordLength),
                               std::move(memos), zlog->recno());
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {

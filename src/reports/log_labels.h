@@ -27,15 +27,18 @@ std::string labelLayoutFor(const std::string& labelType);  // outside the list: 
 // One selected call: the record image and its memos, copied at the run.
 class LabelRecord final : public xbase::RecordSource {
  public:
-  LabelRecord(const xbase::TableSchema& schema, std::string image, std::vector<std::string> memos, uint32_t recno)
-      : schema_(&schema), image_(std::move(image)), memos_(std::move(memos)), recno_(recno) {}
+  LabelRecord(const xbase::TableSchema& schema, xbase::CodePage page, std::string image,
+              std::vector<std::string> memos, uint32_t recno)
+      : schema_(&schema), page_(page), image_(std::move(image)), memos_(std::move(memos)), recno_(recno) {}
   const xbase::TableSchema& schema() const override { return *schema_; }
   const uint8_t* record() const override { return reinterpret_cast<const uint8_t*>(image_.data()); }
-  std::string memo(const xbase::FieldDef& field) const override;
+  std::string memoBytes(const xbase::FieldDef& field) const override;
+  xbase::CodePage codePage() const override { return page_; }
   uint32_t recno() const override { return recno_; }
 
  private:
   const xbase::TableSchema* schema_;
+  xbase::CodePage page_;
   std::string image_;
   std::vector<std::string> memos_;  // by field index
   uint32_t recno_;
@@ -44,6 +47,7 @@ class LabelRecord final : public xbase::RecordSource {
 // The result set `mycursor`: every column of the selected calls, in the label order.
 struct LabelSet {
   xbase::TableSchema schema;
+  xbase::CodePage page = xbase::CodePage::Cp1252;
   std::vector<LabelRecord> records;
 };
 

@@ -60,7 +60,7 @@ class Source {
       for (size_t i = 0; i < s.fieldCount(); ++i) {
         const xbase::FieldDef& f = s.field(i);
         if (f.flags & 0x01) continue;
-        r[lower(f.name)] = xbase::isMemoType(f.type) ? Value::character(cursor_->memo(f)) : cursor_->get(f.name);
+        r[lower(f.name)] = xbase::isMemoType(f.type) ? Value::character(cursor_->memoBytes(f)) : cursor_->get(f.name);
       }
       fn(r);
     }

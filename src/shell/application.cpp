@@ -1,6 +1,7 @@
 // The application object: menus from the menu table, the framework's bars, forms in
 // sub-windows.
 #include "shell/application.h"
+#include "app_core/repair_advice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -252,7 +253,7 @@ void Application::runAction(const std::string& id, const std::string& caption) {
   try {
     (*action)(context);
   } catch (const std::exception& e) {
-    platform::messageBox(window_, QString::fromStdString(reportedFailure(caption, e.what())),
+    platform::messageBox(window_, QString::fromStdString(reportedFailure(caption, app_core::engineErrorText(e))),
                          QString::fromStdString(caption), platform::Icon::Stop);
   }
 }
@@ -305,7 +306,7 @@ void Application::registerFrameworkActions() {
     r.add(id, [this, s](const formbase::LaunchContext&) { goAction(s); });
   }
   r.add(action::kCascade, [this](const formbase::LaunchContext&) { window_->workspace()->cascadeSubWindows(); });
-  r.add(action::kArrange, [this](const formbase::LaunchContext&) { window_->workspace()->tileSubWindows(); });
+  r.add(action::kArrange, [this](const formbase::LaunchContext&) { window_->arrangeAll(); });
   r.add(action::kCycle, [this](const formbase::LaunchContext&) { window_->workspace()->activateNextSubWindow(); });
   r.add(action::kAddFavorite, [this](const formbase::LaunchContext&) { addFavorite(); });
   r.add(action::kClearFavorites, [this](const formbase::LaunchContext&) { clearFavorites(); });

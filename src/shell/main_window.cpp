@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "formbase/status_line.h"
+#include "formbase/window_placement.h"
 #include "shell/app_info.h"
 #include "shell/paths.h"
 #include "shell/splash.h"
@@ -26,7 +28,12 @@ MainWindow::MainWindow() {
   mdi_->setObjectName("workspace");
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A window that closes gives the front back to the one used before it (its opener), not to
+  // the first one opened.
+  mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   setCentralWidget(mdi_);
+  formbase::addStatusLine(this);
+  formbase::watchWindowPlacement();
 }
 
 void MainWindow::dress() {
@@ -62,12 +69,26 @@ QMdiSubWindow* MainWindow::addForm(QWidget* form) {
   form->show();
   sub->adjustSize();
   if (sized) sub->resize(sub->size().expandedTo(wanted + (sub->size() - form->size())));
-  // Placed beside the last window, it may reach past the workspace: pull it back into view.
-  const QSize room = mdi_->viewport()->size();
-  sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
-            std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+  keepInside(sub);
   mdi_->setActiveSubWindow(sub);
   return sub;
+}
+
+void MainWindow::keepInside(QMdiSubWindow* sub) {
+  // Larger than the workspace, the window takes what there is and its form scrolls inside; placed
+  // beside the last window, it may reach past the workspace: pulled back into view.
+  const QSize room = mdi_->viewport()->size();
+  if (sub->width() > room.width() || sub->height() > room.height())
+    sub->resize(sub->size().boundedTo(room).expandedTo(sub->minimumSizeHint().boundedTo(room)));
+  sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+            std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+}
+
+void MainWindow::arrangeAll() {
+  mdi_->tileSubWindows();
+  // Tiles that a window's least size would not fit are shrunk to the workspace.
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (sub->isVisible() && !sub->isMinimized()) keepInside(sub);
 }
 
 QWidget* MainWindow::activeForm() const {

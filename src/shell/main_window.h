@@ -24,6 +24,8 @@ class MainWindow : public QMainWindow {
   QMdiSubWindow* addForm(QWidget* form);
   // The form of the active sub-window, or null.
   QWidget* activeForm() const;
+  // Window > "Arrange All": every window side by side within the workspace.
+  void arrangeAll();
 
  signals:
   // The window's close box: the application decides (as File > "Exit").
@@ -33,6 +35,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void keepInside(QMdiSubWindow* sub);
+
   QMdiArea* mdi_;
   bool picture_ = false;
   bool closing_ = false;

@@ -41,12 +41,14 @@ QuickStart::QuickStart(const std::string& favoritesPath, Run run, QWidget* paren
 }
 
 void QuickStart::fitRows() {
-  // Every row whole: as wide as the longest and a whole number of rows tall.
-  const int rows = std::clamp(list_->count(), 1, 24);
+  // Every row whole: as wide as the longest and a whole number of rows tall. It opens showing up
+  // to 24 rows, and gives way down to 8 where the workspace is small (Arrange All, a small screen).
   const int rowHeight = list_->count() ? list_->sizeHintForRow(0) : fontMetrics().height();
-  list_->setMinimumHeight(rowHeight * rows + 2 * list_->frameWidth());
-  list_->setMinimumWidth(list_->sizeHintForColumn(0) + list_->verticalScrollBar()->sizeHint().width() +
-                         2 * list_->frameWidth() + 8);
+  const int frame = 2 * list_->frameWidth();
+  list_->setMinimumHeight(rowHeight * std::clamp(list_->count(), 1, 8) + frame);
+  list_->setMinimumWidth(list_->sizeHintForColumn(0) + list_->verticalScrollBar()->sizeHint().width() + frame + 8);
+  const int wanted = rowHeight * std::clamp(list_->count(), 1, 24) + frame;
+  if (!isVisible() && layout()) resize(layout()->minimumSize() + QSize(0, std::max(0, wanted - list_->minimumHeight())));
 }
 
 void QuickStart::refill() {

@@ -11,6 +11,7 @@
 
 #include "platform/program_start.h"
 #include "shell/error_log.h"
+#include "xbase/cursor.h"
 
 namespace shell {
 namespace {
@@ -59,18 +60,51 @@ bool ScanReport::start(bool repair, QString* error) {
   *error = platform::cannotStart(program_);
   if (!error->isEmpty()) return false;
   QStringList arguments{dataFolder_};
-  if (repair) arguments << "--repair";
+  asideNote_.clear();
+  if (repair) {
+    arguments << "--repair";
+    // This program's own windows would keep the repair off their tables.
+    aside_ = std::make_unique<xbase::TablesSetAside>(xbase::setAsideTablesIn(dataFolder_.toStdString()));
+    if (aside_->empty()) {
+      aside_.reset();
+    } else {
+      QStringList names;
+      for (const auto& n : aside_->tables()) names << QString::fromStdString(n);
+      asideNote_ = names.join(", ");
+      window()->setEnabled(false);
+    }
+  }
   process_->start(program_, arguments);
   if (!process_->waitForStarted()) {
     *error = process_->errorString();
+    takeTablesBack();
     return false;
   }
   repairing_ = repair;
   repair_->setEnabled(false);
   close_->setEnabled(!repair);  // a repair runs to its end
-  heading_->setText((repair ? "Repairing the data files in " : "Scanning the data files in ") + dataFolder_ + " ...");
+  QString heading = (repair ? "Repairing the data files in " : "Scanning the data files in ") + dataFolder_ + " ...";
+  if (aside_)
+    heading += "\nThe windows open on " + asideNote_ +
+               " have let go of them for the repair and take them up again, where they were, when it ends.";
+  heading_->setText(heading);
   view_->clear();
   return true;
+}
+
+void ScanReport::takeTablesBack() {
+  if (!aside_) return;
+  std::vector<std::string> failed = aside_->reopen();
+  aside_.reset();
+  window()->setEnabled(true);
+  asideNote_ = failed.empty() ? "The windows open on " + asideNote_ + " have their tables again."
+                              : "These tables could not be opened again: " +
+                                    QString::fromStdString([&] {
+                                      std::string all;
+                                      for (const auto& f : failed) all += (all.empty() ? "" : "; ") + f;
+                                      return all;
+                                    }()) +
+                                    ". Close their windows and open them again.";
 }
 
 bool ScanReport::running() const { return process_->state() != QProcess::NotRunning; }
@@ -82,17 +116,24 @@ void ScanReport::ended(int exitCode, bool crashed) {
   const QString output = QString::fromLocal8Bit(process_->readAll()).trimmed();
   view_->setPlainText(output);
   close_->setEnabled(true);
+  takeTablesBack();
   const QString what = repairing_ ? "repair" : "scan";
+  QString heading;
   if (crashed || exitCode > 1) {
-    heading_->setText("The " + what + " of " + dataFolder_ + " could not be completed.");
-    errorLog().record(kTitle, (heading_->text() + "\n" + output).toStdString());
+    heading = "The " + what + " of " + dataFolder_ + " could not be completed.";
+    errorLog().record(kTitle, (heading + "\n" + output).toStdString());
   } else if (exitCode == 1 && !repairing_) {
-    heading_->setText("The scan of " + dataFolder_ +
-                      " found problems. Repair mends what it can and copies each table's files aside first.");
+    heading = "The scan of " + dataFolder_ +
+              " found problems. Repair mends what it can and copies each table's files aside first.";
     repair_->setEnabled(true);
+  } else if (exitCode == 1) {
+    heading = "The repair of " + dataFolder_ + " could not mend everything: the lines that say \"not repaired\" "
+              "tell what is left and what to do.";
   } else {
-    heading_->setText("Report of the " + what + " of " + dataFolder_ + ":");
+    heading = "Report of the " + what + " of " + dataFolder_ + ":";
   }
+  if (repairing_ && !asideNote_.isEmpty()) heading += "\n" + asideNote_;
+  heading_->setText(heading);
   emit finished();
 }
 
@@ -108,10 +149,12 @@ void ScanReport::closeEvent(QCloseEvent* event) {
 }
 
 void ScanReport::stop() {
-  if (!running()) return;
-  process_->disconnect(this);
-  process_->kill();
-  process_->waitForFinished();
+  if (running()) {
+    process_->disconnect(this);
+    process_->kill();
+    process_->waitForFinished();
+  }
+  takeTablesBack();
 }
 
 }  // namespace shell

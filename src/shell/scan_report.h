@@ -1,7 +1,11 @@
 // The report window of "Scan and Repair Data Files": runs the scan program on the data folder
 // while the user goes on working, shows what it found when it ends, and from there runs the
-// repair, whose own report takes the scan's place.
+// repair, whose own report takes the scan's place. The windows of this program open on the data
+// folder let go of their tables while the repair runs (and take no input meanwhile), so the
+// repair can take them; they come back afterwards on the same record, with what was typed.
 #pragma once
+#include <memory>
+
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +13,10 @@ class QLabel;
 class QPlainTextEdit;
 class QProcess;
 class QPushButton;
+
+namespace xbase {
+class TablesSetAside;
+}
 
 namespace shell {
 
@@ -38,7 +46,11 @@ class ScanReport : public QWidget {
   void ended(int exitCode, bool crashed);
   void stop();  // ends a scan that is still running, without a report
 
+  void takeTablesBack();  // the windows' tables, set aside for the repair
+
   QString program_, dataFolder_;
+  std::unique_ptr<xbase::TablesSetAside> aside_;
+  QString asideNote_;
   bool repairing_ = false;
   QProcess* process_;
   QLabel* heading_;

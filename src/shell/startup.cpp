@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "data/demo_data.h"
 #include "formbase/variables.h"
 #include "platform/message_box.h"
 #include "platform/message_window.h"
 #include "platform/quit_key.h"
+#include "platform/widget_user_io.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/error_log.h"
@@ -130,6 +133,30 @@ void noteMissingDataFolder(const RunContext& ctx) {
                           " does not exist. No table can be opened until it is set in System Variables.");
 }
 
+// Whether a file can be made in the folder (empty: the current one), tried with a file of its own.
+bool canWriteIn(const std::string& folder) {
+  std::error_code ec;
+  const fs::path probe = fs::absolute(folder.empty() ? "." : folder, ec) / (".callward-write-test-" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(probe.c_str(), "wb");
+  if (!f) return false;
+  std::fclose(f);
+  fs::remove(probe, ec);
+  return true;
+}
+
+// Said at once: nothing of the workstation's own (its settings, saved filters, favourites, PDF
+// files) could be kept, and every later step that writes there would fail on its own.
+bool noteUnwritableProgramFolder(const std::string& folder) {
+  if (canWriteIn(folder)) return false;
+  std::error_code ec;
+  std::string shown = fs::absolute(folder.empty() ? "." : folder, ec).lexically_normal().string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  gStartNotices.push_back("The program folder " + shown +
+                          " cannot be written: the settings, saved filters, favorites and PDF files of this "
+                          "workstation cannot be saved there.");
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> startNotices() { return gStartNotices; }
@@ -147,8 +174,10 @@ void loadRunSettings() {
   for (const std::string& p : loaded.problems) errorLog().record("Settings file", p);
   gStartNotices.clear();
   noteSettingsProblems(loaded);
-  // A first start keeps the program folder the log already uses (the current one).
-  if (!loaded.found && loaded.problems.empty()) firstStart(ctx.settings);
+  // A first start keeps the program folder the log already uses (the current one); in a folder
+  // that cannot be written it makes nothing, and the notice says why.
+  const bool unwritable = noteUnwritableProgramFolder(programFolder(ctx.settings));
+  if (!loaded.found && loaded.problems.empty() && !unwritable) firstStart(ctx.settings);
   // 4. folder and device settings without trailing blanks
   for (const char* name : {"cfb", "cfc", "cfs", "cfg", "cfi", "cfbu", "cff", "cft", "cfm", "cfv", "cfz", "cfsysdir",
                            "cfsysdrv", "cfbakdrv", "cfprndev"})
@@ -185,6 +214,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
   // 10. the main window, maximized
   platform::MessageWindow::setAnchor(window.get());
   platform::MessageWindow::instance();  // watching keys from the first one on
+  platform::keepScreenDrawnWhileWaiting();
   // The screen's area first, for desktops whose window manager does not maximize.
   if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();

@@ -1,5 +1,6 @@
 // The System Variables form's working copies and its Confirm.
 #include "shell/sysvar_logic.h"
+#include "app_core/repair_advice.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -116,17 +117,17 @@ void SystemVariables::open() {
   try {
     auto cursor = xbase::Cursor::open(znumberPath_, "znumber", {.readOnly = true});
     if (!cursor->first()) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "znumber holds no record");
-    readLogno_ = padTo(cursor->text("logno"), kLognoWidth);
-    readWonum_ = padTo(cursor->text("lstwonum"), kWonumWidth);
+    readLogno_ = padTo(cursor->text("logno").bytes, kLognoWidth);
+    readWonum_ = padTo(cursor->text("lstwonum").bytes, kWonumWidth);
     values.lastLog = trimRight(readLogno_);
     values.lastWorkOrder = trimRight(readWonum_);
     countersOpen_ = true;
   } catch (const std::exception& e) {
-    countersError_ = e.what();
+    countersError_ = app_core::engineErrorText(e);
   }
   try {
     auto cursor = xbase::Cursor::open(run_.tablePath("zlogopt.dbf"), "zlogopt", {.readOnly = true});
-    sortOrder_ = cursor->first() ? trimRight(cursor->text("sortby")) : std::string();
+    sortOrder_ = cursor->first() ? trimRight(cursor->text("sortby").bytes) : std::string();
   } catch (const std::exception&) {
     sortOrder_.clear();
   }

@@ -258,6 +258,10 @@ void Cursor::replaceText(std::string_view field, std::string_view bytes) {
   impl_->modify([&](std::string& img) { encodeText(f, bytes, reinterpret_cast<uint8_t*>(img.data())); });
 }
 
+void Cursor::replaceText(std::string_view field, const TableText& text) {
+  replaceText(field, inPage(text, codePage()).bytes);
+}
+
 void Cursor::appendBlank() {
   Impl& d = *impl_;
   d.requireWritable();
@@ -321,6 +325,21 @@ void Cursor::rebasePending() {
     p.before = std::move(disk);
   }
 }
+bool Cursor::changedElsewhere() const {
+  const Impl& d = *impl_;
+  for (const auto& [r, p] : d.pending) {
+    if (!p.before) continue;
+    std::string disk(d.blank.size(), '\0');
+    if (!d.table->read(r, reinterpret_cast<uint8_t*>(disk.data()), Table::Read::Fresh)) return true;  // gone
+    if (disk != *p.before) return true;
+    for (const auto& [f, m] : p.memos)
+      if (m.seenText &&
+          d.table->memo(d.table->schema().field(size_t(f)), reinterpret_cast<const uint8_t*>(disk.data())) != *m.seenText)
+        return true;
+  }
+  return false;
+}
+
 void Cursor::revert() { impl_->revertPending(); }
 
 // ---------------------------------------------------------------- locks

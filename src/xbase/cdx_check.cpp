@@ -255,6 +255,17 @@ class KeyCheck {
   std::vector<uint8_t> state_;
 };
 
+// Each entry of the tag directory a walk went through: the tag's name and where its header lies.
+void forEachTagEntry(FileHandle& f, const TreeWalk& dir, const std::function<void(std::string, uint32_t)>& visit) {
+  for (uint32_t leaf : dir.leaves) {
+    uint8_t page[kCdxPage];
+    readExact(f, leaf, page, kCdxPage, "an index page");
+    CdxNode n;
+    decodeNode(page, leaf, 10, ' ', n);
+    for (size_t i = 0; i < n.count(); ++i) visit(rtrim(n.key(i)), n.recnos[i]);
+  }
+}
+
 std::string cdxPathFor(const std::string& dbfPath) {
   std::filesystem::path p(dbfPath);
   std::string stem = p.stem().string();
@@ -355,36 +366,29 @@ std::vector<std::string> checkIndexFile(const std::string& cdxPath, const TableS
     std::vector<uint32_t> pages;
   };
   std::vector<TagCheck> tags;
-  for (uint32_t leaf : dir.leaves) {
-    uint8_t page[kCdxPage];
-    readExact(*f, leaf, page, kCdxPage, "an index page");
-    CdxNode n;
-    decodeNode(page, leaf, 10, ' ', n);
-    for (size_t i = 0; i < n.count(); ++i) {
-      TagCheck t;
-      t.name = rtrim(n.key(i));
-      t.label = name + " tag " + t.name;
-      uint32_t at = n.recnos[i];
-      if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size || !markPage(at) ||
-          !markPage(at + kCdxPage)) {
-        out.push_back(t.label + ": its header at byte " + std::to_string(at) + " is not a free place in the file.");
-        continue;
-      }
-      readExact(*f, at, hb, kCdxHeader, "an index tag header");
-      try {
-        t.header = decodeTagHeader(hb);
-        t.keys = std::make_unique<KeyBuilder>(t.header.keyExpr, t.header.forExpr, schema);
-      } catch (const XbaseError& e) {
-        out.push_back(t.label + ": " + e.what());
-        continue;
-      }
-      if (t.keys->length() != t.header.keyLength) {
-        out.push_back(t.label + ": the key length in its header does not match its key expression.");
-        continue;
-      }
-      tags.push_back(std::move(t));
+  forEachTagEntry(*f, dir, [&](std::string tagName, uint32_t at) {
+    TagCheck t;
+    t.name = std::move(tagName);
+    t.label = name + " tag " + t.name;
+    if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size || !markPage(at) ||
+        !markPage(at + kCdxPage)) {
+      out.push_back(t.label + ": its header at byte " + std::to_string(at) + " is not a free place in the file.");
+      return;
     }
-  }
+    readExact(*f, at, hb, kCdxHeader, "an index tag header");
+    try {
+      t.header = decodeTagHeader(hb);
+      t.keys = std::make_unique<KeyBuilder>(t.header.keyExpr, t.header.forExpr, schema);
+    } catch (const XbaseError& e) {
+      out.push_back(t.label + ": " + e.what());
+      return;
+    }
+    if (t.keys->length() != t.header.keyLength) {
+      out.push_back(t.label + ": the key length in its header does not match its key expression.");
+      return;
+    }
+    tags.push_back(std::move(t));
+  });
 
   // Each tag alone, on as many cores as are free: its tree, then its keys against the records.
   unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxWorkers));
@@ -439,6 +443,58 @@ std::vector<std::string> checkIndex(const std::string& dbfPath, std::vector<std:
   }
   if (!t.h.hasStructuralIndex()) return {};  // an index file the table does not use
   return checkIndexFile(cdx, t.h.schema, codePageFromMark(t.h.codePageMark), t.rangeScan(), t.count, leftovers);
+}
+
+std::vector<TagDef> readableTagDefs(const std::string& cdxPath, const TableSchema& schema,
+                                    std::vector<std::string>* lost) {
+  std::string name = std::filesystem::path(cdxPath).filename().string();
+  auto damaged = [&](const std::string& why) {
+    return XbaseError(ErrorCode::Corrupt, "The tag list of " + name + " cannot be read (" + why + ")");
+  };
+  std::unique_ptr<FileHandle> f = openFile(cdxPath, OpenMode::ReadOnly);
+  uint64_t size = f->size();
+  if (size < kCdxHeader + kCdxPage) throw damaged("the file is too short to be an index");
+  uint8_t hb[kCdxHeader];
+  readExact(*f, 0, hb, kCdxHeader, "the index header");
+  CdxTagHeader top;
+  try {
+    top = decodeTagHeader(hb);
+  } catch (const XbaseError& e) {
+    throw damaged(e.what());
+  }
+  if (top.keyLength != 10) throw damaged("its header is damaged");
+  TreeWalk dir(*f, size, name + " tag directory", 10, ' ', 0);
+  if (!dir.run(top.root, true)) throw damaged(dir.lines.empty() ? "its pages are damaged" : dir.lines.front());
+  std::vector<TagDef> defs;
+  std::vector<uint32_t> headerAt;  // the tags' own order is the order of their headers in the file
+  forEachTagEntry(*f, dir, [&](const std::string& tag, uint32_t at) {
+    try {
+      if (at % kCdxPage != 0 || at < kCdxHeader || uint64_t(at) + kCdxHeader > size)
+        throw XbaseError(ErrorCode::Corrupt, "no header");
+      readExact(*f, at, hb, kCdxHeader, "an index tag header");
+      CdxTagHeader h = decodeTagHeader(hb);
+      KeyBuilder keys(h.keyExpr, h.forExpr, schema);
+      if (keys.length() != h.keyLength) throw XbaseError(ErrorCode::Corrupt, "key length");
+      TagDef d;
+      d.name = normalTagName(tag);
+      for (const TagDef& seen : defs)
+        if (seen.name == d.name) throw XbaseError(ErrorCode::Corrupt, "named twice");
+      d.keyExpr = h.keyExpr;
+      d.forExpr = h.forExpr;
+      d.descending = h.descending;
+      d.unique = h.options & kOptUnique;
+      defs.push_back(d);
+      headerAt.push_back(at);
+    } catch (const XbaseError&) {
+      if (lost) lost->push_back(tag);
+    }
+  });
+  std::vector<size_t> order(defs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return headerAt[a] < headerAt[b]; });
+  std::vector<TagDef> inOrder;
+  for (size_t i : order) inOrder.push_back(std::move(defs[i]));
+  return inOrder;
 }
 
 void repairIndex(const std::string& dbfPath) {

@@ -23,6 +23,12 @@ std::vector<std::string> checkIndex(const std::string& dbfPath, std::vector<std:
 // not be in use). Throws Corrupt when the definitions themselves cannot be read.
 void repairIndex(const std::string& dbfPath);
 
+// The tag definitions of an index file that can still be read, in the directory's order, each
+// one's key formed on `schema`; the names of the tags whose definitions cannot be read or used
+// go to `lost`. Throws Corrupt when not even the tag directory can be read.
+std::vector<TagDef> readableTagDefs(const std::string& cdxPath, const TableSchema& schema,
+                                    std::vector<std::string>* lost);
+
 // The same over an index file and records the caller supplies. Tags are checked one by one on
 // a few threads, each tag's keys computed a chunk of records at a time, so memory stays bounded
 // however large the table.

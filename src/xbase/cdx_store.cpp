@@ -189,7 +189,11 @@ const std::shared_ptr<const CdxNode>& CdxStore::nodeRef(uint32_t offset, int key
   if (readFile(offset, buf, kCdxPage) != kCdxPage)
     throw XbaseError(ErrorCode::Corrupt, "The index " + path() + " points past its end (byte " + std::to_string(offset) + ").");
   auto n = std::make_shared<CdxNode>();
-  decodeNode(buf, offset, keyLength, pad, *n);
+  try {
+    decodeNode(buf, offset, keyLength, pad, *n);
+  } catch (const XbaseError& e) {  // the page's words do not know the file
+    throw XbaseError(e.code(), "In the index " + path() + ": " + e.what());
+  }
   remember(offset, std::move(n));
   return cached(offset)->node;
 }
@@ -205,7 +209,11 @@ const CdxTagHeader& CdxStore::tagHeader(uint32_t offset) {
   uint8_t buf[kCdxHeader];
   if (readFile(offset, buf, kCdxHeader) != kCdxHeader)
     throw XbaseError(ErrorCode::Corrupt, "An index tag header of " + path() + " is cut short");
-  return headerCache_[offset] = decodeTagHeader(buf);
+  try {
+    return headerCache_[offset] = decodeTagHeader(buf);
+  } catch (const XbaseError& e) {
+    throw XbaseError(e.code(), "In the index " + path() + ": " + e.what());
+  }
 }
 
 void CdxStore::beginUpdate() {

@@ -218,9 +218,13 @@ void Cursor::Impl::missingField(std::string_view field) const {
 
 // ---------------------------------------------------------------- open and close
 
-Cursor::Cursor() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+Cursor::Cursor() : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  registerCursor(this);
+}
 
 Cursor::~Cursor() {
+  unregisterCursor(this);
   try {
     close();
   } catch (...) {
@@ -438,7 +442,7 @@ void Cursor::clearRelations() { impl_->relations.clear(); }
 const uint8_t* Cursor::record() const { return impl_->recordBytes(); }
 bool Cursor::deleted() const { return !impl_->eof && impl_->markedDeleted(); }
 
-std::string Cursor::memo(const FieldDef& field) const {
+std::string Cursor::memoBytes(const FieldDef& field) const {
   if (impl_->eof || !isMemoType(field.type)) return {};
   auto it = impl_->pending.find(impl_->recno);
   if (it != impl_->pending.end()) {
@@ -449,18 +453,18 @@ std::string Cursor::memo(const FieldDef& field) const {
   return impl_->table->memo(field, record());
 }
 
-std::string Cursor::memo(std::string_view field) const { return memo(impl_->need(field)); }
+TableText Cursor::memo(std::string_view field) const { return {memoBytes(impl_->need(field)), codePage()}; }
 
 Value Cursor::get(std::string_view field) const {
   const FieldDef& f = impl_->need(field);
-  if (isMemoType(f.type)) return Value::character(memo(f));
+  if (isMemoType(f.type)) return Value::character(memoBytes(f));
   return decodeField(f, record(), variant());
 }
 
-std::string Cursor::text(std::string_view field) const {
+TableText Cursor::text(std::string_view field) const {
   const FieldDef& f = impl_->need(field);
-  if (isMemoType(f.type)) return memo(f);
-  return std::string(reinterpret_cast<const char*>(record()) + f.offset, f.length);
+  if (isMemoType(f.type)) return {memoBytes(f), codePage()};
+  return {std::string(reinterpret_cast<const char*>(record()) + f.offset, f.length), codePage()};
 }
 
 double Cursor::number(std::string_view field) const {

@@ -23,10 +23,12 @@
 #include "xbase/field.h"
 #include "xbase/index_api.h"
 #include "xbase/predicate.h"
+#include "xbase/table_text.h"
 
 namespace xbase {
 
 class Table;
+class TablesSetAside;
 
 enum class Buffering { None, Row, Table };
 
@@ -35,6 +37,10 @@ struct OpenOptions {
   bool readOnly = false;
   Buffering buffering = Buffering::None;
   std::chrono::milliseconds lockWait{5000};  // bounded wait for record, header and index locks
+  // Opens the table as one without a structural index, its index file not read whatever its
+  // state (the index rebuild, which replaces it). Exclusive opens only: writes through such an
+  // open do not reach the index.
+  bool ignoreIndex = false;
 };
 
 struct CreateOptions {
@@ -102,18 +108,22 @@ class Cursor : public RecordSource {
   const uint8_t* record() const override;  // buffered image of the current record
   bool deleted() const override;
   Value get(std::string_view field) const;      // throws NotFound for an unknown field
-  std::string text(std::string_view field) const;  // raw bytes of a C field (padded), or memo text
+  // A C field's bytes (padded) or a memo's text, with the table's code page: the screen and the
+  // files that want UTF-8 decode it by that page (toUtf8), never as UTF-8.
+  TableText text(std::string_view field) const;
   double number(std::string_view field) const;
   Date date(std::string_view field) const;
   bool logical(std::string_view field) const;
-  std::string memo(const FieldDef& field) const override;
-  std::string memo(std::string_view field) const;
+  std::string memoBytes(const FieldDef& field) const override;
+  TableText memo(std::string_view field) const;
   // The cursor of a relation of this one, by alias (for "alias.field" in expressions).
   const RecordSource* related(std::string_view alias) const override;
 
   // --- writes ---
   void replace(std::string_view field, const Value& v);  // throws Invalid when v does not fit
-  void replaceText(std::string_view field, std::string_view bytes);  // C or memo
+  void replaceText(std::string_view field, std::string_view bytes);  // C or memo, bytes in codePage()
+  // Text of any code page (another table's), re-encoded into this table's.
+  void replaceText(std::string_view field, const TableText& text);
   void appendBlank();   // the new record becomes current; its number is provisional until commit
   void deleteRecord();
   void recall();
@@ -126,6 +136,9 @@ class Cursor : public RecordSource {
   // record as it lies on disk, so the next commit replaces what other workstations stored
   // meanwhile (the last save wins). A change made after this is again refused by commit.
   void rebasePending();
+  // True when another workstation has changed a record this open holds changes to since the
+  // edit began: commit() would be refused with Conflict. Nothing is locked or written.
+  bool changedElsewhere() const;
 
   // --- locks ---
   bool lockRecord();   // the current record, bounded wait
@@ -149,10 +162,19 @@ class Cursor : public RecordSource {
   // Appends every visible record of `source`, each field taking the value of the field of the
   // same name (fields the target lacks are dropped, new ones stay blank). Returns the count.
   uint32_t appendFrom(Cursor& source);
+  // The same for the listed records of `source` (record numbers, in the order given).
+  uint32_t appendFrom(Cursor& source, const std::vector<uint32_t>& recnos);
 
   // --- index maintenance (exclusive) ---
   void dropAllTags();   // clears the header flag first, then removes the index file
   void createTags(const std::vector<TagDef>& tags);
+  // Builds a structural index with these tags over every record beside the table and puts it
+  // in place of the old one (unread, whatever its state) only when it is complete; the index
+  // flag is set after. A failed build leaves the old index file and the flag as they were.
+  void replaceIndex(const std::vector<TagDef>& tags);
+  // Clears the header's index flag, leaving the index file where it lies: the table then opens
+  // without it.
+  void clearIndexFlag();
   void reindex();
   StructuralIndex* index();
 
@@ -184,10 +206,36 @@ class Cursor : public RecordSource {
 
  private:
   friend class DataSession;  // commits several cursors as one (prepare all, then write)
+  friend class TablesSetAside;
+  friend TablesSetAside setAsideTablesIn(const std::string& folder);
   Cursor();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Every cursor of this process over a table of one folder lets go of it for a while, so that
+// another program (the data-file repair) can take the table exclusively: what each cursor holds
+// back is written, its locks are given back, and its files stay open unused. reopen() opens
+// each table afresh and puts every cursor back where it stood, with its order, filter,
+// relations and buffered changes. Nothing may use those cursors in between.
+class TablesSetAside {
+ public:
+  TablesSetAside() = default;
+  TablesSetAside(TablesSetAside&& other) noexcept : cursors_(std::move(other.cursors_)) { other.cursors_.clear(); }
+  TablesSetAside& operator=(TablesSetAside&&) = delete;
+  ~TablesSetAside();  // reopens what reopen() has not
+
+  bool empty() const { return cursors_.empty(); }
+  std::vector<std::string> tables() const;  // their file names, each once, in name order
+  // "zlog.dbf: why" for each cursor whose table could not be opened again; such a cursor stays
+  // on its old files.
+  std::vector<std::string> reopen();
+
+ private:
+  friend TablesSetAside setAsideTablesIn(const std::string& folder);
+  std::vector<Cursor*> cursors_;
+};
+TablesSetAside setAsideTablesIn(const std::string& folder);
 
 // Reads a field of the first record of a one-record table, gives it to `next`, and writes what
 // `next` returns, all under that record's lock with a bounded wait. nullopt from `next` writes

@@ -28,6 +28,12 @@ class ImageChange {
   void (*call_)(void*, std::string&);
 };
 
+// Every cursor alive in this process, for setAsideTablesIn (cursor_aside.cpp).
+void registerCursor(Cursor* c);
+void unregisterCursor(Cursor* c);
+std::vector<Cursor*> liveCursors();
+bool cursorIsLive(Cursor* c);
+
 struct Cursor::Impl {
   Cursor* self = nullptr;
   std::unique_ptr<Table> table;

@@ -72,13 +72,19 @@ std::vector<std::string> DataSession::aliases() const {
 // lock held elsewhere on one table leaves all of them unwritten (the log record and the
 // constituent row of one Save go together).
 void DataSession::commitAll() {
+  std::vector<Cursor*> all;
+  for (auto& c : cursors_) all.push_back(c.get());
+  commit(all);
+}
+
+void DataSession::commit(const std::vector<Cursor*>& cursors) {
   struct Staged {
     Cursor::Impl* impl;
     std::vector<RecordWrite> writes;
     CommitState state;
   };
   std::vector<Staged> parts;
-  for (auto& c : cursors_)
+  for (Cursor* c : cursors)
     if (c->hasPendingChanges()) parts.push_back({c->impl_.get(), c->impl_->pendingWrites(), {}});
   size_t prepared = 0;
   try {

@@ -35,6 +35,10 @@ class DataSession {
   std::vector<std::string> aliases() const;
   // Commits / reverts every buffered cursor of the session.
   void commitAll();
+  // Commits the pending changes of these cursors as one: every record of every cursor is locked
+  // and compared before any is written, so a conflict or a lock held elsewhere leaves all of
+  // them unwritten. The writes then go in the order given.
+  void commit(const std::vector<Cursor*>& cursors);
   void revertAll();
 
  private:

@@ -102,9 +102,39 @@ DbfHeader readDbfHeader(FileHandle& f, const std::string& name) {
   h.schema = TableSchema(std::move(fields), variant);
   if (h.schema.recordLength() != h.recordLength)
     corrupt(name, "the record length does not match its fields");
-  if (variant == TableVariant::Current && h.headerLength < 32 + 32 * h.schema.fieldCount() + 1)
+  // The current variant always writes the backlink area: a shorter header puts the first
+  // record inside it.
+  if (variant == TableVariant::Current && h.headerLength < 32 + 32 * h.schema.fieldCount() + 1 + dbf::kBacklinkSize)
     corrupt(name, "the header length does not match its fields");
   return h;
+}
+
+std::optional<DescribedLengths> lengthsFromDescriptors(FileHandle& f) {
+  uint8_t fixed[32];
+  if (f.readAt(0, fixed, 32) != 32) return std::nullopt;
+  bool current = isCurrentType(fixed[0]);
+  if (!current && !isLegacyType(fixed[0])) return std::nullopt;
+  // At most 255 descriptors and the terminator.
+  std::vector<uint8_t> desc(32 * 256 + 1);
+  desc.resize(f.readAt(32, desc.data(), desc.size()));
+  uint32_t record = 1;
+  for (size_t pos = 0; pos < desc.size(); pos += 32) {
+    if (desc[pos] == dbf::kFieldTerminator) {
+      if (pos == 0 || record > 0xFFFF) return std::nullopt;
+      size_t end = 32 + pos + 1;  // just past the terminator
+      DescribedLengths out;
+      out.recordLength = uint16_t(record);
+      if (current) out.headerLengths = {uint16_t(end + dbf::kBacklinkSize)};
+      else out.headerLengths = {uint16_t(end + 1), uint16_t(end)};
+      return out;
+    }
+    if (pos + 32 > desc.size()) break;
+    char type = char(desc[pos + 11]);
+    if (!isKnownFieldType(type) && !(current && type == kNullFlagsType)) return std::nullopt;
+    if (desc[pos + 16] == 0) return std::nullopt;
+    record += desc[pos + 16];
+  }
+  return std::nullopt;
 }
 
 DbfHeader newDbfHeader(const TableSchema& schema, uint8_t codePageMark, bool structuralIndex) {

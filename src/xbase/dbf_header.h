@@ -4,7 +4,9 @@
 // read a header whose count is wrong in order to repair it).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "xbase/field.h"
 #include "xbase/file_io.h"
@@ -41,6 +43,15 @@ struct DbfHeader {
 
 // Reads and checks the header. `name` is used in messages ("zlog.dbf").
 DbfHeader readDbfHeader(FileHandle& f, const std::string& name);
+// The lengths a header's field descriptors give, read without trusting bytes 8 to 11, so the
+// scan can tell a damaged length field from damaged records and mend it.
+struct DescribedLengths {
+  std::vector<uint16_t> headerLengths;  // those this variant writes, the usual one first
+  uint16_t recordLength = 0;
+};
+// nullopt when the descriptors themselves cannot be read (no terminator, an unknown type).
+std::optional<DescribedLengths> lengthsFromDescriptors(FileHandle& f);
+
 // A header for a new table of this schema (type byte, lengths, flags and code-page mark set).
 DbfHeader newDbfHeader(const TableSchema& schema, uint8_t codePageMark, bool structuralIndex);
 // The header's bytes, headerLength long.

@@ -19,7 +19,8 @@ class RecordSource {
   virtual ~RecordSource() = default;
   virtual const TableSchema& schema() const = 0;
   virtual const uint8_t* record() const = 0;  // whole record, deletion byte first
-  virtual std::string memo(const FieldDef& field) const { (void)field; return {}; }
+  // A memo field's bytes, in codePage().
+  virtual std::string memoBytes(const FieldDef& field) const { (void)field; return {}; }
   virtual CodePage codePage() const { return CodePage::Cp1252; }
   virtual bool deleted() const { return record()[0] == '*'; }
   virtual uint32_t recno() const { return 0; }

@@ -54,7 +54,7 @@ const Value& need(const Value& v, ValueKind k, const char* what) {
 }
 
 Value fieldValue(const FieldDef& f, const RecordSource& rec) {
-  if (isMemoType(f.type)) return Value::character(rec.memo(f));
+  if (isMemoType(f.type)) return Value::character(rec.memoBytes(f));
   if (f.type == FieldType::Character)
     return Value::character(std::string(reinterpret_cast<const char*>(rec.record() + f.offset), f.length));
   return decodeField(f, rec.record(), rec.schema().variant());

@@ -399,6 +399,61 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
   return false;
 }
 
+namespace {
+
+// A field's bytes for a message: quoted, what cannot be shown as '?'.
+std::string quotedBytes(const uint8_t* p, size_t n) {
+  std::string s = "\"";
+  for (size_t i = 0; i < n; ++i) s += p[i] >= 0x20 && p[i] < 0x7F ? char(p[i]) : '?';
+  return s + "\"";
+}
+
+bool allBytes(const uint8_t* p, size_t n, uint8_t c) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != c) return false;
+  return true;
+}
+
+// Blanks, a sign, digits with at most one point, blanks: at least one digit.
+bool readsAsNumber(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  while (i < n && p[i] == ' ') ++i;
+  if (i < n && (p[i] == '-' || p[i] == '+')) ++i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < n && p[i] != ' '; ++i) {
+    if (p[i] >= '0' && p[i] <= '9') ++digits;
+    else if (p[i] == '.' && !point) point = true;
+    else return false;
+  }
+  while (i < n && p[i] == ' ') ++i;
+  return i == n && digits > 0;
+}
+
+}  // namespace
+
+std::string fieldContentFault(const FieldDef& f, const uint8_t* record) {
+  const uint8_t* p = record + f.offset;
+  size_t n = f.length;
+  switch (f.type) {
+    case FieldType::Date:
+      // Blanks are the empty date; other engines write zeros for it.
+      if (allBytes(p, n, ' ') || allBytes(p, n, '0')) return {};
+      if (!Date::fromDtos(std::string_view(reinterpret_cast<const char*>(p), n)).empty()) return {};
+      return "holds " + quotedBytes(p, n) + ", which is no date";
+    case FieldType::Numeric:
+    case FieldType::Float:
+      if (allBytes(p, n, ' ') || readsAsNumber(p, n)) return {};
+      if (allBytes(p, n, '*')) return "holds asterisks: its number did not fit the field";
+      return "holds " + quotedBytes(p, n) + ", which is no number";
+    case FieldType::Logical:
+      if (std::string_view("TtFfYyNn? ").find(char(p[0])) != std::string_view::npos) return {};
+      return "holds " + quotedBytes(p, 1) + ", which is no logical value";
+    default:
+      return {};
+  }
+}
+
 uint32_t readMemoRef(const FieldDef& f, const uint8_t* record, TableVariant variant) {
   const uint8_t* p = record + f.offset;
   if (variant == TableVariant::Current && f.length == 4) return le32(p);

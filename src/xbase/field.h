@@ -210,6 +210,11 @@ bool encodeField(const FieldDef& f, const Value& v, uint8_t* record, TableVarian
 }
 void blankField(const FieldDef& f, uint8_t* record, TableVariant variant);
 
+// What is wrong with the bytes of a date, number or logical field of this record, in plain
+// words ("holds \"2O24l3l5\", which is no date"); empty when they read as a value of the field
+// (blank included). Other types are not judged.
+std::string fieldContentFault(const FieldDef& f, const uint8_t* record);
+
 // Memo pointer of an M/G/P field: 0 when the record has no memo.
 uint32_t readMemoRef(const FieldDef& f, const uint8_t* record, TableVariant variant);
 void writeMemoRef(const FieldDef& f, uint8_t* record, TableVariant variant, uint32_t block);

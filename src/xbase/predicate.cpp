@@ -31,7 +31,7 @@ const FieldDef& fieldOf(const RecordSource& rec, const Predicate::Node& n) {
 }
 
 Value fieldValue(const RecordSource& rec, const FieldDef& f) {
-  if (isMemoType(f.type)) return Value::character(rec.memo(f));
+  if (isMemoType(f.type)) return Value::character(rec.memoBytes(f));
   return decodeField(f, rec.record(), rec.schema().variant());
 }
 

@@ -14,7 +14,7 @@
 namespace xbase {
 
 const TableSchema& ImageRecord::schema() const { return table_.schema(); }
-std::string ImageRecord::memo(const FieldDef& field) const { return table_.memo(field, rec_); }
+std::string ImageRecord::memoBytes(const FieldDef& field) const { return table_.memo(field, rec_); }
 CodePage ImageRecord::codePage() const { return table_.codePage(); }
 
 namespace {
@@ -46,6 +46,9 @@ std::unique_ptr<Table> Table::open(const std::string& dbfPath, const OpenOptions
                                            ? "Table " + fileNameOf(actual) + " is in use by another workstation"
                                            : "Table " + fileNameOf(actual) + " is open exclusively by another workstation");
   }
+  // The next writer clears what a killed pack or copy left: with the table open here, no pack
+  // of it can be running.
+  if (!opts.readOnly) removeLeftoverNewFiles(actual);
   return adopt(std::move(f), actual, opts);
 }
 
@@ -72,7 +75,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
   if (t->schema().hasMemo()) {
     t->fptPath_ = findCompanion(dbfPath, ".fpt");
     if (t->fptPath_.empty())
-      throw XbaseError(ErrorCode::NotFound, "The memo file of " + t->name_ + " is missing");
+      throw XbaseError(ErrorCode::Corrupt, "The memo file of " + t->name_ + " is missing");
     bool ro = options.readOnly || !writable(t->fptPath_);
     if (ro && !options.readOnly) t->options_.readOnly = true;
     t->fpt_ = FptFile::open(openTableFile(t->fptPath_, ro ? OpenMode::ReadOnly : OpenMode::ReadWrite),
@@ -81,7 +84,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
   } else {
     t->fptPath_ = companionPath(dbfPath, ".fpt");
   }
-  if (t->header_.hasStructuralIndex()) {
+  if (t->header_.hasStructuralIndex() && !(options.ignoreIndex && options.exclusive)) {
     std::string cdx = findCompanion(dbfPath, ".cdx");
     // Without its file the table still opens (the scan reports the missing index); while the
     // index engine is absent, tables open as tables without an index.
@@ -134,6 +137,16 @@ void Table::close() {
     }
   } release{this};
   flush();
+}
+
+void Table::letGo() {
+  flush();
+  unlockAll();
+  dbf_->unlock(kOpenLockByte, 1);
+}
+
+bool Table::takeBack() {
+  return dbf_->tryLock(kOpenLockByte, 1, options_.exclusive ? LockKind::Exclusive : LockKind::Shared);
 }
 
 uint32_t Table::refreshCount() {

@@ -28,7 +28,7 @@ class ImageRecord final : public RecordSource {
   ImageRecord(Table& t, const uint8_t* rec, uint32_t recno) : table_(t), rec_(rec), recno_(recno) {}
   const TableSchema& schema() const override;
   const uint8_t* record() const override { return rec_; }
-  std::string memo(const FieldDef& field) const override;
+  std::string memoBytes(const FieldDef& field) const override;
   CodePage codePage() const override;
   uint32_t recno() const override { return recno_; }
 
@@ -150,6 +150,11 @@ class Table {
   // pointer). Every read of a held-back record, every whole-table operation and close() do it.
   void flush();
   void close();
+  // For a repair run by another program (setAsideTablesIn, cursor.h): what the open holds back
+  // is written and its locks are given back, its files staying open; takeBack() takes its open
+  // lock again and is false when that is refused.
+  void letGo();
+  bool takeBack();
 
  private:
   Table() = default;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/lock_scheme.h"
 
 namespace xbase {
 namespace {
@@ -71,6 +73,37 @@ std::string companionPath(const std::string& dbfPath, const std::string& ext) {
   std::string found = findCompanion(dbfPath, ext);
   if (!found.empty()) return found;
   return joinFolder(folderOf(dbfPath), lowerAscii(stemOf(fileNameOf(dbfPath))) + ext);
+}
+
+std::vector<std::string> leftoverNewFiles(const std::string& dbfPath) {
+  if (fileExists(swapMarkerPath(dbfPath))) return {};
+  // The names a pack (the table's own letter case) and a copy or creation (lower case) give.
+  std::string folder = folderOf(dbfPath), name = fileNameOf(dbfPath), stem = stemOf(name);
+  std::vector<std::string> out;
+  auto add = [&](const std::string& file) {
+    std::string p = joinFolder(folder, file);
+    if (fileExists(p) && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  };
+  for (const std::string& base : {name, lowerAscii(name)}) add(base + kNewFileSuffix);
+  // A writer keeps its new table locked from its creation until it is installed.
+  for (const std::string& p : out) {
+    try {
+      if (!openFile(p, OpenMode::ReadWrite)->tryLock(kOpenLockByte, 1, LockKind::Exclusive)) return {};
+    } catch (const XbaseError&) {
+    }
+  }
+  for (const std::string& base : {stem, lowerAscii(stem)})
+    for (const char* ext : {".fpt", ".cdx"}) add(base + ext + kNewFileSuffix);
+  return out;
+}
+
+std::vector<std::string> removeLeftoverNewFiles(const std::string& dbfPath) {
+  std::vector<std::string> removed;
+  for (const std::string& p : leftoverNewFiles(dbfPath)) {
+    removeFile(p);
+    removed.push_back(fileNameOf(p));
+  }
+  return removed;
 }
 
 std::string swapMarkerPath(const std::string& dbfPath) {

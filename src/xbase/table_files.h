@@ -27,6 +27,17 @@ struct FileSwap {
   std::string target;
 };
 
+// New files are written under their final name + this suffix ("zlog.dbf.new~", "zlog.fpt.new~").
+inline constexpr const char* kNewFileSuffix = ".new~";
+// What a pack, copy or creation killed before its installation left beside this table under
+// the temporary names (its .dbf, .fpt and .cdx + kNewFileSuffix, in the table's letter case or
+// in lower case), as full paths; none while a writer is at work on them (it holds its new .dbf
+// locked) or while an installation waits to be finished.
+std::vector<std::string> leftoverNewFiles(const std::string& dbfPath);
+// Removes those files and returns their names; the caller holds the table open, so no pack of
+// it can be running.
+std::vector<std::string> removeLeftoverNewFiles(const std::string& dbfPath);
+
 // The marker of an installation into this table path (lower-case name + ".swap").
 std::string swapMarkerPath(const std::string& dbfPath);
 // Flushes the temporaries, writes the marker, renames, removes the marker.

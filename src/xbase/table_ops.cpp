@@ -13,7 +13,7 @@
 namespace xbase {
 namespace {
 
-constexpr const char* kTempSuffix = ".new~";
+constexpr const char* kTempSuffix = kNewFileSuffix;
 
 // Writes a new table's files under temporary names: records go out in large sequential writes,
 // memos into a fresh memo file.
@@ -90,7 +90,7 @@ class TableWriter {
     const uint8_t* record() const override { return rec_; }
     uint32_t recno() const override { return r_; }
     CodePage codePage() const override { return codePageFromMark(w_.header_.codePageMark); }
-    std::string memo(const FieldDef& f) const override {
+    std::string memoBytes(const FieldDef& f) const override {
       uint32_t b = readMemoRef(f, rec_, w_.header_.variant());
       return b && w_.fpt_ ? w_.fpt_->read(b) : std::string();
     }
@@ -385,7 +385,7 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
       if (!isMemoType(sf.type)) std::memcpy(rec.data() + tf.offset, cur.data() + sf.offset, sf.length);
     }
     if (fill) fill(ts, w.count() + 1, rec);
-    w.add(rec, [&](size_t i) { return memo(src.field(size_t(from[i]))); });
+    w.add(rec, [&](size_t i) { return memoBytes(src.field(size_t(from[i]))); });
   }
   if (keepEof || !d.load(keepRecno, Table::Read::Random)) d.setEof();
   d.bof = keepBof;
@@ -394,12 +394,24 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
   bool indexed = false;
   buildIndex(w, cdxTemp, tags, d.table->codePage(), indexed);
   if (indexed) w.setIndexFlag(true);
+  // The new table stays locked until it is installed, so nobody takes it for a leftover.
   auto handle = w.finish();
-  handle.reset();
   installNew(target, dbfTemp, ts.hasMemo(), fptTemp, indexed, cdxTemp);
 }
 
 uint32_t Cursor::appendFrom(Cursor& source) {
+  source.impl_->flushRow();
+  std::vector<uint32_t> recnos;
+  uint32_t keepSource = source.impl_->recno;
+  bool keepSourceEof = source.impl_->eof;
+  for (bool ok = source.impl_->firstVisible(); ok; ok = source.impl_->stepVisible(1))
+    recnos.push_back(source.impl_->recno);
+  if (keepSourceEof || !source.impl_->load(keepSource, Table::Read::Random)) source.impl_->setEof();
+  source.impl_->syncWalker();
+  return appendFrom(source, recnos);
+}
+
+uint32_t Cursor::appendFrom(Cursor& source, const std::vector<uint32_t>& recnos) {
   Impl& d = *impl_;
   d.requireWritable();
   d.requireNoPending("Append");
@@ -419,7 +431,7 @@ uint32_t Cursor::appendFrom(Cursor& source) {
     for (auto [ti, si] : map) {
       const FieldDef& tf = ts.field(size_t(ti));
       const FieldDef& sf = ss.field(size_t(si));
-      Value v = isMemoType(sf.type) ? Value::character(source.memo(sf)) : decodeField(sf, source.record(), source.variant());
+      Value v = isMemoType(sf.type) ? Value::character(source.memoBytes(sf)) : decodeField(sf, source.record(), source.variant());
       std::optional<Value> cv = convertValue(v, sf, source.record(), tf);
       if (isMemoType(tf.type)) {
         std::string text = cv && cv->kind == ValueKind::Character ? cv->text : std::string();
@@ -440,15 +452,16 @@ uint32_t Cursor::appendFrom(Cursor& source) {
   source.impl_->flushRow();
   uint32_t keepSource = source.impl_->recno;
   bool keepSourceEof = source.impl_->eof;
-  std::vector<uint32_t> recnos;
   std::string rec, failed;
   std::vector<MemoChange> memos;
-  for (bool ok = source.impl_->firstVisible(); ok; ok = source.impl_->stepVisible(1)) {
+  for (uint32_t r : recnos) {
+    if (!source.impl_->load(r, Table::Read::Random))
+      throw XbaseError(ErrorCode::NotFound, "Record " + std::to_string(r) + " of " + source.impl_->table->name() +
+                                                " does not exist");
     if (!build(rec, memos, failed))
-      throw XbaseError(ErrorCode::Invalid, "Record " + std::to_string(source.impl_->recno) + " of " +
+      throw XbaseError(ErrorCode::Invalid, "Record " + std::to_string(r) + " of " +
                                                source.impl_->table->name() + ": its " + failed +
                                                " does not fit field " + failed + " of " + d.table->name());
-    recnos.push_back(source.impl_->recno);
   }
   std::vector<RecordWrite> batch;
   for (size_t i = 0; i < recnos.size(); ++i) {
@@ -490,6 +503,40 @@ void Cursor::createTags(const std::vector<TagDef>& tags) {
   if (!t.index()) t.attachIndex(createIndexFile(t.cdxPath(), t.schema(), t.codePage()));
   t.index()->createTags(tags, t.scanAll());
   t.setIndexFlag(true);  // after the build: a killed build leaves a table without an index
+}
+
+void Cursor::replaceIndex(const std::vector<TagDef>& tags) {
+  Impl& d = *impl_;
+  d.requireWritable();
+  d.requireExclusive("Building tags");
+  d.requireNoPending("Building tags");
+  Table& t = *d.table;
+  t.flush();
+  std::string cdx = t.cdxPath();
+  std::string temp = cdx + kTempSuffix;
+  removeFile(temp);
+  try {
+    createIndexFile(temp, t.schema(), t.codePage())->createTags(tags, t.scanAll());
+  } catch (...) {
+    removeFile(temp);
+    throw;
+  }
+  d.order.clear();
+  d.walker.reset();
+  t.detachIndex();
+  installFiles(t.path(), {{temp, cdx}});
+  t.attachIndex(openIndexFile(cdx, t.schema(), t.codePage(), false));
+  t.setIndexFlag(true);
+}
+
+void Cursor::clearIndexFlag() {
+  Impl& d = *impl_;
+  d.requireWritable();
+  d.requireExclusive("Removing the tags");
+  d.order.clear();
+  d.walker.reset();
+  d.table->setIndexFlag(false);
+  d.table->detachIndex();
 }
 
 void Cursor::reindex() {

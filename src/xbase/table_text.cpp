@@ -171,6 +171,16 @@ TableText fromUtf8(std::string_view utf8, CodePage page) {
   return out;
 }
 
+TableText rtrim(const TableText& text) {
+  const size_t end = text.bytes.find_last_not_of(' ');
+  return {end == std::string::npos ? std::string() : text.bytes.substr(0, end + 1), text.page};
+}
+
+TableText inPage(const TableText& text, CodePage page) {
+  if (highHalf(text.page) == highHalf(page)) return {text.bytes, page};
+  return fromUtf8(toUtf8(text), page);
+}
+
 std::string cp1252ToUtf8(std::string_view bytes) { return toUtf8({std::string(bytes), CodePage::Cp1252}); }
 std::string utf8ToCp1252(std::string_view utf8) { return fromUtf8(utf8, CodePage::Cp1252).bytes; }
 

@@ -16,5 +16,9 @@ struct TableText {
 
 std::string toUtf8(const TableText& text);
 TableText fromUtf8(std::string_view utf8, CodePage page);
+// Without its trailing blanks, as text of the same page.
+TableText rtrim(const TableText& text);
+// The same text in another code page (unchanged bytes when the pages agree).
+TableText inPage(const TableText& text, CodePage page);
 
 }  // namespace xbase

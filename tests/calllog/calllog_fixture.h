@@ -30,7 +30,7 @@ struct LogFolder {
   std::string counterValue(const std::string& field = "logno") const {
     auto c = th::openRead(path("znumber"));
     c->first();
-    return c->text(field);
+    return c->text(field).bytes;
   }
   // The table opened as a form holds it: shared and table-buffered.
   std::unique_ptr<xbase::Cursor> open(const std::string& table, const std::string& order = "") {

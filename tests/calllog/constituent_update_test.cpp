@@ -82,15 +82,15 @@ TEST(ConstituentUpdate, BlanksOverwriteAndTheEmailIsCut) {
   calllog::updatemail(session);
   EXPECT_EQ(session.selected()->alias(), "zlog");
   EXPECT_EQ(zname->order(), "");
-  EXPECT_EQ(xbase::rtrim(zname->text("job")), "WORK1");
-  EXPECT_EQ(xbase::rtrim(zname->text("lname")), "ROE");
-  EXPECT_EQ(xbase::rtrim(zname->text("fname")), "");      // blank in the call, blank now
-  EXPECT_EQ(xbase::rtrim(zname->text("hphone")), "");
-  EXPECT_EQ(zname->text("email"), email45.substr(0, 30));
+  EXPECT_EQ(xbase::rtrim(zname->text("job").bytes), "WORK1");
+  EXPECT_EQ(xbase::rtrim(zname->text("lname").bytes), "ROE");
+  EXPECT_EQ(xbase::rtrim(zname->text("fname").bytes), "");      // blank in the call, blank now
+  EXPECT_EQ(xbase::rtrim(zname->text("hphone").bytes), "");
+  EXPECT_EQ(zname->text("email").bytes, email45.substr(0, 30));
   EXPECT_EQ(zname->number("vendorno"), 1234567);
-  EXPECT_EQ(xbase::rtrim(zname->text("city")), "DAYTON");
-  EXPECT_EQ(zname->text("unit"), "GRN");                  // not a field of the update
-  EXPECT_EQ(xbase::rtrim(zname->text("comments")), "keep");
+  EXPECT_EQ(xbase::rtrim(zname->text("city").bytes), "DAYTON");
+  EXPECT_EQ(zname->text("unit").bytes, "GRN");                  // not a field of the update
+  EXPECT_EQ(xbase::rtrim(zname->text("comments").bytes), "keep");
   zname->revert();  // the update waits in the form's buffer: a reverted Save leaves the file
   EXPECT_EQ(th::column(f.path("zname"), "lname")[0], "");
 }

@@ -20,7 +20,7 @@ struct DialogRoads : LogFolder {
     zlog = open("zlog");
     rdmast = open("rdmast");
   }
-  std::string log(const char* field) const { return xbase::rtrim(zlog->text(field)); }
+  std::string log(const char* field) const { return xbase::rtrim(zlog->text(field).bytes); }
 };
 
 }  // namespace

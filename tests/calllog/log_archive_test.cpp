@@ -85,7 +85,7 @@ TEST(LogArchive, ATableHeldElsewhereOrOfOtherFieldsMovesNothing) {
     th::HeldElsewhere other(f.path("zlog"));
     ASSERT_TRUE(other.opened());
     EXPECT_FALSE(calllog::LogArchive::open(f.data(), f.io));
-    EXPECT_EQ(f.io.waited.back(), "zlog.dbf is in use by another workstation or form - close it there and try again");
+    EXPECT_EQ(f.io.waited.back(), "zlog.dbf is in use by another workstation - close it there and try again");
   }
   {
     th::HeldElsewhere other(f.path("zloghist"));
@@ -101,4 +101,35 @@ TEST(LogArchive, ATableHeldElsewhereOrOfOtherFieldsMovesNothing) {
   EXPECT_EQ(f.log(), (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(th::deletedCount(f.path("zlog")), 1u);
   EXPECT_TRUE(f.hist().empty());
+}
+
+// What a stopped run leaves (calls in both tables) is finished by the next run: a call the target
+// holds whole is only removed from the table it leaves; one whose number the target holds for
+// another call stays where it is, and the clerk is told.
+TEST(LogArchive, ACallTheTargetHoldsIsNotCopiedAgain) {
+  ArchiveFolder f;
+  f.make("zloghist", {call("1", kMarch1, "culvert cleared"), call("4", Date::fromYmd(1999, 6, 1), "another call")});
+  {
+    auto a = calllog::LogArchive::open(f.data(), f.io);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->archive(kMarch1, f.io));
+  }
+  EXPECT_EQ(f.log(), (std::vector<std::string>{"2", "3", "4"}));
+  EXPECT_EQ(f.hist(), (std::vector<std::string>{"1", "4"}));
+  EXPECT_EQ(th::column(f.path("zloghist"), "notes"), (std::vector<std::string>{"culvert cleared", "another call"}));
+  EXPECT_EQ(f.io.waited.end()[-2], "Log Number 4 is already in zloghist for another call - left in zlog");
+  EXPECT_EQ(f.io.waited.back(), "Callward Records prior to 03/01/2024 have been archived.  Please Index Data Files ");
+
+  // The other way: the log already holds call 1 whole (a stopped retrieval), and one call stands
+  // twice in the archive.
+  f.make("zlog", {call("1", kMarch1, "culvert cleared")});
+  f.make("zloghist", {call("1", kMarch1, "culvert cleared"), call("7", kMarch1, "x"), call("7", kMarch1, "x")});
+  {
+    auto a = calllog::LogArchive::open(f.data(), f.io);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->retrieve(kMarch1, f.io));
+  }
+  EXPECT_EQ(f.log(), (std::vector<std::string>{"1", "7"}));
+  EXPECT_TRUE(f.hist().empty());
+  EXPECT_EQ(f.io.waited.back(), "Callward Records beginning 03/01/2024 have been retrieved. Please Index Data Files ");
 }

@@ -25,7 +25,7 @@ namespace {
 // Log numbers the cursor shows under a filter, in its order.
 std::vector<std::string> shown(xbase::Cursor& c) {
   std::vector<std::string> out;
-  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text("logno")));
+  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text("logno").bytes));
   return out;
 }
 

@@ -57,10 +57,10 @@ TEST(LogImport, NumbersFromTheCounterLeftAlignedInSourceOrder) {
     EXPECT_EQ(th::column(f.path("zlog"), "logno"), c.numbers) << c.counter;
     auto log = th::openRead(f.path("zlog"));
     log->first();
-    EXPECT_EQ(log->text("logno"), padded(c.numbers[0], 10));  // left-aligned, unlike lognoass
+    EXPECT_EQ(log->text("logno").bytes, padded(c.numbers[0], 10));  // left-aligned, unlike lognoass
     log->skip(1);
-    EXPECT_EQ(log->memo("notes"), "pothole at the bridge");
-    EXPECT_EQ(xbase::rtrim(log->text("wonumber")), "W-7");
+    EXPECT_EQ(log->memo("notes").bytes, "pothole at the bridge");
+    EXPECT_EQ(xbase::rtrim(log->text("wonumber").bytes), "W-7");
     EXPECT_EQ(f.counterValue(), padded(c.counterAfter, 10));
     EXPECT_EQ(f.io.waited.back(), "     3 records have been appended");
     EXPECT_EQ(th::column(f.path("kbrfparm"), "filesel"), std::vector<std::string>{f.src.str()});

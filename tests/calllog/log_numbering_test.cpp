@@ -59,10 +59,10 @@ TEST(LogNumbering, LognoassGivesThePaddedNextNumberAndAdvancesTheCounter) {
   f.make("zlog", {{{{"logno", S("")}}}});
   auto zlog = f.open("zlog");
   ASSERT_TRUE(calllog::lognoass(*zlog, f.data(), f.io));
-  EXPECT_EQ(zlog->text("logno"), padded("0100", 10));
+  EXPECT_EQ(zlog->text("logno").bytes, padded("0100", 10));
   EXPECT_EQ(f.counterValue(), padded("0100", 10));
   ASSERT_TRUE(calllog::lognoass(*zlog, f.data(), f.io));
-  EXPECT_EQ(zlog->text("logno"), padded("0101", 10));
+  EXPECT_EQ(zlog->text("logno").bytes, padded("0101", 10));
   EXPECT_TRUE(f.io.all.empty());
 }
 
@@ -73,7 +73,7 @@ TEST(LogNumbering, ABlankOrZeroCounterGivesNothingSilently) {
     f.make("zlog", {{{{"logno", S("KEPT")}}}});
     auto zlog = f.open("zlog");
     EXPECT_FALSE(calllog::lognoass(*zlog, f.data(), f.io));
-    EXPECT_EQ(xbase::rtrim(zlog->text("logno")), "KEPT");
+    EXPECT_EQ(xbase::rtrim(zlog->text("logno").bytes), "KEPT");
     EXPECT_EQ(f.counterValue(), padded(counter, 10));
     EXPECT_TRUE(f.io.all.empty());
   }
@@ -85,11 +85,12 @@ TEST(LogNumbering, ACounterWithoutRoomTellsTheClerkAndStaysAsItWas) {
   f.make("zlog", {{{{"logno", S("")}}}});
   auto zlog = f.open("zlog");
   EXPECT_FALSE(calllog::lognoass(*zlog, f.data(), f.io));
-  EXPECT_EQ(zlog->text("logno"), padded("", 10));
+  EXPECT_EQ(zlog->text("logno").bytes, padded("", 10));
   EXPECT_EQ(f.counterValue(), "9999999999");
   ASSERT_EQ(f.io.waited.size(), 1u);
   EXPECT_EQ(f.io.waited[0],
-            "The Last Log Number 9999999999 has no room for a next number in 10 characters - Check System Variables");
+            "The Last Log Number 9999999999 in znumber.dbf has no room for a next number in 10 characters - Check System "
+            "Variables");
 }
 
 TEST(LogNumbering, WonumassGivesAFurtherNumberEachTime) {
@@ -99,23 +100,19 @@ TEST(LogNumbering, WonumassGivesAFurtherNumberEachTime) {
   auto zlog = f.open("zlog");
   ASSERT_TRUE(calllog::wonumass(*zlog, f.data(), f.io));
   ASSERT_TRUE(calllog::wonumass(*zlog, f.data(), f.io));
-  EXPECT_EQ(zlog->text("wonumber"), padded("00000000000101", 16));
+  EXPECT_EQ(zlog->text("wonumber").bytes, padded("00000000000101", 16));
   EXPECT_EQ(xbase::rtrim(f.counterValue("lstwonum")), "00000000000101");
   // A counter that does not begin with a digit after its blanks gives nothing: the record keeps its number.
   f.counter("1", "   WO-0009");
   EXPECT_FALSE(calllog::wonumass(*zlog, f.data(), f.io));
-  EXPECT_EQ(zlog->text("wonumber"), padded("00000000000101", 16));
+  EXPECT_EQ(zlog->text("wonumber").bytes, padded("00000000000101", 16));
 }
 
 TEST(LogNumbering, ACounterLockedElsewhereGivesNothingAfterTheBoundedWait) {
   LogFolder f;
   f.counter("0099");
   std::string counter = f.path("znumber");
-  th::HeldElsewhere holder(std::function<bool()>([counter] {
-    static std::unique_ptr<xbase::Cursor> c;
-    c = xbase::Cursor::open(counter);
-    return c->gotoRecord(1) && c->lockRecord();
-  }));
+  th::HeldElsewhere holder(th::HeldElsewhere::lockingFirstRecord(counter));
   ASSERT_TRUE(holder.opened());
   f.make("zlog", {{{{"logno", S("")}}}});
   auto zlog = f.open("zlog");

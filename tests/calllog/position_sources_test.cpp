@@ -38,8 +38,8 @@ struct PhotoFolder : LogFolder {
   void expectUnchanged() {
     EXPECT_DOUBLE_EQ(zlog->number("latitude"), 40.1);
     EXPECT_DOUBLE_EQ(zlog->number("longitude"), -80.2);
-    EXPECT_EQ(xbase::rtrim(zlog->text("address")), "1 OLD RD, X");
-    EXPECT_EQ(zlog->memo("gpsnotes"), "earlier ");
+    EXPECT_EQ(xbase::rtrim(zlog->text("address").bytes), "1 OLD RD, X");
+    EXPECT_EQ(zlog->memo("gpsnotes").bytes, "earlier ");
     EXPECT_EQ(zlog->date("gpsdate"), Date::fromYmd(2026, 1, 2));
   }
 };
@@ -86,13 +86,13 @@ TEST(PhotoPositionOnTheLog, ATaggedPhotoGivesItsPositionDateAndANote) {
   EXPECT_DOUBLE_EQ(f.zlog->number("latitude"), 41.5);
   EXPECT_DOUBLE_EQ(f.zlog->number("longitude"), -81.76);
   EXPECT_EQ(f.zlog->date("gpsdate"), Date::fromYmd(2026, 12, 30));  // after the start: the photo's own date
-  EXPECT_EQ(f.zlog->memo("gpspic"), photo);
-  EXPECT_EQ(f.zlog->memo("gpsnotes"), "earlier GPS COORDINATES ADDED 12/27/2026");
+  EXPECT_EQ(f.zlog->memo("gpspic").bytes, photo);
+  EXPECT_EQ(f.zlog->memo("gpsnotes").bytes, "earlier GPS COORDINATES ADDED 12/27/2026");
   // A photo taken before the start gets the start date; a second position adds a second note.
   calllog::takePhotoPosition(*f.zlog, f.photo("old.jpg", {"2025:03:04 08:00:00", "41/1 0/1 0/1", "N", "81/1 0/1 0/1", "W"}),
                              kStart, f.root.str(), f.io);
   EXPECT_EQ(f.zlog->date("gpsdate"), kStart);
-  EXPECT_EQ(f.zlog->memo("gpsnotes"), "earlier GPS COORDINATES ADDED 12/27/2026 GPS COORDINATES ADDED 12/27/2026");
+  EXPECT_EQ(f.zlog->memo("gpsnotes").bytes, "earlier GPS COORDINATES ADDED 12/27/2026 GPS COORDINATES ADDED 12/27/2026");
 }
 
 TEST(PhotoPositionOnTheLog, APhotoWithoutAPositionChangesNothingAndSaysSo) {
@@ -121,7 +121,7 @@ TEST(PhotoPositionOnTheLog, APhotoWithoutAPositionChangesNothingAndSaysSo) {
     EXPECT_EQ(calllog::takePhotoPosition(*f.zlog, photo, kStart, f.root.str(), f.io), c.outcome);
     f.expectUnchanged();
     EXPECT_EQ(f.io.waited.size(), 1u);
-    EXPECT_EQ(f.zlog->memo("gpspic"), photo);  // the photo chosen is shown all the same
+    EXPECT_EQ(f.zlog->memo("gpspic").bytes, photo);  // the photo chosen is shown all the same
   }
 }
 
@@ -164,7 +164,7 @@ TEST(GpsPositionOnTheLog, TheReceiversPortSpeedMessagesAndPosition) {
   EXPECT_DOUBLE_EQ(f.zlog->number("latitude"), 41.25);
   EXPECT_DOUBLE_EQ(f.zlog->number("longitude"), -83.5);
   EXPECT_EQ(f.zlog->date("gpsdate"), kStart);
-  EXPECT_EQ(f.zlog->memo("gpsnotes"), "earlier GPS COORDINATES ADDED 12/27/2026");
+  EXPECT_EQ(f.zlog->memo("gpsnotes").bytes, "earlier GPS COORDINATES ADDED 12/27/2026");
 }
 
 TEST(PictureTags, DamagedCopiesOfATaggedPhotoNeverCrashTheReader) {

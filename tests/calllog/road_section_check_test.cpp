@@ -27,7 +27,7 @@ struct RoadFolder : LogFolder {
     zlog = open("zlog");
     rdmast = open("rdmast", "loccode");
   }
-  std::string log(const char* field) const { return xbase::rtrim(zlog->text(field)); }
+  std::string log(const char* field) const { return xbase::rtrim(zlog->text(field).bytes); }
   std::vector<std::string> codes() const { return th::column(path("rdmast"), "loccode"); }
 };
 
@@ -105,8 +105,8 @@ TEST(RoadSectionCheck, SavedInTheDialogTheSectionIsStoredOnItsOwnAndCopied) {
   f.io.keys = {"y"};
   auto outcome = calllog::roadlen(*f.zlog, *f.rdmast, kCompany, f.io, [&] {
     // The dialog opens on the appended row as the check filled it; the user completes it.
-    EXPECT_EQ(xbase::rtrim(f.rdmast->text("route")), "TR12");
-    EXPECT_EQ(xbase::rtrim(f.rdmast->text("roadname")), "NEW RD");
+    EXPECT_EQ(xbase::rtrim(f.rdmast->text("route").bytes), "TR12");
+    EXPECT_EQ(xbase::rtrim(f.rdmast->text("roadname").bytes), "NEW RD");
     EXPECT_EQ(f.rdmast->number("recnum"), 0);
     f.rdmast->replace("roadname", S("TOWNSHIP ROAD 12"));
     f.rdmast->replace("fromloc", S("CREEK"));
@@ -146,8 +146,8 @@ TEST(RoadSectionCheck, RevertedInTheDialogNoRowIsLeft) {
   EXPECT_EQ(session.selected(), &zlog);
   EXPECT_FALSE(rdmast.hasPendingChanges());
   EXPECT_EQ(f.codes().size(), 1u);
-  EXPECT_EQ(xbase::rtrim(zlog.text("route")), "");
-  EXPECT_EQ(xbase::rtrim(zlog.text("location")), "");
+  EXPECT_EQ(xbase::rtrim(zlog.text("route").bytes), "");
+  EXPECT_EQ(xbase::rtrim(zlog.text("location").bytes), "");
 }
 
 TEST(RoadSectionCheck, ACodeStoredByAnotherWorkstationMeanwhileEndsAsOneRow) {
@@ -180,7 +180,7 @@ TEST(RoadSectionCheck, ACodeStoredByAnotherWorkstationMeanwhileEndsAsOneRow) {
   EXPECT_EQ(f.codes(), (std::vector<std::string>{"CR5    001", "TR12   004"}));
   EXPECT_EQ(f.log("rdname"), "THEIR NAME");
   EXPECT_EQ(f.log("twp"), "BTH");
-  EXPECT_EQ(xbase::rtrim(f.rdmast->text("roadname")), "THEIR NAME");
+  EXPECT_EQ(xbase::rtrim(f.rdmast->text("roadname").bytes), "THEIR NAME");
   EXPECT_TRUE(f.io.saw("Road Section TR12   004 was added by another workstation meanwhile - its stored values are used"));
 }
 

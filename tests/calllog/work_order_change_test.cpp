@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "calllog_fixture.h"
+#include "data/demo_data.h"
 
 using namespace calllogtest;
 using xbase::FieldDef;
@@ -113,4 +117,40 @@ TEST(WorkOrderChange, ATableHeldByAnotherProcessChangesNothingAnywhere) {
   EXPECT_EQ(th::column(f.path("zlog"), "wonumber"), std::vector<std::string>{kFrom});
   EXPECT_EQ(th::column(ttran, "workord"), (std::vector<std::string>{"W-5", kFrom}));
   EXPECT_TRUE(f.io.shown.empty());
+}
+
+// The program's own data folder: each of the nine tables holds the demo's work order.
+TEST(WorkOrderChange, RunsOnTheDemoDataFolderAndNamesATableItSkips) {
+  FamilyFolder f;
+  data::createDemoDataFolder(f.data());
+  const std::string from = "0000001000", to = "W-2000";
+  auto holding = [&](const std::string& number) {  // the tables with a record of that number
+    std::vector<std::string> tables;
+    for (const auto& w : calllog::workOrderFields()) {
+      const std::string path = data::joinPath(f.data(), std::string(w.table) + ".dbf");
+      if (!th::openRead(path)->schema().find(w.field)) continue;
+      const auto values = th::column(path, w.field);
+      if (std::find(values.begin(), values.end(), number) != values.end()) tables.push_back(w.table);
+    }
+    return tables;
+  };
+  const std::vector<std::string> every{"zlog", "project", "rm3head", "rm3det", "butran",
+                                       "bu2",  "buinv",   "ttran",   "rsal"};
+  ASSERT_EQ(holding(from), every);
+  EXPECT_TRUE(calllog::chgwonum(f.data(), from, to, f.io));
+  EXPECT_EQ(holding(to), every);
+  EXPECT_TRUE(holding(from).empty());
+  EXPECT_EQ(f.io.waited, std::vector<std::string>{"Work Order Number 0000001000       has been changed to W-2000          "});
+
+  // A module's table of an older layout, without the field, is left and named; the rest change.
+  std::filesystem::remove(data::joinPath(f.data(), "buinv.dbf"));
+  std::filesystem::remove(data::joinPath(f.data(), "buinv.cdx"));
+  f.family("buinv", "vendor", {to});
+  f.io.waited.clear();
+  EXPECT_TRUE(calllog::chgwonum(f.data(), to, from, f.io));
+  EXPECT_EQ(holding(from), (std::vector<std::string>{"zlog", "project", "rm3head", "rm3det", "butran", "bu2",
+                                                     "ttran", "rsal"}));
+  ASSERT_EQ(f.io.waited.size(), 2u);
+  EXPECT_EQ(f.io.waited[0], "These tables have no work order field and were skipped: buinv.dbf (project)");
+  EXPECT_EQ(f.io.waited[1], "Work Order Number W-2000           has been changed to 0000001000      ");
 }

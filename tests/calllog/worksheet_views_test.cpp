@@ -37,7 +37,7 @@ th::RowSpec header(double recnum, const char* project, int day) {
 
 std::vector<std::string> emps(xbase::Cursor& c) {
   std::vector<std::string> out;
-  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text("emp1")));
+  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text("emp1").bytes));
   return out;
 }
 

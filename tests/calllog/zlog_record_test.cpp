@@ -20,23 +20,49 @@ const calllog::CallClock kClock{Date::fromYmd(2026, 12, 27), "14:05:09"};
 
 }  // namespace
 
-TEST(NewRecord, DefaultsAreSetForABlankNumberEvenWhenTheCounterGivesNone) {
-  for (const char* counter : {"0000000041", "0"}) {
-    SCOPED_TRACE(counter);
+TEST(NewRecord, DefaultsAreSetForABlankNumberTheCounterNumbers) {
+  LogFolder f;
+  f.counter("0000000041");
+  f.make("zlog", {{{{"logno", S("")}}}});
+  auto zlog = f.open("zlog");
+  EXPECT_EQ(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io), calllog::NewRecordDefaults::Set);
+  EXPECT_EQ(xbase::rtrim(zlog->text("logno").bytes), "0000000042");
+  EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "SPRINGFIELD");
+  EXPECT_EQ(zlog->text("state").bytes, "OH");
+  EXPECT_EQ(xbase::rtrim(zlog->text("zip").bytes), "45501");
+  EXPECT_EQ(zlog->text("twp").bytes, "GRN");
+  EXPECT_EQ(xbase::rtrim(zlog->text("takeby").bytes), "SMITH          ,ANN");
+  EXPECT_EQ(zlog->date("date"), kClock.today);
+  EXPECT_EQ(zlog->date("contact"), kClock.today);
+  EXPECT_EQ(zlog->text("time").bytes, "14:05:09");
+  EXPECT_TRUE(f.io.all.empty());
+}
+
+// A counter that gives no number sets nothing and says why, naming the counter table.
+TEST(NewRecord, ACounterGivingNoNumberSetsNothingAndSaysWhy) {
+  struct Case {
+    const char* counter;  // null: no counter table
+    const char* told;
+  };
+  const Case cases[] = {
+      {"0", "The Last Log Number in znumber.dbf gives no next number - Check System Variables"},
+      {"", "The Last Log Number in znumber.dbf gives no next number - Check System Variables"},
+      {"9999999999",
+       "The Last Log Number 9999999999 in znumber.dbf has no room for a next number in 10 characters - Check System "
+       "Variables"},
+      {nullptr, "Counter File znumber.dbf not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter ? c.counter : "missing");
     LogFolder f;
-    f.counter(counter);
+    if (c.counter) f.counter(c.counter);
     f.make("zlog", {{{{"logno", S("")}}}});
     auto zlog = f.open("zlog");
-    EXPECT_TRUE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
-    EXPECT_EQ(xbase::rtrim(zlog->text("logno")), std::string(counter) == "0" ? "" : "0000000042");
-    EXPECT_EQ(xbase::rtrim(zlog->text("city")), "SPRINGFIELD");
-    EXPECT_EQ(zlog->text("state"), "OH");
-    EXPECT_EQ(xbase::rtrim(zlog->text("zip")), "45501");
-    EXPECT_EQ(zlog->text("twp"), "GRN");
-    EXPECT_EQ(xbase::rtrim(zlog->text("takeby")), "SMITH          ,ANN");
-    EXPECT_EQ(zlog->date("date"), kClock.today);
-    EXPECT_EQ(zlog->date("contact"), kClock.today);
-    EXPECT_EQ(zlog->text("time"), "14:05:09");
+    EXPECT_EQ(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io),
+              calllog::NewRecordDefaults::NoNumber);
+    EXPECT_EQ(xbase::rtrim(zlog->text("logno").bytes), "");
+    EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "");
+    EXPECT_EQ(f.io.waited, std::vector<std::string>{std::string(c.told) + " - no call can be saved without a log number"});
   }
 }
 
@@ -45,15 +71,16 @@ TEST(NewRecord, ARecordWithANumberKeepsEverything) {
   f.counter("0000000041");
   f.make("zlog", {{{{"logno", S("0000000007")}, {"city", S("DAYTON")}}}});
   auto zlog = f.open("zlog");
-  EXPECT_FALSE(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io));
-  EXPECT_EQ(xbase::rtrim(zlog->text("city")), "DAYTON");
+  EXPECT_EQ(calllog::applyNewRecordDefaults(*zlog, f.data(), kSettings, kClock, f.io),
+            calllog::NewRecordDefaults::LeftAlone);
+  EXPECT_EQ(xbase::rtrim(zlog->text("city").bytes), "DAYTON");
   EXPECT_EQ(xbase::rtrim(f.counterValue()), "0000000041");
   // A setting wider than its field is cut to it.
   calllog::NewRecordSettings wide = kSettings;
   wide.state = "OHIO";
   zlog->replace("logno", Value::character(""));
   calllog::applyNewRecordDefaults(*zlog, f.data(), wide, kClock, f.io);
-  EXPECT_EQ(zlog->text("state"), "OH");
+  EXPECT_EQ(zlog->text("state").bytes, "OH");
 }
 
 TEST(NewRecord, TheClockGivesHoursMinutesAndSeconds) {
@@ -96,13 +123,13 @@ TEST(WorkCode, TheDescriptionComesFromTheWorkCodeTable) {
   auto moptab = f.open("moptab");
   EXPECT_FALSE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));  // number box with 0
   EXPECT_TRUE(calllog::applyWorkCodeDescription(*zlog, *moptab, false));
-  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "PATCHING");
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc").bytes), "PATCHING");
   zlog->replace("opcode", N(12.5));
   EXPECT_TRUE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));
-  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "COLD PATCH");
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc").bytes), "COLD PATCH");
   zlog->replace("opcode", N(7));
   EXPECT_FALSE(calllog::applyWorkCodeDescription(*zlog, *moptab, true));
-  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc")), "COLD PATCH");
+  EXPECT_EQ(xbase::rtrim(zlog->text("opdesc").bytes), "COLD PATCH");
 }
 
 TEST(RouteRule, TheLowestSectionCodeOfTheRouteFillsABlankRoadName) {
@@ -117,20 +144,20 @@ TEST(RouteRule, TheLowestSectionCodeOfTheRouteFillsABlankRoadName) {
   auto rdmast = f.open("rdmast", "loccode");
   rdmast->seek(Value::character("CR50   000"));
   ASSERT_TRUE(calllog::applyRouteRule(*zlog, *rdmast));
-  EXPECT_EQ(xbase::rtrim(zlog->text("rdname")), "FIRST");
-  EXPECT_EQ(xbase::rtrim(zlog->text("location")), "A");
-  EXPECT_EQ(xbase::rtrim(zlog->text("toloc")), "B");
+  EXPECT_EQ(xbase::rtrim(zlog->text("rdname").bytes), "FIRST");
+  EXPECT_EQ(xbase::rtrim(zlog->text("location").bytes), "A");
+  EXPECT_EQ(xbase::rtrim(zlog->text("toloc").bytes), "B");
   EXPECT_EQ(rdmast->order(), "loccode");
-  EXPECT_EQ(xbase::rtrim(rdmast->text("loccode")), "CR50   000");  // the road master keeps its place
+  EXPECT_EQ(xbase::rtrim(rdmast->text("loccode").bytes), "CR50   000");  // the road master keeps its place
   zlog->skip(1);
   ASSERT_TRUE(calllog::applyRouteRule(*zlog, *rdmast));
-  EXPECT_EQ(xbase::rtrim(zlog->text("location")), "TYPED");
-  EXPECT_EQ(xbase::rtrim(zlog->text("toloc")), "");
+  EXPECT_EQ(xbase::rtrim(zlog->text("location").bytes), "TYPED");
+  EXPECT_EQ(xbase::rtrim(zlog->text("toloc").bytes), "");
   zlog->skip(1);
   EXPECT_FALSE(calllog::applyRouteRule(*zlog, *rdmast));  // road name filled: no lookup
   zlog->skip(1);
   EXPECT_FALSE(calllog::applyRouteRule(*zlog, *rdmast));  // "CR" is no route of the master
-  EXPECT_EQ(xbase::rtrim(zlog->text("rdname")), "");
+  EXPECT_EQ(xbase::rtrim(zlog->text("rdname").bytes), "");
 }
 
 TEST(LogRecord, SignOpenCallsAndPageMarks) {
@@ -138,7 +165,7 @@ TEST(LogRecord, SignOpenCallsAndPageMarks) {
   f.make("zlog", {{{{"sign_no", S("123")}, {"actions", S("\r\nline")}, {"picfile", S("/p.jpg")}}}});
   auto zlog = f.open("zlog");
   calllog::rightAlignSign(*zlog);
-  EXPECT_EQ(zlog->text("sign_no"), std::string(17, ' ') + "123");
+  EXPECT_EQ(zlog->text("sign_no").bytes, std::string(17, ' ') + "123");
   EXPECT_TRUE(calllog::isOpenCall(Date{}));
   EXPECT_TRUE(calllog::isOpenCall(Date::fromYmd(2000, 1, 1)));
   EXPECT_FALSE(calllog::isOpenCall(Date::fromYmd(2000, 1, 2)));
@@ -168,7 +195,7 @@ TEST(Duplicate, EqualsItsSourceButForItsNumberAndIsRefusedWithoutOne) {
       std::string name = xbase::lowerAscii(fd.name);
       out.push_back(name == "logno" ? "" : v.kind == xbase::ValueKind::Numeric ? std::to_string(v.number)
                                        : v.kind == xbase::ValueKind::Date      ? v.date.dtos()
-                                                                               : check->text(fd.name));
+                                                                               : check->text(fd.name).bytes);
     }
     return out;
   };
@@ -176,11 +203,12 @@ TEST(Duplicate, EqualsItsSourceButForItsNumberAndIsRefusedWithoutOne) {
   auto source = values();
   EXPECT_NE(std::find(source.begin(), source.end(), "a long message"), source.end());
   check->gotoRecord(2);
-  EXPECT_EQ(xbase::rtrim(check->text("logno")), "0000000100");
+  EXPECT_EQ(xbase::rtrim(check->text("logno").bytes), "0000000100");
   EXPECT_EQ(values(), source);
   f.counter("0");
   auto again = f.open("zlog");
   EXPECT_FALSE(calllog::duplicateLogRecord(*again, f.data(), f.io));
   EXPECT_FALSE(again->hasPendingChanges());
-  EXPECT_EQ(f.io.waited.back(), "No duplicate created: the Last Log Number gives no next number - Check System Variables");
+  EXPECT_EQ(f.io.waited.back(),
+            "The Last Log Number in znumber.dbf gives no next number - Check System Variables - no duplicate created");
 }

@@ -1,5 +1,6 @@
 // `brszlog2` on the entry form's own log: New Filter at the defaults, the row of `dfilter` written
 // at every close, the editable grid with its read-only log number.
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -78,6 +79,11 @@ TEST(Brszlog2, NewFilterAtTheDefaultsShowsATildeRouteAndABlankCallAndHidesANegat
     EXPECT_FALSE(button(&form, b)->autoDefault()) << b;  // Enter in a box presses none of them
   }
   EXPECT_EQ(xbase::rtrim(f.vars.get("ecname9")->text), std::string(40, 'Z'));
+  for (const auto& [name, text] : {std::pair{"HEADINGMROUTE91", "FROM"}, std::pair{"HEADINGEROUTE91", "TO"}}) {
+    auto* heading = form.findChild<QLabel*>(name);
+    ASSERT_TRUE(heading) << name;
+    EXPECT_EQ(heading->text(), text);
+  }
   EXPECT_EQ(form.sortLabel(), "Log Number");  // the other browse's label is not in this list
 
   QPointer<formbase::BrowseWindow> w = press(form, "cmdContinue");
@@ -155,9 +161,29 @@ TEST(Brszlog2, TheLogNumberCellCannotBeEditedAndOtherCellsGoToTheEntryFormsBuffe
   EXPECT_TRUE(m.flags(m.index(0, company)) & Qt::ItemIsEditable);
   EXPECT_TRUE(m.setData(m.index(0, company), QStringLiteral("ACME"), Qt::EditRole));
   xbase::Cursor& zlog = f.session.cursor("zlog");
-  EXPECT_EQ(xbase::rtrim(zlog.text("cname")), "ACME");
-  EXPECT_EQ(xbase::rtrim(zlog.text("logno")), "1");
+  EXPECT_EQ(xbase::rtrim(zlog.text("cname").bytes), "ACME");
+  EXPECT_EQ(xbase::rtrim(zlog.text("logno").bytes), "1");
   zlog.revert();
+  w->close();
+}
+
+TEST(Brszlog2, AccentedLettersShowAsTheCallHoldsThem) {
+  EntryFormLog f;
+  {
+    xbase::Cursor& zlog = f.session.cursor("zlog");
+    zlog.first();
+    zlog.replaceText("cname", std::string("\xC9l\xE9onore"));  // code page 1252
+    zlog.replaceText("notes", std::string("Caf\xE9 cr\xE8me"));
+    zlog.commit();
+  }
+  auto dialog = f.dialog();
+  ASSERT_TRUE(dialog);
+  QPointer<formbase::BrowseWindow> w = press(*dialog, "cmdClear");
+  ASSERT_TRUE(w);
+  formbase::GridModel& m = *w->model();
+  const int row = m.rowOf(1);
+  EXPECT_EQ(m.index(row, columnOf(m, "Company")).data().toString(), QString::fromUtf8("Éléonore"));
+  EXPECT_EQ(m.index(row, columnOf(m, "Notes Displayed")).data().toString(), QString::fromUtf8("Café crème"));
   w->close();
 }
 
@@ -185,6 +211,6 @@ TEST(Brszlog2, PreviousFilterStartsAtTheEntryFormsCallAndTheClosingKeyIsReadable
     QTest::keyClick(w->grid(), c.key, c.modifiers);
     EXPECT_EQ(w->closingKey(), c.closing);
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
-    EXPECT_EQ(xbase::rtrim(zlog.text("logno")), c.logno);
+    EXPECT_EQ(xbase::rtrim(zlog.text("logno").bytes), c.logno);
   }
 }

@@ -1,6 +1,7 @@
 // `brszlog` on a fixture log: its boxes and buttons, Browse at the defaults (a tilde route hidden,
 // a blank call shown), the grid reading only the rows it shows, Ctrl+W, Esc and F1 while shown.
 #include <QComboBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSettings>
@@ -45,7 +46,7 @@ struct BrowseFolder : LogFolder {
   }
 };
 
-std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "LOGNO"); }
+std::vector<std::string> lognos(const formbase::GridModel& m) { return browsetest::column(m, "Log #"); }
 
 bool loadAndShow(calllog::BrszlogForm& form) {
   if (!form.load()) return false;
@@ -87,6 +88,47 @@ TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
   EXPECT_TRUE(w->grab().save(QString::fromStdString(testsupport::picturePath("brszlog_browse.png"))));
 }
 
+// The From boxes under "From" and the To boxes in one column under "To"; the work code's number
+// part beside its first part on each side.
+static void expectFromToColumns(QWidget& form, const QString& from, const QString& to) {
+  auto x = [&](const char* name) {
+    QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+    return w ? w->mapTo(&form, QPoint(0, 0)).x() : -1;
+  };
+  auto* fromHeading = form.findChild<QLabel*>("HEADINGMROUTE91");
+  auto* toHeading = form.findChild<QLabel*>("HEADINGEROUTE91");
+  ASSERT_TRUE(fromHeading && toHeading);
+  EXPECT_EQ(fromHeading->text(), from);
+  EXPECT_EQ(toHeading->text(), to);
+  EXPECT_EQ(x("HEADINGMROUTE91"), x("MROUTE91"));
+  EXPECT_EQ(x("HEADINGEROUTE91"), x("EROUTE91"));
+  for (const char* box : {"ERDNAME91", "ETWP91", "EDATEC91", "ECNAME91", "EOPNO91", "ELOGNO91"}) {
+    SCOPED_TRACE(box);
+    EXPECT_EQ(x(box), x("EROUTE91"));
+  }
+  EXPECT_GT(x("MOPCODE91"), x("MOPNO91"));
+  EXPECT_LT(x("MOPCODE91"), x("EOPNO91"));
+  EXPECT_GT(x("EOPCODE91"), x("EOPNO91"));
+}
+
+TEST(Brszlog, TheRangesStandUnderFromAndToAndTheWindowShowsTheCaptionsAndOneLineARow) {
+  BrowseFolder f;
+  f.make("zlog", {{{{"logno", S("1")}, {"loccode", S("CR101  001")}, {"notes", S("Pothole\nnear the bridge")}}}});
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  expectFromToColumns(form, "From", "To");
+
+  QPointer<formbase::BrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
+  const formbase::GridModel& m = *w->model();
+  for (const char* caption : {"Log #", "Road Sec", "Assign To", "Work/Cell", "Message"})
+    EXPECT_GE(columnOf(m, caption), 0) << caption;
+  EXPECT_EQ(columnOf(m, "LOGNO"), -1);
+  EXPECT_EQ(browsetest::column(m, "Message"), std::vector<std::string>{"Pothole near the bridge"});
+  EXPECT_FALSE(w->grid()->wordWrap());
+  w->close();
+}
+
 TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   BrowseFolder f;
   calllog::BrszlogForm form(f.context());
@@ -100,7 +142,7 @@ TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_EQ(seen, formbase::ClosingKey::CtrlW);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
-  EXPECT_EQ(xbase::rtrim(form.log().text("logno")), "3");
+  EXPECT_EQ(xbase::rtrim(form.log().text("logno").bytes), "3");
 
   w = browse(form);
   ASSERT_TRUE(w);
@@ -116,7 +158,7 @@ TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(form.load());
   std::vector<std::string> ran;
-  form.setF1([&](xbase::Cursor& log) { ran.push_back(xbase::rtrim(log.text("logno"))); });
+  form.setF1([&](xbase::Cursor& log) { ran.push_back(xbase::rtrim(log.text("logno").bytes)); });
   form.show();
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_TRUE(ran.empty());
@@ -191,7 +233,7 @@ TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
   auto stored = [&] {
     auto c = th::openRead(f.path("zlog"));
     c->gotoRecord(3);
-    return xbase::rtrim(c->text("route"));
+    return xbase::rtrim(c->text("route").bytes);
   };
   chooseSecondRow();
   EXPECT_EQ(stored(), "");

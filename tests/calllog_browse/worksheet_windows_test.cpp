@@ -209,6 +209,25 @@ TEST(WorksheetWindows, ViewhvtWritesAChangeStraightIntoTheSheetTables) {
   EXPECT_EQ(f.io.waited.back(), "There is not a Work Order Number for that record");
 }
 
+TEST(WorksheetWindows, NotesShowTheirAccentedLettersAsTheTableHoldsThem) {
+  SheetFolder f;
+  f.sheets();
+  {
+    auto head = xbase::Cursor::open(data::joinPath(f.data(), "rm3head.dbf"), "rm3head");
+    head->first();
+    head->replaceText("comments", std::string("Gr\xE4" "ben ger\xE4" "umt"));  // code page 1252
+  }
+  auto log = f.open("zlog");
+  bool seen = false;
+  whenShown([&](formbase::BrowseWindow* v) {
+    seen = true;
+    QAbstractItemModel* m = v->grid()->model();
+    EXPECT_EQ(m->index(0, columnOf(m, "Notes-Header Displayed")).data().toString(), QString::fromUtf8("Gräben geräumt"));
+  });
+  calllog::viewhvt(*log, f.data(), f.io);
+  EXPECT_TRUE(seen);
+}
+
 TEST(WorksheetWindows, EachViewKeepsItsColumnLayoutAcrossAReopen) {
   SheetFolder f;
   f.sheets();

@@ -71,10 +71,10 @@ TEST(ZlogBrowse, CtrlWShowsAndStoresTheChosenCallEscGoesBackAndExitKeepsTheCallS
                                 {{{"logno", S("2")}, {"lname", S("BOB")}}},
                                 {{{"logno", S("3")}, {"lname", S("CAROL")}}}});
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(f.data()));
-    ASSERT_EQ(xbase::rtrim(f.form->mainTable()->text("logno")), "1");
+    ASSERT_EQ(xbase::rtrim(f.form->mainTable()->text("logno").bytes), "1");
     answerBrowse(c.button, "3", c.key, c.modifiers);
     f.form->bar()->cmdBrowse->click();
-    EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text("logno")), c.shown);
+    EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text("logno").bytes), c.shown);
     EXPECT_EQ(f.form->mode(), formbase::Mode::View);
     EXPECT_TRUE(f.form->isEnabled());
     EXPECT_EQ(f.stored("zlog", "cname").at(2), c.storedCompany3);

@@ -11,6 +11,7 @@
 #include "calllog/forms/log_archive_form.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
+#include "formbase/kvform.h"
 #include "formbase/registry.h"
 
 using namespace calllogtest;
@@ -103,8 +104,24 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
     ASSERT_TRUE(other.opened());
     calllog::LogArchiveForm form(calllog::ArchiveDirection::Archive, f.context(), f.io);
     EXPECT_FALSE(form.load());
-    EXPECT_EQ(f.io.waited.back(),
-              "zloghist.dbf is in use by another workstation or form - close it there and try again");
+    EXPECT_EQ(f.io.waited.back(), "zloghist.dbf is in use by another workstation - close it there and try again");
+  }
+  {
+    // Held by the program's own log form: that form is named.
+    formbase::FormSpec s;
+    s.name = "zlog";
+    s.caption = "ZLOG-Callward";
+    formbase::TableSpec zlog;
+    zlog.alias = "zlog";
+    s.tables = {zlog};
+    s.fields = {formbase::FieldSpec("zlog.logno", "Log #:")};
+    formbase::FormContext c;
+    c.dataFolder = f.data();
+    formbase::KvForm log(s, c);
+    ASSERT_TRUE(log.load());
+    calllog::LogArchiveForm form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    EXPECT_FALSE(form.load());
+    EXPECT_EQ(f.io.waited.back(), "Close the ZLOG-Callward form first");
   }
   EXPECT_EQ(f.log(), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_TRUE(f.hist().empty());

@@ -6,6 +6,7 @@
 
 #include "data/demo_data.h"
 #include "scripted_io.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 #include "table_helpers.h"
 
@@ -170,5 +171,26 @@ TEST(IndexRebuild, DamagedIndexIsReplaced) {
   auto c = th::openRead(o.path("zuser"));
   c->setOrder("id1");
   ASSERT_TRUE(c->first());
-  EXPECT_EQ(xbase::rtrim(c->text("id")), "A");
+  EXPECT_EQ(xbase::rtrim(c->text("id").bytes), "A");
+}
+
+// A table the rebuild cannot index (its memo file is gone) keeps its index and its flag as they
+// were, and the report names the file and the way back.
+TEST(IndexRebuild, ATableThatCannotBeIndexedKeepsItsIndexAndFlag) {
+  Office o;
+  createDemoDataFolder(o.folders.data);
+  createProgramFolderTables(o.folders.program);
+  std::filesystem::remove(o.folders.data + "zlog.fpt");
+  std::string cdx = testsupport::readAll(o.folders.data + "zlog.cdx");
+  char flags = testsupport::readAll(o.path("zlog"))[28];
+  ScriptedIo io;
+  auto report = kbrfidx(o.folders, io);
+  ASSERT_EQ(report.failed.size(), 1u);
+  EXPECT_NE(report.failed[0].find("Callward File: The memo file of zlog.dbf is missing."), std::string::npos)
+      << report.failed[0];
+  EXPECT_NE(report.failed[0].find("Use System > Scan and Repair Data Files."), std::string::npos) << report.failed[0];
+  EXPECT_EQ(testsupport::readAll(o.folders.data + "zlog.cdx"), cdx);
+  EXPECT_EQ(testsupport::readAll(o.path("zlog"))[28], flags);
+  EXPECT_TRUE(flags & 1);
+  EXPECT_EQ(th::tagNames(o.path("zuser")), th::catalogueTagNames("zuser"));  // the others are indexed
 }

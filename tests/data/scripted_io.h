@@ -15,6 +15,7 @@ class ScriptedIo : public app_core::UserIo {
   std::vector<std::string> noticed;   // notices that stay for a time (also in `shown`); no time passes
   std::vector<std::string> messages;  // message boxes
   std::vector<std::string> questions;
+  std::vector<std::string> titles;    // the questions' titles
   std::vector<std::string> stuffed;
   std::vector<std::string> all;       // every text of every kind, in order
   std::deque<std::string> keys;       // answers to showAndWait ("" when empty)
@@ -40,8 +41,9 @@ class ScriptedIo : public app_core::UserIo {
     messages.push_back(text);
     all.push_back(text);
   }
-  bool askYesNo(const std::string& text, const std::string&, app_core::Icon, bool) override {
+  bool askYesNo(const std::string& text, const std::string& title, app_core::Icon, bool) override {
     questions.push_back(text);
+    titles.push_back(title);
     all.push_back(text);
     if (answers.empty()) return false;
     bool a = answers.front();

@@ -88,7 +88,7 @@ inline std::vector<std::string> column(const std::string& path, const std::strin
     } else if (v.kind == xbase::ValueKind::Date) {
       out.push_back(v.date.empty() ? "" : v.date.dtos());
     } else {
-      out.push_back(xbase::rtrim(c->text(field)));
+      out.push_back(xbase::rtrim(c->text(field).bytes));
     }
   }
   return out;
@@ -159,6 +159,15 @@ class HeldElsewhere {
     if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
   }
   bool opened() const { return opened_; }
+
+  // What another workstation holding the lock of the table's first record does.
+  static std::function<bool()> lockingFirstRecord(const std::string& path) {
+    return [path] {
+      static std::unique_ptr<xbase::Cursor> c;
+      c = xbase::Cursor::open(path);
+      return c->gotoRecord(1) && c->lockRecord();
+    };
+  }
 
  private:
   pid_t pid_ = -1;

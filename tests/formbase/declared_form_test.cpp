@@ -127,10 +127,10 @@ class DeclaredFormTest : public testing::Test {
 };
 
 TEST_F(DeclaredFormTest, TheRelationIsSetBeforeTheFirstRecordIsShown) {
-  EXPECT_EQ(twin().text("loccode"), roads().text("loccode"));
+  EXPECT_EQ(twin().text("loccode").bytes, roads().text("loccode").bytes);
   for (const char* move : {"NEXT", "END", "PREV"}) {
     form->navigate(move);
-    EXPECT_EQ(twin().text("loccode"), roads().text("loccode")) << move;
+    EXPECT_EQ(twin().text("loccode").bytes, roads().text("loccode").bytes) << move;
   }
   EXPECT_EQ(form->navigated, 3);
 }
@@ -158,20 +158,20 @@ TEST_F(DeclaredFormTest, TheLeaveRuleSeesTheValueThatWentIntoTheBuffer) {
   QTest::keyClicks(route, "9z");
   QTest::keyClick(route, Qt::Key_Tab);
   EXPECT_EQ(form->left, (std::vector<std::string>{"9Z"}));
-  EXPECT_EQ(xbase::rtrim(roads().text("route")), "9Z");
+  EXPECT_EQ(xbase::rtrim(roads().text("route").bytes), "9Z");
   EXPECT_EQ(QApplication::focusWidget(), box("roads.twp"));
 }
 
 TEST_F(DeclaredFormTest, ARefusingCheckKeepsTheFocusAndTheValueOutOfTheBuffer) {
   ASSERT_TRUE(form->edit());
-  const std::string before = roads().text("loccode");
+  const std::string before = roads().text("loccode").bytes;
   QLineEdit* section = box("roads.loccode");
   clear(section);
   QTest::keyClick(section, Qt::Key_Tab);
   ASSERT_TRUE(fbtest::pumpUntil([&] { return log.saw(kBlankSection); }));
   EXPECT_EQ(log.last()->kind, MessageKind::Transient);
   EXPECT_TRUE(fbtest::pumpUntil([&] { return QApplication::focusWidget() == section; }));
-  EXPECT_EQ(roads().text("loccode"), before);
+  EXPECT_EQ(roads().text("loccode").bytes, before);
   // Save refuses it as well, once, and the form stays in edit mode with what was typed.
   log.seen.clear();
   EXPECT_FALSE(form->save());
@@ -227,7 +227,7 @@ TEST_F(DeclaredFormTest, TypingABoxFullMovesOnToTheNextField) {
   EXPECT_EQ(twp->text(), "OHX");
   EXPECT_EQ(name->text(), "y");
   EXPECT_EQ(QApplication::focusWidget(), name);
-  EXPECT_EQ(xbase::rtrim(roads().text("twp")), "OHX");  // left, so stored
+  EXPECT_EQ(xbase::rtrim(roads().text("twp").bytes), "OHX");  // left, so stored
 }
 
 TEST_F(DeclaredFormTest, BoxesAreSizedToTheirFieldsAndReadOnlyBoxesLookIt) {
@@ -258,7 +258,7 @@ TEST(DeclaredTableFilter, TheFormStandsUnderItsTablesFilterFromTheFirstRecord) {
   ASSERT_TRUE(form.load());
   int seen = 0;
   for (bool more = true; more && seen < 400; more = form.navigate("NEXT") && !form.mainTable()->eof()) {
-    EXPECT_EQ(form.mainTable()->text("twp"), "XYZ");
+    EXPECT_EQ(form.mainTable()->text("twp").bytes, "XYZ");
     ++seen;
   }
   EXPECT_GT(seen, 1);

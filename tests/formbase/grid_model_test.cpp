@@ -141,7 +141,7 @@ TEST(GridModel, TheCallersCursorKeepsItsPlaceWhileTheGridScrollsAndAnotherProces
   EXPECT_EQ(c->order(), "name1");
   EXPECT_EQ(c->filter(), filter);
   EXPECT_TRUE(c->hasPendingChanges());
-  EXPECT_EQ(c->text("city").substr(0, 7), "PENDING");
+  EXPECT_EQ(c->text("city").bytes.substr(0, 7), "PENDING");
 
   // Another process changes the city of the third row and commits.
   uint32_t third = m.recnoAt(2);
@@ -185,12 +185,12 @@ TEST(GridModel, AnEditGoesIntoTheCallersBufferAndTheRowShowsIt) {
   EXPECT_EQ(m.data(m.index(10, 2), Qt::DisplayRole).toString(), "new city");
   auto reader = Cursor::open(t.dbf);
   reader->gotoRecord(rec);
-  EXPECT_NE(reader->text("city").substr(0, 8), "new city");  // nothing on disk before the commit
+  EXPECT_NE(reader->text("city").bytes.substr(0, 8), "new city");  // nothing on disk before the commit
   c->commit();
   reader->gotoRecord(rec);
-  EXPECT_EQ(reader->text("city").substr(0, 8), "new city");
+  EXPECT_EQ(reader->text("city").bytes.substr(0, 8), "new city");
   // A column shown by a rule of its own is never editable.
-  GridModel shown(*c, {{"city", "City"}, {"", "Initial", [](const Cursor& x) { return QString(x.text("lname").substr(0, 1).c_str()); }}});
+  GridModel shown(*c, {{"city", "City"}, {"", "Initial", [](const Cursor& x) { return QString(x.text("lname").bytes.substr(0, 1).c_str()); }}});
   shown.setEditable(true);
   EXPECT_FALSE(shown.flags(shown.index(0, 1)) & Qt::ItemIsEditable);
   EXPECT_EQ(shown.data(shown.index(0, 1), Qt::DisplayRole).toString(), "N");

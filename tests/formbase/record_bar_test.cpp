@@ -31,7 +31,7 @@ std::unique_ptr<RoadForm> openForm(const RoadsFolder& f, RoadForm::Options o = {
 std::string routeOf(const RoadsFolder& f, uint32_t recno) {
   auto c = xbase::Cursor::open(f.path("roads.dbf"), "peer");
   c->gotoRecord(recno);
-  return xbase::rtrim(c->text("route"));
+  return xbase::rtrim(c->text("route").bytes);
 }
 
 void typeInto(QWidget* box, const QString& text) {
@@ -250,13 +250,43 @@ TEST(RecordBar, AFailedSaveIsReportedAndTheFormStaysInEditModeWithItsChanges) {
       peer.reset();
       auto check = xbase::Cursor::open(f.path("roads.dbf"), "check");
       check->gotoRecord(2);
-      EXPECT_EQ(xbase::rtrim(check->text("roadname")), "MINE");
+      EXPECT_EQ(xbase::rtrim(check->text("roadname").bytes), "MINE");
     } else {
       // The other workstation's change stands; Revert shows it.
       form->bar()->cmdEdit->click();
       EXPECT_FALSE(form->bar()->EditMode);
       EXPECT_EQ(form->shown("ROADNAME1"), "THEIRS");
     }
+  }
+}
+
+TEST(RecordBar, EditAndABatchJobsEndShowWhatAnotherOpenSavedWhileTheFormOnlyShowedTheRecord) {
+  enum class Then { Edit, BatchJobEnds };
+  for (Then then : {Then::Edit, Then::BatchJobEnds}) {
+    RoadsFolder f;
+    MessageLog log;
+    auto form = openForm(f);
+    form->bar()->cmdNext->click();  // record 2, read now
+    const QString before = form->shown("ROADNAME1");
+    {
+      auto peer = xbase::Cursor::open(f.path("roads.dbf"), "peer");  // another workstation, or a batch job
+      peer->gotoRecord(2);
+      peer->replace("roadname", xbase::Value::character("THEIRS"));
+    }
+    EXPECT_EQ(form->shown("ROADNAME1"), before);
+    if (then == Then::BatchJobEnds) {
+      formbase::showStoredRecords();
+      EXPECT_EQ(form->shown("ROADNAME1"), "THEIRS");
+      EXPECT_FALSE(form->bar()->EditMode);
+      continue;
+    }
+    form->bar()->cmdEdit->click();
+    EXPECT_EQ(form->shown("ROADNAME1"), "THEIRS");
+    typeInto(form->box("ROUTE1"), "R77");
+    form->bar()->cmdAdd->click();  // Save: nothing changed while editing, nothing to refuse
+    EXPECT_FALSE(form->bar()->EditMode);
+    EXPECT_TRUE(log.seen.empty()) << log.last()->text.toStdString();
+    EXPECT_EQ(routeOf(f, 2), "R77");
   }
 }
 
@@ -272,6 +302,8 @@ TEST(RecordBar, AValueTheFieldCannotHoldIsRefusedAndSaveKeepsTheFormInEditMode) 
   form->box("ROUTE1")->setFocus();  // leaving the box writes it
   ASSERT_EQ(log.seen.size(), 1u);
   EXPECT_EQ(form->shown("SEC1"), "12345");  // what was typed stays
+  fbtest::pump(20);
+  EXPECT_EQ(form->focusWidget(), form->box("SEC1"));  // and the box takes the keyboard back
   form->bar()->cmdAdd->click();  // Save
   EXPECT_EQ(log.seen.size(), 2u);
   EXPECT_TRUE(form->bar()->EditMode);

@@ -79,7 +79,7 @@ TEST(RoadDet, ShowsTheParentsRowsAndFollowsTheActiveColumnAndRow) {
   // Edits go into the child's buffer.
   grid.setEditable(true);
   EXPECT_TRUE(grid.model()->setData(grid.model()->index(1, 2), "changed", Qt::EditRole));
-  EXPECT_EQ(xbase::rtrim(hist.text("comments")), "changed");
+  EXPECT_EQ(xbase::rtrim(hist.text("comments").bytes), "changed");
   EXPECT_TRUE(hist.hasPendingChanges());
   grid.setColumnWidthOf(2, 140);
   EXPECT_EQ(grid.columnWidthOf(2), 140);

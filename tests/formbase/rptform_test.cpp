@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "print_server_support.h"
+#include "report_test_support.h"
 #include "formbase/rptform.h"
 #include "formbase/variables.h"
 #include "platform/report/output_hooks.h"
@@ -182,7 +184,7 @@ TEST(RptForm, CreateXlsWritesTheDialogsNameIntoPdffilesAndCloses) {
   auto c = xbase::Cursor::open(f.path("roads.dbf"), "count");
   int def = 0;
   for (bool ok = c->first(); ok && !c->eof(); ok = c->skip(1))
-    if (xbase::textEquals(c->text("twp"), "DEF")) ++def;
+    if (xbase::textEquals(c->text("twp").bytes, "DEF")) ++def;
   EXPECT_EQ(out, "Roads " + std::to_string(def) + "\n");
 }
 
@@ -205,6 +207,38 @@ TEST(RptForm, ExitClosesWithoutOutputAndPopupKeysHaveNoViewModeGate) {
   EXPECT_EQ(d->selections, 0);
   EXPECT_EQ(d->result(), QDialog::Rejected);
   EXPECT_FALSE(std::filesystem::exists(f.dir + "pdffiles"));
+}
+
+// Printer through a print queue of the test's own: the selection's records arrive as one job, and
+// what the print system says comes to the clerk as the form's message.
+TEST(RptForm, PrinterSendsTheSelectionToTheQueueAndSaysWhyWhenItCannot) {
+  report::testing::PrintServer server;
+  ASSERT_TRUE(server.ok()) << server.why();
+  ASSERT_TRUE(server.addQueue("officepdf"));
+  RoadsFolder f;
+  MessageLog log;
+  auto d = openDialog(f);
+  report::hooks::setPrintDialogHook([](QPrinter&, QWidget*) { return true; });  // Print pressed
+  d->outputButton("Printer")->click();
+  ASSERT_EQ(server.jobFiles().size(), 1u) << server.log();
+  EXPECT_TRUE(log.seen.empty()) << log.last()->text.toStdString();
+  // Every page of the selection: as many as its PDF has.
+  report::hooks::setOpenFileHook([](const QString&) {});
+  d->pdfFileBox()->setText(QString::fromStdString(f.path("same.pdf")));
+  d->outputButton("PDF")->click();
+  report::hooks::setOpenFileHook({});
+  const int pages = report::testing::pdfPages(f.path("same.pdf"));
+  EXPECT_GE(pages, 2);
+  EXPECT_EQ(report::testing::pdfPages(server.jobFiles()[0]), pages);
+
+  ASSERT_TRUE(server.run({"cupsreject", "officepdf"}));
+  d->outputButton("Printer")->click();
+  report::hooks::setPrintDialogHook({});
+  const std::string said = d->lastOutputMessage().toStdString();
+  EXPECT_EQ(said.rfind("The printer \"officepdf\" is not accepting jobs: the report was not printed.", 0), 0u) << said;
+  EXPECT_TRUE(log.saw("is not accepting jobs"));
+  EXPECT_EQ(server.jobFiles().size(), 1u);
+  EXPECT_TRUE(d->isVisible());
 }
 
 TEST(RptForm, PrinterAndScreenRunTheSelectionThroughThePrinterDialogAndThePreview) {

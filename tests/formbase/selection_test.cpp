@@ -182,7 +182,7 @@ TEST(Selection, TheBrowseFiltersFormLeavesOutBoundsAtTheirOpenValue) {
   auto passing = [&](const Predicate& p) {
     std::vector<std::string> out;
     for (bool ok = c->first(); ok; ok = c->skip(1))
-      if (p.test(*c)) out.push_back(rtrim(c->text("roadname")));
+      if (p.test(*c)) out.push_back(rtrim(c->text("roadname").bytes));
     return out;
   };
   auto filter = [&] {

@@ -176,6 +176,17 @@ class LockingIo : public testing_io::ScriptedIo {
 
 }  // namespace
 
+TEST_F(PictureImport, ACounterGivingNoNumberMakesNoCall) {
+  writeTaggedJpeg(f.pictures.file("a.jpg"), kNoGps);
+  th::makeCatalogueTable(f.data.str(), "znumber", {{{{"logno", th::S("0")}, {"lstwonum", th::S("1")}}}});
+  auto run = geo::importPictures(f.request(), f.io);
+  EXPECT_EQ(run.created, 0);
+  EXPECT_TRUE(f.column("logno").empty());
+  EXPECT_EQ(f.io.waited, (std::vector<std::string>{"The Last Log Number in znumber.dbf gives no next number - Check "
+                                                   "System Variables",
+                                                   "     0 Callward File Records created"}));
+}
+
 TEST_F(PictureImport, ACounterLockedElsewhereStopsTheImportAndKeepsWhatItMade) {
   for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) writeTaggedJpeg(f.pictures.file(n), kNoGps);
   LockingIo io(data::joinPath(f.data.str(), data::table("znumber").fileName()), geo::importProgressText(3));

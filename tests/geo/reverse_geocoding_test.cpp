@@ -39,7 +39,7 @@ struct GeoFolder {
                                                  "\ncafile = " + caFile + "\ntimeout = " + std::to_string(timeout) + "\n");
     ::chmod(program.file(geo::kGeocodingConfigFile).c_str(), 0600);
   }
-  std::string field(const char* name) const { return xbase::rtrim(zlog->text(name)); }
+  std::string field(const char* name) const { return xbase::rtrim(zlog->text(name).bytes); }
 };
 
 const th::Row kCall = {{"latitude", N(41.5)}, {"longitude", N(-83.1234567)}, {"address", S("OLD ADDRESS")}};

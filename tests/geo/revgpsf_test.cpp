@@ -55,7 +55,7 @@ TEST_F(Revgpsf, SendsOnlyWithBothCoordinatesAndAReachableDestination) {
     size_t before = server.requests().size();
     EXPECT_EQ(geocode(c.lat, c.lon, c.config), c.result);
     EXPECT_EQ(server.requests().size() - before, c.requests);
-    EXPECT_EQ(xbase::rtrim(zlog->text("address")), c.requests ? "5 MAIN ST, NILES, OH" : "OLD, ADDRESS");
+    EXPECT_EQ(xbase::rtrim(zlog->text("address").bytes), c.requests ? "5 MAIN ST, NILES, OH" : "OLD, ADDRESS");
   }
 }
 
@@ -63,7 +63,7 @@ TEST_F(Revgpsf, AnAnswerWithoutAnAddressWritesNothing) {
   for (const char* status : {"ZERO_RESULTS", "REQUEST_DENIED"}) {
     server.answer(geotest::statusAnswer(status));
     EXPECT_EQ(geocode(41.5, -81.5), GeocodeResult::Left) << status;
-    EXPECT_EQ(xbase::rtrim(zlog->text("address")), "OLD, ADDRESS") << status;
+    EXPECT_EQ(xbase::rtrim(zlog->text("address").bytes), "OLD, ADDRESS") << status;
   }
 }
 

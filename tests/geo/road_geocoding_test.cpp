@@ -17,7 +17,7 @@ struct RoadFolder : geotest::GeoLogFolder {
     road = xbase::Cursor::open(th::makeCatalogueTable(data.str(), "rdmast", {{row}}), "rdmast");
     road->first();
   }
-  std::string field(const char* name) const { return xbase::rtrim(road->text(name)); }
+  std::string field(const char* name) const { return xbase::rtrim(road->text(name).bytes); }
 };
 
 }  // namespace

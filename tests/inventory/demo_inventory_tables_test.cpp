@@ -35,7 +35,7 @@ TEST(DemoInventoryTables, EachPickerFilterHasRowsOnBothSides) {
   EXPECT_EQ(f.listed("getculv", "culv_no"), (V{"C-001"}));
   EXPECT_EQ(f.listed("getculrd", "culv_no"), (V{"C-002", "C-001"}));
   EXPECT_EQ(f.listed("getbrdg", "culv_no"), (V{"B-001", "B-002"}));
-  EXPECT_EQ(f.listed("getems", "tabval"), V{});  // an empty list
+  EXPECT_EQ(f.listed("getems", "tabval"), V{"COUNTY EMS"});
   EXPECT_EQ(f.listed("getschol", "tabval"), (V{"NORTHFIELD LOCAL", "RIVERTON CITY"}));
 }
 

@@ -26,10 +26,10 @@ struct Fixture : lkt::LookupFixture {
   std::string counterField(const std::string& table, const std::string& field) {
     auto c = xbase::Cursor::open(ctx.tablePath(table));
     c->first();
-    return c->text(field);
+    return c->text(field).bytes;
   }
   std::string raw(const std::string& alias, const std::string& field) {
-    return session.cursor(alias).text(field);
+    return session.cursor(alias).text(field).bytes;
   }
 };
 

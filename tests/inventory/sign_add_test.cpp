@@ -29,7 +29,7 @@ struct AddFixture : lkt::LookupFixture {
     lookups::setRecordForm("signa", [this](lookups::LookupContext& c, const std::string& alias) {
       ++formsOpened;
       xbase::Cursor& sign = c.session->cursor(alias);
-      formSaw = sign.text("sign_id");
+      formSaw = sign.text("sign_id").bytes;
       sign.replaceText("route_no", "MOVED");
     });
   }
@@ -37,9 +37,9 @@ struct AddFixture : lkt::LookupFixture {
   std::map<std::string, std::string> newest() {
     auto c = xbase::Cursor::open(ctx.tablePath("sign"));
     std::map<std::string, std::string> out;
-    if (!c->last() || xbase::rtrim(c->text("sign_no")) == "S-100") return out;
+    if (!c->last() || xbase::rtrim(c->text("sign_no").bytes) == "S-100") return out;
     for (const char* f : {"sign_id", "route_no", "road_name", "loccode", "fromloc", "unit", "cond"})
-      out[f] = xbase::rtrim(c->text(f));
+      out[f] = xbase::rtrim(c->text(f).bytes);
     out["date"] = c->date("date").dtos();
     out["mantdate"] = c->date("mantdate").dtos();
     out["log_point"] = std::to_string(c->number("log_point")).substr(0, 4);
@@ -48,7 +48,7 @@ struct AddFixture : lkt::LookupFixture {
   std::string counter() {
     auto c = xbase::Cursor::open(ctx.tablePath("signnum"));
     c->first();
-    return c->text("nextnum");
+    return c->text("nextnum").bytes;
   }
 };
 

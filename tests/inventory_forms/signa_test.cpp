@@ -74,7 +74,7 @@ struct SignaFixture : lkt::LookupFixture {
     c->first();
     const xbase::Value v = c->get(field);
     if (v.kind == xbase::ValueKind::Numeric) return QString::number(v.number, 'g', 10).toStdString();
-    return c->text(field);
+    return c->text(field).bytes;
   }
 };
 
@@ -171,7 +171,7 @@ TEST(Signa, RevertAndTheCloseBoxDiscardTheEditsButNotTheCounterAndTheBufferingEn
     EXPECT_EQ(xbase::rtrim(f.stored("sign_no")), "S-100") << closeBox;
     auto counter = xbase::Cursor::open(f.ctx.tablePath("signnum"));
     counter->first();
-    EXPECT_EQ(xbase::rtrim(counter->text("lastsign")), "101") << closeBox;
+    EXPECT_EQ(xbase::rtrim(counter->text("lastsign").bytes), "101") << closeBox;
     EXPECT_EQ(f.session.cursor("sign2").buffering(), xbase::Buffering::None) << closeBox;
   }
 }
@@ -228,10 +228,10 @@ TEST(Signa, AddNewSignFromTheLogThenSaveOrRevertLeavesTheNewIdInTheLog) {
     script.actions.push_back([&](QDialog* picker) {
       SignaFixture::onForm([&](inventory::Signa& d) {
         xbase::Cursor& s = f.session.cursor("sign2");
-        formId = s.text("sign_id");
+        formId = s.text("sign_id").bytes;
         formDate = s.date("date").dtos();
         formMant = s.date("mantdate").dtos();
-        formLoc = xbase::rtrim(s.text("fromloc"));
+        formLoc = xbase::rtrim(s.text("fromloc").bytes);
         type(d, "sign2.comments", "NEW ONE");
         d.findChild<QPushButton*>(saveIt ? "endEditSave" : "endEditRevert")->click();
       });
@@ -246,9 +246,9 @@ TEST(Signa, AddNewSignFromTheLogThenSaveOrRevertLeavesTheNewIdInTheLog) {
     EXPECT_EQ(f.text("zlog.sign_no"), id) << saveIt;
     auto signs = xbase::Cursor::open(f.ctx.tablePath("sign"));
     ASSERT_TRUE(signs->last());
-    EXPECT_EQ(signs->text("sign_id"), id);
-    EXPECT_EQ(xbase::rtrim(signs->text("comments")), saveIt ? "NEW ONE" : "") << saveIt;
-    EXPECT_EQ(xbase::rtrim(signs->text("route_no")), "CR 12");
+    EXPECT_EQ(signs->text("sign_id").bytes, id);
+    EXPECT_EQ(xbase::rtrim(signs->text("comments").bytes), saveIt ? "NEW ONE" : "") << saveIt;
+    EXPECT_EQ(xbase::rtrim(signs->text("route_no").bytes), "CR 12");
     EXPECT_TRUE(script.stayedOpen.empty());
   }
 }

@@ -112,7 +112,7 @@ TEST(FormPopup, AfterEditF10AndARightClickOpenGetroadAndADoubleClickFillsTheSeve
   const xbase::Cursor& zlog = f.cursor("zlog");
   const char* want[] = {"ZED ROAD", "R1", "R1-001", "ABC", "MILL ST", "OAK ST"};
   for (size_t i = 0; i < std::size(want); ++i)
-    EXPECT_EQ(xbase::rtrim(zlog.text(std::string(kSeven[i]).substr(5))), want[i]) << kSeven[i];
+    EXPECT_EQ(xbase::rtrim(zlog.text(std::string(kSeven[i]).substr(5)).bytes), want[i]) << kSeven[i];
   EXPECT_DOUBLE_EQ(zlog.number("log_point"), 1.25);
   // The form was refreshed: the boxes show what the picker wrote into the buffer.
   EXPECT_EQ(f.shown("zlog.rdname"), "ZED ROAD");
@@ -151,7 +151,7 @@ TEST(FormPopup, TheFormsOwnCursorsOnTheLookupTablesKeepRecordOrderFilterAndBuffe
   EXPECT_EQ(places[0], (lkt::CursorPlace{3, "opdesc", true, true}));
   auto unchanged = [&](const char* when) {
     EXPECT_EQ(lkt::placeOf(moptab), places[0]) << when;
-    EXPECT_EQ(xbase::rtrim(moptab.text("opdesc")), "PENDING") << when;
+    EXPECT_EQ(xbase::rtrim(moptab.text("opdesc").bytes), "PENDING") << when;
     EXPECT_EQ(lkt::placeOf(zprior), places[1]) << when;
     EXPECT_EQ(lkt::placeOf(rdmast), places[2]) << when;
     EXPECT_EQ(f.form->session().selected()->alias(), "zlog") << when;
@@ -167,7 +167,7 @@ TEST(FormPopup, TheFormsOwnCursorsOnTheLookupTablesKeepRecordOrderFilterAndBuffe
   EXPECT_EQ(f.shown("zlog.opno"), "AAA");  // a code the form's own filter hides
   EXPECT_EQ(f.shown("zlog.priority"), "HIGH");
   // The priority rule right after a pick: the form's own seek in its own `zprior`.
-  ASSERT_TRUE(zprior.seek(S(f.cursor("zlog").text("priority"))));
+  ASSERT_TRUE(zprior.seek(S(f.cursor("zlog").text("priority").bytes)));
   EXPECT_EQ(zprior.number("overdue_in"), 3);
   zprior.gotoRecord(1);
   press(f.box("zlog.rdname"), Qt::Key_F10);

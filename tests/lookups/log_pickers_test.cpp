@@ -111,14 +111,14 @@ TEST_F(LogPickers, TheListShowsDatesAndNumbersAsTheBoxesDo) {
 
 TEST_F(LogPickers, SortButtonsReorderInPlaceFromTheFirstRecord) {
   f.pick("getzlogm", "mwonum9", [](lookups::PickerSession& p) {
-    EXPECT_EQ(xbase::rtrim(p.cursor().text("logno")), "0000000001");  // a blank work order first
+    EXPECT_EQ(xbase::rtrim(p.cursor().text("logno").bytes), "0000000001");  // a blank work order first
     const std::vector<std::string> captions = {"Date", "Road Name", "Work Order", "Log #"};
     for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(p.def().buttons[i].caption, captions[i]);
     p.cursor().last();
     EXPECT_FALSE(p.press(1).has_value());  // "Road Name"
-    EXPECT_EQ(xbase::rtrim(p.cursor().text("rdname")), "ADAMS ROAD");
+    EXPECT_EQ(xbase::rtrim(p.cursor().text("rdname").bytes), "ADAMS ROAD");
     EXPECT_FALSE(p.press(3).has_value());  // "Log #": the first column still shows the work order
-    EXPECT_EQ(xbase::rtrim(p.cursor().text("logno")), "0000000001");
+    EXPECT_EQ(xbase::rtrim(p.cursor().text("logno").bytes), "0000000001");
     EXPECT_EQ(p.def().columns[0].field, "wonumber");
     return lookups::PickerResult::cancelled();
   });

@@ -28,7 +28,7 @@ PickerAction pickWhere(std::string field, std::string value) {
   return [field, value](lookups::PickerSession& p) {
     xbase::Cursor& c = p.cursor();
     for (c.first(); !c.eof(); c.skip(1))
-      if (xbase::rtrim(c.text(field)) == value) return lookups::PickerResult::picked();
+      if (xbase::rtrim(c.text(field).bytes) == value) return lookups::PickerResult::picked();
     ADD_FAILURE() << "no row with " << field << " = " << value << " in " << p.def().name;
     return lookups::PickerResult::cancelled();
   };
@@ -59,7 +59,7 @@ PickerAction editClick(std::string field, std::string value, PickerAction then) 
   return [field, value, then](lookups::PickerSession& p) {
     xbase::Cursor& c = p.cursor();
     for (c.first(); !c.eof(); c.skip(1))
-      if (xbase::rtrim(c.text(field)) == value) {
+      if (xbase::rtrim(c.text(field).bytes) == value) {
         EXPECT_TRUE(p.edit());
         return then(p);
       }
@@ -71,7 +71,7 @@ PickerAction editClick(std::string field, std::string value, PickerAction then) 
 std::vector<std::string> listed(lookups::PickerSession& p, const std::string& field) {
   std::vector<std::string> out;
   xbase::Cursor& c = p.cursor();
-  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text(field)));
+  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text(field).bytes));
   c.first();
   return out;
 }

@@ -57,7 +57,7 @@ void addFramePickers(std::vector<lookups::PickerDef>& out) {
   flt.filterOnActivate = true;
   flt.filter = [](const lookups::LookupContext& ctx, const xbase::TableSchema&) -> std::optional<xbase::Predicate> {
     xbase::Cursor* log = ctx.session ? ctx.session->find("zlog") : nullptr;
-    const std::string at = log && !log->eof() ? log->text("location") : std::string();
+    const std::string at = log && !log->eof() ? log->text("location").bytes : std::string();
     return xbase::Predicate::compare("tname", xbase::CompareOp::Eq, xbase::Value::character(at));
   };
   out.push_back(flt);
@@ -71,7 +71,7 @@ struct FrameFixture : lkt::LookupFixture {
       ++seen.opened;
       xbase::Cursor& c = ctx.session->cursor(alias);
       seen.selected = ctx.session->selected() ? ctx.session->selected()->alias() : "";
-      seen.unit = xbase::rtrim(c.text("unit"));
+      seen.unit = xbase::rtrim(c.text("unit").bytes);
       if (!seen.newName.empty()) c.replaceText("tname", seen.newName);
     });
     table("town", {{{{"unit", S("ADA")}, {"tname", S("ADAMS")}}}, {{{"unit", S("BRN")}, {"tname", S("BROWN")}}}});
@@ -82,7 +82,7 @@ struct FrameFixture : lkt::LookupFixture {
   std::vector<std::string> townNames() {
     std::vector<std::string> out;
     auto c = xbase::Cursor::open(ctx.tablePath("town"));
-    for (c->first(); !c->eof(); c->skip(1)) out.push_back(xbase::rtrim(c->text("unit")) + ":" + xbase::rtrim(c->text("tname")));
+    for (c->first(); !c->eof(); c->skip(1)) out.push_back(xbase::rtrim(c->text("unit").bytes) + ":" + xbase::rtrim(c->text("tname").bytes));
     return out;
   }
 };
@@ -130,7 +130,7 @@ TEST(PickerFrame, TheEditClickOpensTheRecordFormOnTheRowAndThePickerStaysOnIt) {
   seen.newName = "BROWN TOWNSHIP";
   std::string after;
   f.pick("frameadd", "zlog.twp", lkt::editClick("unit", "BRN", [&](PickerSession& p) {
-           after = xbase::rtrim(p.cursor().text("unit"));
+           after = xbase::rtrim(p.cursor().text("unit").bytes);
            return PickerResult::picked();  // then a double click on the row it stands on
          }));
   EXPECT_EQ(seen.opened, 1);
@@ -163,7 +163,7 @@ TEST(PickerFrame, AFilterFromTheCallersRecordIsSetAgainOnEachActivation) {
     first = lkt::listed(p, "unit");
     f.session.cursor("zlog").replaceText("location", "ADAMS");
     p.activated();
-    EXPECT_EQ(xbase::rtrim(p.cursor().text("unit")), "ADA");  // on its first record
+    EXPECT_EQ(xbase::rtrim(p.cursor().text("unit").bytes), "ADA");  // on its first record
     again = lkt::listed(p, "unit");
     f.session.cursor("zlog").replaceText("location", "NOWHERE");
     p.activated();

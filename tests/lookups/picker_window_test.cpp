@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QScreen>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "formbase/grid_model.h"
 #include "lookup_fixture.h"
@@ -93,6 +98,131 @@ TEST(PickerWindow, ADoubleClickOrEnterPicksTheRowAndEscOrTheCloseBoxPickNothing)
   EXPECT_TRUE(w.script.stayedOpen.empty());
 }
 
+// Keys as the clerk types them: into whatever holds the keyboard in the picker.
+void type(QDialog* d, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key(key), mods);
+}
+
+void workOrders(lkt::LookupFixture& f) {
+  f.table("zlog", {{{{"wonumber", S("WO-1")}, {"rdname", S("ZED ROAD")}, {"logno", S("3")}}},
+                   {{{"wonumber", S("WO-2")}, {"rdname", S("ALPHA ROAD")}, {"logno", S("1")}}},
+                   {{{"wonumber", S("WO-3")}, {"rdname", S("MID ROAD")}, {"logno", S("2")}}}});
+}
+
+TEST(PickerWindow, OpensWithTheKeyboardInTheListSoDownDownEnterPicksTheThirdRow) {
+  WindowFixture w;
+  workOrders(w.f);  // a picker with sort buttons, which come before the list
+  w.f.declare("mwonum5", S("KEEP"));
+  bool inList = false;
+  w.script.actions.push_back([&](QDialog* d) {
+    inList = d->focusWidget() == d->findChild<QTableView*>("list");
+    type(d, Qt::Key_Down);
+    type(d, Qt::Key_Down);
+    type(d, Qt::Key_Return);
+  });
+  w.open("getzlogm", "mwonum5");
+  EXPECT_TRUE(inList);
+  EXPECT_EQ(w.f.text("mwonum5"), "WO-3");
+  // Esc after moving writes nothing.
+  w.script.actions.push_back([&](QDialog* d) {
+    type(d, Qt::Key_Down);
+    type(d, Qt::Key_Escape);
+  });
+  w.open("getzlogm", "mwonum5");
+  EXPECT_EQ(w.f.text("mwonum5"), "WO-3");
+  EXPECT_TRUE(w.script.stayedOpen.empty());
+}
+
+TEST(PickerWindow, ArrowPageHomeAndEndKeysMoveInTheList) {
+  WindowFixture w;
+  std::vector<th::RowSpec> rows;
+  for (int i = 0; i < 60; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ROAD %02d", i);
+    rows.push_back({{{"roadname", S(name)}}});
+  }
+  w.f.table("rdmast", rows);
+  w.f.declare("mrdname5");
+  struct Step {
+    int key;
+    bool further;  // the row moved on from where it was (false: back)
+    int row;       // -1: wherever the page key took it
+  };
+  const std::vector<Step> steps = {{Qt::Key_End, true, 59}, {Qt::Key_Home, false, 0}, {Qt::Key_PageDown, true, -1},
+                                   {Qt::Key_PageUp, false, 0}, {Qt::Key_Down, true, 1}, {Qt::Key_Up, false, 0}};
+  std::vector<std::string> wrong;
+  w.script.actions.push_back([&](QDialog* d) {
+    auto* list = d->findChild<QTableView*>("list");
+    for (const Step& s : steps) {
+      const int before = list->currentIndex().row();
+      type(d, s.key);
+      const int now = list->currentIndex().row();
+      if ((s.row >= 0 && now != s.row) || (s.further ? now <= before : now >= before) || d->focusWidget() != list)
+        wrong.push_back(QKeySequence(s.key).toString().toStdString() + " to row " + std::to_string(now));
+    }
+    type(d, Qt::Key_End);
+    type(d, Qt::Key_Enter);
+  });
+  w.open("getroad", "mrdname5");
+  EXPECT_TRUE(wrong.empty()) << wrong.front();
+  EXPECT_EQ(w.f.text("mrdname5"), "ROAD 59");
+}
+
+TEST(PickerWindow, TabAndTheAccessKeysReachTheSortButtons) {
+  WindowFixture w;
+  workOrders(w.f);
+  w.f.declare("mwonum5");
+  QStringList keys, byRoad;
+  QString tabbedTo;
+  bool backInList = false;
+  w.script.actions.push_back([&](QDialog* d) {
+    auto* p = static_cast<lookups::PickerWindow*>(d);
+    for (QPushButton* b : p->sortButtons()) keys << QKeySequence::mnemonic(b->text()).toString();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    type(d, Qt::Key_Tab);
+    if (auto* b = qobject_cast<QPushButton*>(d->focusWidget())) tabbedTo = b->text().remove('&');
+    type(d, Qt::Key_R, Qt::AltModifier);  // "Road Name"; an access key clicks a moment later
+    testsupport::pumpUntil([&] { return lkui::column(p->list(), 0).front() != "WO-1"; }, 1000);
+    byRoad = lkui::column(p->list(), 0);
+    backInList = d->focusWidget() == p->list();
+    type(d, Qt::Key_Down);  // the second row of the new order
+    type(d, Qt::Key_Return);
+  });
+  w.open("getzlogm", "mwonum5");
+  EXPECT_EQ(keys, (QStringList{"Alt+D", "Alt+R", "Alt+W", "Alt+L"}));
+  EXPECT_EQ(tabbedTo, "Date");
+  EXPECT_EQ(byRoad, (QStringList{"WO-2", "WO-3", "WO-1"}));
+  EXPECT_TRUE(backInList) << "after a sort the keyboard is in the list again";
+  EXPECT_EQ(w.f.text("mwonum5"), "WO-3");
+}
+
+TEST(PickerWindow, EachColumnIsAsWideAsItsHeadingAndItsWidestValueInView) {
+  WindowFixture w;
+  w.f.table("moptab", {{{{"opno", S("A")}, {"opcode", N(1)}, {"opdesc", S("SHORT")}, {"f", S("Y")}}},
+                       {{{"opno", S("B")}, {"opcode", N(2)}, {"opdesc", S("A MUCH LONGER WORK DESCRIPTION")}, {"f", S("Y")}}}});
+  w.f.caller("zlog");
+  std::vector<std::string> cut;
+  bool inWindow = false;
+  w.script.actions.push_back([&](QDialog* d) {
+    auto* list = d->findChild<QTableView*>("list");
+    int total = 0;
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+      const QString head = list->model()->headerData(c, Qt::Horizontal).toString();
+      int needed = list->horizontalHeader()->sectionSizeHint(c);
+      for (int r = 0; r < list->model()->rowCount(); ++r)
+        needed = std::max(needed, list->sizeHintForIndex(list->model()->index(r, c)).width());
+      if (list->columnWidth(c) < needed) cut.push_back(head.toStdString());
+      total += list->columnWidth(c);
+    }
+    inWindow = total <= list->viewport()->width() + 2 && d->width() <= d->screen()->availableGeometry().width();
+    d->reject();
+  });
+  w.open("getopno", "zlog.opno");
+  EXPECT_TRUE(cut.empty()) << cut.front();  // "Operation Code-1" among them, once
+  EXPECT_TRUE(inWindow);
+}
+
 TEST(PickerWindow, ADoubleClickOnAnEmptyListDoesNothingAndThePickerStaysOpen) {
   WindowFixture w;
   w.f.table("rdmast");
@@ -137,6 +267,7 @@ TEST(PickerWindow, ATwinButtonOpensTheTwinInItsPlaceForTheSameBindingName) {
   QStringList buttons;
   w.script.actions.push_back([&](QDialog* d) {
     for (QPushButton* b : static_cast<lookups::PickerWindow*>(d)->sortButtons()) buttons << b->text();
+    for (QString& b : buttons) b.remove(QLatin1Char('&'));
     lkui::pressButton("Description", nullptr)(d);
   });
   w.script.actions.push_back(lkui::doubleClickRow("ASPHALT"));

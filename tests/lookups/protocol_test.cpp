@@ -39,7 +39,7 @@ TEST(LookupIsolation, TheCallersOwnCursorsOnTheLookupTablesKeepRecordOrderFilter
 
   auto unchanged = [&](const char* when) {
     EXPECT_EQ(lkt::placeOf(moptab), (lkt::CursorPlace{3, "opdesc", true, true})) << when;
-    EXPECT_EQ(xbase::rtrim(moptab.text("opdesc")), "PENDING") << when;
+    EXPECT_EQ(xbase::rtrim(moptab.text("opdesc").bytes), "PENDING") << when;
     EXPECT_EQ(lkt::placeOf(zprior), (lkt::CursorPlace{1, "assignment"})) << when;
     EXPECT_EQ(lkt::placeOf(rdmast), (lkt::CursorPlace{2, ""})) << when;
     EXPECT_EQ(f.session.selected()->alias(), "zlog") << when;
@@ -63,7 +63,7 @@ TEST(LookupIsolation, TheCallersOwnCursorsOnTheLookupTablesKeepRecordOrderFilter
   EXPECT_TRUE(f.io.all.empty());
 }
 
-TEST(LookupFailures, AMissingLookupTableIsNamedAndNothingIsWritten) {
+TEST(LookupFailures, AMissingOrUnreadableLookupTableIsNamedAndNothingIsWritten) {
   LookupFixture f;
   f.caller("zlog", {{"rdname", S("TYPED")}});
   f.run("kbrfpop", "zlog.rdname", pickWhere("roadname", "X"));
@@ -71,10 +71,13 @@ TEST(LookupFailures, AMissingLookupTableIsNamedAndNothingIsWritten) {
   EXPECT_EQ(f.io.shown, (std::vector<std::string>{"Road Master File not found"}));
   EXPECT_EQ(f.text("zlog.rdname"), "TYPED");
 
+  // A table that is there but cannot be read is named as unusable, with the way back.
   f.folder.touch("zuser.dbf", "not a table");
   f.declare("mcfuser", S("KEEP"));
   f.run("kbrfpop", "mcfuser", lkt::pickFirst());
-  EXPECT_EQ(f.io.shown.back(), "User File not found");
+  ASSERT_EQ(f.io.messages.size(), 1u);
+  EXPECT_EQ(f.io.messages[0].rfind("The table zuser.dbf cannot be used: ", 0), 0u) << f.io.messages[0];
+  EXPECT_NE(f.io.messages[0].find(" - Use System > Scan and Repair Data Files"), std::string::npos);
   EXPECT_EQ(f.text("mcfuser"), "KEEP");
 }
 

@@ -112,7 +112,7 @@ WindowAction doubleClickEmpty() {
 WindowAction pressButton(const QString& caption, WindowAction then) {
   return [caption, then](QDialog* d) {
     for (QPushButton* b : d->findChildren<QPushButton*>())
-      if (b->text() == caption) {
+      if (QString(b->text()).remove(QLatin1Char('&')) == caption) {  // the caption as it reads
         b->click();
         if (then) then(d);
         return;

@@ -131,7 +131,7 @@ TEST_F(WorkCodePickers, TheOwnOrderButtonGoesBackToTheFirstRow) {
   f.pick("getopno", "zlog.opno", [](lookups::PickerSession& p) {
     p.cursor().last();
     EXPECT_FALSE(p.press(0).has_value());
-    EXPECT_EQ(xbase::rtrim(p.cursor().text("opno")), "ASP");
+    EXPECT_EQ(xbase::rtrim(p.cursor().text("opno").bytes), "ASP");
     return lookups::PickerResult::cancelled();
   });
 }

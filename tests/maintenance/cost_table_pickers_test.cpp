@@ -62,12 +62,13 @@ TEST(CostTablePickers, BindingNameToFieldsWritten) {
        {{"fuelqty", N(10)}},
        {{"rm3det.fuelpart", "GRAVEL"}, {"rm3det.fuelunit", "2.5"}, {"rm3det.fuel", "25"}}},
       {"getmat", "RM3DET.FUELPART", "GRAVEL", {{"fuelqty", N(4)}}, {{"rm3det.fuelunit", "2.5"}, {"rm3det.fuel", "10"}}},
-      // the time line has no quantity: its unit cost alone
+      // the time line's amount from its own quantity, in both spellings
       {"getmat",
        "rm3time.fuelpart",
        "GRAVEL",
-       {{"fuel", N(7)}},
-       {{"rm3time.fuelpart", "GRAVEL"}, {"rm3time.fuelunit", "2.5"}, {"rm3time.fuel", "7"}}},
+       {{"fuelqty", N(3)}, {"fuel", N(7)}},
+       {{"rm3time.fuelpart", "GRAVEL"}, {"rm3time.fuelunit", "2.5"}, {"rm3time.fuel", "7.5"}}},
+      {"getmat3", "RM3time.FUELPART", "GRAVEL", {{"fuelqty", N(2)}}, {{"rm3time.fuelunit", "2.5"}, {"rm3time.fuel", "5"}}},
       {"getmat", "rm3time.mat3", "GRAVEL", {}, {{"rm3time.mat3", "GRAVEL"}, {"rm3time.mat3cost", "2.5"}}},
       {"getmat", "RM3time.mat5", "GRAVEL", {}, {{"rm3time.mat5cost", "2.5"}}},
       // only the two spellings: a mixed one gets the code alone

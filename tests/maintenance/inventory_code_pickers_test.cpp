@@ -56,7 +56,7 @@ TEST(InventoryCodePickers, TheInternalCodeOrderStillPicksTheCode) {
   std::string first;
   f.pick("getvcode", "rm3det.vemcode", [&](lookups::PickerSession& p) {
     EXPECT_EQ(p.press(0), std::nullopt);
-    first = xbase::rtrim(p.cursor().text("code"));
+    first = xbase::rtrim(p.cursor().text("code").bytes);
     return lookups::PickerResult::picked();
   });
   EXPECT_EQ(first, "TIRE");

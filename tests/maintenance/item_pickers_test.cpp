@@ -39,7 +39,7 @@ struct Folder : mtt::PickerFolder {
       for (size_t b : refilters) p.refilter(b);
       auto& c = p.cursor();
       for (c.first(); !c.eof(); c.skip(1))
-        seen.push_back(xbase::rtrim(c.text("tagnum")) + "@" + xbase::rtrim(c.text("loc")));
+        seen.push_back(xbase::rtrim(c.text("tagnum").bytes) + "@" + xbase::rtrim(c.text("loc").bytes));
       return lookups::PickerResult::cancelled();
     });
     return seen;
@@ -182,9 +182,9 @@ TEST(ItemPickers, AddThenRevertLeavesABlankActiveItemAtMyLocationAndTheTargetUnc
   o.readOnly = true;
   auto raw = xbase::Cursor::open(f.ctx.tablePath("raw"), "check", o);
   raw->last();
-  EXPECT_EQ(xbase::rtrim(raw->text("tagnum")), "");
-  EXPECT_EQ(xbase::rtrim(raw->text("acode")), "Y");
-  EXPECT_EQ(xbase::rtrim(raw->text("loc")), "MAIN");
+  EXPECT_EQ(xbase::rtrim(raw->text("tagnum").bytes), "");
+  EXPECT_EQ(xbase::rtrim(raw->text("acode").bytes), "Y");
+  EXPECT_EQ(xbase::rtrim(raw->text("loc").bytes), "MAIN");
   EXPECT_EQ(raw->recordCount(), 5u);
 }
 
@@ -197,7 +197,7 @@ TEST(ItemPickers, AfterTheFormsOwnPopupThePickStillLandsInThePickersField) {
     // F5 on the location: the form's dispatcher, its own binding name
     f.host.actions.push_front(lkt::pickFirst());
     lookups::dispatch(maintenance::raw3pop(), "rawpop.loc", ctx);
-    EXPECT_EQ(xbase::rtrim(item.text("loc")), "EAST");
+    EXPECT_EQ(xbase::rtrim(item.text("loc").bytes), "EAST");
     item.commit();
   });
   f.host.actions = {lkt::editClick("tagnum", "PIPE", lkt::pickWhere("tagnum", "PIPE"))};

@@ -21,7 +21,7 @@ struct NumberFolder : LookupFixture {
   std::string counter(const std::string& table, const std::string& field) {
     auto c = xbase::Cursor::open(ctx.tablePath(table));
     c->gotoRecord(1);
-    return xbase::rtrim(c->text(field));
+    return xbase::rtrim(c->text(field).bytes);
   }
   std::string raw(const std::string& binding) { return value(binding).text; }
 };

@@ -25,6 +25,10 @@ struct Folder : mtt::PickerFolder {
     table("rm3code", {{{{"special", S("PC1")}, {"desc", S("Culvert job")}, {"culv_no", S("C-99")},
                         {"bridge", S("B-9")}, {"guard_no", S("G-9")}, {"sign_no", S("S-9")},
                         {"roadsec", S("0099-01")}, {"twp", S("UNI")}}}});
+    table("rm3head", {{{{"recnum", N(2)}, {"rdname", S("ASH LANE")}, {"project", S("P-200")}}},
+                      {{{"recnum", N(1)}, {"rdname", S("WILLOW ROAD")}, {"project", S("P-100")}}}});
+    table("projtype", {{{{"type", S("RESURF")}, {"descript", S("Resurfacing")}}}});
+    table("projprio", {{{{"priority", S("1")}, {"descript", S("Urgent")}}}});
   }
 };
 
@@ -114,6 +118,42 @@ TEST(ProjectCodePickers, TheTwinsOpenEachOther) {
   EXPECT_EQ(f.host.shown[2].picker, "getrm3cd");
   EXPECT_EQ(f.text("rm3head.special"), "PC1");
   EXPECT_EQ(f.text("rm3head.roadsec"), "0099-01");
+}
+
+TEST(WorksheetPicker, ASheetByItsNumberIntoTheVariableOrTheField) {
+  Folder f;
+  f.declare("xrecnum");
+  f.kbrmpop("xrecnum", lkt::pickWhere("rdname", "WILLOW ROAD"));
+  ASSERT_EQ(f.host.shown.size(), 1u);
+  EXPECT_EQ(f.host.shown[0].picker, "gethvtws");
+  EXPECT_EQ(f.text("xrecnum"), "1");
+  f.caller("rm3det", {{"rdname", S("KEPT")}});
+  f.pick("gethvtws", "rm3det.recnum", lkt::pickWhere("rdname", "ASH LANE"));
+  EXPECT_EQ(f.text("rm3det.recnum"), "2");
+  EXPECT_EQ(f.text("rm3det.rdname"), "KEPT");  // the number alone
+  // listed by number; "Road Name" re-orders in place
+  std::vector<std::string> byNumber, byName;
+  f.pick("gethvtws", "xrecnum", [&](lookups::PickerSession& p) {
+    byNumber = lkt::listed(p, "rdname");
+    p.press(0);
+    byName = lkt::listed(p, "rdname");
+    return lookups::PickerResult::cancelled();
+  });
+  EXPECT_EQ(byNumber, (std::vector<std::string>{"WILLOW ROAD", "ASH LANE"}));
+  EXPECT_EQ(byName, (std::vector<std::string>{"ASH LANE", "WILLOW ROAD"}));
+}
+
+TEST(ProjectTypeAndPriorityPickers, StoreOnTheirKeywordElseWriteTheField) {
+  Folder f;
+  f.declare("xwotypeb");
+  f.pick("getwotype", "xwotypeb", lkt::pickWhere("type", "RESURF"));
+  EXPECT_EQ(f.text("xwotypeb"), "RESURF");
+  f.caller("project");
+  f.pick("getwotype", "project.projtype", lkt::pickWhere("type", "RESURF"));
+  EXPECT_EQ(f.text("project.projtype"), "RESURF");
+  f.declare("xwoprio");
+  f.pick("getwoprio", "xwoprio", lkt::pickWhere("priority", "1"));
+  EXPECT_EQ(f.text("xwoprio"), "1");
 }
 
 }  // namespace

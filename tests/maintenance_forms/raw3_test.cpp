@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -52,7 +53,7 @@ struct ItemFolder : lkt::LookupFixture {
     xbase::Cursor& c = session.open(ctx.tablePath("raw"), "rawpop", o);
     c.setFilter(xbase::Predicate::compare("loc", xbase::CompareOp::Eq, xbase::Value::character("MAIN")));
     for (c.first(); !c.eof(); c.skip(1))
-      if (xbase::rtrim(c.text("tagnum")) == tagnum) break;
+      if (xbase::rtrim(c.text("tagnum").bytes) == tagnum) break;
     return c;
   }
   void marker(const char* name) { std::ofstream(app_core::markerPath(folder.str(), name)) << ""; }
@@ -191,6 +192,15 @@ TEST(Raw3, ABlankMaintenanceCodeAsksForItsPickerUnlessNopopk) {
     if (nopopk) f.marker("nopopk");
     f.rawpop();
     f.run([&](maintenance::Raw3& d) {
+      // the box is labelled as the fleet's, beside it on its line
+      auto* fleet = d.findChild<QLabel*>("lblFleet");
+      QWidget* box = d.fields().control("rawpop.vcode")->widget();
+      EXPECT_TRUE(fleet && fleet->text() == "FLEET" && fleet->isVisible());
+      if (fleet) {
+        EXPECT_GT(fleet->mapTo(&d, QPoint(0, 0)).x(), box->mapTo(&d, QPoint(0, 0)).x());
+        EXPECT_NEAR(fleet->mapTo(&d, QPoint(0, fleet->height() / 2)).y(),
+                    box->mapTo(&d, QPoint(0, box->height() / 2)).y(), box->height() / 2);
+      }
       d.fields().control("rawpop.vcode")->entered();
       click(d, "endEditRevert");
     });

@@ -72,7 +72,7 @@ struct Tables {
   std::vector<std::string> names(const char* field = "roadname") {
     std::vector<std::string> out;
     xbase::Cursor& c = *session.selected();
-    for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text(field)));
+    for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text(field).bytes));
     return out;
   }
 };
@@ -256,7 +256,7 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
   ASSERT_GE(flag, 0);
   EXPECT_FALSE(m.setData(m.index(0, flag), "y", Qt::EditRole));
   EXPECT_TRUE(seen.saw("Must be blank, Y or N"));
-  EXPECT_EQ(xbase::rtrim(codes.text("f")), "");
+  EXPECT_EQ(xbase::rtrim(codes.text("f").bytes), "");
   for (const char* ok : {"Y", "N", " "}) EXPECT_TRUE(m.setData(m.index(0, flag), ok, Qt::EditRole)) << ok;
 
   // Typed into the cell: the editor stays until the value is one of the three.
@@ -270,12 +270,12 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
   QTest::keyClick(editor, Qt::Key_Return);
   testsupport::pump();
   EXPECT_TRUE(editor && editor->isVisible());
-  EXPECT_EQ(xbase::rtrim(codes.text("f")), "");
+  EXPECT_EQ(xbase::rtrim(codes.text("f").bytes), "");
   editor->setText("N");
   QTest::keyClick(editor, Qt::Key_Return);
   testsupport::pump();
   EXPECT_FALSE(editor && editor->isVisible());
-  EXPECT_EQ(xbase::rtrim(codes.text("f")), "N");
+  EXPECT_EQ(xbase::rtrim(codes.text("f").bytes), "N");
 }
 
 TEST(Brsmoptb, F5AnywhereGoesToTheWorkSheetDispatcher) {

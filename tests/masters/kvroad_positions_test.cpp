@@ -62,7 +62,7 @@ class KvroadPositions : public testing::Test {
     return qobject_cast<QLineEdit*>(form->fields().control(binding)->widget());
   }
   void press(const char* button) { form->findChild<QPushButton*>(button)->click(); }
-  std::string field(const char* name) const { return xbase::rtrim(form->mainTable()->text(name)); }
+  std::string field(const char* name) const { return xbase::rtrim(form->mainTable()->text(name).bytes); }
   double number(const char* name) const { return form->mainTable()->number(name); }
   void expectAsStored() {
     EXPECT_EQ(number("latitude1"), 0);
@@ -71,7 +71,7 @@ class KvroadPositions : public testing::Test {
     EXPECT_EQ(field("address2"), "");
     EXPECT_EQ(field("roadname"), "OLD RD");
     EXPECT_EQ(field("fromloc"), "");
-    EXPECT_EQ(form->mainTable()->memo("notes"), "first ");
+    EXPECT_EQ(form->mainTable()->memo("notes").bytes, "first ");
     EXPECT_TRUE(form->mainTable()->date("indate").empty());
   }
 
@@ -99,7 +99,7 @@ TEST_F(KvroadPositions, ACaptureWritesPositionDateNoteAndAddressAndRevertGivesAl
   EXPECT_NEAR(number("latitude1"), 41.5, 1e-8);
   EXPECT_NEAR(number("longitude1"), -81.76, 1e-8);
   EXPECT_EQ(form->mainTable()->date("indate"), xbase::Date::fromYmd(2026, 12, 27));
-  EXPECT_EQ(form->mainTable()->memo("notes"), "first GPS FROM COORDINATES ADDED 12/27/2026");
+  EXPECT_EQ(form->mainTable()->memo("notes").bytes, "first GPS FROM COORDINATES ADDED 12/27/2026");
   EXPECT_EQ(field("address"), "120 COUNTY ROAD 5, SPRINGFIELD, OH, USA");
   EXPECT_EQ(field("roadname"), "OLD RD");  // filled: kept
   EXPECT_EQ(field("fromloc"), "120 COUNTY ROAD 5");
@@ -112,7 +112,7 @@ TEST_F(KvroadPositions, ACaptureWritesPositionDateNoteAndAddressAndRevertGivesAl
   EXPECT_EQ(field("address2"), "120 COUNTY ROAD 5, SPRINGFIELD, OH, USA");
   EXPECT_EQ(field("roadname"), "COUNTY ROAD 5");
   EXPECT_EQ(field("toloc"), "120 COUNTY ROAD 5");
-  EXPECT_EQ(form->mainTable()->memo("notes"),
+  EXPECT_EQ(form->mainTable()->memo("notes").bytes,
             "first GPS FROM COORDINATES ADDED 12/27/2026 GPS TO COORDINATES ADDED 12/27/2026");
 
   form->bar()->cmdEdit->click();  // Revert

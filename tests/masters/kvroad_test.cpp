@@ -254,7 +254,7 @@ namespace {
 std::string onDisk(const mtest::FormFixture& f, uint32_t record, const char* field) {
   auto roads = xbase::Cursor::open(xbase::findFileNoCase(f.folder.str(), "rdmast.dbf"));
   roads->gotoRecord(record);
-  return QString::fromStdString(roads->text(field)).trimmed().toStdString();
+  return QString::fromStdString(xbase::toUtf8(roads->text(field))).trimmed().toStdString();
 }
 
 // The copy is committed with a number of its own, so it has no history; from view mode the copy
@@ -277,7 +277,7 @@ TEST_F(KvroadForm, CreateDuplicateRecordFromViewAndFromEditMode) {
   EXPECT_EQ(roads.recordCount(), count + 1);
   EXPECT_EQ(recnum(), 100);
   EXPECT_EQ(counter(), 101);
-  EXPECT_EQ(roads.memo("notes"), "NOTE OF THE SOURCE");
+  EXPECT_EQ(roads.memo("notes").bytes, "NOTE OF THE SOURCE");
   EXPECT_EQ(onDisk(f, count + 1, "recnum"), "100");  // committed already
   EXPECT_EQ(onDisk(f, count + 1, "roadname"), onDisk(f, source, "roadname"));
   form->pageFrame()->setCurrentIndex(1);
@@ -311,13 +311,13 @@ TEST_F(KvroadForm, ADuplicatedHistoryRowIsCurrentAndTheBarReachesACopyThatFollow
   const int rows = grid->rowCountShown();
   ASSERT_GE(rows, 1);
   grid->setCurrentIndex(grid->model()->index(0, 5));
-  const std::string comments = hist.text("comments");
+  const std::string comments = hist.text("comments").bytes;
   grid->gridpop(3);
   ASSERT_EQ(grid->rowCountShown(), rows + 1);
   const int current = grid->currentIndex().row();
   EXPECT_EQ(grid->rowRecno(current), hist.recordCount());  // the new row
   EXPECT_EQ(hist.recno(), hist.recordCount());
-  EXPECT_EQ(hist.text("comments"), comments);
+  EXPECT_EQ(hist.text("comments").bytes, comments);
   EXPECT_EQ(grid->currentIndex().column(), 5);
 
   form->pageFrame()->setCurrentIndex(0);

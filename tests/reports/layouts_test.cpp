@@ -132,7 +132,8 @@ TEST(LogLayouts, TheCheckNamesAColumnTheDataLacks) {
       "layout report\nband detail height=12pt\n"
       "  field x=0 y=0 w=1in h=12pt expr=\"ALLTRIM(cname)+'x'+nosuch\"\n"
       "  field x=0 y=0 w=1in h=12pt expr=\"rdmast.roadname+rdmast.nocolumn\"\n"
-      "  field x=0 y=0 w=1in h=12pt expr=\"other.cname\"\nend\n",
+      "  field x=0 y=0 w=1in h=12pt expr=\"other.cname\"\n"
+      "  field x=0 y=0 w=1in h=12pt expr=\"'each month. Your'+cname\"\nend\n",  // a text names nothing
       "bad.layout");
   auto problems = reports::layoutFieldProblems(l, zlog, {{"rdmast", &rdmast}});
   ASSERT_EQ(problems.size(), 3u);

@@ -21,7 +21,7 @@ using th::S;
 
 std::vector<std::string> lognos(reports::LogReportRun& r) {
   std::vector<std::string> out;
-  for (bool ok = r.first(); ok; ok = r.next()) out.push_back(xbase::rtrim(r.logtemp().text("logno")));
+  for (bool ok = r.first(); ok; ok = r.next()) out.push_back(xbase::rtrim(r.logtemp().text("logno").bytes));
   EXPECT_TRUE(r.logtemp().eof());  // past the last row, as a walk leaves it
   return out;
 }
@@ -110,11 +110,11 @@ TEST(LogReportOrder, RowsCarryTheirKeysAndTheirRoadSection) {
   xbase::Cursor& c = r.logtemp();
   ASSERT_TRUE(r.first());
   for (bool ok = true; ok; ok = r.next()) {
-    if (xbase::rtrim(c.text("logno")) != "5") continue;
-    EXPECT_EQ(xbase::rtrim(c.text("sort1")), "ADAMS");
-    EXPECT_EQ(xbase::rtrim(c.text("sort2")), "20240401");
+    if (xbase::rtrim(c.text("logno").bytes) != "5") continue;
+    EXPECT_EQ(xbase::rtrim(c.text("sort1").bytes), "ADAMS");
+    EXPECT_EQ(xbase::rtrim(c.text("sort2").bytes), "20240401");
     ASSERT_NE(r.rdmast(), nullptr);
-    EXPECT_EQ(xbase::rtrim(r.rdmast()->text("roadname")), "MILL ROAD");
+    EXPECT_EQ(xbase::rtrim(r.rdmast()->text("roadname").bytes), "MILL ROAD");
   }
 }
 

@@ -47,8 +47,8 @@ struct StatusFolder {
     std::vector<Line> out;
     xbase::Cursor& c = t.begfile();
     for (c.first(); !c.eof(); c.skip(1))
-      out.push_back({xbase::rtrim(c.text("billed")), xbase::rtrim(c.text("ad1")), xbase::rtrim(c.text("com2")),
-                     xbase::rtrim(c.text("ad2"))});
+      out.push_back({xbase::rtrim(c.text("billed").bytes), xbase::rtrim(c.text("ad1").bytes), xbase::rtrim(c.text("com2").bytes),
+                     xbase::rtrim(c.text("ad2").bytes)});
     return out;
   }
   std::vector<std::string> classes(const std::vector<Line>& ls, const std::string& wo) {

@@ -47,7 +47,7 @@ struct LogFolder : rftest::SelectionFolders {
   }
   std::string storedOrder() const {
     auto c = th::openRead(data.file("zlogopt.dbf"));
-    return c->first() ? xbase::rtrim(c->text("rptsort")) : std::string();
+    return c->first() ? xbase::rtrim(c->text("rptsort").bytes) : std::string();
   }
 };
 

@@ -69,7 +69,7 @@ class ProgramFolder : public testing::Test {
   static std::string field(const std::string& dbf, const std::string& name) {
     auto c = xbase::Cursor::open(dbf);
     c->first();
-    return c->text(name);
+    return c->text(name).bytes;
   }
 
   // The application over the settings in the folder, shown with its main window active, as the

@@ -139,6 +139,28 @@ TEST_F(StartNotices, ReadOnlyDataFolderIsNamedAsSuch) {
   f->abort();
 }
 
+TEST_F(StartNotices, AProgramFolderThatCannotBeWrittenIsToldAtStart) {
+  for (const bool firstStart : {false, true}) {
+    SCOPED_TRACE(firstStart ? "first start" : "settings file there");
+    fs::remove("control");
+    if (!firstStart) writeFile("control", "cfi C \"data/\"\ncfcompany C \"TEST COUNTY\"\n");
+    fs::create_directories("data");
+    std::vector<uitest::SeenBox> seen;
+    {
+      ReadOnlyFolder readOnly(".");
+      if (!readOnly.ok()) GTEST_SKIP() << "no way to make a read-only folder here";
+      seen = start();
+      app_.reset();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text.toStdString(),
+              "The program folder " + fs::current_path().string() +
+                  " cannot be written: the settings, saved filters, favorites and PDF files of this workstation "
+                  "cannot be saved there.");
+    EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+  }
+}
+
 TEST_F(StartNotices, DataLocationThatDoesNotExistIsKeptOnlyWhenTheUserSaysSo) {
   writeFile("control", "cfi C \"data/\"\ncfcompany C \"TEST COUNTY\"\n");
   makeOneRecordTable("data", "znumber", {{"logno", "0000000100"}, {"lstwonum", "WO-00017"}});

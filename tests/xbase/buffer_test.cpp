@@ -53,7 +53,9 @@ TEST_P(TwoSessions, SecondCommitReportsTheConflictAndTheFirstValueStands) {
   a.replace("name", Value::character("FIRST"));
   b.replace("name", Value::character("SECOND"));
   b.replaceText("notes", "second's memo");
+  EXPECT_FALSE(b.changedElsewhere());
   one.commitAll();
+  EXPECT_TRUE(b.changedElsewhere());  // what the commit is about to find, told beforehand
   try {
     two.commitAll();
     FAIL() << "no conflict reported";
@@ -64,10 +66,10 @@ TEST_P(TwoSessions, SecondCommitReportsTheConflictAndTheFirstValueStands) {
   EXPECT_TRUE(b.hasPendingChanges());
   auto check = Cursor::open(path);
   ASSERT_TRUE(check->gotoRecord(2));
-  EXPECT_EQ(rtrim(check->text("name")), "FIRST");
-  EXPECT_EQ(check->memo("notes"), "memo 2");
+  EXPECT_EQ(rtrim(check->text("name").bytes), "FIRST");
+  EXPECT_EQ(check->memo("notes").bytes, "memo 2");
   b.revert();
-  EXPECT_EQ(rtrim(b.text("name")), "FIRST");
+  EXPECT_EQ(rtrim(b.text("name").bytes), "FIRST");
 }
 
 TEST_P(TwoSessions, AfterAConflictRebasingWritesOverTheOtherWorkstationsChange) {
@@ -83,12 +85,13 @@ TEST_P(TwoSessions, AfterAConflictRebasingWritesOverTheOtherWorkstationsChange) 
   b->commit();
   EXPECT_THROW(a->commit(), XbaseError);
   a->rebasePending();
+  EXPECT_FALSE(a->changedElsewhere());
   a->commit();
   auto check = Cursor::open(path);
   ASSERT_TRUE(check->gotoRecord(2));
-  EXPECT_EQ(rtrim(check->text("name")), "R2");  // the whole record as this edit had it
+  EXPECT_EQ(rtrim(check->text("name").bytes), "R2");  // the whole record as this edit had it
   EXPECT_EQ(check->number("qty"), 7);
-  EXPECT_EQ(check->memo("notes"), "a's memo");
+  EXPECT_EQ(check->memo("notes").bytes, "a's memo");
 }
 
 TEST_P(TwoSessions, AMemoChangedElsewhereInItsOwnBlocksIsAConflict) {
@@ -99,9 +102,10 @@ TEST_P(TwoSessions, AMemoChangedElsewhereInItsOwnBlocksIsAConflict) {
   a->replaceText("notes", "memo A");  // fits the old blocks: the record bytes do not change
   b->replaceText("notes", "memo B");
   a->commit();
+  EXPECT_TRUE(b->changedElsewhere());
   EXPECT_THROW(b->commit(), XbaseError);
   auto check = Cursor::open(path);
-  EXPECT_EQ(check->memo("notes"), "memo A");
+  EXPECT_EQ(check->memo("notes").bytes, "memo A");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TwoSessions, ::testing::Values(Buffering::Row, Buffering::Table),
@@ -114,7 +118,7 @@ TEST(Buffering, UnbufferedReplaceKeepsAnotherWorkstationsChangeToOtherFields) {
   b->replace("qty", Value::numeric(7));  // a still shows the old image
   a->replace("name", Value::character("MINE"));
   auto check = Cursor::open(path);
-  EXPECT_EQ(rtrim(check->text("name")), "MINE");
+  EXPECT_EQ(rtrim(check->text("name").bytes), "MINE");
   EXPECT_DOUBLE_EQ(check->number("qty"), 7);
 }
 
@@ -150,14 +154,14 @@ TEST(Buffering, RevertDiscardsEveryChangeAppendedRecordsIncluded) {
   EXPECT_EQ(a->recno(), 4u);
   EXPECT_EQ(a->recordCount(), 4u);
   std::vector<std::string> seen;  // the cursor itself sees its pending records
-  for (bool ok = a->first(); ok; ok = a->skip()) seen.push_back(rtrim(a->text("name")));
+  for (bool ok = a->first(); ok; ok = a->skip()) seen.push_back(rtrim(a->text("name").bytes));
   EXPECT_EQ(seen, (std::vector<std::string>{"EDITED", "R2", "", ""}));
   EXPECT_EQ(readAll(path), before);  // nothing reached the file
   a->revert();
   EXPECT_FALSE(a->hasPendingChanges());
   EXPECT_EQ(a->recordCount(), 2u);
   ASSERT_TRUE(a->gotoRecord(1));
-  EXPECT_EQ(rtrim(a->text("name")), "R1");
+  EXPECT_EQ(rtrim(a->text("name").bytes), "R1");
   EXPECT_EQ(readAll(path), before);
 }
 
@@ -190,10 +194,10 @@ TEST(Buffering, AppendedRecordTakesItsFinalNumberAtCommit) {
   EXPECT_EQ(a->recordCount(), 6u);
   auto check = Cursor::open(path);
   ASSERT_TRUE(check->gotoRecord(6));
-  EXPECT_EQ(rtrim(check->text("name")), "MINE");
-  EXPECT_EQ(check->memo("notes"), "my memo");
+  EXPECT_EQ(rtrim(check->text("name").bytes), "MINE");
+  EXPECT_EQ(check->memo("notes").bytes, "my memo");
   ASSERT_TRUE(check->gotoRecord(4));
-  EXPECT_EQ(rtrim(check->text("name")), "");
+  EXPECT_EQ(rtrim(check->text("name").bytes), "");
 }
 
 TEST(Buffering, RowBufferCommitsWhenThePointerMoves) {
@@ -204,11 +208,11 @@ TEST(Buffering, RowBufferCommitsWhenThePointerMoves) {
   ASSERT_TRUE(a->first());
   a->replace("name", Value::character("MOVED"));
   ASSERT_TRUE(check->first());
-  EXPECT_EQ(rtrim(check->text("name")), "R1");
+  EXPECT_EQ(rtrim(check->text("name").bytes), "R1");
   ASSERT_TRUE(a->skip());
   EXPECT_FALSE(a->hasPendingChanges());
   ASSERT_TRUE(check->first());
-  EXPECT_EQ(rtrim(check->text("name")), "MOVED");
+  EXPECT_EQ(rtrim(check->text("name").bytes), "MOVED");
 }
 
 TEST(Buffering, RowBufferedAppendsEachCommitOnlyTheirOwnFieldsAndMemos) {
@@ -234,9 +238,9 @@ TEST(Buffering, RowBufferedAppendsEachCommitOnlyTheirOwnFieldsAndMemos) {
   for (const auto& c : cases) {
     if (c.revert) continue;
     ASSERT_TRUE(check->gotoRecord(++r)) << c.name;
-    EXPECT_EQ(rtrim(check->text("name")), c.name);
-    EXPECT_EQ(check->memo("notes"), c.memo ? c.memo : "") << c.name;
-    EXPECT_EQ(rtrim(check->text("qty")), "") << c.name;
+    EXPECT_EQ(rtrim(check->text("name").bytes), c.name);
+    EXPECT_EQ(check->memo("notes").bytes, c.memo ? c.memo : "") << c.name;
+    EXPECT_EQ(rtrim(check->text("qty").bytes), "") << c.name;
   }
   EXPECT_EQ(check->recordCount(), r);
 }
@@ -261,7 +265,7 @@ TEST(Buffering, RecordLockedElsewhereIsReportedAndNothingWritten) {
   holder->unlockAll();
   a->commit();
   ASSERT_TRUE(holder->first());
-  EXPECT_EQ(rtrim(holder->text("name")), "X");
+  EXPECT_EQ(rtrim(holder->text("name").bytes), "X");
 }
 
 TEST(Buffering, ASessionCommitsAllItsCursorsOrNoneOfThem) {
@@ -289,7 +293,7 @@ TEST(Buffering, ASessionCommitsAllItsCursorsOrNoneOfThem) {
   EXPECT_EQ(log.recno(), 3u);
   auto check = Cursor::open(path);
   ASSERT_TRUE(check->gotoRecord(3));
-  EXPECT_EQ(rtrim(check->text("name")), "CALL");
+  EXPECT_EQ(rtrim(check->text("name").bytes), "CALL");
 }
 
 TEST(Buffering, TheRecordBeingFilledReadsBackEveryChangeAtOnce) {
@@ -304,7 +308,7 @@ TEST(Buffering, TheRecordBeingFilledReadsBackEveryChangeAtOnce) {
       if (append) a->appendBlank();
       else ASSERT_TRUE(a->gotoRecord(1));
       a->replace("name", Value::character("FILLED"));
-      EXPECT_EQ(rtrim(a->text("name")), "FILLED");
+      EXPECT_EQ(rtrim(a->text("name").bytes), "FILLED");
       a->replace("qty", Value::numeric(42));
       EXPECT_DOUBLE_EQ(a->number("qty"), 42);
       EXPECT_EQ(rtrim(a->get("name").text), "FILLED");  // the earlier field still shows
@@ -312,7 +316,7 @@ TEST(Buffering, TheRecordBeingFilledReadsBackEveryChangeAtOnce) {
       EXPECT_THROW(a->replace("qty", Value::numeric(1e9)), XbaseError);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->record()), filled.size()), filled);
       a->replaceText("notes", "filled memo");
-      EXPECT_EQ(a->memo("notes"), "filled memo");
+      EXPECT_EQ(a->memo("notes").bytes, "filled memo");
       a->setFilter(Predicate::compare("name", CompareOp::Eq, Value::character("FILLED")));
       EXPECT_TRUE(a->visible());
       a->clearFilter();
@@ -326,8 +330,8 @@ TEST(Buffering, TheRecordBeingFilledReadsBackEveryChangeAtOnce) {
       ASSERT_TRUE(checkBytes->gotoRecord(r));
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->record()), filled.size()),
                 std::string(reinterpret_cast<const char*>(checkBytes->record()), filled.size()));
-      EXPECT_EQ(rtrim(checkBytes->text("name")), "KEPT");
-      EXPECT_EQ(checkBytes->memo("notes"), "filled memo");
+      EXPECT_EQ(rtrim(checkBytes->text("name").bytes), "KEPT");
+      EXPECT_EQ(checkBytes->memo("notes").bytes, "filled memo");
     }
   }
 }
@@ -365,15 +369,15 @@ TEST(Buffering, AFailedCommitLeavesThePendingRecordAsItWasAndALaterCommitSavesIt
       ASSERT_TRUE(a->gotoRecord(r));
     }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->record()), image.size()), image);
-    EXPECT_EQ(a->memo("notes"), std::string(300, 'm'));
+    EXPECT_EQ(a->memo("notes").bytes, std::string(300, 'm'));
     a->commit();
     auto check = Cursor::open(path);
     EXPECT_EQ(check->recordCount(), c.append ? 3u : 2u);
     ASSERT_TRUE(check->gotoRecord(c.append ? 3 : 2));
-    EXPECT_EQ(rtrim(check->text("name")), "SAVED");
-    EXPECT_EQ(check->memo("notes"), std::string(300, 'm'));
+    EXPECT_EQ(rtrim(check->text("name").bytes), "SAVED");
+    EXPECT_EQ(check->memo("notes").bytes, std::string(300, 'm'));
     ASSERT_TRUE(check->gotoRecord(1));
-    EXPECT_EQ(check->memo("notes"), "memo 1");
+    EXPECT_EQ(check->memo("notes").bytes, "memo 1");
   }
 }
 
@@ -426,6 +430,6 @@ TEST(Buffering, HeldBackAppendsThatCannotBeWrittenAreNeitherLostNorWrittenTwice)
   ASSERT_EQ(check->recordCount(), saved);
   for (uint32_t r = 1; r <= saved; ++r) {
     ASSERT_TRUE(check->gotoRecord(r));
-    ASSERT_EQ(rtrim(check->text("name")), "N" + std::to_string(r));
+    ASSERT_EQ(rtrim(check->text("name").bytes), "N" + std::to_string(r));
   }
 }

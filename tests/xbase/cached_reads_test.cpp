@@ -142,7 +142,7 @@ TEST(CachedReads, SharedCursorSeesAnotherProcesssWriteOnItsNextOperation) {
   EXPECT_EQ(c->number("qty"), 9999);
   EXPECT_EQ(c->recordCount(), uint32_t(kRecords + 1));
   c->skip(-1);
-  EXPECT_EQ(c->text("name"), keyOf(kRecords - 1));
+  EXPECT_EQ(c->text("name").bytes, keyOf(kRecords - 1));
 }
 
 // The record slots' index against a plain map through a long run of inserts and erases on a

@@ -53,8 +53,8 @@ std::vector<std::string> contents(Cursor& c) {
   std::vector<std::string> out;
   for (uint32_t r = 1; r <= c.recordCount(); ++r) {
     if (!c.gotoRecord(r)) break;
-    out.push_back((c.deleted() ? "*" : " ") + rtrim(c.text("name")) + "|" + std::to_string(c.number("qty")) + "|" +
-                  c.memo("notes"));
+    out.push_back((c.deleted() ? "*" : " ") + rtrim(c.text("name").bytes) + "|" + std::to_string(c.number("qty")) + "|" +
+                  c.memo("notes").bytes);
   }
   return out;
 }

@@ -125,9 +125,9 @@ TEST(Crash, KilledWriterLeavesCommittedRecordsIntact) {
     for (uint32_t r = 1; r <= count; ++r) {
       ASSERT_TRUE(c->gotoRecord(r));
       if (r > acked) continue;  // the step in flight may or may not have landed
-      ASSERT_EQ(rtrim(c->text("name")), "N" + std::to_string(r)) << "round " << round << " record " << r;
+      ASSERT_EQ(rtrim(c->text("name").bytes), "N" + std::to_string(r)) << "round " << round << " record " << r;
       EXPECT_DOUBLE_EQ(c->number("qty"), r);
-      std::string memo = c->memo("notes");
+      std::string memo = c->memo("notes").bytes;
       bool rewritten = r % 5 == 0 && 2 * r <= acked, inFlight = r % 5 == 0 && 2 * r == acked + 1;
       std::string want = r % 3 == 0 ? "" : memoText(r, 0);
       if (rewritten) want = memoText(r, 1);
@@ -161,8 +161,8 @@ TEST(Crash, LeftoversPastTheCountNeverShowThroughHeldBackAppends) {
   ASSERT_TRUE(c->skip(130));
   ASSERT_TRUE(c->skip());
   EXPECT_EQ(c->recno(), 132u);
-  EXPECT_EQ(rtrim(c->text("a")), "");
+  EXPECT_EQ(rtrim(c->text("a").bytes), "");
   c->pack();
   ASSERT_TRUE(c->gotoRecord(132));
-  EXPECT_EQ(rtrim(c->text("a")), "");
+  EXPECT_EQ(rtrim(c->text("a").bytes), "");
 }

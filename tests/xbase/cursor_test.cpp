@@ -68,7 +68,7 @@ TEST(Cursor, GotoIsPhysicalAndEmptyViewsAreBofAndEof) {
   EXPECT_FALSE(c->gotoRecord(0));
   EXPECT_FALSE(c->gotoRecord(4));
   EXPECT_EQ(c->recno(), 2u);  // a refused goto leaves the pointer alone
-  EXPECT_EQ(c->text("name"), "R2    ");
+  EXPECT_EQ(c->text("name").bytes, "R2    ");
 
   TempFolder dir2;
   for (auto deleted : {std::vector<int>{}, std::vector<int>{1, 2}}) {
@@ -79,7 +79,7 @@ TEST(Cursor, GotoIsPhysicalAndEmptyViewsAreBofAndEof) {
     EXPECT_EQ(e->recno(), e->recordCount() + 1);
     EXPECT_FALSE(e->skip());
     EXPECT_FALSE(e->skip(-1));
-    EXPECT_EQ(e->text("name"), "      ");  // the blank record at eof
+    EXPECT_EQ(e->text("name").bytes, "      ");  // the blank record at eof
   }
 }
 
@@ -94,7 +94,7 @@ TEST(Cursor, FiltersUseWholeStringEqualityAndUpperCase) {
   auto names = [&](const Predicate& p) {
     std::string out;
     c->setFilter(p);
-    for (bool ok = c->first(); ok; ok = c->skip()) out += rtrim(c->text("name")) + ",";
+    for (bool ok = c->first(); ok; ok = c->skip()) out += rtrim(c->text("name").bytes) + ",";
     c->clearFilter();
     return out;
   };
@@ -139,7 +139,7 @@ TEST(Cursor, FieldsByNameAndValuesThatDoNotFit) {
   EXPECT_THROW(c->replace("qty", Value::character("12")), XbaseError);
   EXPECT_THROW(c->get("missing"), XbaseError);
   c->replace("name", Value::character("TOOLONGNAME"));
-  EXPECT_EQ(c->text("name"), "TOOLON");
+  EXPECT_EQ(c->text("name").bytes, "TOOLON");
   auto fresh = Cursor::open(dir.file("t.dbf"));
   ASSERT_TRUE(fresh->first());
   EXPECT_DOUBLE_EQ(fresh->number("qty"), 42);  // the refused values wrote nothing
@@ -155,7 +155,7 @@ TEST(Cursor, SeveralCursorsOnOneTableHaveTheirOwnPointers) {
   a->replace("name", Value::character("CHANGE"));
   EXPECT_EQ(b->recno(), 4u);
   ASSERT_TRUE(b->gotoRecord(2));
-  EXPECT_EQ(b->text("name"), "CHANGE");
+  EXPECT_EQ(b->text("name").bytes, "CHANGE");
   b->appendBlank();
   EXPECT_EQ(b->recno(), 5u);
   EXPECT_EQ(a->recordCount(), 5u);
@@ -174,7 +174,7 @@ TEST(Cursor, FilesAreFoundRegardlessOfCaseAndCreatedLowerCase) {
   ASSERT_TRUE(c->first());
   c->replaceText("notes", "found");
   EXPECT_EQ(c->alias(), "zlog");
-  EXPECT_EQ(c->memo("notes"), "found");
+  EXPECT_EQ(c->memo("notes").bytes, "found");
   EXPECT_THROW(Cursor::open(dir.file("other.dbf")), XbaseError);
 }
 
@@ -236,4 +236,22 @@ TEST(DataSession, ClosingARelatedCursorLeavesTheParentsOtherRelations) {
   EXPECT_EQ(two.recno(), 3u);
   ASSERT_TRUE(parent.skip());
   EXPECT_EQ(two.recno(), 1u);
+}
+
+TEST(Cursor, TextCarriesItsCodePageAndAnotherTablesTextIsReEncoded) {
+  TempFolder dir;
+  CreateOptions cp850;
+  cp850.codePage = CodePage::Cp850;
+  auto dos = Cursor::create(dir.file("dos.dbf"), smallSchema(), cp850);
+  auto win = Cursor::open(makeTable(dir, 1, {}));
+  dos->appendBlank();
+  dos->replaceText("name", std::string("\x82t\x82"));  // "été" in 850
+  dos->replaceText("notes", std::string("\x81"));     // "ü"
+  EXPECT_EQ(toUtf8(dos->text("name")), "\xC3\xA9t\xC3\xA9   ");
+  EXPECT_EQ(toUtf8(dos->memo("notes")), "\xC3\xBC");
+  win->first();
+  win->replaceText("name", dos->text("name"));
+  win->replaceText("notes", dos->memo("notes"));
+  EXPECT_EQ(win->text("name").bytes, "\xE9t\xE9   ");  // the same letters in 1252
+  EXPECT_EQ(win->memo("notes").bytes, "\xFC");
 }

@@ -77,9 +77,9 @@ TEST(DamagedFiles, MemoDamageIsReportedWhenTheMemoIsRead) {
   writeAll(path, dbf);
   auto c = Cursor::open(path);
   ASSERT_TRUE(c->gotoRecord(2));
-  EXPECT_EQ(c->text("logno").substr(0, 6), "000101");  // the rest of the record reads
+  EXPECT_EQ(c->text("logno").bytes.substr(0, 6), "000101");  // the rest of the record reads
   try {
-    c->memo("notes");
+    c->memo("notes").bytes;
     FAIL();
   } catch (const XbaseError& e) {
     EXPECT_EQ(e.code(), ErrorCode::Corrupt);

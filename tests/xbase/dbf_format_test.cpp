@@ -212,14 +212,14 @@ TEST(DbfFormat, CodePageMarkIsKeptAndAMissingMarkReadsAs1252) {
   EXPECT_EQ(uint8_t(bytes[0]), 0xF5);
   auto c = Cursor::open(path);
   ASSERT_TRUE(c->first());
-  EXPECT_EQ(c->text("twp"), "XYZ");
+  EXPECT_EQ(c->text("twp").bytes, "XYZ");
 }
 
 TEST(DbfFormat, OlderLevelOffsetsComeFromFieldLengths) {
   // roads.dbf stores 0 as every field offset; values land right only if offsets are computed.
   auto c = Cursor::open(peerFixture("roads.dbf"), {}, readOnlyOpen());
   ASSERT_TRUE(c->first());
-  EXPECT_EQ(rtrim(c->text("roadname")), "RD ELM LAKE");
+  EXPECT_EQ(rtrim(c->text("roadname").bytes), "RD ELM LAKE");
   EXPECT_DOUBLE_EQ(c->number("beglog"), 44.0876);
   EXPECT_EQ(c->date("indate"), Date::fromYmd(2004, 9, 13));
 }

@@ -100,7 +100,7 @@ TEST(DeferredReads, AColdMoveMakesNoReadCallUntilAFieldIsRead) {
       EXPECT_EQ(fileCallsMade() - before, markRead ? uint64_t(m.hiding) : 0u) << o.name << ", " << m.name;
       before = fileCallsMade();
       EXPECT_EQ(c->number("qty"), m.qty) << o.name << ", " << m.name;
-      EXPECT_EQ(c->text("name"), keyOf(m.qty)) << o.name << ", " << m.name;
+      EXPECT_EQ(c->text("name").bytes, keyOf(m.qty)) << o.name << ", " << m.name;
       EXPECT_EQ(fileCallsMade() - before, shared && !markRead ? 1u : 0u) << o.name << ", " << m.name;
     }
   }
@@ -150,7 +150,7 @@ TEST(DeferredReads, WhatReliesOnTheCurrentImageKeepsItsMeaning) {
          c.commit();
          other.gotoRecord(6);
          EXPECT_EQ(other.number("qty"), 600);  // kept, not written back as it was at the move
-         EXPECT_EQ(rtrim(other.text("name")), "EDIT");
+         EXPECT_EQ(rtrim(other.text("name").bytes), "EDIT");
        }},
       {"a lock shows the record as it is now", OpenOptions{},
        [&](Cursor& c, Cursor& other) {

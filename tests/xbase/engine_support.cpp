@@ -70,7 +70,7 @@ std::string normalised(xbase::Cursor& c, const xbase::FieldDef& f) {
     case FieldType::Character:
       return "s" + hex(stripRight(raw));
     case FieldType::Memo: case FieldType::General: case FieldType::Picture:
-      return "s" + hex(stripRight(c.memo(f)));
+      return "s" + hex(stripRight(c.memoBytes(f)));
     case FieldType::Numeric: case FieldType::Float:
       return blank() ? "n" : fmt8(c.number(f.name));
     case FieldType::Integer: case FieldType::Currency: case FieldType::Double:

@@ -31,7 +31,7 @@ class TestRecord : public RecordSource {
   uint8_t* bytes() { return reinterpret_cast<uint8_t*>(rec_.data()); }
   const TableSchema& schema() const override { return schema_; }
   const uint8_t* record() const override { return reinterpret_cast<const uint8_t*>(rec_.data()); }
-  std::string memo(const FieldDef& f) const override { return f.name == "NOTES" ? memoText : std::string(); }
+  std::string memoBytes(const FieldDef& f) const override { return f.name == "NOTES" ? memoText : std::string(); }
   uint32_t recno() const override { return 42; }
   const RecordSource* related(std::string_view alias) const override {
     return alias == "RDMAST" ? other : nullptr;

@@ -119,3 +119,20 @@ TEST(Value, DatesWriteAsEightDigitsOrEightBlanks) {
   for (const auto& c : cases) EXPECT_EQ(Date::fromYmd(c.y, c.m, c.d).dtos(), c.text) << c.text;
   EXPECT_EQ(Date{}.dtos(), "        ");
 }
+
+TEST(Field, ContentsThatReadAsNoValueOfTheirFieldAreNamed) {
+  TableSchema schema({FieldDef::date("d"), FieldDef::numeric("n", 8, 2), FieldDef::logical("l")}, TableVariant::Legacy);
+  struct Case { int field; std::string bytes; bool readable; } cases[] = {
+      {0, "20240229", true},  {0, "        ", true},  {0, "00000000", true}, {0, "20230229", false},
+      {0, "2024-1-5", false}, {0, "20241301", false}, {1, "   -1.50", true},  {1, "        ", true},
+      {1, "     12.", true},  {1, "  12a.50", false}, {1, "1.2.3   ", false}, {1, "********", false},
+      {1, std::string(8, '\0'), false},               {2, "T", true},         {2, "?", true},
+      {2, " ", true},         {2, "x", false},        {2, std::string(1, '\0'), false},
+  };
+  for (const auto& c : cases) {
+    std::string rec = schema.blankRecord();
+    const FieldDef& f = schema.field(size_t(c.field));
+    rec.replace(f.offset, f.length, c.bytes);
+    EXPECT_EQ(fieldContentFault(f, reinterpret_cast<const uint8_t*>(rec.data())).empty(), c.readable) << c.bytes;
+  }
+}

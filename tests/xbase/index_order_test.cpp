@@ -36,7 +36,7 @@ std::string makeIndexed(const TempFolder& dir, TableVariant v = TableVariant::Le
 
 std::string walk(Cursor& c, bool backwards = false) {
   std::string out;
-  for (bool ok = backwards ? c.last() : c.first(); ok; ok = c.skip(backwards ? -1 : 1)) out += rtrim(c.text("name")) + ",";
+  for (bool ok = backwards ? c.last() : c.first(); ok; ok = c.skip(backwards ? -1 : 1)) out += rtrim(c.text("name").bytes) + ",";
   return out;
 }
 
@@ -59,12 +59,12 @@ TEST(IndexOrder, WalksSkipDeletedAndFilteredRecordsInBothDirections) {
   ASSERT_TRUE(c->first());
   EXPECT_FALSE(c->skip(-1));
   EXPECT_TRUE(c->bof());
-  EXPECT_EQ(rtrim(c->text("name")), "C");
+  EXPECT_EQ(rtrim(c->text("name").bytes), "C");
   c->clearFilter();
   c->setOrder("name");
   ASSERT_TRUE(c->gotoRecord(1));  // B: the walk goes on from there
   ASSERT_TRUE(c->skip());
-  EXPECT_EQ(rtrim(c->text("name")), "C");
+  EXPECT_EQ(rtrim(c->text("name").bytes), "C");
   c->setOrder("");
   EXPECT_EQ(walk(*c), "B,a,A,C,");
   EXPECT_THROW(c->setOrder("nosuch"), XbaseError);
@@ -96,7 +96,7 @@ TEST(IndexOrder, SeekUsesWholeStringEqualityAndNearestStopsAfter) {
   for (const auto& k : cases) {
     EXPECT_EQ(c->seek(Value::character(k.key), k.nearest), k.found) << k.key;
     if (k.at) {
-      EXPECT_EQ(rtrim(c->text("name")), k.at) << k.key;
+      EXPECT_EQ(rtrim(c->text("name").bytes), k.at) << k.key;
     } else {
       EXPECT_TRUE(c->eof()) << k.key;
     }
@@ -108,7 +108,7 @@ TEST(IndexOrder, SeekUsesWholeStringEqualityAndNearestStopsAfter) {
   EXPECT_EQ(c->recno(), 4u);
   c->setOrder("qtyd");
   ASSERT_TRUE(c->seek(Value::numeric(4)));
-  EXPECT_EQ(rtrim(c->text("name")), "C");
+  EXPECT_EQ(rtrim(c->text("name").bytes), "C");
   c->setOrder("");
   EXPECT_THROW(c->seek(Value::character("A")), XbaseError);
 }

@@ -71,9 +71,9 @@ TEST(Memo, CursorRewritesKeepOrMoveBlocksAndOtherRecordsStayIntact) {
   c.reset();
   auto r = Cursor::open(dir.file("t.dbf"));
   ASSERT_TRUE(r->gotoRecord(1));
-  EXPECT_EQ(r->memo("notes"), std::string(500, 'z'));
+  EXPECT_EQ(r->memo("notes").bytes, std::string(500, 'z'));
   ASSERT_TRUE(r->gotoRecord(2));
-  EXPECT_EQ(r->memo("notes"), "neighbour");
+  EXPECT_EQ(r->memo("notes").bytes, "neighbour");
 }
 
 TEST(FptFile, AnExclusiveOpenWritesAppendedMemosInOneRunThatReadsAndRewritesSee) {

@@ -88,7 +88,7 @@ TEST(Ordinals, AKeyScopeHoldsExactlyTheEntriesWithinItsBounds) {
     hi.resize(15, ' ');
     c->setShowDeleted(true);
     for (bool ok = c->first(); ok; ok = c->skip(1)) {
-      std::string v = c->text("lname");
+      std::string v = c->text("lname").bytes;
       if (v >= lo && v <= hi) ++want;
     }
     c->setShowDeleted(false);
@@ -127,7 +127,7 @@ TEST(Ordinals, ATwinMovesAloneAndCountsAgainAfterAnotherOpenWrites) {
   EXPECT_NE(twin->indexGeneration(), gen);
   EXPECT_EQ(twin->keyCount(), before + 1);
   ASSERT_TRUE(twin->gotoOrdinal(0));
-  EXPECT_EQ(twin->text("lname"), "AAA FIRST      ");
+  EXPECT_EQ(twin->text("lname").bytes, "AAA FIRST      ");
 }
 
 TEST(Ordinals, ADamagedIndexGivesAnErrorNeverACrash) {

@@ -38,7 +38,7 @@ std::string makeLog(const TempFolder& dir, int n, std::vector<int> deleted) {
 
 std::vector<std::string> names(Cursor& c) {
   std::vector<std::string> out;
-  for (bool ok = c.first(); ok; ok = c.skip()) out.push_back(rtrim(c.text("name")));
+  for (bool ok = c.first(); ok; ok = c.skip()) out.push_back(rtrim(c.text("name").bytes));
   return out;
 }
 
@@ -66,7 +66,7 @@ TEST(TableOps, PackRemovesDeletedRecordsAndKeepsEveryOtherRecordAndMemo) {
   c->setShowDeleted(true);
   EXPECT_EQ(names(*c), (std::vector<std::string>{"R1", "R3", "R4", "R6"}));
   ASSERT_TRUE(c->gotoRecord(3));
-  EXPECT_EQ(c->memo("notes"), std::string(200, 'e'));
+  EXPECT_EQ(c->memo("notes").bytes, std::string(200, 'e'));
   EXPECT_DOUBLE_EQ(c->number("qty"), 6);
   EXPECT_LT(fs::file_size(dir.file("log.fpt")), memoBefore);
   EXPECT_TRUE(Cursor::inUse(path));  // the packed files are still held exclusively
@@ -91,7 +91,7 @@ TEST(TableOps, ZapEmptiesTableAndMemoFile) {
   c.reset();
   auto r = Cursor::open(path);
   ASSERT_TRUE(r->first());
-  EXPECT_EQ(r->memo("notes"), "after zap");
+  EXPECT_EQ(r->memo("notes").bytes, "after zap");
   EXPECT_EQ(r->recordCount(), 1u);
 }
 
@@ -121,7 +121,7 @@ TEST(TableOps, CopyToEitherVariantTakesVisibleRecordsChosenFieldsAndMemos) {
   EXPECT_EQ(old->schema().field(0).name, "NOTES");
   EXPECT_EQ(names(*old), (std::vector<std::string>{"R1", "R2", "R5"}));
   ASSERT_TRUE(old->gotoRecord(3));
-  EXPECT_EQ(old->memo("notes"), std::string(250, 'f'));
+  EXPECT_EQ(old->memo("notes").bytes, std::string(250, 'f'));
   EXPECT_EQ(old->date("day"), Date::fromYmd(2024, 1, 5));
   old.reset();
   c->copyTo(dir.file("cur.dbf"), TableVariant::Current);
@@ -145,11 +145,11 @@ TEST(TableOps, AppendFromTakesFieldsByNameAndRefusesValuesThatDoNotFit) {
                             createAs(TableVariant::Legacy));
   EXPECT_EQ(dst->appendFrom(*src), 2u);  // the deleted record stays behind
   ASSERT_TRUE(dst->first());
-  EXPECT_EQ(dst->text("name"), "R1");
+  EXPECT_EQ(dst->text("name").bytes, "R1");
   EXPECT_DOUBLE_EQ(dst->number("qty"), 1.5);
-  EXPECT_EQ(dst->text("extra"), "   ");
-  EXPECT_EQ(dst->text("day"), "20240101");
-  EXPECT_EQ(dst->memo("notes"), std::string(50, 'b'));
+  EXPECT_EQ(dst->text("extra").bytes, "   ");
+  EXPECT_EQ(dst->text("day").bytes, "20240101");
+  EXPECT_EQ(dst->memo("notes").bytes, std::string(50, 'b'));
   ASSERT_TRUE(dst->skip());
   EXPECT_DOUBLE_EQ(dst->number("qty"), 4.5);
 
@@ -173,26 +173,28 @@ TEST(TableOps, AnInterruptedInstallationIsFinishedByTheNextOpenOrIgnoredBeforeIt
     auto c = Cursor::open(path);
     c->copyTo(dir.file("new.dbf"), TableVariant::Current);
   }
-  // As a pack killed after its marker: new files under temporary names, the marker durable.
-  fs::rename(dir.file("new.dbf"), dir.file("log.dbf.new~"));
-  fs::rename(dir.file("new.fpt"), dir.file("log.fpt.new~"));
   {
     auto w = Cursor::open(path, {}, exclusiveOpen());
     ASSERT_TRUE(w->first());
     w->deleteRecord();  // the old table differs from the new files
   }
+  // As a pack killed after its marker: new files under temporary names, the marker durable.
+  fs::rename(dir.file("new.dbf"), dir.file("log.dbf.new~"));
+  fs::rename(dir.file("new.fpt"), dir.file("log.fpt.new~"));
   auto marker = [&](bool complete) {
     writeAll(swapMarkerPath(path), "R\t" + dir.file("log.fpt.new~") + "\t" + dir.file("log.fpt") + "\nR\t" +
                                        dir.file("log.dbf.new~") + "\t" + path + "\n" + (complete ? "end\n" : ""));
   };
   marker(false);  // a marker cut short was never made durable: the old files stand
-  EXPECT_EQ(names(*Cursor::open(path)), (std::vector<std::string>{"R2"}));
+  OpenOptions readOnly;
+  readOnly.readOnly = true;  // a reader leaves the new files to the next writer
+  EXPECT_EQ(names(*Cursor::open(path, {}, readOnly)), (std::vector<std::string>{"R2"}));
   EXPECT_FALSE(fs::exists(swapMarkerPath(path)));
   marker(true);
   auto c = Cursor::open(path);
   EXPECT_EQ(names(*c), (std::vector<std::string>{"R1", "R2"}));
   ASSERT_TRUE(c->first());
-  EXPECT_EQ(c->memo("notes"), std::string(50, 'b'));
+  EXPECT_EQ(c->memo("notes").bytes, std::string(50, 'b'));
   EXPECT_FALSE(fs::exists(swapMarkerPath(path)));
 }
 

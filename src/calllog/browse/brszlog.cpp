@@ -20,7 +20,7 @@ namespace calllog {
 namespace {
 
 formbase::DialogSpec dialogSpec(const std::string& dataFolder) {
-  return logBrowseSpec({"brszlog", "Select Records to Display and Sort Order", "Callward File Filter", "&Browse"},
+  return logBrowseSpec({"brszlog", "Select Records to Display and Sort Order", "Callward File Filter", "&Browse", "From", "To"},
                        LogBounds::browseDefaults(), dataFolder, data::logBrowseSortOrders());
 }
 
@@ -39,7 +39,7 @@ bool BrszlogForm::load() {
     zlog.setOrder("date1");
     zlog.first();
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return false;
   }
   return RptForm::load();
@@ -61,7 +61,9 @@ void BrszlogForm::continueStep() {
   xbase::Cursor& zlog = log();
   zlog.revert();
   browseLog(zlog, bounds, sortLabel());
-  auto* w = new formbase::BrowseWindow(zlog, formbase::everyField(zlog), QStringLiteral("Callward File"), kLogBrowseLayout,
+  std::vector<formbase::BrowseColumn> columns = formbase::everyField(zlog);
+  for (formbase::BrowseColumn& c : columns) c.heading = logFieldCaption(c.field);
+  auto* w = new formbase::BrowseWindow(zlog, std::move(columns), QStringLiteral("Callward File"), kLogBrowseLayout,
                                 showWindow_ ? nullptr : this);
   w->setF1(f1_);
   connect(w, &formbase::BrowseWindow::closedWith, this, &BrszlogForm::windowClosed);

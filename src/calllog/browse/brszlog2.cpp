@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "calllog/browse/range_boxes.h"
+#include "calllog/browse/work_order_sheet_model.h"
 #include "calllog/browse/worksheet_windows.h"
 #include "calllog/log_browse_columns.h"
 #include "formbase/form_messages.h"
@@ -21,7 +22,7 @@ namespace calllog {
 namespace {
 
 formbase::DialogSpec dialogSpec(const std::string& dataFolder) {
-  return logBrowseSpec({"brszlog2", "Callward File Browse", "Browse Form Selection Screen", "Browse/New Filter"},
+  return logBrowseSpec({"brszlog2", "Callward File Browse", "Browse Form Selection Screen", "Browse/New Filter", "FROM", "TO"},
                        LogBounds::filterDefaults(), dataFolder, data::logFilterSortOrders());
 }
 
@@ -35,10 +36,10 @@ std::vector<formbase::BrowseColumn> filterBrowseGridColumns() {
     if (c.preview > 0) {
       int n = c.preview;
       std::string field = c.field;
-      b.shown = [field, n](const xbase::Cursor& r) { return QString::fromStdString(r.memo(field)).left(n); };
+      b.shown = [field, n](const xbase::Cursor& r) { return memoPreview(r, field, n); };
     } else if (!c.editable) {
       std::string field = c.field;
-      b.shown = [field](const xbase::Cursor& r) { return QString::fromStdString(r.text(field)); };
+      b.shown = [field](const xbase::Cursor& r) { return QString::fromStdString(xbase::toUtf8(r.text(field))); };
     }
     out.push_back(std::move(b));
   }
@@ -104,7 +105,7 @@ void Brszlog2Form::closing() {
   try {
     state_.close(context().programFolder, log());
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
   }
   session()->select("zlog");
 }

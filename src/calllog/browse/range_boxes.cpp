@@ -55,23 +55,35 @@ formbase::DialogSpec logBrowseSpec(const LogBrowseSpec& names, const LogBounds& 
   s.outputs.continueText = names.browseText;
   s.outputs.exitText = "&Exit";
   s.dispatcher = "kbrfpop";
-  addRangeBoxes(s, defaults);
+  addRangeBoxes(s, defaults, names.fromHeading, names.toHeading);
   addSortList(s, dataFolder, list);
   return s;
 }
 
-void addRangeBoxes(formbase::DialogSpec& s, const LogBounds& defaults) {
+void addRangeBoxes(formbase::DialogSpec& s, const LogBounds& defaults, const char* fromHeading, const char* toHeading) {
+  using formbase::FieldSpec;
+  using formbase::Place;
   const auto& ranges = logRanges();
   for (size_t i = 0; i < ranges.size(); ++i) {
-    const LogRange& r = ranges[i];
-    s.variables.emplace_back(r.fromVariable(), defaults.bounds[i].first);
-    s.variables.emplace_back(r.toVariable(), defaults.bounds[i].second);
-    // The work code's number part follows its first part on the same line.
-    bool follows = kBoxes[i].label[0] == '\0';
-    s.fields.push_back(formbase::FieldSpec(r.fromVariable(), kBoxes[i].label, entryFor(r), kBoxes[i].width, 1, 0,
-                                           follows ? formbase::Place::SameLine : formbase::Place::NewLine));
-    s.fields.push_back(formbase::FieldSpec(r.toVariable(), "", entryFor(r), kBoxes[i].width, 1, 0,
-                                           formbase::Place::SameLine));
+    s.variables.emplace_back(ranges[i].fromVariable(), defaults.bounds[i].first);
+    s.variables.emplace_back(ranges[i].toVariable(), defaults.bounds[i].second);
+  }
+  // A row per range: the caption, the From box, and the To box in the column beside it, under the
+  // headings "From" and "To"; the work code's number part follows its first part on each side.
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const bool pair = i + 1 < ranges.size() && kBoxes[i + 1].label[0] == '\0';
+    const size_t last = pair ? i + 1 : i;
+    for (size_t j = i; j <= last; ++j) {
+      FieldSpec from(ranges[j].fromVariable(), j == i ? kBoxes[j].label : "", entryFor(ranges[j]), kBoxes[j].width, 1,
+                     0, j == i ? Place::NewLine : Place::SameLine);
+      s.fields.push_back(i == 0 ? std::move(from).headed(fromHeading) : std::move(from));
+    }
+    for (size_t j = i; j <= last; ++j) {
+      FieldSpec to(ranges[j].toVariable(), "", entryFor(ranges[j]), kBoxes[j].width, 1, 0,
+                   j == i ? Place::NextCell : Place::SameLine);
+      s.fields.push_back(i == 0 ? std::move(to).headed(toHeading) : std::move(to));
+    }
+    i = last;
   }
 }
 

@@ -14,17 +14,20 @@ namespace calllog {
 inline constexpr const char* kSortVariable = "csortby9";
 
 // A log browse dialog: its names, the "Browse" button of its kind beside "Exit", the ranges at
-// `defaults` and the sort-order list of `list`; pop-ups through `kbrfpop`.
+// `defaults` under the two column headings and the sort-order list of `list`; pop-ups through
+// `kbrfpop`.
 struct LogBrowseSpec {
   const char* name;
   const char* caption;
   const char* heading;
   const char* browseText;
+  const char* fromHeading;
+  const char* toHeading;
 };
 formbase::DialogSpec logBrowseSpec(const LogBrowseSpec& names, const LogBounds& defaults, const std::string& dataFolder,
                                    const std::vector<data::SortOrder>& list);
 
-void addRangeBoxes(formbase::DialogSpec& s, const LogBounds& defaults);
+void addRangeBoxes(formbase::DialogSpec& s, const LogBounds& defaults, const char* fromHeading, const char* toHeading);
 void addSortList(formbase::DialogSpec& s, const std::string& dataFolder, const std::vector<data::SortOrder>& list);
 
 formbase::Variables& variablesOf(const formbase::FormContext& c);  // the context's, else global

@@ -9,7 +9,7 @@
 namespace calllog {
 
 QString memoPreview(const xbase::Cursor& record, const std::string& field, int chars) {
-  return QString::fromStdString(record.memo(field)).left(chars);
+  return QString::fromStdString(xbase::toUtf8(record.memo(field))).left(chars);
 }
 
 WorkOrderSheetModel::WorkOrderSheetModel(std::unique_ptr<WorkOrderSheets> sheets, QObject* parent)
@@ -72,7 +72,7 @@ bool WorkOrderSheetModel::setData(const QModelIndex& index, const QVariant& valu
     if (f->type == xbase::FieldType::Character) c->replaceText(f->name, v->text);
     else c->replace(f->name, *v);
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(nullptr, QString::fromStdString(e.what()), QStringLiteral(" "),
+    formbase::messageBox(nullptr, formbase::engineErrorText(e), QStringLiteral(" "),
                          formbase::MessageIcon::Exclamation);
     return false;
   }

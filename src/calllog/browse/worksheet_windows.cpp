@@ -53,7 +53,7 @@ QWidget* over(QWidget* parent) { return parent ? parent : QApplication::activeWi
 }  // namespace
 
 void viewhvtl(xbase::Cursor& log, const std::string& dataFolder, app_core::UserIo& io, QWidget* parent) {
-  std::unique_ptr<xbase::Cursor> lines = openCallWorksheetLines(dataFolder, log.text("logno"), io);
+  std::unique_ptr<xbase::Cursor> lines = openCallWorksheetLines(dataFolder, log.text("logno").bytes, io);
   if (!lines) return;
   runModal(new formbase::BrowseWindow(*lines, lineColumns(), QStringLiteral("HVT ENTRIES - PRESS ESC TO EXIT"), "viewhvtl",
                                over(parent)));
@@ -61,7 +61,7 @@ void viewhvtl(xbase::Cursor& log, const std::string& dataFolder, app_core::UserI
 
 void viewhvt(xbase::Cursor& log, const std::string& dataFolder, app_core::UserIo& io, QWidget* parent,
              std::function<void(LogKeyProgram)> bindF1) {
-  std::unique_ptr<WorkOrderSheets> sheets = openWorkOrderSheets(dataFolder, log.text("wonumber"), io);
+  std::unique_ptr<WorkOrderSheets> sheets = openWorkOrderSheets(dataFolder, log.text("wonumber").bytes, io);
   if (!sheets) return;
   if (bindF1) bindF1({});
   auto* w = new formbase::BrowseWindow(new WorkOrderSheetModel(std::move(sheets)),

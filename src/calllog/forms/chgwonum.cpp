@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "calllog/work_order_change.h"
+#include "formbase/kvform.h"
 #include "formbase/variables.h"
 
 namespace calllog {
@@ -42,6 +43,7 @@ void ChgwonumForm::continueStep() {
     return v ? v->text : std::string();
   };
   changed_ = calllog::chgwonum(context().dataFolder, text("bwonumw"), text("ewonumw"), io_);
+  formbase::showStoredRecords();  // an open form shows the new numbers
 }
 
 void chgwonum(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {

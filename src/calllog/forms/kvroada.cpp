@@ -1,8 +1,7 @@
-// The road section dialog's declaration and its two buttons.
+// The road section dialog's declaration.
 #include "calllog/forms/kvroada.h"
 
 #include "formbase/bound_controls.h"
-#include "formbase/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -12,20 +11,18 @@ namespace {
 constexpr const char* kSelect = "Press F10 or RIGHT MOUSE CLICK to select ";
 constexpr const char* kTruckRefusal = "PERCENTAGE SHOULD BE 100 OR LESS";
 
-formbase::FormContext inCallersData(xbase::DataSession& session) {
-  formbase::FormContext c;
+formbase::FormContext inCallersData(xbase::DataSession& session, formbase::FormContext c) {
   c.session = &session;
   return c;
 }
 
-
 }  // namespace
 
-Kvroada::Kvroada(xbase::DataSession& callerSession, QWidget* parent)
-    : KvForm(declaration(this), inCallersData(callerSession), parent) {
-}
+Kvroada::Kvroada(xbase::DataSession& callerSession, formbase::FormContext context, QWidget* parent)
+    : RecordDialog(declaration(), Contract::forCaller("road section"), inCallersData(callerSession, std::move(context)),
+                   parent) {}
 
-formbase::FormSpec Kvroada::declaration(Kvroada* self) {
+formbase::FormSpec Kvroada::declaration() {
   using namespace formbase;
   FormSpec s;
   s.name = "kvroada";
@@ -34,7 +31,7 @@ formbase::FormSpec Kvroada::declaration(Kvroada* self) {
   TableSpec rdmast;
   rdmast.alias = "rdmast";  // the caller's, with the caller's buffering
   s.tables = {rdmast};
-  s.recordBar = false;
+  s.dispatcher = "poproad";
   s.textBoxTest = false;  // the notes box passes its binding name too
   auto in = [](const char* binding, const char* label, Entry e, int width = 0, int column = 0,
                Place place = Place::NewLine) { return FieldSpec(binding, label, std::move(e), width, 1, column, place); };
@@ -79,37 +76,11 @@ formbase::FormSpec Kvroada::declaration(Kvroada* self) {
       in("rdmast.notes", "Notes:", memo()),
       in("rdmast.recnum", "", readOnly().greyed()),
   };
-  s.buttons = {{"endEditSave", "End Edit/&SAVE", [self] { self->endEditSave(); }},
-               {"endEditRevert", "End Edit/&REVERT", [self] { self->endEditRevert(); }}};
   return s;
 }
 
-void Kvroada::endEditSave() {
-  fields().storeAll();
-  finish(true);
-}
-
-void Kvroada::endEditRevert() {
-  // The whole appended row goes: the caller's road master holds nothing else pending.
-  if (xbase::Cursor* rdmast = session().find("rdmast")) rdmast->revert();
-  finish(false);
-}
-
-void Kvroada::finish(bool keep) {
-  setKeepedit(keep);
-  done_ = true;
-  close();
-}
-
-bool Kvroada::exec() {
-  if (!runModal()) return false;
-  if (!done_) endEditRevert();  // closed by the window's control: nothing is kept
-  return keepedit();
-}
-
-bool runKvroada(xbase::DataSession& session, QWidget* parent) {
-  Kvroada dialog(session, parent);
-  dialog.setKeepedit(false);
+bool runKvroada(xbase::DataSession& session, const formbase::FormContext& context, QWidget* parent) {
+  Kvroada dialog(session, context, parent);
   return dialog.exec();
 }
 

@@ -1,9 +1,10 @@
 // `kvroada`: the modal dialog in which the clerk completes a road section that a log form's road
 // section check has just appended to its buffered road master. It works on the caller's current
-// `rdmast` row and answers through `keepedit`: "End Edit/SAVE" true (the caller commits),
-// "End Edit/REVERT" false after discarding the new row itself.
+// `rdmast` row and answers through `keepedit` (the record dialogs' contract): "End Edit/SAVE"
+// true (the caller commits), "End Edit/REVERT" and the close box false after discarding the new
+// row. F5 (F10, a right click) in any box goes to `poproad`.
 #pragma once
-#include "formbase/kvform.h"
+#include "formbase/record_dialog.h"
 
 namespace xbase {
 class DataSession;
@@ -11,23 +12,17 @@ class DataSession;
 
 namespace calllog {
 
-class Kvroada : public formbase::KvForm {
+class Kvroada : public formbase::RecordDialog {
   Q_OBJECT
  public:
-  Kvroada(xbase::DataSession& callerSession, QWidget* parent = nullptr);
-  // Shows the dialog modally until one of its buttons closes it; returns `keepedit`.
-  bool exec();
-
-  void endEditSave();
-  void endEditRevert();
+  // `context`: the run's folders and settings for the pickers; the dialog works in `callerSession`.
+  Kvroada(xbase::DataSession& callerSession, formbase::FormContext context = {}, QWidget* parent = nullptr);
 
  private:
-  static formbase::FormSpec declaration(Kvroada* self);
-  void finish(bool keep);
-  bool done_ = false;
+  static formbase::FormSpec declaration();
 };
 
-// The road section check's callback: `keepedit` false, the dialog, its answer.
-bool runKvroada(xbase::DataSession& session, QWidget* parent);
+// The road section check's callback: the dialog on the session's current road section; its answer.
+bool runKvroada(xbase::DataSession& session, const formbase::FormContext& context, QWidget* parent);
 
 }  // namespace calllog

@@ -67,7 +67,7 @@ std::vector<FieldSpec> priorityBoxes(formbase::KvForm& form) {
       FieldSpec("zlog.priority", "Priority:",
                 text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Values"), 30, 1, 1)
           .confirm([f](BoundControl&) {
-            if (xbase::Cursor* zprior = f->session().find("zprior")) applyPriorityDueDate(*f->mainTable(), *zprior);
+            if (xbase::Cursor* zprior = f->relatedTable("zprior")) applyPriorityDueDate(*f->mainTable(), *zprior);
             f->refreshForm();
           }),
       FieldSpec("zlog.datedue", "Date Due:", date(), 0, 1, 1),
@@ -79,7 +79,8 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
   KvForm* f = &form;
   auto workCode = [f](bool byNumber) {
     return [f, byNumber](BoundControl&) {
-      if (applyWorkCodeDescription(*f->mainTable(), *f->session().find("moptab"), byNumber)) f->refreshForm();
+      xbase::Cursor* moptab = f->relatedTable("moptab");
+      if (moptab && applyWorkCodeDescription(*f->mainTable(), *moptab, byNumber)) f->refreshForm();
     };
   };
   return {
@@ -91,7 +92,8 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
       FieldSpec("zlog.route", "Route:",
                 formbase::mask("XXXXXXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Route)"), 7, 1, 1)
           .leave([f](BoundControl&) {
-            if (applyRouteRule(*f->mainTable(), *f->session().find("rdmast"))) f->refreshForm();
+            xbase::Cursor* rdmast = f->relatedTable("rdmast");
+            if (rdmast && applyRouteRule(*f->mainTable(), *rdmast)) f->refreshForm();
           }),
       FieldSpec("zlog.rdname", "Road:",
                 text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Road Name)"), 32, 1, 1),

@@ -45,8 +45,15 @@ constexpr const char* kBuiltInBlank = ":/calllog/BLANKPDF.PDF";
 }  // namespace
 
 LogMedia::LogMedia(formbase::KvForm& form, app_core::UserIo& io) : form_(form), io_(io) {
-  chooseFile = [this](const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(&form_, title, QString(), filter);
+  chooseFile = [this](const QString& title, const QString& filter, const QString& accept) {
+    QFileDialog dialog(&form_, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!accept.isEmpty()) {
+      dialog.setOption(QFileDialog::DontUseNativeDialog);  // a desktop's own dialog keeps its caption
+      dialog.setLabelText(QFileDialog::Accept, accept);
+    }
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                   : QString();
   };
 }
 
@@ -141,7 +148,8 @@ void LogMedia::refresh() {
     if (b) b->setEnabled(form_.editing());
   xbase::Cursor* zlog = form_.mainTable();
   const bool on = zlog && !zlog->eof();
-  auto path = [&](const char* field) { return on ? xbase::rtrim(zlog->text(field)) : std::string(); };
+  // Paths as the file system reads them: the table's bytes decoded by its code page.
+  auto path = [&](const char* field) { return on ? xbase::toUtf8(xbase::rtrim(zlog->text(field))) : std::string(); };
   showPicture(picture1_, path("picfile"));
   showPicture(picture2_, path("picfile2"));
   showPicture(photo_, path("gpspic"));
@@ -173,16 +181,18 @@ void LogMedia::showBuiltInBlank() {
 }
 
 void LogMedia::selectFile(const char* field, const QString& title) {
-  const QString path = chooseFile(title, QString());
+  const QString path = chooseFile(title, QString(), QString());
   form_.fields().storeAll();
-  form_.mainTable()->replaceText(field, path.toStdString());
+  xbase::Cursor* zlog = form_.mainTable();
+  zlog->replaceText(field, xbase::fromUtf8(path.toStdString(), zlog->codePage()));
   form_.refreshForm();
 }
 
 void LogMedia::findPdfFile() {
-  const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)");
+  const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)", QString());
   form_.fields().storeAll();
-  form_.mainTable()->replaceText("pdffile", path.toStdString());
+  xbase::Cursor* zlog = form_.mainTable();
+  zlog->replaceText("pdffile", xbase::fromUtf8(path.toStdString(), zlog->codePage()));
   form_.refreshForm();
 }
 

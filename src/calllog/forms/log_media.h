@@ -32,8 +32,9 @@ class LogMedia {
   LogMedia(const LogMedia&) = delete;
   LogMedia& operator=(const LogMedia&) = delete;
 
-  // The file dialog; tests replace it. An empty answer is a cancel.
-  std::function<QString(const QString& title, const QString& filter)> chooseFile;
+  // The file dialog, its open button captioned `accept` where that is not empty; tests replace
+  // it. An empty answer is a cancel.
+  std::function<QString(const QString& title, const QString& filter, const QString& accept)> chooseFile;
 
   // Pictures, photo and document again from the record; the buttons follow the mode.
   void refresh();

@@ -1,11 +1,13 @@
 // The log entry form's declaration and its rules around Add, Save, Browse and the pop-up key.
 #include "calllog/forms/zlog_form.h"
+#include "app_core/repair_advice.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QTabWidget>
 
+#include "calllog/constituent_note.h"
 #include "calllog/constituent_update.h"
 #include "calllog/forms/filter_browse_hook.h"
 #include "calllog/forms/kvroada.h"
@@ -22,6 +24,7 @@
 #include "platform/report/report_runner.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
+#include "xbase/error.h"
 
 namespace calllog {
 namespace {
@@ -50,7 +53,7 @@ ZlogForm::ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget*
     : KvFrame(declaration(), std::move(context), parent), io_(io), media_(*this, io) {
   pdfTarget_ = zlogPdfTarget(this->context().programFolder);
   // Members are set here: the declaration runs before they exist.
-  editNewSection = [this] { return runKvroada(session(), this); };
+  editNewSection = [this] { return runKvroada(session(), this->context(), this); };
 }
 
 ZlogForm::~ZlogForm() = default;
@@ -114,25 +117,71 @@ void ZlogForm::beforeAdd() {
   try {
     savefilt(session(), context().programFolder);
   } catch (const std::exception& e) {
-    io_.message(e.what(), " ", app_core::Icon::Exclamation);
+    io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   zlog->first();
 }
 
-void ZlogForm::positioncursor() {
+// A record without a log number, the one Add appended or an old one being edited, is numbered
+// before the user may type into it; when the counter gives no number it is not edited at all.
+bool ZlogForm::numberBlankRecord() {
   xbase::Cursor* zlog = mainTable();
-  if (zlog && !zlog->eof()) {
-    NewRecordSettings settings{setting("cfcity"), setting("cfstate"), setting("cfzip"), setting("cftwp"),
-                               setting("cfuser")};
-    if (applyNewRecordDefaults(*zlog, context().dataFolder, settings, CallClock::now(), io_)) refreshForm();
-  }
+  if (!zlog || zlog->eof()) return true;
+  NewRecordSettings settings{setting("cfcity"), setting("cfstate"), setting("cfzip"), setting("cftwp"),
+                             setting("cfuser")};
+  return applyNewRecordDefaults(*zlog, context().dataFolder, settings, CallClock::now(), io_) !=
+         NewRecordDefaults::NoNumber;
+}
+
+bool ZlogForm::prepareNewRecord() { return numberBlankRecord(); }
+
+bool ZlogForm::beforeEdit() { return KvFrame::beforeEdit() && numberBlankRecord(); }
+
+void ZlogForm::positioncursor() {
   if (pageFrame()) pageFrame()->setCurrentIndex(0);
   if (BoundControl* date = fields().control("zlog.date")) date->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool ZlogForm::beforeSave() {
+  xbase::Cursor* zlog = mainTable();
+  if (!zlog || zlog->eof()) return true;
+  if (data::isBlankText(zlog->text("logno"))) {
+    io_.showAndWait("This call has no log number and cannot be saved - press Revert");
+    return false;
+  }
+  try {
+    finishConstituentNotes(context().dataFolder);
+  } catch (const xbase::XbaseError&) {
+    // Another Save's constituent row waits for the next Save; this one goes on.
+  }
+  if (!tableUsable("zname")) {
+    relatedTable("zname");  // says why the caller is not added; the call is saved all the same
+    return true;
+  }
+  // Noted before anything is written, so a stop between the call's commit and the constituent's
+  // leaves the next Save what it needs to finish the constituent row.
+  std::unique_ptr<ConstituentNote> earlier = std::move(note_);
+  try {
+    note_ = ConstituentNote::write(context().dataFolder, *zlog);
+  } catch (const xbase::XbaseError& e) {
+    note_ = std::move(earlier);
+    io_.showAndWait(app_core::engineErrorText(e, " - the call was not saved"));
+    return false;
+  }
+  if (earlier) earlier->done();
   updatemail(session());
   return true;
+}
+
+void ZlogForm::afterSave() {
+  if (note_) note_->done();
+  note_.reset();
+  KvFrame::afterSave();
+}
+
+void ZlogForm::afterRevert() {
+  note_.reset();  // left for the next Save to finish, should the reverted Save have stored the call
+  KvFrame::afterRevert();
 }
 
 bool ZlogForm::openBrowse() {
@@ -170,6 +219,7 @@ void ZlogForm::dispatchPopup(const std::string& binding, formbase::PopupKey key)
 }
 
 void ZlogForm::checkRoadSection() {
+  if (!relatedTable("rdmast")) return;
   roadlen(session(), context().company, io_, editNewSection);
   refreshForm();
   io_.showAndWait(roadWidthText(*session().find("rdmast")));

@@ -17,6 +17,8 @@ class GpsReceiver;
 
 namespace calllog {
 
+class ConstituentNote;
+
 // The fixed PDF target of the form, under the program folder.
 std::string zlogPdfTarget(const std::string& programFolder);
 
@@ -45,16 +47,21 @@ class ZlogForm : public formbase::KvFrame {
   void refreshForm() override;
 
  protected:
+  bool prepareNewRecord() override;
+  bool beforeEdit() override;
   void positioncursor() override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
   void beforeAdd() override;
   bool beforeSave() override;
+  void afterSave() override;
+  void afterRevert() override;
   bool openBrowse() override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   formbase::FormSpec declaration();
+  bool numberBlankRecord();
   void checkRoadSection();
   void printWorkOrder(int entry);
   void makepdf(const std::string& layout);
@@ -73,6 +80,7 @@ class ZlogForm : public formbase::KvFrame {
   LogFilterState filterState_;  // the filter the log filter browse left on the log
   std::function<void(QWidget*)> showWindow_;
   bool browsing_ = false;  // the filter browse's window is open over this form's log
+  std::unique_ptr<ConstituentNote> note_;  // the Save under way
 };
 
 }  // namespace calllog

@@ -39,7 +39,8 @@ void ZlogForm::appendMediaPages(formbase::FormSpec& s) {
 void ZlogForm::selectGeocodedPhoto() {
   const QString path = media_.chooseFile("Select Image file ",
                                          "Browse image file (*.jpg *.gif *.ico *.bmp *.png *.psd *.tif *.j2k *.j2c "
-                                         "*.pcx *.wmf *.wbmp *.tga *.pgx *.ras *.pnm)");
+                                         "*.pcx *.wmf *.wbmp *.tga *.pgx *.ras *.pnm)",
+                                         "Browse");
   if (path.isEmpty()) return;
   fields().storeAll();
   takePhotoPosition(*mainTable(), path.toStdString(), startDate(setting("cfsysdate")), context().programFolder, io_);
@@ -48,7 +49,7 @@ void ZlogForm::selectGeocodedPhoto() {
 
 void ZlogForm::retrieveGpsLocation() {
   if (!receiver) receiver = std::make_unique<platform::SerialGpsReceiver>(setting("cfgpsdev"));
-  xbase::Cursor* gpsdeflt = session().find("gpsdeflt");
+  xbase::Cursor* gpsdeflt = relatedTable("gpsdeflt");
   if (!gpsdeflt) return;
   gpsdeflt->first();
   fields().storeAll();

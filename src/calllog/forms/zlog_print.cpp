@@ -60,6 +60,7 @@ void ZlogForm::printWorkOrder(int entry) {
   auto data = report::currentRecordData(*mainTable());
   const report::ReportResult done = report::runReport(r, *data);
   if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+  else if (!done.notice.isEmpty()) io_.message(done.notice.toStdString(), " ", app_core::Icon::Information);  // a paused printer
 }
 
 void ZlogForm::makepdf(const std::string& layout) {
@@ -78,6 +79,8 @@ void ZlogForm::makepdf(const std::string& layout) {
   auto data = report::currentRecordData(*mainTable());
   const report::ReportResult done = report::runReport(r, *data);
   if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+  // Written, but no program could show it: the clerk is told where it is.
+  else if (done.ok && !done.notice.isEmpty()) io_.message(done.notice.toStdString(), " ", app_core::Icon::Information);
 }
 
 void ZlogForm::prtlog() {
@@ -91,7 +94,7 @@ void ZlogForm::prtlog() {
   }
   const uint32_t headrec = zlog->recno();
   const bool onCall = !zlog->eof();
-  auto field = [&](const char* name) { return onCall ? zlog->text(name) : std::string(); };
+  auto field = [&](const char* name) { return onCall ? zlog->text(name).bytes : std::string(); };
   for (const auto& [name, value] : reports::printReportsRanges(field("cname"), field("lname"), field("phone"), field("phone2")))
     variables().declare(name, value);
   formbase::LaunchContext c;

@@ -45,8 +45,10 @@ formbase::FormContext inCallersData(xbase::DataSession& session, formbase::FormC
 
 Zloga::Zloga(xbase::DataSession& callerSession, formbase::FormContext context, app_core::UserIo& io,
              QWidget* parent)
-    : KvFrame(declaration(), inCallersData(callerSession, std::move(context)), parent), io_(io), media_(*this, io) {
-  editNewSection = [this] { return runKvroada(session(), this); };
+    : RecordDialog(declaration(), Contract::forCaller("call"), inCallersData(callerSession, std::move(context)), parent),
+      io_(io),
+      media_(*this, io) {
+  editNewSection = [this] { return runKvroada(session(), this->context(), this); };
 }
 
 formbase::FormSpec Zloga::declaration() {
@@ -56,7 +58,6 @@ formbase::FormSpec Zloga::declaration() {
   s.caption = "ZLOGA";
   s.heading = "Edit Callward";
   s.dispatcher = "kbrfpop";
-  s.recordBar = false;
   TableSpec zlog = table("zlog");  // the caller's, with the caller's buffering
   s.tables = {zlog};
   for (auto [alias, order] : kOwnTables) s.tables.push_back(table(alias, order));
@@ -77,7 +78,8 @@ formbase::FormSpec Zloga::declaration() {
       FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
           .focus([this](BoundControl& b) { lstrdsec_ = b.text().toStdString(); })
           .leave([this](BoundControl&) {
-            dialogRoadlen(*mainTable(), *session().find("rdmast"), lstrdsec_, context().company, io_, editNewSection);
+            if (xbase::Cursor* rdmast = relatedTable("rdmast"))
+              dialogRoadlen(*mainTable(), *rdmast, lstrdsec_, context().company, io_, editNewSection);
             refreshForm();
             backToDate();
           }),
@@ -96,21 +98,19 @@ formbase::FormSpec Zloga::declaration() {
   append(s.fields, respondingTo(2, false));
   for (int page = 3; page <= 5; ++page) append(s.fields, respondingTo(page, true));
   appendMediaPages(s);
-  s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
-               {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
   return s;
 }
 
 void Zloga::positioncursor() { backToDate(); }
 
 void Zloga::refreshForm() {
-  KvFrame::refreshForm();
+  RecordDialog::refreshForm();
   media_.refresh();
 }
 
 // A form without a record bar is never positioned: the opening comes back to Date here.
 void Zloga::showEvent(QShowEvent* e) {
-  KvFrame::showEvent(e);
+  RecordDialog::showEvent(e);
   backToDate();
 }
 
@@ -123,30 +123,9 @@ void Zloga::dispatchPopup(const std::string& binding, formbase::PopupKey key) {
   if (binding == "zlog.wonumber")
     wonumass(*mainTable(), context().dataFolder, io_);
   else
-    KvFrame::dispatchPopup(binding, key);
+    RecordDialog::dispatchPopup(binding, key);
   refreshForm();
   backToDate();  // the box left runs its rules
-}
-
-// No constituent update: the caller's commit stores the call alone.
-void Zloga::endEditSave() {
-  fields().storeAll();
-  finish(true);
-}
-
-void Zloga::endEditRevert() { finish(false); }
-
-void Zloga::finish(bool keep) {
-  setKeepedit(keep);
-  done_ = true;
-  close();
-}
-
-bool Zloga::exec() {
-  setKeepedit(false);
-  if (!runModal()) return false;
-  if (!done_) setKeepedit(false);  // closed by the window's control: End Edit/REVERT
-  return keepedit();
 }
 
 bool runZloga(xbase::DataSession& session, const formbase::FormContext& context, app_core::UserIo& io,

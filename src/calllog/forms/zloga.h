@@ -1,15 +1,16 @@
 // `zloga`: the modal one-record dialog over the log browse's current call, in the caller's data
 // session and buffering. It opens six lookup tables of its own, no relation, and has no record
-// bar: "End Edit/SAVE" answers `keepedit` true (the caller commits), "End Edit/REVERT" and the
-// window's own close control false (the caller reverts). Its five pages are the entry form's,
-// the GPS page with the globe view in place of the position's date, notes, address and sources.
+// bar; it ends as the record dialogs do: "End Edit/SAVE" answers `keepedit` true (the caller
+// commits), "End Edit/REVERT" and the window's own close control false after discarding the
+// call's changes. Its five pages are the entry form's, the GPS page with the globe view in place
+// of the position's date, notes, address and sources.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "app_core/user_io.h"
 #include "calllog/forms/log_media.h"
-#include "formbase/kvframe.h"
+#include "formbase/record_dialog.h"
 
 namespace xbase {
 class DataSession;
@@ -17,16 +18,11 @@ class DataSession;
 
 namespace calllog {
 
-class Zloga : public formbase::KvFrame {
+class Zloga : public formbase::RecordDialog {
   Q_OBJECT
  public:
   Zloga(xbase::DataSession& callerSession, formbase::FormContext context, app_core::UserIo& io,
         QWidget* parent = nullptr);
-  // Shows the dialog modally until it closes; returns `keepedit`.
-  bool exec();
-
-  void endEditSave();
-  void endEditRevert();
 
   // The road section dialog (returns `keepedit`); tests replace it.
   std::function<bool()> editNewSection;
@@ -48,12 +44,10 @@ class Zloga : public formbase::KvFrame {
   formbase::FormSpec declaration();
   void appendMediaPages(formbase::FormSpec& s);
   void backToDate();
-  void finish(bool keep);
 
   app_core::UserIo& io_;
   std::string lstrdsec_ = " ";
   std::string origstru_;
-  bool done_ = false;
   LogMedia media_;
 };
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "calllog/forms/zloga.h"
+#include "app_core/repair_advice.h"
 #include "calllog/globe_view.h"
 #include "formbase/bound_controls.h"
 #include "platform/viewer.h"
@@ -31,9 +32,9 @@ void Zloga::displayOnGlobe() {
   std::string path;
   try {
     // The position as it stands, 0 included.
-    path = writeGlobeView(context().programFolder, zlog.text("logno"), zlog.number("latitude"), zlog.number("longitude"));
+    path = writeGlobeView(context().programFolder, zlog.text("logno").bytes, zlog.number("latitude"), zlog.number("longitude"));
   } catch (const xbase::XbaseError& e) {
-    io_.message(e.what(), " ", app_core::Icon::Exclamation);
+    io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
     return;
   }
   const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();

@@ -19,7 +19,7 @@ std::pair<std::unique_ptr<xbase::Cursor>, QString> openFilestat(const formbase::
                                 xbase::OpenOptions{.readOnly = true}),
             QString()};
   } catch (const std::exception& e) {
-    return {nullptr, QString::fromStdString(e.what())};
+    return {nullptr, formbase::engineErrorText(e)};
   }
 }
 
@@ -85,7 +85,7 @@ xbase::Cursor* SelFiles::selectData() {
   try {
     prepareListing(*filestat_, chosen());
   } catch (const std::exception& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return nullptr;
   }
   return filestat_;

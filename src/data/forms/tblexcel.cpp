@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "data/table_export.h"
 #include "formbase/form_widgets.h"
@@ -65,7 +66,7 @@ bool TblExcelForm::load() {
   try {
     path_->setText(QString::fromStdString(rememberedExportPath({context().dataFolder, context().programFolder})));
   } catch (const xbase::XbaseError& e) {
-    io_.message(e.what(), " ", app_core::Icon::Exclamation);
+    io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   box->insertWidget(1, path_);
 

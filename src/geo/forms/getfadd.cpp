@@ -1,5 +1,6 @@
 #include "geo/forms/getfadd.h"
 
+#include "formbase/kvform.h"
 #include "geo/log_geocoding.h"
 
 namespace geo {
@@ -25,6 +26,7 @@ GetfaddForm::GetfaddForm(formbase::FormContext context, app_core::UserIo& io, QW
 
 void GetfaddForm::continueStep() {
   sent_ = geocodeLog(context().dataFolder, context().programFolder, io_).sent;
+  formbase::showStoredRecords();  // an open log form shows the addresses found
   accept();
 }
 

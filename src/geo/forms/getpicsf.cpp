@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "formbase/bound_controls.h"
+#include "formbase/kvform.h"
 #include "formbase/variables.h"
 #include "xbase/codepage.h"
 
@@ -87,6 +88,7 @@ void GetpicsfForm::continueStep() {
   if (r.startDate.empty()) r.startDate = xbase::Date::today();
   r.showPicture = [this](const std::string& path) { showPicture(path); };
   run_ = importPictures(r, io_);
+  formbase::showStoredRecords();  // an open log form shows what the import stored
   if (run_.started) accept();
 }
 

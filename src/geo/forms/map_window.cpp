@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -31,19 +32,22 @@ QPointer<MapWindow>& omiform() {
 // The window's list holds six decimals (N12.6).
 double sixDecimals(double v) { return std::round(v * 1e6) / 1e6; }
 
-std::string trimmed(const xbase::Cursor& c, const char* field) { return xbase::cp1252ToUtf8(xbase::rtrim(c.text(field))); }
+std::string trimmed(const xbase::Cursor& c, const char* field) { return xbase::toUtf8(xbase::rtrim(c.text(field))); }
 
 MapWindow* open(const QString& caption, const QString& button, MapRow row, const formbase::FormContext& context) {
   delete omiform().data();  // one map window at a time
   row.latitude = sixDecimals(row.latitude);
   row.longitude = sixDecimals(row.longitude);
   auto* w = new MapWindow(caption, button, {row},
-                          mapAddressSetting(context.settingText(kMapHostSetting), context.settingText(kMapPatternSetting)));
+                          mapAddressSetting(context.settingText(kMapHostSetting), context.settingText(kMapPatternSetting)),
+                          QApplication::activeModalWidget());
   w->setAttribute(Qt::WA_DeleteOnClose);
   omiform() = w;
   w->adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen()) w->move(screen->availableGeometry().center() - w->rect().center());
   w->show();
+  w->raise();
+  w->activateWindow();
   return w;
 }
 
@@ -54,8 +58,15 @@ void setOpenAddressHook(std::function<void(const QUrl&)> hook) { openHook() = st
 MapWindow* openMapWindow() { return omiform().data(); }
 
 MapWindow::MapWindow(const QString& caption, const QString& buttonCaption, std::vector<MapRow> rows,
-                     MapAddressSetting setting)
-    : QWidget(nullptr, Qt::Window), rows_(std::move(rows)), setting_(std::move(setting)) {
+                     MapAddressSetting setting, QWidget* modal)
+    : QWidget(modal, Qt::Window), rows_(std::move(rows)), setting_(std::move(setting)) {
+  // Over a modal window (the sign form) the map belongs to it: it opens in front of it and takes
+  // clicks while the rest of the program waits. When that window goes, the map stays, a window of
+  // its own again.
+  if (modal) {
+    modal->installEventFilter(this);
+    if (modal->windowFlags() & Qt::WindowStaysOnTopHint) setWindowFlag(Qt::WindowStaysOnTopHint);
+  }
   setObjectName(QStringLiteral("MiForm"));
   setWindowTitle(caption);
   cboDescrip = new QComboBox(this);
@@ -72,6 +83,18 @@ MapWindow::MapWindow(const QString& caption, const QString& buttonCaption, std::
   row->addWidget(cmdMostrar);
   box->addLayout(row);
   connect(cmdMostrar, &QPushButton::clicked, this, [this] { showMap(); });
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Hide) {
+    watched->removeEventFilter(this);
+    const QRect at = geometry();
+    const bool shown = isVisible();
+    setParent(nullptr, Qt::Window);
+    setGeometry(at);
+    if (shown) show();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QUrl MapWindow::selectedAddress() const {

@@ -33,13 +33,18 @@ struct MapRow {
 class MapWindow : public QWidget {
   Q_OBJECT
  public:
-  MapWindow(const QString& caption, const QString& buttonCaption, std::vector<MapRow> rows, MapAddressSetting setting);
+  // `modal`: the modal window it is opened over, if any.
+  MapWindow(const QString& caption, const QString& buttonCaption, std::vector<MapRow> rows, MapAddressSetting setting,
+            QWidget* modal = nullptr);
 
   QComboBox* descriptions() const { return cboDescrip; }
   QPushButton* showButton() const { return cmdMostrar; }
   // The address the button opens for the selected row; empty when the settings give none.
   QUrl selectedAddress() const;
   void showMap();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QComboBox* cboDescrip;

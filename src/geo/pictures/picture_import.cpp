@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app_core/folder_paths.h"
+#include "app_core/repair_advice.h"
 #include "calllog/log_numbering.h"
 #include "calllog/position_sources.h"
 #include "data/catalogue.h"
@@ -37,7 +38,7 @@ void writePictureTags(xbase::Cursor& zlog, const std::string& path, const xbase:
     xbase::Date held = zlog.date("gpsdate");
     if (held.empty() || held < *p.date) zlog.replace("gpsdate", Value::ofDate(*p.date));
   }
-  zlog.replaceText("gpsnotes", calllog::notesWithPositionAdded(zlog.memo("gpsnotes"), startDate));
+  zlog.replaceText("gpsnotes", calllog::notesWithPositionAdded(zlog.memo("gpsnotes").bytes, startDate));
   zlog.replace("longitude", Value::numeric(p.hasPosition ? p.longitude : 0));
   zlog.replace("latitude", Value::numeric(p.hasPosition ? p.latitude : 0));
 }
@@ -82,7 +83,7 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
     if (path.empty()) throw xbase::XbaseError(xbase::ErrorCode::NotFound, "Callward File zlog not found");
     zlog = xbase::Cursor::open(path, "zlog");  // shared, every write straight to the table
   } catch (const xbase::XbaseError& e) {
-    io.message(e.what(), " ", app_core::Icon::Exclamation);
+    io.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
     return run;
   }
   run.started = true;
@@ -90,24 +91,27 @@ PictureImportRun importPictures(const PictureImportRequest& request, app_core::U
   try {
     for (size_t i = 0; i < names.size(); ++i) {
       io.show(importProgressText(int(i) + 1));
-      // Numbered before the append, so a counter held elsewhere leaves no blank call behind.
+      io.progress(long(i), long(names.size()));
+      // Numbered before the append, so a counter that gives no number (held elsewhere, full,
+      // blank) leaves no blank call behind: the import stops there, what it made stays.
       calllog::TakenNumber number = calllog::takeLogNumber(request.dataFolder, io);
-      if (number.outcome == calllog::NumberOutcome::Locked) {
-        run.stoppedByLock = true;
+      if (number.outcome != calllog::NumberOutcome::Given) {
+        if (number.outcome == calllog::NumberOutcome::NoNumber) io.showAndWait(number.why);
+        run.stoppedByLock = number.outcome == calllog::NumberOutcome::Locked;
         break;
       }
       zlog->appendBlank();
-      if (number.outcome == calllog::NumberOutcome::Given) data::replaceFitted(*zlog, "logno", number.value);
+      data::replaceFitted(*zlog, "logno", number.value);
       calllog::applyNewRecordSettings(*zlog, request.settings, calllog::CallClock::now());
       std::string path = folder + names[i];
-      zlog->replaceText("gpspic", xbase::utf8ToCp1252(path));
+      zlog->replaceText("gpspic", xbase::fromUtf8(path, zlog->codePage()));
       if (request.showPicture) request.showPicture(path);
       writePictureTags(*zlog, path, request.startDate);
       if (config) reverseGeocode(*zlog, kPicturePosition, *config);
       ++run.created;
     }
   } catch (const xbase::XbaseError& e) {
-    io.message(e.what(), " ", app_core::Icon::Exclamation);
+    io.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   io.showAndWait(importClosingText(run.created));
   return run;

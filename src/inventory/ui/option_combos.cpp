@@ -104,7 +104,7 @@ void OptionCombo::store(const std::string& value) {
   try {
     data_.write(formbase::Binding::parse(binding_), xbase::Value::character(value));
   } catch (const xbase::XbaseError& e) {
-    formbase::showTransient(QString::fromStdString(e.what()));
+    formbase::showTransient(formbase::engineErrorText(e));
   }
 }
 
@@ -197,7 +197,7 @@ bool AccountCombo::checkOnLeave() {
     own->commit();
     own->close();
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()));
+    formbase::messageBox(this, formbase::engineErrorText(e));
     return false;
   }
   store(shown);

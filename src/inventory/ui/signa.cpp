@@ -35,7 +35,7 @@ double roundTo(double v, int decimals) {
 }  // namespace
 
 Signa::Signa(lookups::LookupContext& ctx, QWidget* parent)
-    : KvForm(declaration(), lookups::recordFormContext(ctx), parent), ctx_(ctx) {}
+    : RecordDialog(declaration(), Contract::committedHere("sign"), lookups::recordFormContext(ctx), parent), ctx_(ctx) {}
 
 Signa::~Signa() = default;
 
@@ -49,7 +49,6 @@ formbase::FormSpec Signa::declaration() {
   sign2.alias = kAlias;  // the picker's, buffered by exec() while the form is open
   s.tables = {sign2};
   s.mainAlias = kAlias;
-  s.recordBar = false;
   s.dispatcher = "kbrbpop3";
   s.textBoxTest = false;  // drop-down lists pass their binding names too
   s.boundControlTest = true;
@@ -106,9 +105,7 @@ formbase::FormSpec Signa::declaration() {
       right("sign2.mattype", "Blank Material:", pick, 40),
       right("sign2.adddesc", "Comment:", text(), 30),
   };
-  s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
-               {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }},
-               {"showMap", "Display on &Google Maps", [this] { showOnMap(); }}};
+  s.buttons = {{"showMap", "Display on &Google Maps", [this] { showOnMap(); }}};
   return s;
 }
 
@@ -137,7 +134,7 @@ double Signa::leadingValue(const std::string& text) {
 void Signa::rightAlignNumber() {
   xbase::Cursor* c = sign();
   if (!c || c->eof() || !marker("rightb")) return;
-  const std::string number = xbase::rtrim(c->text("sign_no"));
+  const std::string number = xbase::rtrim(c->text("sign_no").bytes);
   if (number.find_first_not_of(' ') == std::string::npos) return;
   c->replaceText("sign_no", std::string(kNumberWidth - std::min(kNumberWidth, number.size()), ' ') + number);
   refreshForm();
@@ -158,7 +155,7 @@ void Signa::setNumbers(std::initializer_list<std::pair<const char*, double>> val
   try {
     for (auto [field, v] : values) c->replace(field, xbase::Value::numeric(v));
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()));  // a distance too long for the field
+    formbase::messageBox(this, formbase::engineErrorText(e));  // a distance too long for the field
   }
   refreshForm();
 }
@@ -167,7 +164,7 @@ void Signa::setNumbers(std::initializer_list<std::pair<const char*, double>> val
 void Signa::telbaDistance() {
   xbase::Cursor* c = sign();
   if (!c || c->eof() || !marker("telba")) return;
-  const double feet = leadingValue(c->text("inter_rout")) + leadingValue(c->text("offset"));
+  const double feet = leadingValue(c->text("inter_rout").bytes) + leadingValue(c->text("offset").bytes);
   setNumbers({{"log_feet", roundTo(feet, 4)}, {"log_point", milesOf(feet)}});
 }
 
@@ -176,66 +173,15 @@ void Signa::legendDefaults() {
   if (getsleg2(ctx_)) refreshForm();
 }
 
-bool Signa::endEditSave() {
-  if (!fields().storeAll()) return false;
-  xbase::Cursor* c = sign();
-  if (!c) return false;
-  for (;;) {
-    try {
-      c->commit();
-      finish(true);
-      return true;
-    } catch (const xbase::XbaseError& e) {
-      if (e.code() == xbase::ErrorCode::Conflict &&
-          formbase::askYesNo(this,
-                             QStringLiteral("This sign was changed at another workstation after you began editing "
-                                            "it.\n\nWrite your changes over the other workstation's? Choose No to "
-                                            "return to editing."),
-                             QStringLiteral(" "), formbase::MessageIcon::Exclamation)) {
-        c->rebasePending();
-        continue;
-      }
-      if (e.code() != xbase::ErrorCode::Conflict)
-        formbase::messageBox(this,
-                             QStringLiteral("The sign was not saved; your changes are still on the form.\n\n") +
-                                 QString::fromStdString(e.what()),
-                             QStringLiteral(" "), formbase::MessageIcon::Exclamation);
-      return false;
-    }
-  }
-}
-
-void Signa::endEditRevert() {
-  if (xbase::Cursor* c = sign()) c->revert();
-  finish(false);
-}
-
 void Signa::showOnMap() {
   if (xbase::Cursor* c = sign()) geo::viewgoo2(*c, context());
 }
 
 void Signa::showEvent(QShowEvent* e) {
-  KvForm::showEvent(e);
+  RecordDialog::showEvent(e);
   if (placed_ || isMaximized()) return;
   placed_ = true;
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
-}
-
-void Signa::finish(bool keep) {
-  setKeepedit(keep);
-  done_ = true;
-  close();
-}
-
-bool Signa::exec() {
-  xbase::Cursor* c = sign();
-  if (!c) return false;
-  c->setBuffering(xbase::Buffering::Table);
-  const bool shown = runModal();
-  if (!done_) endEditRevert();  // the close box, or a form that could not open
-  c->setBuffering(xbase::Buffering::None);
-  (void)shown;
-  return keepedit();
 }
 
 void adsign(lookups::LookupContext& ctx, const std::string& alias) {

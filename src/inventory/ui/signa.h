@@ -1,9 +1,10 @@
 // `signa`: the modal record form "Add/Update Sign Record" of the sign pickers, over the current
 // record of the picker alias `sign2` among the caller's tables; it never moves that record.
-// While open it buffers `sign2` (optimistically, whole table) and ends through "End Edit/SAVE"
-// (commit) or "End Edit/REVERT" (discard); the window's close box counts as the revert, and the
-// buffering ends with the form. F5 (F10) passes the focused control's binding name to
-// `kbrbpop3`, drop-down lists included; on a button it says "Place cursor in textbox first".
+// A record dialog that commits itself: while open it buffers `sign2` (optimistically, whole
+// table); "End Edit/SAVE" commits (a sign changed at another workstation meanwhile is written
+// over only when the user says so), "End Edit/REVERT" and the close box discard. F5 (F10)
+// passes the focused control's binding name to `kbrbpop3`, drop-down lists included; on a
+// button it says "Place cursor in textbox first".
 //
 // Its rules: the sign number right-aligned where the marker `rightb` exists; the log point in
 // miles and in feet, each computed from the other while it is 0; under the marker `telba` the
@@ -14,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "formbase/kvform.h"
+#include "formbase/record_dialog.h"
 
 namespace lookups {
 struct LookupContext;
@@ -22,19 +23,12 @@ struct LookupContext;
 
 namespace inventory {
 
-class Signa : public formbase::KvForm {
+class Signa : public formbase::RecordDialog {
   Q_OBJECT
  public:
   Signa(lookups::LookupContext& ctx, QWidget* parent = nullptr);
   ~Signa() override;
-  // Shows the form modally until it closes; returns `keepedit`.
-  bool exec();
 
-  // Save: true when the sign was stored (the form closes). A failed commit is reported and the
-  // form stays open with its buffer; a sign changed at another workstation meanwhile is written
-  // over only when the user says so.
-  bool endEditSave();
-  void endEditRevert();
   void showOnMap();
 
   // The miles and feet rules (0.1 mile is 528 feet; 1000 feet are 0.1894 miles).
@@ -56,10 +50,8 @@ class Signa : public formbase::KvForm {
   void telbaDistance();
   void setNumbers(std::initializer_list<std::pair<const char*, double>> values);  // then a refresh
   void legendDefaults();
-  void finish(bool keep);
 
   lookups::LookupContext& ctx_;
-  bool done_ = false;
   bool placed_ = false;
 };
 

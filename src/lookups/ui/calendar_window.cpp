@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "formbase/status_line.h"
 #include "lookups/date_picker.h"
 
 namespace lookups {
@@ -22,6 +23,7 @@ CalendarWindow::CalendarWindow(std::shared_ptr<DatePicker> picker, QWidget* pare
   picker_->start().toYmd(y, m, d);
   calendar_->setSelectedDate(QDate(y, m, d));
   box->addWidget(calendar_);
+  formbase::addStatusLine(this);
   connect(calendar_, &QCalendarWidget::clicked, this, &CalendarWindow::closeUp);
   connect(calendar_, &QCalendarWidget::activated, this, &CalendarWindow::closeUp);
   if (picker_->modeless()) {

@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "formbase/form_messages.h"
 #include "formbase/grid_model.h"
+#include "formbase/status_line.h"
 #include "lookups/picker_session.h"
 #include "xbase/cursor.h"
 #include "xbase/field.h"
@@ -39,6 +41,29 @@ std::vector<formbase::BrowseColumn> listColumns(const PickerDef& def) {
   return out;
 }
 
+// Captions with an access key each: a word's first letter where it is free, else any free
+// letter or digit of the caption; a caption without a free one stays as it is.
+QStringList withAccessKeys(const QStringList& captions) {
+  QString used;
+  QStringList out;
+  for (const QString& caption : captions) {
+    auto free = [&](int i) { return caption[i].isLetterOrNumber() && !used.contains(caption[i].toLower()); };
+    int at = -1;
+    for (int i = 0; i < caption.size() && at < 0; ++i)
+      if ((i == 0 || !caption[i - 1].isLetterOrNumber()) && free(i)) at = i;
+    for (int i = 0; i < caption.size() && at < 0; ++i)
+      if (free(i)) at = i;
+    QString text = caption;
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (at >= 0) {
+      used += caption[at].toLower();
+      text.insert(at + static_cast<int>(caption.left(at).count(QLatin1Char('&'))), QLatin1Char('&'));
+    }
+    out << text;
+  }
+  return out;
+}
+
 }  // namespace
 
 PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(parent), session_(session) {
@@ -56,22 +81,29 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
   box->addWidget(heading_);
   if (!def.note.empty()) box->addWidget(new QLabel(QString::fromStdString(def.note), this));
 
+  std::vector<QPushButton*> rowButtons;  // the sort and filter buttons, left to right
   if (!def.buttons.empty() || !def.filterButtons.empty()) {
+    QStringList captions;
+    for (const SortButton& b : def.buttons) captions << QString::fromStdString(b.caption);
+    for (const FilterButton& b : def.filterButtons) captions << QString::fromStdString(b.caption);
+    captions = withAccessKeys(captions);
     auto* row = new QHBoxLayout;
     if (!def.buttons.empty()) row->addWidget(new QLabel(QString::fromStdString(def.sortLabel), this));
     for (size_t i = 0; i < def.buttons.size(); ++i) {
-      auto* b = new QPushButton(QString::fromStdString(def.buttons[i].caption), this);
+      auto* b = new QPushButton(captions[static_cast<int>(i)], this);
       b->setAutoDefault(false);  // Enter picks the row, never a sort
       connect(b, &QPushButton::clicked, this, [this, i] { sortBy(i); });
       row->addWidget(b);
       buttons_.push_back(b);
+      rowButtons.push_back(b);
     }
     row->addStretch(1);
     for (size_t i = 0; i < def.filterButtons.size(); ++i) {
-      auto* b = new QPushButton(QString::fromStdString(def.filterButtons[i].caption), this);
+      auto* b = new QPushButton(captions[static_cast<int>(def.buttons.size() + i)], this);
       b->setAutoDefault(false);
       connect(b, &QPushButton::clicked, this, [this, i] { filterBy(i); });
       row->addWidget(b);
+      rowButtons.push_back(b);
     }
     box->addLayout(row);
   }
@@ -84,6 +116,8 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->verticalHeader()->setVisible(false);
+  list_->setTabKeyNavigation(false);  // Tab leaves the list for the buttons
+  list_->installEventFilter(this);
   box->addWidget(list_, 1);
   if (def.footer) {
     auto* footer = new QLabel(QString::fromStdString(def.footer(session.context())), this);
@@ -105,24 +139,54 @@ PickerWindow::PickerWindow(PickerSession& session, QWidget* parent) : QDialog(pa
     row->addStretch(1);
     box->addLayout(row);
   }
-  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
+  // The keyboard starts in the list, on the row the cursor stands on; Tab goes on to the buttons.
+  showCurrentRow();
+  list_->setFocus(Qt::OtherFocusReason);
+  QWidget* previous = list_;
+  for (QPushButton* b : rowButtons) {
+    setTabOrder(previous, b);
+    previous = b;
+  }
+  if (add_) setTabOrder(previous, add_);
+  formbase::addStatusLine(this);
   fitWidth();
 }
 
-void PickerWindow::fitWidth() {
-  const QFontMetrics fm(list_->font());
-  const xbase::TableSchema& schema = session_.cursor().schema();
+void PickerWindow::showCurrentRow() {
+  if (model_->rowCount() == 0) return;
+  const int row = std::max(0, model_->rowOf(session_.cursor().recno()));
+  list_->setCurrentIndex(model_->index(row, 0));
+  list_->scrollTo(model_->index(row, 0));
+}
+
+int PickerWindow::fitColumns() {
+  // The rows that show in the window's height, each column as wide as the widest of them and
+  // its heading, never wider than the screen gives the window.
+  const int rows = std::min(model_->rowCount(), kHeight / std::max(1, list_->verticalHeader()->defaultSectionSize()));
+  const int first = std::max(0, list_->rowAt(0));
+  const int widest = maxWidth() - 60;
   int total = 0;
   for (int c = 0; c < model_->columnCount(); ++c) {
-    const Column& col = session_.def().columns[static_cast<size_t>(c)];
-    const xbase::FieldDef* f = schema.find(col.field);
-    int chars = col.text ? 24 : (f ? std::clamp<int>(f->length, 4, 40) : 10);
-    const int header = fm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-    const int w = std::max(fm.horizontalAdvance(QLatin1Char('W')) * chars * 3 / 4, header) + 12;
+    int w = list_->horizontalHeader()->sectionSizeHint(c);
+    for (int r = first; r < std::min(model_->rowCount(), first + rows); ++r)
+      w = std::max(w, list_->sizeHintForIndex(model_->index(r, c)).width());
+    w = std::min(w + 8, widest);
     list_->setColumnWidth(c, w);
     total += w;
   }
-  resize(std::min(total + 40, 1100), 440);
+  return total;
+}
+
+int PickerWindow::maxWidth() const {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().width() * 9 / 10 : 1100;
+}
+
+void PickerWindow::fitWidth() {
+  const int columns = fitColumns();
+  const int frame = 2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                    layout()->contentsMargins().left() + layout()->contentsMargins().right() + 4;
+  resize(std::min(std::max(columns + frame, minimumSizeHint().width()), maxWidth()), kHeight);
 }
 
 PickerResult PickerWindow::run() {
@@ -130,9 +194,7 @@ PickerResult PickerWindow::run() {
     formbase::messageBox(parentWidget(), model_->error(), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return PickerResult::cancelled();
   }
-  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  // Placed over the form it was asked for from (window_placement.h).
   if (session_.def().fullScreen) setWindowState(windowState() | Qt::WindowMaximized);
   exec();
   return result_;
@@ -162,6 +224,7 @@ void PickerWindow::showFromTop() {
   model_->follow();
   if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
   list_->scrollToTop();
+  fitColumns();  // other rows show now
 }
 
 void PickerWindow::addRecord() {
@@ -195,6 +258,20 @@ void PickerWindow::filterBy(size_t button) {
   session_.refilter(button);
   showFromTop();
   list_->setFocus();
+}
+
+bool PickerWindow::eventFilter(QObject* watched, QEvent* e) {
+  // Home and End go to the list's first and last row (the table's own keys go along the row).
+  if (watched == list_ && e->type() == QEvent::KeyPress && model_->rowCount() > 0) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+      const QModelIndex at = model_->index(key == Qt::Key_Home ? 0 : model_->rowCount() - 1, 0);
+      list_->setCurrentIndex(at);
+      list_->scrollTo(at);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 void PickerWindow::keyPressEvent(QKeyEvent* e) {

@@ -1,12 +1,15 @@
 // The window of a list picker: the heading, the list and the "Sort by:" buttons over one
 // PickerSession. The list is a grid over the session's own cursor, read as it is shown, so a
-// million-call log opens at once. A double click or Enter on a row makes that row the cursor's
-// record and ends with Picked (the caller writes back); on an empty list it does nothing and the
-// window stays. A re-order button sorts in place and goes back to the first row; a twin button
-// ends with the twin's name. Esc and the close box end with Cancelled. An add button runs the
-// session's add (its record form opens over this window) and ends with Added; a right click on
-// the list (the edit click) opens the record form on the row and the picker stays open. A
-// picker whose filter follows the caller's record sets it again each time it becomes active.
+// million-call log opens at once. The keyboard starts in the list on the current row (arrows,
+// page keys, Home and End move in it; Tab and the buttons' access keys reach the buttons). A
+// double click or Enter on a row makes that row the cursor's record and ends with Picked (the
+// caller writes back); on an empty list it does nothing and the window stays. A re-order button
+// sorts in place and goes back to the first row; a twin button ends with the twin's name. Esc
+// and the close box end with Cancelled. An add button runs the session's add (its record form
+// opens over this window) and ends with Added; a right click on the list (the edit click) opens
+// the record form on the row and the picker stays open. A picker whose filter follows the
+// caller's record sets it again each time it becomes active. Each column is as wide as its
+// heading and its widest value in view.
 #pragma once
 #include <vector>
 
@@ -43,6 +46,7 @@ class PickerWindow : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void choose();
@@ -51,7 +55,11 @@ class PickerWindow : public QDialog {
   void addRecord();
   void editRow(const QPoint& at);
   void showFromTop();
-  void fitWidth();
+  void showCurrentRow();
+  int fitColumns();  // the columns' widths; answers their sum
+  void fitWidth();   // the window as wide as its columns, within the screen
+  int maxWidth() const;
+  static constexpr int kHeight = 440;
 
   PickerSession& session_;
   QLabel* heading_ = nullptr;

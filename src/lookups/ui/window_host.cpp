@@ -8,7 +8,8 @@
 namespace lookups {
 
 PickerResult WindowHost::run(PickerSession& picker) {
-  PickerWindow w(picker, caller_ ? caller_->window() : nullptr);
+  // Over the calling form itself, so that it opens centred on that form.
+  PickerWindow w(picker, caller_.data());
   return w.run();
 }
 
@@ -19,7 +20,7 @@ void WindowHost::showCalendar(std::shared_ptr<DatePicker> picker) {
     (new CalendarWindow(std::move(picker), caller_))->open();  // deletes itself when it closes
     return;
   }
-  CalendarWindow w(std::move(picker), caller_ ? caller_->window() : nullptr);
+  CalendarWindow w(std::move(picker), caller_.data());
   w.open();
 }
 

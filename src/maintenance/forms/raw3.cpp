@@ -1,8 +1,7 @@
 #include "maintenance/forms/raw3.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QPushButton>
+#include <QLabel>
 
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
@@ -14,7 +13,6 @@
 #include "maintenance/item_form_rules.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
-#include "xbase/error.h"
 
 namespace maintenance {
 namespace {
@@ -32,15 +30,10 @@ std::string boxText(const BoundControl& b) { return b.text().toStdString(); }
 }  // namespace
 
 Raw3::Raw3(formbase::FormContext context, std::string markerFolder, QWidget* parent)
-    : KvForm(declaration(), std::move(context), parent), markerFolder_(std::move(markerFolder)) {}
+    : RecordDialog(declaration(), Contract::committedHere("item"), std::move(context), parent),
+      markerFolder_(std::move(markerFolder)) {}
 
-Raw3::~Raw3() {
-  // the picker's alias buffers nothing of its own again
-  if (xbase::Cursor* c = session().find(kAlias)) {
-    if (c->hasPendingChanges()) c->revert();
-    c->setBuffering(xbase::Buffering::None);
-  }
-}
+Raw3::~Raw3() = default;
 
 xbase::Cursor& Raw3::items() const { return *mainTable(); }
 
@@ -58,7 +51,6 @@ formbase::FormSpec Raw3::declaration() {
   s.name = "raw3";
   s.caption = "RAW3";
   s.heading = "Edit Inventory Master File";
-  s.recordBar = false;
   s.dispatcher = "raw3pop";
   s.textBoxTest = false;  // lists and the memo pass their names too
   TableSpec raw;
@@ -70,17 +62,17 @@ formbase::FormSpec Raw3::declaration() {
   s.fields = {
       box("acode", "Active?", list({"Y", "N", " "})),
       box("tagnum", "Inventory Item:", upper(), 18)
-          .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc")); })
+          .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc").bytes); })
           .leave([this](BoundControl& b) {
-            const std::string stored = itemNumber(items().text("tagnum"));
-            if (stored != items().text("tagnum")) {
+            const std::string stored = itemNumber(items().text("tagnum").bytes);
+            if (stored != items().text("tagnum").bytes) {
               items().replaceText("tagnum", stored);
               b.load();
             }
           }),
       box("desc", "Item Description:", text(), 60),
       box("loc", "Location:", text(), 10).validate([this](const BoundControl& b) {
-        return duplicate(items().text("tagnum"), boxText(b));
+        return duplicate(items().text("tagnum").bytes, boxText(b));
       }),
       box("loc2", "Shelf/Bin Location:", text(), 10),
       box("catagory", "Item Category:", text(), 3),
@@ -97,7 +89,7 @@ formbase::FormSpec Raw3::declaration() {
       box("code", "Budget Account", text(), 18),
       box("vcode", "Maint. Code:", text().status("Press F10 for Popup of Valid Maintenance Codes"), 6)
           .focus([this](BoundControl& b) {
-            if (!xbase::rtrim(items().text("vcode")).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
+            if (!xbase::rtrim(items().text("vcode").bytes).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
             formbase::LookupRequest r{"vcodepop", "rawpop.vcode", this, &context(), &session(), &variables()};
             formbase::runLookup(r);
             b.load();
@@ -124,99 +116,21 @@ formbase::FormSpec Raw3::declaration() {
       FieldSpec("rawpop.origqty", "", number(kQty).readonly(), 0, 1, 1, Place::SameLine),
       box("comments", "Comments:", memo().tall(3)),
   };
-  s.buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
-               {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
+  // The maintenance codes are the fleet's: the label says so beside the box.
+  s.widgets = {formbase::WidgetSlot{"lblFleet", 1,
+                                    [](QWidget* page) { return static_cast<QWidget*>(new QLabel("FLEET", page)); },
+                                    "rawpop.vcode", true}};
   return s;
 }
 
-bool Raw3::load() {
-  if (!session().has(kAlias)) return false;
-  if (!KvForm::load()) return false;
-  items().setBuffering(xbase::Buffering::Table);
-  // The buttons never take the focus, so leaving a box for them runs no check: Revert discards
-  // whatever the box holds, and Save checks again itself.
-  for (QPushButton* b : findChildren<QPushButton*>()) b->setFocusPolicy(Qt::NoFocus);
-  enter(formbase::Mode::Edit);
-  return true;
-}
+bool Raw3::load() { return session().has(kAlias) && RecordDialog::load(); }
 
-bool Raw3::endEditSave() {
-  if (!fields().storeAll()) return false;
-  const std::string why = duplicate(items().text("tagnum"), items().text("loc"));
-  if (!why.empty()) {
-    formbase::showTransient(QString::fromStdString(why));
-    if (BoundControl* b = fields().control("rawpop.tagnum")) b->widget()->setFocus();
-    return false;
-  }
-  if (!commitOver()) return false;
-  finish(true);
-  return true;
-}
-
-// The commit; a change saved meanwhile elsewhere is written over only when the user says so.
-bool Raw3::commitOver() {
-  xbase::Cursor& c = items();
-  try {
-    c.commit();
-    return true;
-  } catch (const xbase::XbaseError& e) {
-    if (e.code() != xbase::ErrorCode::Conflict) {
-      formbase::messageBox(this,
-                           QStringLiteral("The item could not be saved.\n\n%1").arg(QString::fromStdString(e.what())),
-                           QStringLiteral(" "), formbase::MessageIcon::Exclamation);
-      return false;
-    }
-  }
-  if (!formbase::askYesNo(this, QString::fromStdString(kItemChangedElsewhere), QStringLiteral("RAW3"))) return false;
-  // This form's whole record over the other one: read it again and put every field back.
-  const uint32_t at = c.recno();
-  std::vector<std::pair<std::string, xbase::Value>> mine;
-  for (const xbase::FieldDef& f : c.schema().fields()) mine.emplace_back(f.name, c.get(f.name));
-  try {
-    c.revert();
-    c.gotoRecord(at);
-    for (const auto& [name, v] : mine) {
-      if (v.kind == xbase::ValueKind::Character)
-        c.replaceText(name, v.text);
-      else
-        c.replace(name, v);
-    }
-    c.commit();
-    return true;
-  } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this,
-                         QStringLiteral("The item could not be saved.\n\n%1").arg(QString::fromStdString(e.what())),
-                         QStringLiteral(" "), formbase::MessageIcon::Exclamation);
-    refreshForm();
-    return false;
-  }
-}
-
-void Raw3::endEditRevert() {
-  items().revert();
-  finish(false);
-}
-
-void Raw3::finish(bool keep) {
-  setKeepedit(keep);
-  done_ = true;
-  close();
-}
-
-// The close box is End Edit/REVERT.
-void Raw3::closeEvent(QCloseEvent* e) {
-  if (!done_) {
-    items().revert();
-    setKeepedit(false);
-    done_ = true;
-  }
-  KvForm::closeEvent(e);
-}
-
-bool Raw3::exec() {
-  setKeepedit(false);
-  if (!runModal()) return false;
-  return keepedit();
+bool Raw3::beforeSave() {
+  const std::string why = duplicate(items().text("tagnum").bytes, items().text("loc").bytes);
+  if (why.empty()) return true;
+  formbase::showTransient(QString::fromStdString(why));
+  if (BoundControl* b = fields().control("rawpop.tagnum")) b->widget()->setFocus();
+  return false;
 }
 
 bool runRaw3(const formbase::FormContext& context, const std::string& markerFolder, QWidget* parent) {

@@ -1,21 +1,18 @@
 // `raw3`: the modal record form of the inventory item pickers, over the picker alias `rawpop` in
-// the caller's data session. While it is open the alias buffers the whole table; "End
-// Edit/SAVE" commits (a change another workstation saved meanwhile is written over only after
-// the user agrees), "End Edit/REVERT" and the window's close box discard. It right-aligns item
-// numbers under the marker `rightj`, refuses an item number and location that another listed
-// item holds, fills the vendor from an open vendor table, runs `raw3pop` on F5 and the
-// maintenance-code picker on entering a blank code.
+// the caller's data session. A record dialog that commits itself: while it is open the alias
+// buffers the whole table; "End Edit/SAVE" commits (a change another workstation saved
+// meanwhile is written over only after the user agrees), "End Edit/REVERT" and the window's close
+// box discard. It right-aligns item numbers under the marker `rightj`, refuses an item number and
+// location that another listed item holds, fills the vendor from an open vendor table, runs
+// `raw3pop` on F5 and the maintenance-code picker on entering a blank code.
 #pragma once
 #include <string>
 
-#include "formbase/kvform.h"
+#include "formbase/record_dialog.h"
 
 namespace maintenance {
 
-inline constexpr const char* kItemChangedElsewhere =
-    "This item was changed on another workstation since you began editing it.\n\nSave your changes over it?";
-
-class Raw3 : public formbase::KvForm {
+class Raw3 : public formbase::RecordDialog {
   Q_OBJECT
  public:
   // `markerFolder`: where `rightj` and `nopopk` lie (`cfsysdrv` + `cfsysdir` + `cfi`).
@@ -23,26 +20,18 @@ class Raw3 : public formbase::KvForm {
   ~Raw3() override;
 
   bool load() override;
-  // Shows the form until it closes; `keepedit`.
-  bool exec();
-
-  // False (the form stays open with its buffer) when the item is a duplicate or the commit failed.
-  bool endEditSave();
-  void endEditRevert();
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
+  // The item number and location are unique together: a duplicate is refused at Save too.
+  bool beforeSave() override;
 
  private:
   formbase::FormSpec declaration();
   xbase::Cursor& items() const;
   std::string itemNumber(const std::string& typed) const;  // as stored: right-aligned under `rightj`
   std::string duplicate(const std::string& tagnum, const std::string& loc) const;
-  bool commitOver();
-  void finish(bool keep);
 
   std::string markerFolder_;
-  bool done_ = false;
 };
 
 // Makes `raw3` the record form the item pickers' add button and edit click open.

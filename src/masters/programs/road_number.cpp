@@ -1,5 +1,6 @@
 #include "masters/programs/road_number.h"
 
+#include "app_core/repair_advice.h"
 #include "data/catalogue.h"
 #include "data/road_numbering.h"
 #include "xbase/cursor.h"
@@ -21,7 +22,8 @@ bool numberRoad(xbase::Cursor& rdmast, const std::string& dataFolder, app_core::
     data::getrdrec(rdmast, path, wait);
     return true;
   } catch (const xbase::XbaseError& e) {
-    io.message(e.code() == xbase::ErrorCode::Locked ? kRoadCounterBusy : e.what(), " ", app_core::Icon::Exclamation);
+    io.message(e.code() == xbase::ErrorCode::Locked ? kRoadCounterBusy : app_core::engineErrorText(e), " ",
+               app_core::Icon::Exclamation);
     return false;
   }
 }

@@ -13,7 +13,7 @@ bool captureRoadPosition(xbase::Cursor& rdmast, const xbase::Cursor& gpsdeflt, p
   if (!fix) return false;
   const bool from = end == RoadEnd::From;
   rdmast.replace("indate", xbase::Value::ofDate(startDate));
-  rdmast.replaceText("notes", geo::notesWithPositionNote(rdmast.memo("notes"),
+  rdmast.replaceText("notes", geo::notesWithPositionNote(rdmast.memo("notes").bytes,
                                                          from ? " GPS FROM COORDINATES ADDED " : " GPS TO COORDINATES ADDED ",
                                                          startDate));
   rdmast.replace(from ? "latitude1" : "latitude2", xbase::Value::numeric(fix->latitude));

@@ -32,9 +32,12 @@ struct Checker {
   void check(const std::string& expr, int line) {
     if (expr.empty()) return;
     const std::string where = layout.name + ".layout:" + std::to_string(line) + ": ";
+    // Texts in quotes name nothing: "each month. Your" is no alias and field.
+    static const std::regex literal(R"("[^"]*"|'[^']*')");
+    const std::string code = std::regex_replace(expr, literal, "\"\"");
     // "alias.field" first: each alias must be a related table holding that column.
     static const std::regex aliased(R"(([A-Za-z_]\w*)\s*(\.|->)\s*([A-Za-z_]\w*))");
-    for (std::sregex_iterator it(expr.begin(), expr.end(), aliased), end; it != end; ++it) {
+    for (std::sregex_iterator it(code.begin(), code.end(), aliased), end; it != end; ++it) {
       const std::string alias = lower((*it)[1]), column = (*it)[3];
       const xbase::TableSchema* r = related ? related(alias) : nullptr;
       if (!r)
@@ -42,14 +45,13 @@ struct Checker {
       else if (!r->find(column))
         problems.push_back(where + alias + " has no column " + column);
     }
-    const std::string rest = std::regex_replace(expr, aliased, "\"\"");
+    const std::string rest = std::regex_replace(code, aliased, "\"\"");
     // What is left names columns of the data, functions, totals and variables only.
     try {
       xbase::Expression::compile(rest, data, {});
     } catch (const xbase::XbaseError&) {
       static const std::regex word(R"(\b([A-Za-z_]\w*)\b(?!\s*\())");
-      const std::string stripped = std::regex_replace(rest, std::regex(R"("[^"]*"|'[^']*')"), "\"\"");
-      for (std::sregex_iterator it(stripped.begin(), stripped.end(), word), end; it != end; ++it) {
+      for (std::sregex_iterator it(rest.begin(), rest.end(), word), end; it != end; ++it) {
         const std::string n = lower((*it)[1]);
         if (data.find(n) || n == "and" || n == "or" || n == "not" || n == "t" || n == "f" || known(n)) continue;
         problems.push_back(where + "the data has no column " + n);

@@ -58,7 +58,7 @@ const uint8_t* MemoryData::Record::record() const {
   return reinterpret_cast<const uint8_t*>(r.data());
 }
 
-std::string MemoryData::Record::memo(const xbase::FieldDef& field) const {
+std::string MemoryData::Record::memoBytes(const xbase::FieldDef& field) const {
   int idx = d_.schema_.indexOf(field.name);
   if (idx < 0) return {};
   auto it = d_.memos_.find({d_.pos_, static_cast<size_t>(idx)});

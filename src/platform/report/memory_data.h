@@ -37,7 +37,7 @@ class MemoryData : public ReportData {
     explicit Record(const MemoryData& d) : d_(d) {}
     const xbase::TableSchema& schema() const override { return d_.schema_; }
     const uint8_t* record() const override;
-    std::string memo(const xbase::FieldDef& field) const override;
+    std::string memoBytes(const xbase::FieldDef& field) const override;
     uint32_t recno() const override { return static_cast<uint32_t>(d_.pos_ + 1); }
 
    private:

@@ -1,6 +1,9 @@
 // Drawing of laid-out pages: points scaled to the device's resolution.
 #include "platform/report/page_painter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -11,6 +14,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QTransform>
 
 #include "platform/report/text_metrics.h"
 
@@ -141,15 +145,24 @@ class PagePainter {
   QHash<QString, QImage> images_;
 };
 
+QPageLayout paperOf(const QPageSize& size, QPageLayout::Orientation orientation) {
+  QPageLayout pl(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  pl.setMode(QPageLayout::FullPageMode);
+  return pl;
+}
+
+QPageLayout documentPaper(const Document& doc) {
+  return paperOf(QPageSize(pageId(doc.page.size)),
+                 doc.page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 }  // namespace
 
-void setUpDevice(QPagedPaintDevice& device, const Document& doc) {
-  QPageLayout pl(QPageSize(pageId(doc.page.size)),
-                 doc.page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                 QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-  pl.setMode(QPageLayout::FullPageMode);
+void setUpDevice(QPagedPaintDevice& device, const Document& doc) { setUpDevice(device, documentPaper(doc)); }
+
+void setUpDevice(QPagedPaintDevice& device, const QPageLayout& paper) {
   if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
-  device.setPageLayout(pl);
+  device.setPageLayout(paperOf(paper.pageSize(), paper.orientation()));
 }
 
 namespace {
@@ -159,6 +172,17 @@ bool paintRange(QPagedPaintDevice& device, const Document& doc, int from, int to
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   PagePainter pp(painter, doc);
+  // Paper other than the layout's (chosen in the printer dialog or the preview): each page is
+  // drawn whole, scaled to fit and centred.
+  const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Point).size();
+  const QSizeF wanted = documentPaper(doc).fullRect(QPageLayout::Point).size();
+  QTransform fit;
+  if (std::abs(paper.width() - wanted.width()) > 0.5 || std::abs(paper.height() - wanted.height()) > 0.5) {
+    const double k = std::min(paper.width() / wanted.width(), paper.height() / wanted.height());
+    const double dpi = device.logicalDpiX() / 72.0;
+    fit.translate((paper.width() - wanted.width() * k) / 2 * dpi, (paper.height() - wanted.height() * k) / 2 * dpi);
+    fit.scale(k, k);
+  }
   const int total = doc.pageCount();
   Page scratch;
   for (int i = from; i < to; ++i) {
@@ -166,6 +190,7 @@ bool paintRange(QPagedPaintDevice& device, const Document& doc, int from, int to
       painter.end();
       return false;
     }
+    painter.setWorldTransform(fit);
     pp.paint(doc.pageAt(i, scratch));
     if (progress && !progress(i + 1, total)) {
       painter.end();

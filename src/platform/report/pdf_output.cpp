@@ -1,11 +1,11 @@
-// PDF writing through QPdfWriter, and the document information added as an incremental update
-// (QPdfWriter sets no subject).
+// PDF writing through QPdfWriter in runs of pages, joined with the document information of our
+// own (QPdfWriter sets no subject).
 #include "platform/report/pdf_output.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QPageLayout>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -39,13 +39,14 @@ QByteArray pdfString(const QString& s) {
 }
 
 // Pages [from, to) as a PDF of their own, painted on the calling thread.
-QByteArray paintPart(const Document& doc, int from, int to, bool& ok) {
+QByteArray paintPart(const Document& doc, const QPageLayout* paper, int from, int to, bool& ok) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(1200);
-    setUpDevice(writer, doc);
+    if (paper) setUpDevice(writer, *paper);
+    else setUpDevice(writer, doc);
     ok = paintPages(writer, doc, from, to);
   }
   return buffer.data();
@@ -65,7 +66,8 @@ QByteArray infoDictionary(const PdfInfo& info) {
   return out;
 }
 
-PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress) {
+PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress,
+                        const QPageLayout* paper) {
   PdfWriteResult r;
   const int total = doc.pageCount();
   // Runs of pages painted side by side, each into a PDF of its own, joined in order as they
@@ -94,7 +96,7 @@ PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo&
         k = next++;
       }
       bool ok = true;
-      QByteArray bytes = paintPart(doc, k * perPart, std::min(total, (k + 1) * perPart), ok);
+      QByteArray bytes = paintPart(doc, paper, k * perPart, std::min(total, (k + 1) * perPart), ok);
       std::lock_guard lock(m);
       done[static_cast<size_t>(k)] = {std::move(bytes), true, ok};
       cv.notify_all();

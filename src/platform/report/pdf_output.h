@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QPageLayout;
+
 #include "platform/report/page_model.h"
 #include "platform/report/report_runner.h"
 
@@ -26,7 +28,9 @@ struct PdfWriteResult {
   QString message;
 };
 
-PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress = {});
+// `paper`, when given, in place of the layout's page size and orientation (the pages fit on it).
+PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress = {},
+                        const QPageLayout* paper = nullptr);
 
 // The document information dictionary (title, creator, subject, producer, creation date),
 // "<< ... >>\n".

@@ -44,7 +44,7 @@ class ReportContext::LiveRecord final : public ScopeRecord {
   LiveRecord(const ReportContext& ctx, ReportData& data) : ScopeRecord(ctx), data_(data) {}
   const xbase::TableSchema& schema() const override { return data_.current().schema(); }
   const uint8_t* record() const override { return data_.current().record(); }
-  std::string memo(const xbase::FieldDef& f) const override { return data_.current().memo(f); }
+  std::string memoBytes(const xbase::FieldDef& f) const override { return data_.current().memoBytes(f); }
   xbase::CodePage codePage() const override { return data_.current().codePage(); }
   bool deleted() const override { return data_.current().deleted(); }
   uint32_t recno() const override { return data_.current().recno(); }

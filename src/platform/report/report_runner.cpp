@@ -10,7 +10,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPrintEngine>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <QAction>
 
 #include "platform/report/layout_check.h"
 #include "platform/report/layout_parser.h"
@@ -19,6 +23,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/paginator.h"
 #include "platform/report/pdf_output.h"
+#include "platform/report/print_queue.h"
+#include "platform/message_box.h"
 #include "platform/report/run_progress.h"
 #include "platform/report/xlsx_output.h"
 #include "xbase/table_files.h"
@@ -75,64 +81,160 @@ ReportResult cancelled() {
   return r;
 }
 
-ReportResult toPrinter(const ReportRequest& req, const Document& doc, RunProgress& progress) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(doc.title);
-  setUpDevice(printer, doc);
-  printer.setFromTo(0, 0);
+constexpr const char* kNoPrinter = "No printer is set up on this computer: the report was not printed.";
+
+// The pages the printer dialog's range asks for: `doc` itself, or those pages copied into `chosen`.
+const Document& pagesAskedFor(const QPrinter& printer, const Document& doc, Document& chosen) {
+  if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0) return doc;
+  chosen.page = doc.page;
+  chosen.title = doc.title;
+  chosen.fonts = doc.fonts;
+  chosen.records = doc.records;
+  const int count = doc.pageCount();
+  const int from = std::min(std::max(1, printer.fromPage()), count + 1);  // past the end: nothing
+  const int to = std::min(count, printer.toPage() > 0 ? printer.toPage() : from);
+  Page scratch;
+  for (int i = from - 1; i < to; ++i) chosen.pages.push_back(doc.pageAt(i, scratch));
+  return chosen;
+}
+
+// What the print server is told besides the pages: the dialog's paper, copies, sides and its
+// further job options, as the printer itself would pass them.
+JobOptions jobOptions(QPrinter& printer) {
+  JobOptions o;
+  const QPageLayout paper = printer.pageLayout();
+  o.emplace_back("media", paper.pageSize().key().toStdString());
+  if (printer.copyCount() > 1) {
+    o.emplace_back("copies", std::to_string(printer.copyCount()));
+    if (printer.collateCopies()) o.emplace_back("Collate", "True");
+  }
+  const bool landscape = paper.orientation() == QPageLayout::Landscape;
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: o.emplace_back("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto:
+      o.emplace_back("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+      break;
+    case QPrinter::DuplexLongSide: o.emplace_back("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: o.emplace_back("sides", "two-sided-short-edge"); break;
+  }
+  if (landscape) o.emplace_back("landscape", "");
+  // The dialog's own job options (pages per sheet, page set, banners, ...), as name/value pairs.
+  constexpr auto kDialogJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+  const QStringList more = printer.printEngine()->property(kDialogJobOptions).toStringList();
+  for (qsizetype i = 0; i + 1 < more.size(); i += 2) o.emplace_back(more[i].toStdString(), more[i + 1].toStdString());
+  return o;
+}
+
+// Prints on the printer as its dialog left it. A queue gets the whole document as one job once
+// every page is drawn (a cancel before then sends nothing); a printer set to a file is drawn
+// into directly.
+ReportResult printOn(QPrinter& printer, const Document& doc, RunProgress& progress) {
+  Document chosen;
+  const Document& out = pagesAskedFor(printer, doc, chosen);
+  const auto step = [&progress](int page, int pages) { return progress.output(page, pages); };
+  ReportResult r;
+  r.pages = out.pageCount();
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (printer.outputFileName().isEmpty()) return failed(QString::fromUtf8(kNoPrinter));
+    bool stopped = false;
+    const bool ok = paintDocument(printer, out, [&](int page, int pages) {
+      stopped = !step(page, pages);
+      return !stopped;
+    });
+    if (stopped) return cancelled();
+    if (!ok) return failed(QStringLiteral("The report could not be printed."));
+    r.ok = true;
+    return r;
+  }
+  const QString queue = printer.printerName();
+  if (queue.isEmpty()) return failed(QString::fromUtf8(kNoPrinter));
+  const QueueState before = queueState(queue);
+  if (!before.found)
+    return failed(QStringLiteral("The printer \"%1\" cannot be found: the report was not printed.").arg(queue));
+  if (!before.accepting)
+    return failed(QStringLiteral("The printer \"%1\" is not accepting jobs: the report was not printed.%2")
+                      .arg(queue, before.message.isEmpty() ? QString() : "\n" + before.message));
+  QTemporaryDir folder;
+  if (!folder.isValid()) return failed(QStringLiteral("The report could not be printed: %1").arg(folder.errorString()));
+  const QString file = folder.filePath(QStringLiteral("report.pdf"));
+  const QPageLayout paper = printer.pageLayout();
+  const PdfWriteResult w = writePdf(out, file, PdfInfo{doc.title, {}, {}}, step, &paper);
+  if (w.cancelled) return cancelled();
+  if (!w.ok) return failed(w.message);
+  const JobResult job = submitPdf(queue, file, doc.title, jobOptions(printer));
+  if (job.job == 0)
+    return failed(QStringLiteral("The printer \"%1\" refused the report: %2").arg(queue, job.error));
+  r.ok = true;
+  if (queueState(queue).paused)
+    r.notice = QStringLiteral("The report is waiting at the printer \"%1\", which is paused: it prints once the "
+                              "printer is resumed.")
+                   .arg(queue);
+  return r;
+}
+
+// The printer dialog (or the tests' stand-in) on the printer as it stands; ok when a printer was
+// chosen. No dialog opens on a machine without a printer: it would offer nothing to print on.
+// `pages` bounds the dialog's page range, when known.
+ReportResult askForPrinter(QPrinter& printer, QWidget* parent, int pages) {
   bool accepted = false;
   if (printHook()) {
-    accepted = printHook()(printer, req.parent);
+    accepted = printHook()(printer, parent);
   } else {
-    QPrintDialog dialog(&printer, req.parent);
-    dialog.setMinMax(1, doc.pageCount());
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) return failed(QString::fromUtf8(kNoPrinter));
+    QPrintDialog dialog(&printer, parent);
+    // The report's PDF is the selection's Create File; here a report goes to a printer.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (pages > 0) dialog.setMinMax(1, pages);
     accepted = dialog.exec() == QDialog::Accepted;
   }
   if (!accepted) return cancelled();
-  setUpDevice(printer, doc);  // the dialog may have changed the paper; the layout sets it
-  Document chosen;
-  const Document* out = &doc;
-  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    chosen.page = doc.page;
-    chosen.title = doc.title;
-    chosen.fonts = doc.fonts;
-    chosen.records = doc.records;
-    const int count = doc.pageCount();
-    const int from = std::min(std::max(1, printer.fromPage()), count + 1);  // past the end: nothing
-    const int to = std::min(count, printer.toPage() > 0 ? printer.toPage() : from);
-    Page scratch;
-    for (int i = from - 1; i < to; ++i) chosen.pages.push_back(doc.pageAt(i, scratch));
-    out = &chosen;
-  }
-  bool stopped = false;
-  bool ok = paintDocument(printer, *out, [&](int page, int pages) {
-    if (!progress.output(page, pages)) {
-      stopped = true;
-      return false;
-    }
-    return true;
-  });
-  if (stopped) {
-    printer.abort();
-    return cancelled();
-  }
-  if (!ok) return failed(QStringLiteral("The report could not be printed."));
   ReportResult r;
   r.ok = true;
-  r.pages = out->pageCount();
   return r;
+}
+
+// A printer on the layout's paper, every page in its range, titled as the report.
+void prepare(QPrinter& printer, const Document& doc) {
+  printer.setDocName(doc.title);
+  setUpDevice(printer, doc);
+  printer.setFromTo(0, 0);
+}
+
+// The preview's own Print action (found by its caption, the one handle the dialog gives).
+QAction* previewPrintAction(QPrintPreviewDialog& dialog) {
+  const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+  for (QAction* a : dialog.findChildren<QAction*>())
+    if (a->text() == caption) return a;
+  return nullptr;
 }
 
 ReportResult toPreview(const ReportRequest& req, const Document& doc) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(doc.title);
-  setUpDevice(printer, doc);
+  prepare(printer, doc);
   QPrintPreviewDialog dialog(&printer, req.parent);
   dialog.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Report Preview") : doc.title);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
-    setUpDevice(*p, doc);
-    paintDocument(*p, doc);
-  });
+  // Drawn on the paper the preview has (its orientation buttons, its page setup), as it prints.
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) { paintDocument(*p, doc); });
+  // Printing from the preview goes the printer output's way: the same dialog, every page, and a
+  // refusal said in words; the preview stays open after a failure.
+  ReportResult printed;
+  if (QAction* print = previewPrintAction(dialog)) {
+    QObject::disconnect(print, nullptr, &dialog, nullptr);
+    QObject::connect(print, &QAction::triggered, &dialog, [&] {
+      ReportRequest over = req;
+      over.parent = &dialog;
+      RunProgress progress(over);
+      ReportResult r = askForPrinter(printer, &dialog, doc.pageCount());
+      if (r.ok) r = printOn(printer, doc, progress);
+      progress.finish();
+      if (r.ok) {
+        printed = r;
+        dialog.accept();
+      } else if (!r.cancelled) {
+        platform::messageBox(&dialog, r.message, QStringLiteral(" "), platform::Icon::Exclamation);
+      }
+    });
+  }
   // Large enough to read, a page's width at a time.
   if (QScreen* screen = req.parent ? req.parent->screen() : QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -145,6 +247,7 @@ ReportResult toPreview(const ReportRequest& req, const Document& doc) {
   ReportResult r;
   r.ok = true;
   r.pages = doc.pageCount();
+  r.notice = printed.notice;
   return r;
 }
 
@@ -261,14 +364,26 @@ ReportResult runReport(const ReportRequest& req, ReportData& data) {
     }
     if (req.output == ReportOutput::Pdf && !validPdfTarget(req.filePath))
       return failed(QString::fromUtf8(kInvalidPdfName));
+    const QString title = QString::fromStdString(layout.title.empty() ? layout.name : layout.title);
+    std::unique_ptr<QPrinter> printer;
+    if (req.output == ReportOutput::Printer) {
+      // The printer is chosen first: the run's progress shows once there is something to print,
+      // and never over the printer dialog.
+      printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      Document paper;
+      paper.page = layout.page;
+      paper.title = title;
+      prepare(*printer, paper);
+      if (ReportResult asked = askForPrinter(*printer, req.parent, 0); !asked.ok) return asked;
+    }
     PaginateOptions opt;
     opt.variables = req.variables;
     opt.progress = [&](int page, int) { return progress.laidOut(page); };
     Document doc = paginate(layout, data, opt);
-    if (doc.title.isEmpty()) doc.title = QString::fromStdString(layout.name);
+    if (doc.title.isEmpty()) doc.title = title;
     ReportResult r;
     switch (req.output) {
-      case ReportOutput::Printer: r = toPrinter(req, doc, progress); break;
+      case ReportOutput::Printer: r = printOn(*printer, doc, progress); break;
       case ReportOutput::Screen:
         progress.finish();
         r = toPreview(req, doc);

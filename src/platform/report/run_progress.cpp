@@ -6,28 +6,41 @@
 
 namespace report {
 
-RunProgress::RunProgress(const ReportRequest& request) : callback_(request.progress) {
-  if (!request.showProgress || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  dialog_ = std::make_unique<QProgressDialog>(request.parent);
-  dialog_->setWindowTitle(QStringLiteral("Report Progress"));
-  dialog_->setLabelText(QStringLiteral("Preparing the report..."));
-  dialog_->setCancelButtonText(QStringLiteral("Cancel"));
-  dialog_->setWindowModality(Qt::WindowModal);
-  dialog_->setMinimumDuration(300);
-  dialog_->setAutoClose(false);
-  dialog_->setAutoReset(false);
-  dialog_->setRange(0, 0);
-}
+RunProgress::RunProgress(const ReportRequest& request)
+    : callback_(request.progress),
+      parent_(request.parent),
+      shown_(request.showProgress && qobject_cast<QApplication*>(QCoreApplication::instance())) {}
 
 RunProgress::~RunProgress() = default;
 
+// Made at the first step of a stage, never before: a progress dialog shows itself once its delay
+// has passed, and over a printer dialog it would hide that dialog and hold a Cancel meant for
+// nothing yet.
+QProgressDialog* RunProgress::dialog() {
+  if (!shown_) return nullptr;
+  if (!dialog_) {
+    dialog_ = std::make_unique<QProgressDialog>(parent_);
+    dialog_->setWindowTitle(QStringLiteral("Report Progress"));
+    dialog_->setLabelText(QStringLiteral("Preparing the report..."));
+    dialog_->setCancelButtonText(QStringLiteral("Cancel"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(300);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setRange(0, 0);
+    dialog_->setValue(0);  // its delay counts from here: a long stage shows it, a short one never
+  }
+  return dialog_.get();
+}
+
 bool RunProgress::step(const QString& text, int value, int maximum, int page, int pages) {
   if (callback_ && !callback_(page, pages)) return false;
-  if (!dialog_) return true;
-  if (dialog_->maximum() != maximum) dialog_->setRange(0, maximum);
-  dialog_->setLabelText(text);
-  dialog_->setValue(value);  // a window-modal dialog lets events through here, the Cancel click too
-  return !dialog_->wasCanceled();
+  QProgressDialog* d = dialog();
+  if (!d) return true;
+  if (d->maximum() != maximum) d->setRange(0, maximum);
+  d->setLabelText(text);
+  d->setValue(value);  // a window-modal dialog lets events through here, the Cancel click too
+  return !d->wasCanceled();
 }
 
 bool RunProgress::laidOut(int page) {

@@ -1,5 +1,7 @@
 // The progress of a report run as the user sees it: a progress dialog under the caller's window
-// that advances page by page (with a Cancel button), and the caller's own callback.
+// that advances page by page (with a Cancel button), and the caller's own callback. Each stage
+// (laying out, then output) gets a dialog of its own: finish() closes the one shown, and the next
+// step opens a fresh one, so nothing of it stands over a dialog that comes between the stages.
 #pragma once
 #include <memory>
 
@@ -8,6 +10,7 @@
 #include "platform/report/report_runner.h"
 
 class QProgressDialog;
+class QWidget;
 
 namespace report {
 
@@ -26,7 +29,10 @@ class RunProgress {
 
  private:
   bool step(const QString& text, int value, int maximum, int page, int pages);
+  QProgressDialog* dialog();
   ProgressFn callback_;
+  QWidget* parent_ = nullptr;
+  bool shown_ = false;
   std::unique_ptr<QProgressDialog> dialog_;
 };
 

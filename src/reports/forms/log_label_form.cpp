@@ -49,7 +49,7 @@ report::ReportData* LogLabelForm::selectResult() {
     // An order outside the list sorts by log number (labelOrderFields).
     mycursor_ = selectLabels(context().dataFolder, ranges(), listValue(kLabelOrderVar));
   } catch (const xbase::XbaseError& e) {
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return nullptr;
   }
   // No match still runs the output, over the empty set: it prints no label.

@@ -82,7 +82,7 @@ report::ReportData* LogReportForm::selectResult() {
     run_ = std::make_unique<LogReportRun>(context().dataFolder, ranges(), choice());
   } catch (const std::exception& e) {
     run_.reset();
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return nullptr;
   }
   if (run_->empty()) {  // no call in range: nothing printed, no message

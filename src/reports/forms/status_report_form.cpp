@@ -69,7 +69,7 @@ report::ReportData* StatusReportForm::selectResult() {
     table_ = std::make_unique<StatusTable>(context().dataFolder, ranges(), settings, &io_);
   } catch (const std::exception& e) {
     table_.reset();
-    formbase::messageBox(this, QString::fromStdString(e.what()), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+    formbase::messageBox(this, formbase::engineErrorText(e), QStringLiteral(" "), formbase::MessageIcon::Exclamation);
     return nullptr;
   }
   // No row still prints the report, empty, without a message.

@@ -7,7 +7,7 @@ namespace reports {
 
 class LabelData final : public report::ReportData {
  public:
-  explicit LabelData(const LabelSet& set) : set_(set), blank_(set.schema, set.schema.blankRecord(), {}, 0) {}
+  explicit LabelData(const LabelSet& set) : set_(set), blank_(set.schema, set.page, set.schema.blankRecord(), {}, 0) {}
   bool first() override {
     pos_ = 0;
     return !eof();

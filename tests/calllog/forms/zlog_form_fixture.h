@@ -1,6 +1,7 @@
 // The log entry form over a fixture data folder with the form's tables, a scripted user, the
 // bases' messages recorded, and a way to answer the road section dialog.
 #pragma once
+#include <functional>
 #include <map>
 #include <QApplication>
 #include <QLineEdit>
@@ -26,15 +27,17 @@ struct FormFolder : LogFolder {
   std::unique_ptr<calllog::ZlogForm> form;
 
   using Tables = std::vector<std::pair<std::string, std::vector<th::RowSpec>>>;
-  // `tables`: rows of the form's tables in place of the fixture's, made before the form opens.
+  // `tables`: rows of the form's tables in place of the fixture's, made before the form opens;
+  // `spoil` then changes the folder as a test needs it.
   explicit FormFolder(const std::string& logCounter, const std::vector<th::RowSpec>& calls = {},
-                      const Tables& tables = {}) {
+                      const Tables& tables = {}, const std::function<void(FormFolder&)>& spoil = {}) {
     for (const char* t : kFormTables) make(t);
     if (!calls.empty()) make("zlog", calls);
     make("rdmast", {{{{"route", S("CR5")}, {"loccode", S("CR5    001")}, {"roadname", S("COUNTY ROAD 5")},
                       {"width", N(66)}, {"recnum", N(12)}}}});
     for (const auto& [table, rows] : tables) make(table, rows);
     counter(logCounter);
+    if (spoil) spoil(*this);
     formbase::setMessageSink([this](const formbase::FormMessage& m) {
       messages.push_back(m);
       return true;

@@ -3,7 +3,11 @@
 // file; the priority's due date and the route rule.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -101,6 +105,21 @@ TEST(ZlogMedia, PriorityGivesTheDueDateAndTheRouteItsLowestSection) {
   EXPECT_EQ(f.shown("zlog.toloc"), "ELM ST");
 }
 
+TEST(ZlogMedia, TheFileDialogsOpenButtonCarriesTheCaptionGiven) {
+  FormFolder f("0000000041", {{{{"logno", S("0000000007")}}}});
+  QString seen;
+  QTimer::singleShot(50, qApp, [&seen] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+          if (b->text() == "Browse") seen = b->text();
+        d->reject();
+      }
+  });
+  EXPECT_EQ(f.form->media().chooseFile("Select Image file ", "Browse image file (*.jpg)", "Browse"), QString());
+  EXPECT_EQ(seen, "Browse");
+}
+
 TEST(ZlogMedia, AGeocodedPhotoGivesItsPositionAndDateAndOneWithoutTagsChangesNothing) {
   FormFolder f("0000000041", {{{{"logno", S("0000000007")}, {"latitude", N(40)}, {"longitude", N(-80)}}}});
   f.form->bar()->cmdEdit->click();
@@ -108,10 +127,15 @@ TEST(ZlogMedia, AGeocodedPhotoGivesItsPositionAndDateAndOneWithoutTagsChangesNot
   writeTaggedJpeg(tagged, {"2001:05:01 10:20:30", "41/1 30/1 0/1", "N", "81/1 45/1 36/1", "W"});
   writeTaggedJpeg(plain, {});
   std::string chosen = plain;
-  f.form->media().chooseFile = [&chosen](const QString&, const QString&) { return QString::fromStdString(chosen); };
+  QString accept;
+  f.form->media().chooseFile = [&chosen, &accept](const QString&, const QString&, const QString& button) {
+    accept = button;
+    return QString::fromStdString(chosen);
+  };
   auto* button = f.form->findChild<QPushButton*>("selectGeocodedPhoto");
 
   button->click();
+  EXPECT_EQ(accept, "Browse");  // the chooser's open button
   EXPECT_FALSE(f.io.all.empty());  // told why nothing changed
   EXPECT_EQ(f.shown("zlog.latitude").toDouble(), 40);
   EXPECT_EQ(f.shown("zlog.longitude").toDouble(), -80);

@@ -95,7 +95,7 @@ TEST(ZlogPages, ASignIsRightAlignedAndAChangedStructureGoesToTheDispatcher) {
   f.add();
   f.box("zlog.sign_no")->entered();
   f.type("zlog.sign_no", "123");
-  EXPECT_EQ(f.form->mainTable()->text("sign_no"), std::string(17, ' ') + "123");
+  EXPECT_EQ(f.form->mainTable()->text("sign_no").bytes, std::string(17, ' ') + "123");
   const size_t before = f.messages.size();
   f.box("zlog.culv_no")->entered();
   f.box("zlog.culv_no")->left();  // unchanged: no picker
@@ -122,9 +122,9 @@ TEST(ZlogPages, StructureNumbersAreStoredAsTypedAndAPartPhoneKeepsItsDash) {
     QTest::keyClicks(edit, c.typed);
     if (!*c.typed) edit->clear();
     f.box(c.binding)->left();
-    EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text(std::string(c.binding).substr(5))), c.stored) << c.binding;
+    EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text(std::string(c.binding).substr(5)).bytes), c.stored) << c.binding;
   }
-  EXPECT_EQ(f.form->mainTable()->text("phone"), "555-999-    ");
+  EXPECT_EQ(f.form->mainTable()->text("phone").bytes, "555-999-    ");
 }
 
 TEST(ZlogPages, ACompletionDateTypedOnEitherPageShowsOnBothAtOnce) {

@@ -10,6 +10,7 @@
 #include "calllog/forms/kvroada.h"
 #include "calllog/forms/print_options.h"
 #include "platform/report/output_hooks.h"
+#include "platform/viewer.h"
 #include "xbase/data_session.h"
 #include "zlog_form_fixture.h"
 
@@ -75,6 +76,18 @@ TEST(WorkOrders, PdfGoesToTheFixedTargetFromTheEntrysLayoutOrIsRefusedWithoutIts
   EXPECT_FALSE(std::filesystem::exists(f.form->pdfTarget()));
 }
 
+TEST(WorkOrders, APdfNoProgramCanShowIsNamedToTheClerk) {
+  FormFolder f("0000000041", {{{{"logno", S("0000000007")}}}});
+  std::filesystem::create_directory(f.root.fs() / "pdffiles");
+  platform::useViewerOpener([](const QString&) { return QStringLiteral("no program shows PDF files here"); });
+  f.form->choosePrintWhere = [] { return std::string("PDF"); };
+  f.form->gridpop1(1);
+  platform::useViewerOpener({});
+  ASSERT_EQ(f.io.messages.size(), 1u);
+  EXPECT_NE(f.io.messages[0].find(f.form->pdfTarget()), std::string::npos) << f.io.messages[0];
+  EXPECT_TRUE(std::filesystem::exists(f.form->pdfTarget()));
+}
+
 TEST(Kvroada, TruckPercentOver100IsRefusedAndRevertLeavesNoRow) {
   LogFolder folder;
   folder.make("rdmast");
@@ -103,7 +116,7 @@ TEST(Kvroada, TruckPercentOver100IsRefusedAndRevertLeavesNoRow) {
     accepted = rdmast.get("truckpct").number == 100;
     w->findChild<QPushButton*>("endEditRevert")->click();
   });
-  EXPECT_FALSE(calllog::runKvroada(session, nullptr));
+  EXPECT_FALSE(calllog::runKvroada(session, {}, nullptr));
   formbase::setMessageSink({});
   EXPECT_TRUE(refused);
   EXPECT_TRUE(accepted);

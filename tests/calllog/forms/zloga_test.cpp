@@ -69,7 +69,7 @@ struct DialogFolder : LogFolder {
         qobject_cast<QLineEdit*>(box->widget())->setText(value);
         box->left();
       }
-      d.media().chooseFile = [](const QString&, const QString&) { return QStringLiteral("/srv/docs/permit.pdf"); };
+      d.media().chooseFile = [](const QString&, const QString&, const QString&) { return QStringLiteral("/srv/docs/permit.pdf"); };
       d.findChild<QPushButton*>("findPdf")->click();
       end(d);
     });

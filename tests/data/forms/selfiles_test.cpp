@@ -88,9 +88,9 @@ class SelFilesTest : public ::testing::Test {
     std::vector<std::string> names;
     auto c = xbase::Cursor::open((root_ / "data" / "filestat.dbf").string(), "", {.readOnly = true});
     for (bool ok = c->first(); ok && !c->eof(); ok = c->skip(1) && !c->eof()) {
-      const std::string skip = xbase::rtrim(c->text("skipit"));
-      if (all ? skip == "Y" : xbase::rtrim(c->text(flag)) != "Y") continue;
-      names.push_back(xbase::rtrim(c->text("tablename")));
+      const std::string skip = xbase::rtrim(c->text("skipit").bytes);
+      if (all ? skip == "Y" : xbase::rtrim(c->text(flag).bytes) != "Y") continue;
+      names.push_back(xbase::rtrim(c->text("tablename").bytes));
     }
     std::sort(names.begin(), names.end());
     return names;

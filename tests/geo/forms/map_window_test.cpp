@@ -3,6 +3,7 @@
 // nothing written anywhere.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLocale>
 #include <QPixmap>
 #include <QPointer>
@@ -116,6 +117,36 @@ TEST(MapWindows, ASecondOpeningReplacesTheFirstWithThePositionReadThen) {
   EXPECT_EQ(geo::openMapWindow(), nullptr);
   // No page file, no click log.
   EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(cwd), {})), filesBefore);
+}
+
+TEST(MapWindows, OverAModalFormTheMapTakesClicksAndStaysWhenTheFormCloses) {
+  testsupport::TempFolder data("cw_map3");
+  std::string path = data.file("sign.dbf");
+  th::makeTable(path, {xbase::FieldDef::numeric("latitude", 20, 8), xbase::FieldDef::numeric("longitude", 20, 8)},
+                {{{{"latitude", N(40.5)}, {"longitude", N(-80.25)}}}});
+  auto sign2 = xbase::Cursor::open(path, "sign2");
+  sign2->first();
+  CaughtAddresses caught;
+  formbase::FormContext c;
+  c.setting = [](std::string_view name) {
+    return std::string(name == "cfmaphost" ? "maps.example.org" : name == "cfmappattern" ? "/at/{latitude}/{longitude}" : "");
+  };
+  QDialog signForm;  // modal, as the sign record form is
+  signForm.setWindowModality(Qt::ApplicationModal);
+  signForm.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&signForm));
+  QPointer<geo::MapWindow> map = geo::viewgoo2(*sign2, c);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+  EXPECT_EQ(map->parentWidget(), &signForm);
+  QTest::mouseClick(map->showButton(), Qt::LeftButton);  // a window the modal form held off would not get it
+  EXPECT_EQ(caught.urls.size(), 1u);
+
+  signForm.hide();
+  ASSERT_TRUE(map);
+  EXPECT_TRUE(map->isWindow());
+  EXPECT_EQ(map->parentWidget(), nullptr);
+  EXPECT_TRUE(map->isVisible());
+  delete map.data();
 }
 
 TEST(MapAddress, SettingsDefaultsAndRefusals) {

@@ -106,5 +106,5 @@ TEST(SerialGpsReceiver, TheLogTakesTheReceiversPositionOrSaysNoneAnswers) {
   EXPECT_NEAR(zlog->number("latitude"), 41.5, 1e-8);
   EXPECT_NEAR(zlog->number("longitude"), -81.76, 1e-8);
   EXPECT_EQ(zlog->date("gpsdate"), start);
-  EXPECT_EQ(xbase::rtrim(zlog->text("address")), "1 OLD RD, X");  // no geocoding configured: the address stays
+  EXPECT_EQ(xbase::rtrim(zlog->text("address").bytes), "1 OLD RD, X");  // no geocoding configured: the address stays
 }

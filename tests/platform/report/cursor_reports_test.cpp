@@ -94,7 +94,7 @@ TEST(CursorReports, TwoGroupLevelsOverTheCallsTableGiveTheRightTotalsOnTheRightP
     if (codeToo) order.push_back("TOTAL CODE [" + prevCode + "]");
   };
   for (bool ok = cursor->first(); ok && !cursor->eof(); ok = cursor->skip(1) && !cursor->eof()) {
-    const std::string code = xbase::rtrim(cursor->text("opno"));
+    const std::string code = xbase::rtrim(cursor->text("opno").bytes);
     const double v = cursor->number("opcode");
     char b[16];
     std::snprintf(b, sizeof b, "%8.3f", v);
@@ -103,7 +103,7 @@ TEST(CursorReports, TwoGroupLevelsOverTheCallsTableGiveTheRightTotalsOnTheRightP
     for (Group* g : {&codes[code], &bands[band]}) {
       g->sum += v;
       ++g->count;
-      g->lastLog = xbase::rtrim(cursor->text("logno"));
+      g->lastLog = xbase::rtrim(cursor->text("logno").bytes);
     }
     grand += v;
     ++calls;
