@@ -367,10 +367,7 @@ bool CdxWalker::settle(const CdxTree::Pos& p) {
 bool CdxWalker::settleHere() {
   generation_ = tree_->store().generation();
   valid_ = pos_.valid();
-  if (valid_) {
-    key_.assign(pos_.leaf->key(pos_.idx));
-    recno_ = pos_.leaf->recnos[pos_.idx];
-  }
+  if (valid_) recno_ = pos_.leaf->recnos[pos_.idx];
   return valid_;
 }
 
@@ -384,28 +381,32 @@ bool CdxWalker::last() { return edge(descending_); }
 bool CdxWalker::step(bool forward) {
   if (!valid_) return false;
   return tree_->store().read([&] {
-    if (generation_ != tree_->store().generation() || !pos_.leaf) {
-      // The file changed: find this entry again, or the one that took its place.
-      CdxTree::Pos p = tree_->lowerBound(key_, recno_);
-      bool same = p.valid() && p.leaf->key(p.idx) == std::string_view(key_) && p.leaf->recnos[p.idx] == recno_;
-      if (!same) {
-        if (forward) return settle(p);
-        if (!p.leaf) p = tree_->last();
-        else tree_->prev(p);
-        return settle(p);
+    if (generation_ == tree_->store().generation()) {
+      // Within the leaf it stands on: no page to read, no share of one to take.
+      if (forward ? pos_.idx + 1 < pos_.leaf->count() : pos_.idx > 0) {
+        pos_.idx = forward ? pos_.idx + 1 : pos_.idx - 1;
+        recno_ = pos_.leaf->recnos[pos_.idx];
+        return true;
       }
-      pos_ = std::move(p);
+      CdxTree::Pos p = pos_;  // a throw from the next page's read leaves the walker where it was
+      if (forward) tree_->next(p);
+      else tree_->prev(p);
+      return settle(p);
     }
-    // In place: a step within a leaf takes no share of it. A step that throws (a page read
-    // that restarts the read) leaves the entry to be found again from key_.
-    try {
-      if (forward) tree_->next(pos_);
-      else tree_->prev(pos_);
-    } catch (...) {
-      pos_ = {};
-      throw;
+    // The file changed: find this entry again (its key from the page it was read from), or the
+    // one that took its place.
+    const std::string key(pos_.leaf->key(pos_.idx));
+    CdxTree::Pos p = tree_->lowerBound(key, recno_);
+    bool same = p.valid() && p.leaf->key(p.idx) == std::string_view(key) && p.leaf->recnos[p.idx] == recno_;
+    if (!same) {
+      if (forward) return settle(p);
+      if (!p.leaf) p = tree_->last();
+      else tree_->prev(p);
+      return settle(p);
     }
-    return settleHere();
+    if (forward) tree_->next(p);
+    else tree_->prev(p);
+    return settle(p);
   });
 }
 
@@ -425,7 +426,7 @@ bool CdxWalker::seek(std::string_view key) {
       else tree_->prev(p);
       settle(p);
     }
-    return valid_ && key_ == k;
+    return valid_ && pos_.leaf->key(pos_.idx) == std::string_view(k);
   });
 }
 

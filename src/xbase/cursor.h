@@ -105,7 +105,9 @@ class Cursor : public RecordSource {
   void clearRelations();
 
   // --- the current record ---
-  const uint8_t* record() const override;  // buffered image of the current record
+  // The current record's bytes, pending changes applied; read when first asked for after a move.
+  // Valid until the cursor moves or changes the record.
+  const uint8_t* record() const override;
   bool deleted() const override;
   Value get(std::string_view field) const;      // throws NotFound for an unknown field
   // A C field's bytes (padded) or a memo's text, with the table's code page: the screen and the

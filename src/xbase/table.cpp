@@ -205,10 +205,10 @@ bool Table::gatherMarks(size_t run) {
       marksGathered_[g] = 1;
     }
   };
-  // A walk that has landed in a sixteenth of the runs one by one is spread over the table: the
+  // A walk that has landed in a 64th of the runs one by one is spread over the table: the
   // rest is gathered at once on the cores, which costs what reading it through the mapping
   // would, and spares the walk a fault on every page it lands on.
-  if (++runsGathered_ * 16 < runs || runs < 64) {
+  if (++runsGathered_ * 64 < runs || runs < 64) {
     gather(run, run + 1);
     return true;
   }
