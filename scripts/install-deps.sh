@@ -10,6 +10,7 @@ PKGS=(
   python3-dbfread python3-dbf python3-openpyxl poppler-utils libdbd-xbase-perl openssl python3
   xvfb xauth fonts-dejavu-core imagemagick openbox xdotool wmctrl dbus-x11 at-spi2-core python3-pyatspi
   cups-daemon cups-client
+  locales  # the sources of de_DE.UTF-8, which the tests generate with localedef
 )
 missing=()
 for p in "${PKGS[@]}"; do

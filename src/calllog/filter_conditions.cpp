@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "xbase/field.h"
+#include "xbase/number_text.h"
 #include "xbase/table_files.h"
 
 namespace calllog {
@@ -60,9 +61,9 @@ std::optional<FilterCondition> decodeLine(const std::string& line) {
     }
   } else if (parts[2] == "N") {
     c.kind = ValueKindOf::Number;
-    char* end = nullptr;
-    c.number = std::strtod(value->c_str(), &end);
-    if (value->empty() || *end != '\0') return std::nullopt;
+    size_t taken = 0;
+    c.number = xbase::readNumber(*value, &taken);
+    if (value->empty() || taken != value->size()) return std::nullopt;
   } else {
     return std::nullopt;
   }

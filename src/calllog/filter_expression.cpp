@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "xbase/number_text.h"
 #include "xbase/table_files.h"
 #include "xbase/value.h"
 
@@ -167,7 +168,7 @@ class Reader {
     if (cur_.kind != Tok::Number) unexpected();
     digits += cur_.text;
     advance();
-    return std::strtod(digits.c_str(), nullptr);
+    return xbase::readNumber(digits);
   }
 
   static xbase::Date checked(int y, int m, int d, const std::string& as) {

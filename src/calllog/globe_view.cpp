@@ -4,6 +4,7 @@
 
 #include "data/catalogue.h"
 #include "xbase/file_io.h"
+#include "xbase/number_text.h"
 #include "xbase/value.h"
 
 namespace calllog {
@@ -26,11 +27,7 @@ std::string xmlText(const std::string& s) {
   return out;
 }
 
-std::string degrees(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.8f", v);
-  return buf;
-}
+std::string degrees(double v) { return xbase::fixedText(v, 8); }
 
 }  // namespace
 

@@ -68,8 +68,9 @@ xbase::Predicate browseFilter(const LogBounds& b) {
   std::vector<xbase::Predicate> parts;
   const auto& ranges = logRanges();
   for (size_t i = 0; i < ranges.size(); ++i)
-    parts.push_back(xbase::Predicate::between(ranges[i].field, b.bounds[i].first, b.bounds[i].second,
-                                              ranges[i].kind == RangeKind::UpperText));
+    parts.push_back(xbase::Predicate::betweenTyped(ranges[i].field, b.bounds[i].first, b.bounds[i].second,
+                                                   ranges[i].browseFrom, ranges[i].browseTo,
+                                                   ranges[i].kind == RangeKind::UpperText));
   return xbase::Predicate::allOf(std::move(parts));
 }
 

@@ -1,7 +1,9 @@
 // The eighteen From/To ranges of the log browses over `zlog`, with the defaults each browse opens
-// with, and the filters they make: `brszlog` applies every range, defaults included;
-// `brszlog2`'s New Filter keeps vendor number at least 0 and only the bounds that differ from its
-// defaults. Both are comparisons, never text run as code.
+// with, and the filters they make: `brszlog` applies every bound the user changed from its
+// default; `brszlog2`'s New Filter keeps vendor number at least 0 and only the bounds that differ
+// from its defaults. A bound left at its default filters nothing, so a last name beginning with
+// "É" or a negative work-code number is not lost above "ZZZ" or below 0. Both are comparisons,
+// never text run as code.
 #pragma once
 #include <string>
 #include <vector>
@@ -42,7 +44,7 @@ struct LogBounds {
   xbase::Value& variable(const std::string& name);
 };
 
-// `brszlog`'s Browse: every one of the eighteen ranges, both bounds inclusive.
+// `brszlog`'s Browse: every bound of the eighteen ranges that is not at its default, inclusive.
 xbase::Predicate browseFilter(const LogBounds& b);
 // `brszlog2`'s New Filter as its list of conditions.
 FilterConditions newFilterConditions(const LogBounds& b);

@@ -7,6 +7,7 @@
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
+#include "xbase/number_text.h"
 
 namespace calllog {
 namespace {
@@ -126,9 +127,7 @@ RoadCheck roadlen(xbase::DataSession& session, std::string_view company, app_cor
 
 std::string roadWidthText(const xbase::Cursor& rdmast) {
   double width = rdmast.eof() || rdmast.bof() ? 0 : rdmast.number("width");
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%10.2f", width);
-  return std::string("Road Width-ROW ") + buf;
+  return "Road Width-ROW " + xbase::fixedText(width, 10, 2);
 }
 
 }  // namespace calllog

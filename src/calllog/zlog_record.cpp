@@ -10,6 +10,7 @@
 #include "data/record_copy.h"
 #include "xbase/cursor.h"
 #include "xbase/field.h"
+#include "xbase/number_text.h"
 
 namespace calllog {
 namespace {
@@ -89,8 +90,7 @@ bool applyWorkCodeDescription(xbase::Cursor& zlog, xbase::Cursor& moptab, bool f
   std::string opno = xbase::inPage(zlog.text("opno"), moptab.codePage()).bytes;
   double opcode = zlog.number("opcode");
   if (data::isBlankText(opno) || (fromNumberBox && opcode == 0)) return false;
-  char num[32];
-  std::snprintf(num, sizeof num, "%8.3f", opcode);
+  const std::string num = xbase::fixedText(opcode, 8, 3);
   PlaceKeeper keep(moptab);
   moptab.setOrder("workcode");
   if (!moptab.seek(Value::character(xbase::padRight(opno, 3) + num))) return false;

@@ -17,6 +17,7 @@
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/number_text.h"
 
 namespace data {
 namespace {
@@ -45,7 +46,7 @@ double highestIn(const std::string& folder, const char* tableName, const char* f
   c->setShowDeleted(true);
   for (c->first(); !c->eof(); c->skip(1)) {
     Value v = c->get(field);
-    double n = v.kind == xbase::ValueKind::Numeric ? v.number : std::atof(xbase::rtrim(v.text).c_str());
+    double n = v.kind == xbase::ValueKind::Numeric ? v.number : xbase::readNumber(v.text);
     if (n > top) top = n;
   }
   return top;

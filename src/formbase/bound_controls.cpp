@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QValidator>
 
+#include <utility>
+
 #include "formbase/form_messages.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"
@@ -29,7 +31,7 @@ QString screenText(const xbase::TableText& text) {
 }
 
 xbase::TableText tableText(const QString& text, xbase::CodePage page) {
-  return xbase::fromUtf8(text.toStdString(), page);
+  return xbase::fromUtf8(text.normalized(QString::NormalizationForm_C).toStdString(), page);
 }
 
 QString unreadableText() { return QStringLiteral("unreadable"); }
@@ -67,6 +69,29 @@ std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDe
       auto n = parseNumberText(t, numberRuleForField(f));
       if (!n) return std::nullopt;
       return xbase::Value::numeric(*n);
+    }
+  }
+}
+
+std::string cellRefusal(const QString& typed, const xbase::FieldDef& f, xbase::CodePage page, const std::string& heading) {
+  const QString text = typed.normalized(QString::NormalizationForm_C);
+  const std::string utf8 = text.toStdString();
+  switch (f.type) {
+    case xbase::FieldType::Character:
+    case xbase::FieldType::Memo: {
+      const bool oneLine = f.type == xbase::FieldType::Character;
+      if (std::string what = unstorableText(utf8, page, oneLine); !what.empty()) return heading + " cannot hold " + what;
+      if (oneLine && tableText(text, page).bytes.size() > f.length)
+        return heading + " holds " + std::to_string(f.length) + " characters";
+      return {};
+    }
+    case xbase::FieldType::Date:
+      return parseDateText(utf8) ? std::string() : heading + " takes a date as MM/DD/YYYY";
+    case xbase::FieldType::Logical: return {};
+    default: {
+      const NumberRule rule = numberRuleForField(f);
+      if (numberTextAcceptable(utf8, rule)) return {};
+      return heading + (rule.decimals > 0 ? " takes a number " : " takes a whole number ") + numberRangeText(rule);
     }
   }
 }
@@ -113,43 +138,44 @@ class KeyWatcher : public QObject {
   std::function<void(QKeyEvent*)> key_;
 };
 
-class MaskValidator : public QValidator {
+// Checks every edit of a one-line box before the box takes it. `check` returns empty to take the
+// edit (it may change the text: upper case) or why not; a refused edit is not taken, and the
+// box tells the user why through inputRejected.
+class BoxValidator : public QValidator {
  public:
-  MaskValidator(std::string mask, QObject* parent) : QValidator(parent), mask_(std::move(mask)) {}
+  using Check = std::function<std::string(QString& input)>;
+  BoxValidator(Check check, QObject* parent) : QValidator(parent), check_(std::move(check)) {}
   State validate(QString& input, int& pos) const override {
-    auto fitted = conformToMask(mask_, input.toStdString());
-    if (!fitted) return Invalid;
-    QString out = QString::fromStdString(*fitted);
+    QString out = input.normalized(QString::NormalizationForm_C);  // "e" + accent is "é"
+    std::string why = check_(out);
+    if (!why.empty()) {
+      refusal_ = std::move(why);
+      return Invalid;
+    }
+    refusal_.clear();
     if (out != input) {
       pos = std::clamp(static_cast<int>(pos + out.size() - input.size()), 0, static_cast<int>(out.size()));
       input = out;
     }
     return Acceptable;
   }
+  // Why the last edit was refused; empty after one that was taken.
+  const std::string& refusal() const { return refusal_; }
 
  private:
-  std::string mask_;
+  Check check_;
+  mutable std::string refusal_;
 };
 
-class UpperValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = QString::fromStdString(upperText(input.toStdString()));
-    return Acceptable;
-  }
-};
-
-class NumberValidator : public QValidator {
- public:
-  NumberValidator(NumberRule rule, QObject* parent) : QValidator(parent), rule_(rule) {}
-  State validate(QString& input, int&) const override {
-    return numberTextAcceptable(input.toStdString(), rule_) ? Acceptable : Invalid;
-  }
-
- private:
-  NumberRule rule_;
-};
+// The mask's check; the refusal names what the mask takes.
+BoxValidator::Check maskCheck(std::string mask, std::function<std::string()> refusal) {
+  return [mask = std::move(mask), refusal = std::move(refusal)](QString& input) {
+    auto fitted = conformToMask(mask, input.toStdString());
+    if (!fitted) return refusal();
+    input = QString::fromStdString(*fitted);
+    return std::string();
+  };
+}
 
 // Room for `chars` capitals or digits (a full counter, a State code), the cursor and the frame.
 int charsWide(const QWidget* w, int chars) {
@@ -167,11 +193,13 @@ class TextBox : public BoundControl {
     auto var = readValue();
     int chars = spec.width;
     switch (kind_) {
-      case EntryKind::Upper:
-        edit_->setValidator(new UpperValidator(edit_));
-        break;
-      case EntryKind::Mask:
-        edit_->setValidator(new MaskValidator(spec.entry.mask, edit_));
+      case EntryKind::Mask: {
+        validator_ = new BoxValidator(
+            [this, fits = maskCheck(spec.entry.mask, [this] { return fullRefusal(); })](QString& in) {
+              std::string why = fits(in);
+              return why.empty() ? unstorable(in) : why;
+            },
+            edit_);
         edit_->setMaxLength(static_cast<int>(spec.entry.mask.size()));
         if (chars == 0) chars = static_cast<int>(spec.entry.mask.size());
         // A digit mask over a number ("99999" on an N field): the number shown as its digits,
@@ -182,12 +210,16 @@ class TextBox : public BoundControl {
           rule_ = rule ? *rule : f ? numberRuleForField(*f) : NumberRule{static_cast<int>(spec.entry.mask.size()), 0, false};
         }
         break;
+      }
       case EntryKind::Number: {
         auto rule = numberRuleFromMask(spec.entry.mask);
         if (rule) rule_ = *rule;
         else if (f) rule_ = numberRuleForField(*f);
         else rule_ = NumberRule{spec.width > 0 ? spec.width : 10, 0, false};
-        edit_->setValidator(new NumberValidator(rule_, edit_));
+        // A digit the box cannot hold is not taken, with a word, rather than dropped at Save.
+        validator_ = new BoxValidator(
+            [this](QString& in) { return numberTextAcceptable(in.toStdString(), rule_) ? std::string() : fullRefusal(); },
+            edit_);
         edit_->setAlignment(Qt::AlignRight);
         if (chars == 0)
           chars = spec.entry.mask.empty() ? rule_.intDigits + (rule_.decimals ? rule_.decimals + 1 : 0)
@@ -195,13 +227,31 @@ class TextBox : public BoundControl {
         break;
       }
       case EntryKind::Date:
-        edit_->setValidator(new MaskValidator(std::string(kDateMask), edit_));
+        validator_ = new BoxValidator(maskCheck(std::string(kDateMask), [this] { return fullRefusal(); }), edit_);
         edit_->setMaxLength(static_cast<int>(kDateMask.size()));
         if (chars == 0) chars = static_cast<int>(kDateMask.size());
         break;
-      default:
+      default:  // text, upper case
+        validator_ = new BoxValidator(
+            [this](QString& in) {
+              if (kind_ == EntryKind::Upper) in = QString::fromStdString(upperText(in.toStdString()));
+              return unstorable(in);
+            },
+            edit_);
         break;
     }
+    edit_->setValidator(validator_);
+    keep(validator_);  // its checks read this control: it goes with it
+    // An edit the box does not take (a refused character, a digit past the mask, text past the
+    // field's width, a paste cut to fit) is said, never dropped unseen.
+    keep(QObject::connect(edit_, &QLineEdit::inputRejected, edit_, [this] {
+      if (!editable_ || loading_) return;  // a stored value the rule would refuse is shown as it is
+      std::string why = validator_->refusal();
+      if (why.empty()) why = fullRefusal();
+      showTransient(QString::fromStdString(why));
+      rejectedEdit_ = true;  // for this edit only: a refused keystroke edits nothing
+      QTimer::singleShot(0, guard(), [this] { rejectedEdit_ = false; });
+    }));
     if (kind_ == EntryKind::Text || kind_ == EntryKind::Upper) {
       int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
       if (!f && var && var->kind == xbase::ValueKind::Character) width = static_cast<int>(var->text.size());
@@ -226,8 +276,10 @@ class TextBox : public BoundControl {
       if (typing && editable_ && showsUnreadable() && edit_->text() == unreadableText()) edit_->clear();
     }));
     // Typing the box full moves on to the next field without Enter, so that what is typed past
-    // the last position goes to the next box instead of being dropped.
+    // the last position goes to the next box instead of being dropped. A paste cut to fit stays,
+    // with its notice, where the user can see what was taken.
     keep(QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] {
+      if (std::exchange(rejectedEdit_, false)) return;
       const int max = edit_->maxLength();
       if (!editable_ || max <= 0 || max >= kUnlimited || edit_->hasSelectedText()) return;
       if (edit_->text().size() < max || edit_->cursorPosition() < max) return;
@@ -260,7 +312,9 @@ class TextBox : public BoundControl {
     font.setItalic(!fault.empty());
     edit_->setFont(font);
     if (typedMax_ > 0) edit_->setMaxLength(std::max(typedMax_, static_cast<int>(shown.size())));
+    loading_ = true;
     edit_->setText(shown);
+    loading_ = false;
     edit_->setCursorPosition(0);
     loaded_ = shown;
   }
@@ -269,6 +323,14 @@ class TextBox : public BoundControl {
   QString text() const override { return edit_->text(); }
 
  protected:
+  std::string entryRefusal() const override {
+    if (!dirty()) return {};
+    const std::string typed = edit_->text().toStdString();
+    if (kind_ == EntryKind::Number) return numberTextAcceptable(typed, rule_) ? std::string() : fullRefusal();
+    if (kind_ == EntryKind::Date) return {};  // parse() says what a date takes
+    return unstorable(edit_->text());
+  }
+
   bool write() override {
     storing_ = true;
     std::optional<xbase::Value> v = parse();
@@ -288,8 +350,7 @@ class TextBox : public BoundControl {
     if (kind_ == EntryKind::Number || maskedNumber_) {
       auto n = parseNumberText(typed, rule_);
       if (!n) {
-        messageBox(edit_, QStringLiteral("Please enter a number that fits the box."), QStringLiteral(" "),
-                   MessageIcon::Exclamation);
+        messageBox(edit_, QString::fromStdString(fullRefusal()), QStringLiteral(" "), MessageIcon::Exclamation);
         return std::nullopt;
       }
       return xbase::Value::numeric(*n);
@@ -312,7 +373,26 @@ class TextBox : public BoundControl {
     return xbase::Value::character(std::move(bytes));
   }
 
+  // What a one-line box of this table cannot hold in `text`, said; empty when it holds all.
+  std::string unstorable(const QString& text) const {
+    const std::string what = unstorableText(text.toStdString(), codePage(), true);
+    return what.empty() ? what : caption() + " cannot hold " + what;
+  }
+  // What the box takes, said when an edit goes past it.
+  std::string fullRefusal() const {
+    switch (kind_) {
+      case EntryKind::Number:
+        return caption() + (rule_.decimals > 0 ? " takes a number " : " takes a whole number ") + numberRangeText(rule_);
+      case EntryKind::Mask: return caption() + " takes " + spec_.entry.mask;
+      case EntryKind::Date: return caption() + " takes a date as MM/DD/YYYY";
+      default: return caption() + " holds " + std::to_string(edit_->maxLength()) + " characters - the rest was not taken";
+    }
+  }
+
   QLineEdit* edit_;
+  BoxValidator* validator_ = nullptr;
+  bool loading_ = false;
+  bool rejectedEdit_ = false;  // the edit under way was cut or refused
   NumberRule rule_;
   int varWidth_ = 0;
   int typedMax_ = 0;  // the declared typing limit; a longer loaded value widens it
@@ -349,8 +429,15 @@ class MemoBox : public BoundControl {
   QString text() const override { return edit_->toPlainText(); }
 
  protected:
+  std::string entryRefusal() const override {
+    if (!dirty()) return {};
+    const std::string what =
+        unstorableText(edit_->toPlainText().normalized(QString::NormalizationForm_C).toStdString(), codePage(), false);
+    return what.empty() ? what : caption() + " cannot hold " + what;
+  }
+
   bool write() override {
-    QString text = edit_->toPlainText();
+    QString text = edit_->toPlainText().normalized(QString::NormalizationForm_C);
     text.replace(QChar('\n'), QStringLiteral("\r\n"));
     if (!writeValue(xbase::Value::character(tableText(text, codePage()).bytes))) return false;
     loaded_ = edit_->toPlainText();
@@ -451,7 +538,9 @@ class ListBox : public BoundControl {
 
 }  // namespace
 
-QValidator* maskValidator(std::string mask, QObject* parent) { return new MaskValidator(std::move(mask), parent); }
+QValidator* maskValidator(std::string mask, QObject* parent) {
+  return new BoxValidator(maskCheck(mask, [mask] { return "The cell takes " + mask; }), parent);
+}
 
 BoundControl::BoundControl(FieldSpec spec, EntryKind kind, DataSource source)
     : spec_(std::move(spec)), binding_(Binding::parse(spec_.binding)), kind_(kind), source_(source) {
@@ -464,6 +553,21 @@ BoundControl::~BoundControl() {
   for (auto& h : helpers_) delete h.data();
 }
 
+std::string BoundControl::caption() const {
+  std::string c = caption_.empty() ? spec_.label : caption_;
+  while (!c.empty() && (c.back() == ':' || c.back() == ' ')) c.pop_back();
+  while (!c.empty() && c.front() == ' ') c.erase(0, 1);
+  return c.empty() ? xbase::upperBytes(binding_.name) : c;
+}
+
+QString BoundControl::refusal() const {
+  // The box's own rules first (what it cannot hold), then the field's check (table bytes).
+  const std::string own = entryRefusal();
+  if (!own.empty()) return QString::fromStdString(own);
+  if (spec_.hooks.valid) return QString::fromStdString(xbase::cp1252ToUtf8(spec_.hooks.valid(*this)));
+  return {};
+}
+
 std::string BoundControl::checkReadable() {
   fault_ = source_.unreadable(binding_);
   if (!fault_.empty()) widget()->setToolTip(unreadableTip(fault_));
@@ -473,6 +577,10 @@ std::string BoundControl::checkReadable() {
 
 bool BoundControl::store() {
   if (!dirty()) return true;
+  if (const std::string why = entryRefusal(); !why.empty()) {
+    refuse(QString::fromStdString(why));
+    return false;
+  }
   if (!write()) return false;
   if (spec_.hooks.onConfirm) spec_.hooks.onConfirm(*this);
   return true;
@@ -480,12 +588,9 @@ bool BoundControl::store() {
 
 bool BoundControl::accept() {
   if (showsUnreadable() && !dirty()) return true;  // kept as it is: nothing typed to judge
-  if (spec_.hooks.valid) {
-    const std::string why = spec_.hooks.valid(*this);
-    if (!why.empty()) {
-      refuse(why);
-      return false;
-    }
+  if (const QString why = refusal(); !why.isEmpty()) {
+    refuse(why);
+    return false;
   }
   return store();
 }
@@ -503,17 +608,14 @@ void BoundControl::left() {
   if (!editable_ || refusing_) return;
   // An unreadable value left as it is stays as it is: nothing was typed to judge.
   if (showsUnreadable() && !dirty()) return;
-  if (spec_.hooks.valid) {
-    const std::string why = spec_.hooks.valid(*this);
-    if (!why.empty()) {
-      // The focus is on its way elsewhere: take it back once it has arrived.
-      refusing_ = true;
-      QTimer::singleShot(0, guard_, [this, why] {
-        refusing_ = false;
-        refuse(why);
-      });
-      return;
-    }
+  if (const QString why = refusal(); !why.isEmpty()) {
+    // The focus is on its way elsewhere: take it back once it has arrived.
+    refusing_ = true;
+    QTimer::singleShot(0, guard_, [this, why] {
+      refusing_ = false;
+      refuse(why);
+    });
+    return;
   }
   if (!store()) {
     // Told already (a date or number the box cannot read): the box takes the focus back too.
@@ -542,11 +644,11 @@ void BoundControl::takeFocus() {
   w->setFocus(Qt::OtherFocusReason);
 }
 
-void BoundControl::refuse(const std::string& why) {
+void BoundControl::refuse(const QString& why) {
   refusing_ = true;
   takeFocus();
   // Refusals pass in the message window: the box keeps the keyboard, so the next key corrects it.
-  showTransient(QString::fromStdString(xbase::cp1252ToUtf8(why)));
+  showTransient(why);
   refusing_ = false;
 }
 

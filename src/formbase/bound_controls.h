@@ -1,7 +1,10 @@
 // The boxes a declared field becomes: a text box (text, upper case, masks, numbers, dates), a
 // memo box, a check box or a drop-down list, each bound to a field of the current record or a
-// variable. Boxes show the buffered value (table bytes read as Windows-1252) and write what is
-// typed back into the buffer when they are left, and whenever the form asks (before Save).
+// variable. Boxes show the buffered value (table bytes read by the table's code page) and write
+// what is typed back into the buffer when they are left, and whenever the form asks (before
+// Save). What a box cannot store as shown (a character the code page lacks, a control character
+// in a one-line box, a digit past the number's positions, text past the field's width) is
+// refused with a word as it is typed or pasted, never changed unseen.
 // Every bound widget carries its binding name in the property "binding".
 #pragma once
 #include <memory>
@@ -68,6 +71,10 @@ class BoundControl {
   // Runs the field's style rule again (colour, read-only, caption mark) for the present mode.
   void restyle();
   void setLabel(QWidget* label) { label_ = label; }
+  // The name the user reads the box by in messages: its label without the colon, or the label
+  // of the line it stands on (the To box of a range), or the field's name.
+  std::string caption() const;
+  void setCaption(std::string lineLabel) { caption_ = std::move(lineLabel); }
 
   // The box was entered or left by the user (Tab, a click): the field's hooks and its check.
   void entered();
@@ -77,6 +84,9 @@ class BoundControl {
   bool leaveNow();
 
  protected:
+  // What the box itself refuses of what it shows (a character its table cannot hold, a number
+  // outside its range), said in UTF-8; empty when it takes it. Checked before the field's `valid`.
+  virtual std::string entryRefusal() const { return {}; }
   // Writes the shown value (dirty() holds); false when refused.
   virtual bool write() = 0;
   // For load(): what is wrong with the bound value's bytes (empty when readable), kept for
@@ -92,6 +102,7 @@ class BoundControl {
   // Links from the box to this control, cut when the control goes.
   void keep(QMetaObject::Connection c) { connections_.push_back(std::move(c)); }
   void keep(QObject* helper) { helpers_.emplace_back(helper); }
+  QObject* guard() const { return guard_; }  // a context that goes with the control
 
   FieldSpec spec_;
   Binding binding_;
@@ -100,7 +111,8 @@ class BoundControl {
   bool editable_ = false;
 
  private:
-  void refuse(const std::string& why);
+  QString refusal() const;  // entryRefusal(), else the field's `valid`
+  void refuse(const QString& why);
   void takeFocus();
 
   QObject* guard_ = nullptr;  // context of the deferred refusal; goes with the control
@@ -110,6 +122,7 @@ class BoundControl {
   FieldStyle style_;
   QPointer<QWidget> label_;
   QString labelText_;
+  std::string caption_;
   std::vector<QMetaObject::Connection> connections_;
   std::vector<QPointer<QObject>> helpers_;
 };
@@ -137,5 +150,9 @@ xbase::TableText tableText(const QString& text, xbase::CodePage page);
 QString cellText(const xbase::Value& v, const xbase::FieldDef& f, xbase::CodePage page);
 // Text typed into a grid cell as a value of the field; nullopt when it is no value of the field.
 std::optional<xbase::Value> cellValue(const QString& typed, const xbase::FieldDef& f, xbase::CodePage page);
+// Why a cell of the field under `heading` does not take the typed text as it is (a character
+// its table cannot hold, text past the field's width, a number past its positions, no date),
+// in UTF-8; empty when it takes it.
+std::string cellRefusal(const QString& typed, const xbase::FieldDef& f, xbase::CodePage page, const std::string& heading);
 
 }  // namespace formbase

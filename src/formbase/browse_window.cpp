@@ -41,7 +41,7 @@ class CellRules : public QStyledItemDelegate {
     const BrowseColumn* c = column(i);
     if (auto* line = qobject_cast<QLineEdit*>(w); line && c && !c->mask.empty())
       line->setValidator(maskValidator(c->mask, line));
-    if (w && c && c->valid) w->setProperty("cellColumn", i.column());
+    if (w && c) w->setProperty("cellColumn", i.column());
     return w;
   }
 
@@ -57,8 +57,7 @@ class CellRules : public QStyledItemDelegate {
     }
     auto* line = qobject_cast<QLineEdit*>(o);
     if (line && line->property("cellColumn").isValid() && leaves(e)) {
-      const BrowseColumn& c = columns_[size_t(line->property("cellColumn").toInt())];
-      std::string refusal = c.valid(line->text());
+      std::string refusal = window_->model()->cellRefusal(line->property("cellColumn").toInt(), line->text());
       if (!refusal.empty()) {
         showTransient(QString::fromStdString(refusal));
         if (e->type() == QEvent::FocusOut) QTimer::singleShot(0, line, [line] { line->setFocus(); });

@@ -1,9 +1,14 @@
 // Entry rules of declared boxes: masks, number pictures and dates (see entry_rules.h).
 #include "formbase/entry_rules.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 #include <cmath>
 #include <cstdio>
+
+#include "xbase/number_text.h"
+#include "xbase/table_text.h"
 
 namespace formbase {
 
@@ -123,9 +128,7 @@ NumberRule numberRuleForField(const xbase::FieldDef& f) {
 }
 
 std::string formatNumberText(double v, const NumberRule& rule) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", rule.decimals, v);
-  std::string s = buf;
+  std::string s = xbase::fixedText(v, rule.decimals);
   if (s == "-0" || s.rfind("-0.", 0) == 0) {
     bool allZero = true;
     for (char c : s)
@@ -147,57 +150,77 @@ std::string formatNumberText(double v, const NumberRule& rule) {
 
 namespace {
 
-// Splits typed number text; false when it holds anything but a sign, digits, one point, blanks
-// and separators.
-bool splitNumber(std::string_view typed, bool& negative, std::string& intPart, std::string& decPart,
-                 bool& hasPoint) {
-  negative = false;
-  hasPoint = false;
-  bool seenDigit = false;
-  bool seenSign = false;
+// Typed number text, split into its sign and its digits before and after the decimal mark.
+struct TypedNumber {
+  bool negative = false;
+  bool hasMark = false;
+  std::string intPart, decPart;
+};
+
+// The point is the decimal mark. A comma is one too where it cannot be a thousands separator of
+// the box: no point, one comma, and in a box that groups thousands not three digits after it.
+// Elsewhere commas group thousands, before the point, in a box that groups. nullopt for any
+// other character, a second mark or a sign after a digit.
+std::optional<TypedNumber> splitNumber(std::string_view typed, const NumberRule& rule) {
+  const size_t points = size_t(std::count(typed.begin(), typed.end(), '.'));
+  const size_t commas = size_t(std::count(typed.begin(), typed.end(), ','));
+  if (points > 1) return std::nullopt;
+  char mark = points ? '.' : 0;
+  if (!points && commas == 1) {
+    const size_t after = typed.substr(typed.find(',') + 1).find_first_not_of("0123456789");
+    const size_t digitsAfter = after == std::string_view::npos ? typed.size() - typed.find(',') - 1 : after;
+    if (rule.decimals > 0 && !(rule.grouping && digitsAfter == 3)) mark = ',';
+  }
+  if (commas && mark != ',' && !rule.grouping) return std::nullopt;
+  TypedNumber n;
+  bool seenDigit = false, seenSign = false;
   for (char c : typed) {
-    if (c == ' ' || c == ',') continue;
-    if (c == '-' || c == '+') {
-      if (seenDigit || seenSign || hasPoint) return false;
+    if (c == ' ') continue;
+    if (c == mark) {
+      n.hasMark = true;
+    } else if (c == ',') {
+      if (n.hasMark) return std::nullopt;  // a separator after the decimal mark
+    } else if (c == '-' || c == '+') {
+      if (seenDigit || seenSign || n.hasMark) return std::nullopt;
       seenSign = true;
-      negative = c == '-';
-    } else if (c == '.') {
-      if (hasPoint) return false;
-      hasPoint = true;
+      n.negative = c == '-';
     } else if (isDigit(c)) {
       seenDigit = true;
-      (hasPoint ? decPart : intPart) += c;
+      (n.hasMark ? n.decPart : n.intPart) += c;
     } else {
-      return false;
+      return std::nullopt;
     }
   }
-  return true;
+  return n;
 }
 
 }  // namespace
 
 bool numberTextAcceptable(std::string_view typed, const NumberRule& rule) {
-  bool negative, hasPoint;
-  std::string intPart, decPart;
-  if (!splitNumber(typed, negative, intPart, decPart, hasPoint)) return false;
-  if (hasPoint && rule.decimals == 0) return false;
-  if (static_cast<int>(decPart.size()) > rule.decimals) return false;
+  auto n = splitNumber(typed, rule);
+  if (!n) return false;
+  if (n->hasMark && rule.decimals == 0) return false;
+  if (static_cast<int>(n->decPart.size()) > rule.decimals) return false;
   // Leading zeros take no position; a sign takes one.
-  size_t nz = intPart.find_first_not_of('0');
-  int used = nz == std::string::npos ? 0 : static_cast<int>(intPart.size() - nz);
-  if (negative) ++used;
+  size_t nz = n->intPart.find_first_not_of('0');
+  int used = nz == std::string::npos ? 0 : static_cast<int>(n->intPart.size() - nz);
+  if (n->negative) ++used;
   return used <= rule.intDigits;
 }
 
 std::optional<double> parseNumberText(std::string_view typed, const NumberRule& rule) {
   if (!numberTextAcceptable(typed, rule)) return std::nullopt;
-  bool negative, hasPoint;
-  std::string intPart, decPart;
-  splitNumber(typed, negative, intPart, decPart, hasPoint);
-  if (intPart.empty() && decPart.empty()) return 0.0;
-  double v = std::strtod((intPart.empty() ? "0" : intPart).c_str(), nullptr);
-  if (!decPart.empty()) v += std::strtod(("0." + decPart).c_str(), nullptr);
-  return negative ? -v : v;
+  auto n = splitNumber(typed, rule);
+  if (n->intPart.empty() && n->decPart.empty()) return 0.0;
+  double v = xbase::readNumber((n->intPart.empty() ? "0" : n->intPart) + "." + n->decPart + "0");
+  return n->negative ? -v : v;
+}
+
+std::string numberRangeText(const NumberRule& rule) {
+  const double unit = std::pow(10.0, -rule.decimals);
+  const double top = std::pow(10.0, rule.intDigits) - unit;
+  const double bottom = -(std::pow(10.0, rule.intDigits - 1) - unit);  // the sign takes a position
+  return "from " + formatNumberText(bottom, rule) + " to " + formatNumberText(top, rule);
 }
 
 std::string formatDateText(const xbase::Date& d) {
@@ -223,6 +246,62 @@ std::optional<xbase::Date> parseDateText(std::string_view typed) {
   xbase::Date date = xbase::Date::fromYmd(y, m, d);
   if (date.empty()) return std::nullopt;
   return date;
+}
+
+namespace {
+
+// A control character as the user knows it.
+std::string controlName(uint32_t cp) {
+  switch (cp) {
+    case 0x09: return "a TAB";
+    case 0x0A: case 0x0D: return "a line break";
+    case 0x1B: return "an ESC";
+    case 0x07: return "a BEL";
+    case 0x7F: return "a DEL";
+    default: {
+      static const char* const kHex = "0123456789ABCDEF";
+      std::string s = "control character U+00";
+      s += kHex[(cp >> 4) & 0xF];
+      s += kHex[cp & 0xF];
+      return s;
+    }
+  }
+}
+
+bool isControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+}  // namespace
+
+std::string unstorableText(std::string_view utf8, xbase::CodePage page, bool oneLine) {
+  std::vector<std::string> names;
+  bool control = false, foreign = false;
+  auto add = [&](std::string name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = std::min(utf8Len(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    std::string_view ch = utf8.substr(i, len);
+    i += len;
+    const auto lead = static_cast<unsigned char>(ch[0]);
+    uint32_t cp = lead;
+    if (len == 2) cp = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(ch[1]) & 0x3Fu);
+    if (len <= 2 && isControl(cp) && oneLine) {
+      control = true;
+      add(controlName(cp));
+    } else if (len > 1 && xbase::fromUtf8(ch, page).bytes == "?") {
+      foreign = true;
+      add("\"" + std::string(ch) + "\"");
+    }
+  }
+  if (names.empty()) return {};
+  std::string out;
+  for (size_t k = 0; k < names.size() && k < 6; ++k) out += (k ? ", " : "") + names[k];
+  if (names.size() > 6) out += ", ...";
+  out += " - ";
+  if (control) out += "a one-line box takes no control characters";
+  if (control && foreign) out += ", and ";
+  if (foreign) out += "the table's code page has no such character";
+  return out;
 }
 
 std::string upperText(std::string_view utf8) {

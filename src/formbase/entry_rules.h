@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "xbase/codepage.h"
 #include "xbase/field.h"
 #include "xbase/value.h"
 
@@ -37,11 +38,17 @@ NumberRule numberRuleForField(const xbase::FieldDef& f);
 
 // Shown text of a number: rounded to the decimals, grouped when the rule says so.
 std::string formatNumberText(double v, const NumberRule& rule);
-// Typed text while typing: digits, one point, a leading sign, blanks and separators; at most the
-// rule's positions. False when the text cannot become a number of the rule.
+// Numbers are shown with the point and read with the point or a comma as the decimal mark,
+// whatever the process locale: "41.5" and "41,5" are the same number. In a box that groups
+// thousands a comma followed by three digits groups them ("1,234" is 1234).
+//
+// Typed text while typing: digits, one decimal mark, a leading sign, blanks and separators; at
+// most the rule's positions. False when the text cannot become a number of the rule.
 bool numberTextAcceptable(std::string_view typed, const NumberRule& rule);
 // Typed text to a number: blank is 0. nullopt when it is not a number of the rule.
 std::optional<double> parseNumberText(std::string_view typed, const NumberRule& rule);
+// The numbers a rule holds, as shown: "from -99.9999 to 999.9999".
+std::string numberRangeText(const NumberRule& rule);
 
 // Dates on screen: "MM/DD/YYYY", blank for the empty date.
 std::string formatDateText(const xbase::Date& d);
@@ -49,6 +56,12 @@ inline constexpr std::string_view kDateMask = "99/99/9999";
 // A full date, or blank (only blanks, slashes) for the empty date; nullopt when the text is no
 // valid date.
 std::optional<xbase::Date> parseDateText(std::string_view typed);
+
+// What of UTF-8 text a field in `page` cannot store, named as the user reads it: the characters
+// the code page has no byte for ("\"Ж\""), and in a one-line field control characters ("a TAB",
+// "a line break", "an ESC"), with why: `a TAB - a one-line box takes no control characters`.
+// A memo keeps its control characters (its lines, its tabs). Empty when all of it can be stored.
+std::string unstorableText(std::string_view utf8, xbase::CodePage page, bool oneLine);
 
 // Upper-cases the ASCII and Latin-1 letters of UTF-8 text (what Windows-1252 can hold).
 std::string upperText(std::string_view utf8);

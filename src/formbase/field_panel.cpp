@@ -30,6 +30,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
   };
   std::vector<Line> lines;
   std::vector<int> lastCell;  // per column group: the rightmost grid column of a NextCell box
+  std::string lineLabel;      // the label of the line: the name of its boxes without one
   auto onPage = [&](const FieldSpec& f) { return page == 0 || f.page == page; };
   auto heading = [&](const std::string& text, int row, int cell, const QString& boxName) {
     auto* h = new QLabel(QString::fromStdString(text), container);
@@ -54,6 +55,8 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
     auto control = makeControl(spec, source_, container, name);
     QWidget* box = control->widget();
     QLabel* label = nullptr;
+    if (spec.place == Place::NewLine || !line) lineLabel = spec.label;
+    else if (spec.label.empty()) control->setCaption(lineLabel);
     if (!spec.label.empty()) {
       label = new QLabel(QString::fromStdString(spec.label), container);
       label->setObjectName(QStringLiteral("LBL") + name);

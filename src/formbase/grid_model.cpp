@@ -263,12 +263,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   if (!r || !r->recno) return false;
   // An unreadable value left as it was is kept as it is.
   if (value.toString() == unreadableText() && r->cells.value(index.column()) == unreadableText()) return false;
-  if (const auto& valid = columns_[size_t(index.column())].valid) {
-    std::string refusal = valid(value.toString());
-    if (!refusal.empty()) {
-      showTransient(QString::fromStdString(refusal));
-      return false;
-    }
+  if (const std::string refusal = cellRefusal(index.column(), value.toString()); !refusal.empty()) {
+    showTransient(QString::fromStdString(refusal));
+    return false;
   }
   std::optional<xbase::Value> v = cellValue(value.toString(), *f, caller_.codePage());
   if (!v) return false;
@@ -292,6 +289,16 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         emit dataChanged(this->index(at, 0), this->index(at, columnCount() - 1));
       }
   return true;
+}
+
+std::string GridModel::cellRefusal(int column, const QString& typed) const {
+  if (column < 0 || size_t(column) >= columns_.size()) return {};
+  const BrowseColumn& c = columns_[size_t(column)];
+  if (const xbase::FieldDef* f = fields_[size_t(column)]) {
+    std::string why = formbase::cellRefusal(typed, *f, caller_.codePage(), c.heading.empty() ? f->name : c.heading);
+    if (!why.empty()) return why;
+  }
+  return c.valid ? c.valid(typed) : std::string();
 }
 
 uint32_t GridModel::recnoAt(int r) const {

@@ -64,6 +64,9 @@ class GridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // Why the column does not take the typed text (what its field cannot hold, or its own
+  // check), in UTF-8; empty when it takes it. setData() refuses what this refuses.
+  std::string cellRefusal(int column, const QString& typed) const;
 
   const QString& error() const { return error_; }
   bool rowCountExact() const { return exact_; }

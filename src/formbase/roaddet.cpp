@@ -113,6 +113,12 @@ class RoadDet::Model : public QAbstractTableModel {
     xbase::Cursor* c = child();
     const xbase::FieldDef* f = fieldOf(index.column());
     if (!c || !f) return false;
+    const std::string& heading = columns_[static_cast<size_t>(index.column())].heading;
+    if (const std::string why = cellRefusal(value.toString(), *f, c->codePage(), heading.empty() ? f->name : heading);
+        !why.empty()) {
+      showTransient(QString::fromStdString(why));
+      return false;
+    }
     std::optional<xbase::Value> typed = cellValue(value.toString(), *f, c->codePage());
     if (!typed) return false;
     const xbase::Value& v = *typed;

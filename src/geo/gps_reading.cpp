@@ -5,6 +5,7 @@
 
 #include "platform/gps/gps_receiver.h"
 #include "xbase/cursor.h"
+#include "xbase/number_text.h"
 
 namespace geo {
 namespace {
@@ -20,11 +21,7 @@ int leadingNumber(const std::string& text) {
   return n;
 }
 
-std::string formatted(const char* format, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
-}
+std::string formatted(double v, int width, int decimals) { return xbase::fixedText(v, width, decimals); }
 
 }  // namespace
 
@@ -39,12 +36,12 @@ std::optional<GpsFix> readGpsReceiver(const xbase::Cursor& gpsdeflt, platform::G
   if (answer == 0) {
     // A port opened without a receiver on it is not left held.
     receiver.close();
-    io.showAndWait("GPS Receiver not communicating on port " + formatted("%8.0f", port) + " Check System Variables");
+    io.showAndWait("GPS Receiver not communicating on port " + formatted(port, 8, 0) + " Check System Variables");
     return std::nullopt;
   }
-  io.showFor("GPS Receiver detected on port " + formatted("%8.0f", answer), noticeTime);
+  io.showFor("GPS Receiver detected on port " + formatted(answer, 8, 0), noticeTime);
   const GpsFix fix{receiver.latitude(), receiver.longitude()};
-  io.showFor("Latitude " + formatted("%20.8f", fix.latitude) + " Longitude " + formatted("%20.8f", fix.longitude),
+  io.showFor("Latitude " + formatted(fix.latitude, 20, 8) + " Longitude " + formatted(fix.longitude, 20, 8),
              noticeTime);
   io.clear();
   receiver.close();

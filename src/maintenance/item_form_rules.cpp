@@ -4,6 +4,7 @@
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
+#include "xbase/number_text.h"
 
 namespace maintenance {
 namespace {
@@ -40,8 +41,7 @@ bool itemTaken(const xbase::Cursor& items, std::string_view tagnum, std::string_
 bool fillVendor(xbase::DataSession& session, xbase::Cursor& item) {
   const double number = item.number("supnum");
   if (!xbase::rtrim(item.text("supname").bytes).empty() || number == 0) return false;
-  char key[16];
-  std::snprintf(key, sizeof key, "%7.0f", number);
+  const std::string key = xbase::fixedText(number, 7, 0);
   for (const char* alias : {"name", "name2"}) {
     xbase::Cursor* vendors = session.find(alias);
     if (!vendors) continue;

@@ -90,8 +90,8 @@ xbase::Predicate logRangeFilter(const RangeValues& values) {
   };
   std::vector<xbase::Predicate> parts;
   for (const auto& r : logRanges())
-    parts.push_back(xbase::Predicate::between(r.field, bound(r.fromVar, r.fromDefault), bound(r.toVar, r.toDefault),
-                                              r.kind == RangeKind::UpperText));
+    parts.push_back(xbase::Predicate::betweenTyped(r.field, bound(r.fromVar, r.fromDefault), bound(r.toVar, r.toDefault),
+                                                   r.fromDefault, r.toDefault, r.kind == RangeKind::UpperText));
   return xbase::Predicate::allOf(std::move(parts));
 }
 

@@ -47,7 +47,8 @@ RangeValues printReportsRanges(const std::string& cname, const std::string& lnam
 // (no reset), modally: the caller goes on when it closes.
 inline const char* const kPresetLogReportAction = "selzlog.preset";
 
-// The calls within every range at once; a variable missing from `values` takes its default.
+// The calls within every range at once; a variable missing from `values` takes its default, and
+// a bound at its default does not filter.
 xbase::Predicate logRangeFilter(const RangeValues& values);
 
 }  // namespace reports

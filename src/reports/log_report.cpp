@@ -9,6 +9,7 @@
 #include "data/catalogue.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/number_text.h"
 
 namespace reports {
 namespace {
@@ -115,10 +116,8 @@ class KeyPlan {
         return f ? xbase::decodeField(*f, rec, variant_).date.dtos() : std::string(8, ' ');
       }
       case Kind::WorkCode: {
-        char num[32];
         double v = fields_[1] ? xbase::decodeField(*fields_[1], rec, variant_).number : 0;
-        std::snprintf(num, sizeof num, "%8.3f", v);
-        return text(fields_[0], rec) + num;
+        return text(fields_[0], rec) + xbase::fixedText(v, 8, 3);
       }
       case Kind::Text: break;
     }

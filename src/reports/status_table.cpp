@@ -8,6 +8,7 @@
 #include "data/catalogue.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/number_text.h"
 
 namespace reports {
 namespace {
@@ -295,9 +296,7 @@ std::optional<Value> fitted(const xbase::FieldDef& f, const Value& v) {
   const bool textColumn = f.type == xbase::FieldType::Character || xbase::isMemoType(f.type);
   if (textColumn && v.kind == xbase::ValueKind::Character) return Value::character(v.text.substr(0, xbase::isMemoType(f.type) ? std::string::npos : f.length));
   if (textColumn && v.kind == xbase::ValueKind::Numeric) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%g", v.number);
-    return Value::character(buf);
+    return Value::character(xbase::generalText(v.number, 6));
   }
   if (f.type == xbase::FieldType::Numeric && v.kind == xbase::ValueKind::Numeric) return v;
   if (f.type == xbase::FieldType::Date && v.kind == xbase::ValueKind::Date) return v;

@@ -10,6 +10,7 @@
 #include "shell/run_context.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
+#include "xbase/number_text.h"
 #include "xbase/value.h"
 
 namespace shell {
@@ -67,7 +68,7 @@ double leadingNumber(std::string_view text) {
       break;
     }
   }
-  return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+  return digits ? xbase::readNumber(number) : 0.0;
 }
 
 bool validLogNumber(std::string_view text) { return leadingNumber(text) > 0; }

@@ -6,6 +6,7 @@
 
 #include "xbase/error.h"
 #include "xbase/expression_node.h"
+#include "xbase/number_text.h"
 
 namespace xbase {
 namespace {
@@ -151,7 +152,7 @@ class Parser {
       }
       std::string num(s_.substr(b, pos_ - b));
       cur_.kind = Tok::Number;
-      cur_.number = std::strtod(num.c_str(), nullptr);
+      cur_.number = readNumber(num);
       cur_.text = num;
       return;
     }

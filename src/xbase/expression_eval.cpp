@@ -7,6 +7,7 @@
 #include "xbase/codepage.h"
 #include "xbase/error.h"
 #include "xbase/expression_node.h"
+#include "xbase/number_text.h"
 
 namespace xbase {
 namespace {
@@ -71,10 +72,8 @@ std::string dtoc(const Date& d) {
 
 std::string generalNumber(double v) {
   if (!std::isfinite(v)) return "*";
-  char buf[64];
-  if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v == 0 ? 0.0 : v);
-  else std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return fixedText(v == 0 ? 0.0 : v, 0);
+  return generalText(v, 10);
 }
 
 // Text of any value, for PADR()/PADL()/TRANSFORM() of non-text values.
@@ -115,7 +114,7 @@ double parseVal(std::string_view s) {
     }
   }
   if (!digits) return 0;
-  return std::strtod(num.c_str(), nullptr);
+  return readNumber(num);
 }
 
 bool isEmptyValue(const Value& v) {
@@ -370,10 +369,8 @@ std::string transformNumber(double v, std::string_view pic) {
   double r = std::round(std::fabs(v) * scale) / scale;
   if (!std::isfinite(r)) return stars;  // more decimals than a double carries
   bool neg = v < 0 && r != 0;
-  char buf[400];
-  int len = std::snprintf(buf, sizeof buf, "%.*f", decs, r);
-  if (len < 0 || len >= int(sizeof buf)) return stars;
-  std::string digits(buf);
+  std::string digits = fixedText(r, decs);
+  if (digits.size() >= 400) return stars;
   std::string intDigits = digits.substr(0, digits.find('.'));
   std::string fracDigits = decs > 0 ? digits.substr(digits.find('.') + 1) : std::string();
   if (intDigits == "0" && islots == 0) intDigits.clear();

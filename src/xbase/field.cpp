@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "xbase/error.h"
+#include "xbase/number_text.h"
 
 namespace xbase {
 namespace {
@@ -63,9 +64,9 @@ double parseNumber(const uint8_t* p, size_t n) {
   }
   buf[k] = 0;
   if (k == 0) return 0;
-  char* end = nullptr;
-  double d = std::strtod(buf, &end);
-  if (end == buf || !std::isfinite(d)) return 0;
+  size_t taken = 0;
+  double d = readNumber(std::string_view(buf, k), &taken);
+  if (taken == 0 || !std::isfinite(d)) return 0;
   return d;
 }
 

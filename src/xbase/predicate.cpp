@@ -109,6 +109,26 @@ Predicate Predicate::between(std::string field, Value lo, Value hi, bool upper) 
   return Predicate(std::move(n));
 }
 
+namespace {
+
+bool sameBound(const Value& a, const Value& b) {
+  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) return textEquals(a.text, b.text);
+  if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric) return a.number == b.number;
+  if (a.kind == ValueKind::Date && b.kind == ValueKind::Date) return a.date == b.date;
+  return false;
+}
+
+}  // namespace
+
+Predicate Predicate::betweenTyped(std::string field, Value lo, Value hi, const Value& openLo, const Value& openHi,
+                                  bool upper) {
+  const bool fromOpen = sameBound(lo, openLo), toOpen = sameBound(hi, openHi);
+  if (fromOpen && toOpen) return Predicate();
+  if (fromOpen) return compare(std::move(field), CompareOp::Le, std::move(hi), upper);
+  if (toOpen) return compare(std::move(field), CompareOp::Ge, std::move(lo), upper);
+  return between(std::move(field), std::move(lo), std::move(hi), upper);
+}
+
 Predicate Predicate::startsWith(std::string field, std::string prefix, bool upper) {
   auto n = std::make_shared<Node>();
   n->kind = Node::Kind::StartsWith;

@@ -21,6 +21,11 @@ class Predicate {
   static Predicate compare(std::string field, CompareOp op, Value value, bool upper = false);
   // lo <= field <= hi, both bounds inclusive.
   static Predicate between(std::string field, Value lo, Value hi, bool upper = false);
+  // The same, but a bound equal to its open value (`openLo`, `openHi`: what a range box starts
+  // at) does not filter: every value lies within an open bound, one that sorts above "ZZZ" or
+  // below 0 included. A typed bound compares as between() does, as the index orders.
+  static Predicate betweenTyped(std::string field, Value lo, Value hi, const Value& openLo, const Value& openHi,
+                                bool upper = false);
   // Text field begins with the given text (whole positions, blanks significant).
   static Predicate startsWith(std::string field, std::string prefix, bool upper = false);
   static Predicate isDeleted();

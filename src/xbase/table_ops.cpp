@@ -7,6 +7,7 @@
 
 #include "xbase/cursor_impl.h"
 #include "xbase/error.h"
+#include "xbase/number_text.h"
 #include "xbase/record_ranges.h"
 #include "xbase/table_files.h"
 
@@ -216,8 +217,7 @@ std::optional<Value> convertValue(const Value& v, const FieldDef& src, const uin
         std::string t = rtrim(v.text);
         size_t b = t.find_first_not_of(' ');
         if (b == std::string::npos) return Value::null();
-        char* end = nullptr;
-        double d = std::strtod(t.c_str() + b, &end);
+        double d = readNumber(std::string_view(t).substr(b));
         return Value::numeric(std::isfinite(d) ? d : 0);
       }
       return Value::null();

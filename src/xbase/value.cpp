@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "xbase/number_text.h"
+
 namespace xbase {
 
 Date Date::fromYmd(int y, int m, int d) {
@@ -108,7 +110,7 @@ int textCompare(std::string_view a, std::string_view b) {
 bool textEquals(std::string_view a, std::string_view b) { return textCompare(a, b) == 0; }
 
 std::string numberText(double d) {
-  std::string n = std::to_string(d);
+  std::string n = fixedText(d, 6);  // std::to_string follows the locale
   if (n.find('.') != std::string::npos) {
     n.erase(n.find_last_not_of('0') + 1);
     if (n.back() == '.') n.pop_back();

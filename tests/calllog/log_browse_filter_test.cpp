@@ -47,7 +47,7 @@ TEST(LogBrowseFilter, DefaultsOfBothBrowses) {
   BrowseFolder f;
   auto log = f.log();
   log->setFilter(calllog::browseFilter(calllog::LogBounds::browseDefaults()));
-  EXPECT_EQ(shown(*log), (std::vector<std::string>{"2", "3", "4"}));  // "~" sorts above "Z"
+  EXPECT_EQ(shown(*log), (std::vector<std::string>{"1", "2", "3", "4"}));  // a "~" above "Z" too
   auto conditions = calllog::newFilterConditions(calllog::LogBounds::filterDefaults());
   EXPECT_EQ(conditions, (calllog::FilterConditions{FilterCondition::number_("vendorno", Bound::AtLeast, 0)}));
   log->setFilter(*calllog::toPredicate(conditions, log->schema()));
@@ -281,5 +281,5 @@ TEST(LogFilterBrowse, ButtonsSetTheEntryFormsCursorAndEveryCloseKeepsTheRow) {
   auto other = f.log();
   EXPECT_TRUE(calllog::browseLog(*other, calllog::LogBounds::browseDefaults(), "Work Phone"));  // brszlog's list lacks it
   EXPECT_EQ(other->order(), "logno");
-  EXPECT_EQ(shown(*other), (std::vector<std::string>{"2", "3", "4"}));
+  EXPECT_EQ(shown(*other), (std::vector<std::string>{"1", "2", "3", "4"}));
 }

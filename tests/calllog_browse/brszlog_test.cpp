@@ -1,5 +1,6 @@
-// `brszlog` on a fixture log: its boxes and buttons, Browse at the defaults (a tilde route hidden,
-// a blank call shown), the grid reading only the rows it shows, Ctrl+W, Esc and F1 while shown.
+// `brszlog` on a fixture log: its boxes and buttons, Browse at the defaults (every call, those
+// beyond the default bounds and a blank one included), the grid reading only the rows it shows,
+// Ctrl+W, Esc and F1 while shown.
 #include <QComboBox>
 #include <QLabel>
 #include <QHeaderView>
@@ -32,7 +33,9 @@ struct BrowseFolder : LogFolder {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(program.str()));
     std::vector<th::RowSpec> rows = {{{{"logno", S("1")}, {"route", S("~TILDE")}}},
                                      {{{"logno", S("2")}, {"route", S("M-12")}}},
-                                     {{{"logno", S("3")}}}};  // every field blank, every date empty
+                                     {{{"logno", S("3")}}},  // every field blank, every date empty
+                                     {{{"logno", S("4")}, {"lname", S("\xC9l\xE9onore")}}},  // "É" sorts above "Z"
+                                     {{{"logno", S("5")}, {"opno", S("A01")}, {"opcode", th::N(-5)}}}};
     for (int i = 0; i < blankCalls; ++i) rows.push_back({{{"logno", S(std::to_string(100 + i))}}});
     make("zlog", rows);
     make("zlogopt", {{{{"sortby", S("Log Number")}}}});
@@ -64,7 +67,7 @@ QPointer<formbase::BrowseWindow> browse(calllog::BrszlogForm& form) {
 
 }  // namespace
 
-TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
+TEST(Brszlog, BrowseAtTheDefaultsShowsEveryCall) {
   BrowseFolder f;
   calllog::BrszlogForm form(f.context());
   ASSERT_TRUE(loadAndShow(form));
@@ -81,11 +84,22 @@ TEST(Brszlog, BrowseAtTheDefaultsHidesATildeRouteAndShowsABlankCall) {
   formbase::BrowseWindow* w = form.browseWindow();
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isVisible(); }));
-  EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_TRUE(form.isVisible());  // the form stays open for another Browse
   // For a look: the form and the window as drawn.
   EXPECT_TRUE(form.grab().save(QString::fromStdString(testsupport::picturePath("brszlog.png"))));
   EXPECT_TRUE(w->grab().save(QString::fromStdString(testsupport::picturePath("brszlog_browse.png"))));
+}
+
+TEST(Brszlog, ATypedBoundFiltersAsTheIndexOrders) {
+  BrowseFolder f;
+  calllog::BrszlogForm form(f.context());
+  ASSERT_TRUE(loadAndShow(form));
+  f.vars.set("elname9", xbase::Value::character("ZZZ"));  // "É" sorts above it
+  f.vars.set("mopcode9", xbase::Value::numeric(-1));      // -5 lies below it
+  QPointer<formbase::BrowseWindow> w = browse(form);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(lognos(*w->model()), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 // The From boxes under "From" and the To boxes in one column under "To"; the work code's number
@@ -136,7 +150,7 @@ TEST(Brszlog, CtrlWLeavesTheLogOnTheCurrentCallAndEscClosesWithoutAChoice) {
   QPointer<formbase::BrowseWindow> w = browse(form);
   ASSERT_TRUE(w);
   w->activateWindow();
-  w->grid()->setCurrentIndex(w->model()->index(1, 0));
+  w->grid()->setCurrentIndex(w->model()->index(w->model()->rowOf(3), 0));
   formbase::ClosingKey seen = formbase::ClosingKey::None;
   QObject::connect(w, &formbase::BrowseWindow::closedWith, [&](formbase::ClosingKey k) { seen = k; });
   QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
@@ -166,7 +180,7 @@ TEST(Brszlog, F1RunsOnTheCurrentCallOnlyWhileTheWindowIsShown) {
   ASSERT_TRUE(w);
   w->activateWindow();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return w->isActiveWindow(); }));
-  w->grid()->setCurrentIndex(w->model()->index(1, 0));
+  w->grid()->setCurrentIndex(w->model()->index(w->model()->rowOf(3), 0));
   QTest::keyClick(w->grid(), Qt::Key_F1);
   EXPECT_EQ(ran, (std::vector<std::string>{"3"}));
   QTest::keyClick(w->grid(), Qt::Key_Escape);
@@ -226,7 +240,7 @@ TEST(Brszlog, TheDialogsAnswerCommitsOrRevertsTheChosenCall) {
     QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
     QPointer<formbase::BrowseWindow> w = form.browseWindow();
     ASSERT_TRUE(testsupport::pumpUntil([&] { return w && w->isVisible(); }));
-    w->grid()->setCurrentIndex(w->model()->index(1, 0));
+    w->grid()->setCurrentIndex(w->model()->index(w->model()->rowOf(3), 0));
     QTest::keyClick(w->grid(), Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !w; }));
   };

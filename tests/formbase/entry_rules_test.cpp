@@ -58,6 +58,16 @@ TEST(EntryRules, NumberPicturesLimitPositionsAndShowGrouping) {
       {"999", "1.5", false, 0},                // no decimals in the picture
       {"999.9999", "44.0876", true, 44.0876},
       {"999", "1-2", false, 0},
+      // A comma is the decimal mark where it cannot group thousands.
+      {"999.9999", "41,5", true, 41.5},
+      {"9999.999", "12,500", true, 12.5},             // no grouping in the box
+      {"9,999,999.99", "41,5", true, 41.5},
+      {"9,999,999.99", "1,234", true, 1234},          // three digits after it: thousands
+      {"9,999,999.99", "1,234,567", true, 1234567},
+      {"9,999,999.99", "1.234,5", false, 0},          // no separator after the point
+      {"9999999", "41,5", false, 0},                  // no decimals, no grouping
+      {"999.9999", "1,2,3", false, 0},
+      {"999.9999", "0.1", true, 0.1},
   };
   for (const auto& c : cases) {
     auto rule = *numberRuleFromMask(c.mask);
@@ -71,6 +81,9 @@ TEST(EntryRules, NumberPicturesLimitPositionsAndShowGrouping) {
   EXPECT_EQ(formatNumberText(-1234.5, *money), "-1,234.50");
   EXPECT_EQ(formatNumberText(-0.001, *money), "0.00");
   EXPECT_EQ(formatNumberText(12, *numberRuleFromMask("999")), "12");
+  EXPECT_EQ(numberRangeText(*numberRuleFromMask("999.9999")), "from -99.9999 to 999.9999");
+  EXPECT_EQ(numberRangeText(*numberRuleFromMask("9999999")), "from -999999 to 9999999");
+  EXPECT_EQ(numberRangeText(*money), "from -999,999.99 to 9,999,999.99");
   xbase::FieldDef beglog = xbase::FieldDef::numeric("BEGLOG", 8, 4);
   NumberRule fromField = numberRuleForField(beglog);
   EXPECT_EQ(fromField.intDigits, 3);
@@ -105,4 +118,28 @@ TEST(EntryRules, UpperCaseCoversWhatTheTablesCodePageHolds) {
   EXPECT_EQ(upperText("main st"), "MAIN ST");
   EXPECT_EQ(upperText("café ñ ÿ œ"), "CAFÉ Ñ Ÿ Œ");
   EXPECT_EQ(upperText("1-2 ß"), "1-2 ß");  // no capital in the code page: kept
+}
+
+TEST(EntryRules, WhatAFieldCannotStoreIsNamed) {
+  using xbase::CodePage;
+  struct Case {
+    const char* text;
+    CodePage page;
+    bool oneLine;
+    const char* said;  // empty: stored as it is
+  } cases[] = {
+      {"Éléonore €", CodePage::Cp1252, true, ""},
+      {"Жуков", CodePage::Cp1252, true, "\"Ж\", \"у\", \"к\", \"о\", \"в\" - the table's code page has no such character"},
+      {"Жуков", CodePage::Cp1251, true, ""},
+      {"a \xF0\x9F\x98\x80", CodePage::Cp1252, true, "\"\xF0\x9F\x98\x80\" - the table's code page has no such character"},
+      {"A\tB", CodePage::Cp1252, true, "a TAB - a one-line box takes no control characters"},
+      {"A\r\nB\x1b\x07\x7f", CodePage::Cp1252, true,
+       "a line break, an ESC, a BEL, a DEL - a one-line box takes no control characters"},
+      {"line one\r\n\tline two\x1b", CodePage::Cp1252, false, ""},  // a memo keeps its lines and tabs
+      {"A\t\xCE\xA9", CodePage::Cp1252, true,
+       "a TAB, \"\xCE\xA9\" - a one-line box takes no control characters, and the table's code page has no such "
+       "character"},
+      {"\xCE\xA9 ok", CodePage::Cp1252, false, "\"\xCE\xA9\" - the table's code page has no such character"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unstorableText(c.text, c.page, c.oneLine), c.said) << c.text;
 }

@@ -47,7 +47,7 @@ TEST(LogLayouts, EveryReportTypePrintsFromTheRunsTable) {
     const std::string pdf = f.folder.file(name + ".pdf");
     auto r = toPdf(name, pdf, *data);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.records, 4);
+    EXPECT_EQ(r.records, 6);
     picture(pdf, name);
     if (name == "zlog" || name == "zloglan3") {
       const std::string text = report::testing::pdfText(pdf);
@@ -80,6 +80,7 @@ TEST(LogLayouts, EmptyLabelsStillPrintAndASpreadsheetTakesTheReportsColumns) {
   rt::LogFolder f;
   auto none = reports::allRangeDefaults();
   none["mlname5"] = th::S("ZZZ");
+  none["elname5"] = th::S("ZZZ");
   auto set = reports::selectLabels(f.folder.str(), none, "Company Name");
   reports::LabelData empty(*set);
   auto r = toPdf("zlab3", f.folder.file("empty.pdf"), empty);

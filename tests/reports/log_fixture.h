@@ -30,8 +30,10 @@ struct LogFolder {
           {"priority", S("HIGH")}, {"dated", D(2024, 2, 12)}}},  // no due date
         {{{"logno", S("4")}, {"cname", S("ALPHA")}, {"lname", S("AARON")}, {"date", D(2024, 1, 20)},
           {"datedue", D(2024, 1, 25)}, {"priority", S("LOW")}}},  // open: no completion date
-        {{{"logno", S("9")}, {"cname", S("~TILDE")}, {"date", D(2024, 1, 1)}}},
-        {{{"logno", S("8")}, {"cname", S("GAMMA")}, {"phone2", S("ABC-123-4567")}, {"date", D(2024, 1, 1)}}},
+        // Above every default To bound, or below the default From: listed all the same.
+        {{{"logno", S("9")}, {"cname", S("~TILDE")}, {"lname", S("\xC9l\xE9onore")}, {"date", D(2024, 1, 1)}}},
+        {{{"logno", S("8")}, {"cname", S("GAMMA")}, {"phone2", S("ABC-123-4567")}, {"opcode", th::N(-5)},
+          {"date", D(2024, 1, 1)}}},
         {{{"logno", S("7")}, {"cname", S("GONE")}, {"date", D(2024, 1, 1)}}, true},
     };
     th::makeCatalogueTable(folder.str(), "zlog", rows);

@@ -35,20 +35,27 @@ std::vector<std::string> run(LogFolder& f, reports::LogReportChoice choice,
 
 using Strings = std::vector<std::string>;
 
-TEST(LogReportRanges, DefaultsSelectAllButTextAboveTheZsAndALetteredHomePhone) {
+TEST(LogReportRanges, DefaultsSelectEveryCallThoseBeyondTheDefaultBoundsIncluded) {
   LogFolder f;
-  EXPECT_EQ(run(f, {"Log Number"}), (Strings{"2", "3", "4", "5"}));
+  // 9: a company above "ZZZ" and a last name beginning with "É"; 8: a lettered home phone and a
+  // negative work-code number.
+  EXPECT_EQ(run(f, {"Log Number"}), (Strings{"2", "3", "4", "5", "8", "9"}));
   // The launcher leaves the Home Phone pair to the form: its defaults apply.
   EXPECT_EQ(reports::launcherDefaults().count("mhome5"), 0u);
   EXPECT_EQ(reports::launcherDefaults().size(), 32u);
-  EXPECT_EQ(run(f, {"Log Number"}, reports::launcherDefaults()), (Strings{"2", "3", "4", "5"}));
+  EXPECT_EQ(run(f, {"Log Number"}, reports::launcherDefaults()), (Strings{"2", "3", "4", "5", "8", "9"}));
+  // A typed bound filters as the index orders: "É" sorts above "Z", and -5 lies below -1.
+  auto typed = reports::allRangeDefaults();
+  typed["elname5"] = S("ZZZ");
+  typed["mopcode5"] = th::N(-1);
+  EXPECT_EQ(run(f, {"Log Number"}, typed), (Strings{"2", "3", "4", "5"}));
   EXPECT_EQ(reports::launcherDefaults().at("ephone5").text, "ZZZ-ZZZ-ZZZZ");
 }
 
 TEST(LogReportRanges, AnOpenCallPassesTheDefaultCompletedRangeUntilAFromDateIsTyped) {
   LogFolder f;
   auto ranges = reports::allRangeDefaults();
-  EXPECT_EQ(run(f, {"Log Number"}, ranges), (Strings{"2", "3", "4", "5"}));
+  EXPECT_EQ(run(f, {"Log Number"}, ranges), (Strings{"2", "3", "4", "5", "8", "9"}));
   ranges["mdatec5"] = D(2024, 1, 1);
   EXPECT_EQ(run(f, {"Log Number"}, ranges), (Strings{"2", "3", "5"}));
 }
@@ -89,17 +96,18 @@ struct OrderCase {
 TEST(LogReportOrder, TheFourSortingCases) {
   LogFolder f;
   const std::vector<OrderCase> cases = {
-      // Selection order: ALPHA AARON 4, ALPHA BAKER 2 (Jan), ALPHA BAKER 3 (Feb), BETA ADAMS 5.
-      {"nothing keeps the selection's order", {"Company Name", "Nothing"}, {"4", "2", "3", "5"}},
-      {"date due, undated first", {"Date Due", "Nothing"}, {"3", "4", "2", "5"}},
-      {"date-descending as report order", {"Date-Descending", "Nothing"}, {"5", "3", "4", "2"}},
-      {"date-descending as secondary order", {"Company Name", "Date-Descending"}, {"3", "4", "2", "5"}},
-      {"both: the report order's case", {"Date-Descending", "Date-Descending"}, {"5", "3", "4", "2"}},
-      {"priority then date taken", {"Priority", "Date Taken"}, {"3", "5", "2", "4"}},
-      {"an order outside the list: log number", {"Nonsense", "Nothing"}, {"2", "3", "4", "5"}},
+      // Selection order: ALPHA AARON 4, ALPHA BAKER 2 (Jan), ALPHA BAKER 3 (Feb), BETA ADAMS 5,
+      // GAMMA 8, ~TILDE 9 (both of January 1, without priority or due date).
+      {"nothing keeps the selection's order", {"Company Name", "Nothing"}, {"4", "2", "3", "5", "8", "9"}},
+      {"date due, undated first", {"Date Due", "Nothing"}, {"3", "8", "9", "4", "2", "5"}},
+      {"date-descending as report order", {"Date-Descending", "Nothing"}, {"5", "3", "4", "2", "8", "9"}},
+      {"date-descending as secondary order", {"Company Name", "Date-Descending"}, {"3", "4", "2", "5", "8", "9"}},
+      {"both: the report order's case", {"Date-Descending", "Date-Descending"}, {"5", "3", "4", "2", "8", "9"}},
+      {"priority then date taken", {"Priority", "Date Taken"}, {"8", "9", "3", "5", "2", "4"}},
+      {"an order outside the list: log number", {"Nonsense", "Nothing"}, {"2", "3", "4", "5", "8", "9"}},
       {"history: by caller, newest first",
        {"Date Due", "Date-Descending", reports::kHistoryType},
-       {"4", "3", "2", "5"}},
+       {"4", "3", "2", "5", "8", "9"}},
   };
   for (const auto& c : cases) EXPECT_EQ(run(f, c.choice), c.expected) << c.name;
 }
@@ -156,6 +164,7 @@ TEST(LogReportWorkTables, NoneRemainsWithMatchesWithoutMatchesOrAfterAnError) {
   EXPECT_TRUE(f.workTables().empty());
   auto none = reports::allRangeDefaults();
   none["mlname5"] = S("ZZZ");
+  none["elname5"] = S("ZZZ");
   EXPECT_TRUE(run(f, {"Log Number"}, none).empty());
   EXPECT_TRUE(f.workTables().empty());
   reports::setRunStepHookForTests(failAtOrder);
@@ -173,7 +182,7 @@ TEST(LogReportWorkTables, TwoProcessesRunningAtOnceDoNotMeet) {
       int bad = 0;
       for (int i = 0; i < 15; ++i) {
         try {
-          if (run(f, {"Date-Descending"}) != Strings{"5", "3", "4", "2"}) ++bad;
+          if (run(f, {"Date-Descending"}) != Strings{"5", "3", "4", "2", "8", "9"}) ++bad;
         } catch (...) {
           ++bad;
         }
@@ -202,15 +211,16 @@ TEST(LogLabels, OrdersAndTypesWithoutWritingToTheFolder) {
     }
     return out;
   };
-  EXPECT_EQ(order("Priority"), (Strings{"3", "5", "2", "4"}));  // by priority, then date taken
-  EXPECT_EQ(order("Company Name"), (Strings{"4", "2", "3", "5"}));
-  EXPECT_EQ(order("Date Due"), (Strings{"3", "4", "2", "5"}));
-  EXPECT_EQ(order("not listed"), (Strings{"2", "3", "4", "5"}));
+  EXPECT_EQ(order("Priority"), (Strings{"9", "8", "3", "5", "2", "4"}));  // by priority, then date taken
+  EXPECT_EQ(order("Company Name"), (Strings{"4", "2", "3", "5", "8", "9"}));
+  EXPECT_EQ(order("Date Due"), (Strings{"3", "8", "9", "4", "2", "5"}));
+  EXPECT_EQ(order("not listed"), (Strings{"2", "3", "4", "5", "8", "9"}));
   EXPECT_EQ(reports::labelLayoutFor("Three Labels Across"), "zlab3");
   EXPECT_EQ(reports::labelLayoutFor("not listed"), "zlab3");
   EXPECT_EQ(reports::labelLayoutFor("Custom Three Labels Across"), "zlab3m");
   auto none = reports::allRangeDefaults();
   none["mlname5"] = S("ZZZ");
+  none["elname5"] = S("ZZZ");
   EXPECT_TRUE(reports::selectLabels(f.folder.str(), none, "Priority")->records.empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.folder.fs()), {}), before);
 }

@@ -65,6 +65,12 @@ bool WorkOrderSheetModel::setData(const QModelIndex& index, const QVariant& valu
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   xbase::Cursor* c = recordOf(index);
   const xbase::FieldDef* f = c->schema().find(workOrderSheetColumns()[size_t(index.column())].field);
+  const std::string why =
+      formbase::cellRefusal(value.toString(), *f, c->codePage(), workOrderSheetColumns()[size_t(index.column())].heading);
+  if (!why.empty()) {
+    formbase::showTransient(QString::fromStdString(why));
+    return false;
+  }
   std::optional<xbase::Value> v = formbase::cellValue(value.toString(), *f, c->codePage());
   if (!v) return false;
   try {

@@ -11,6 +11,8 @@
 
 #include "calllog/pdf_document.h"
 #include "formbase/bound_controls.h"
+#include "formbase/entry_rules.h"
+#include "formbase/form_messages.h"
 #include "formbase/kvform.h"
 #include "xbase/cursor.h"
 
@@ -180,19 +182,30 @@ void LogMedia::showBuiltInBlank() {
   loadedPdf_ = kBuiltInBlank;
 }
 
+bool LogMedia::storablePath(const QString& path) {
+  const std::string what = formbase::unstorableText(path.normalized(QString::NormalizationForm_C).toStdString(),
+                                                    form_.mainTable()->codePage(), true);
+  if (what.empty()) return true;
+  formbase::messageBox(&form_, QString::fromStdString("The chosen file's path cannot be stored: it holds " + what),
+                       QStringLiteral(" "), formbase::MessageIcon::Exclamation);
+  return false;
+}
+
 void LogMedia::selectFile(const char* field, const QString& title) {
   const QString path = chooseFile(title, QString(), QString());
+  if (!storablePath(path)) return;
   form_.fields().storeAll();
   xbase::Cursor* zlog = form_.mainTable();
-  zlog->replaceText(field, xbase::fromUtf8(path.toStdString(), zlog->codePage()));
+  zlog->replaceText(field, formbase::tableText(path, zlog->codePage()));
   form_.refreshForm();
 }
 
 void LogMedia::findPdfFile() {
   const QString path = chooseFile("Find PDF File", "PDF files (*.pdf)", QString());
+  if (!storablePath(path)) return;
   form_.fields().storeAll();
   xbase::Cursor* zlog = form_.mainTable();
-  zlog->replaceText("pdffile", xbase::fromUtf8(path.toStdString(), zlog->codePage()));
+  zlog->replaceText("pdffile", formbase::tableText(path, zlog->codePage()));
   form_.refreshForm();
 }
 

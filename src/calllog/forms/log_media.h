@@ -41,6 +41,9 @@ class LogMedia {
   // A file dialog for any file into `field` (a path field of the log); a cancel empties it.
   void selectFile(const char* field, const QString& title);
   void findPdfFile();
+  // Whether a chosen file's path can go into the log as it is; a message box says why not (a
+  // character the table's code page lacks), and the field keeps what it held.
+  bool storablePath(const QString& path);
   // `showpdf`: a local regular file into the view; anything else leaves it empty.
   void showpdf(const std::string& path);
   const std::string& cpdffilename() const { return cpdffilename_; }

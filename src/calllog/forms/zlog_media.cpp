@@ -41,7 +41,7 @@ void ZlogForm::selectGeocodedPhoto() {
                                          "Browse image file (*.jpg *.gif *.ico *.bmp *.png *.psd *.tif *.j2k *.j2c "
                                          "*.pcx *.wmf *.wbmp *.tga *.pgx *.ras *.pnm)",
                                          "Browse");
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || !media_.storablePath(path)) return;
   fields().storeAll();
   takePhotoPosition(*mainTable(), path.toStdString(), startDate(setting("cfsysdate")), context().programFolder, io_);
   refreshForm();

@@ -18,6 +18,7 @@
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"
+#include "xbase/number_text.h"
 
 namespace inventory {
 namespace {
@@ -128,7 +129,7 @@ double Signa::leadingValue(const std::string& text) {
   while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, digits = true;
   if (i < text.size() && text[i] == '.')
     for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) digits = true;
-  return digits ? std::strtod(text.substr(from, i - from).c_str(), nullptr) : 0;
+  return digits ? xbase::readNumber(std::string_view(text).substr(from, i - from)) : 0;
 }
 
 void Signa::rightAlignNumber() {

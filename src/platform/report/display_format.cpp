@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include "xbase/codepage.h"
+#include "xbase/number_text.h"
 
 namespace report {
 
@@ -40,11 +41,7 @@ NumberPicture parseNumberPicture(const std::string& picture) {
 
 namespace {
 
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
+std::string fixed(double v, int decimals) { return xbase::fixedText(v, decimals); }
 
 std::string group(const std::string& digits) {
   std::string out;

@@ -149,3 +149,17 @@ TEST(ZlogMedia, AGeocodedPhotoGivesItsPositionAndDateAndOneWithoutTagsChangesNot
   EXPECT_EQ(f.shown("zlog.gpsdate"), QDate::currentDate().toString("MM/dd/yyyy"));
   EXPECT_EQ(f.form->pageCaption(4), "GPS (DISPLAYED)");
 }
+
+TEST(ZlogMedia, AChosenPathTheLogCannotHoldIsRefusedAndTheFieldKeepsItsPath) {
+  FormFolder f("0000000041", {{{{"logno", S("0000000007")}, {"picfile", S("/pics/old.jpg")}}}});
+  f.form->bar()->cmdEdit->click();
+  f.form->media().chooseFile = [](const QString&, const QString&, const QString&) {
+    return QString::fromUtf8("/pics/Фото/1.jpg");
+  };
+  f.form->findChild<QPushButton*>("selectPicture1")->click();
+  ASSERT_FALSE(f.messages.empty());
+  EXPECT_EQ(f.messages.back().text.toStdString(),
+            "The chosen file's path cannot be stored: it holds \"Ф\", \"о\", \"т\" - the table's code page has no such "
+            "character");
+  EXPECT_EQ(xbase::rtrim(f.form->mainTable()->text("picfile").bytes), "/pics/old.jpg");
+}
