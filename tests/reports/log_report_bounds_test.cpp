@@ -2,7 +2,7 @@
 // files) prints the pages the same report prints with everything held in memory.
 #include <gtest/gtest.h>
 
-#include "../platform/report/report_test_support.h"
+#include "support/report_test_support.h"
 #include "log_fixture.h"
 #include "platform/report/paginator.h"
 #include "platform/report/report_runner.h"
@@ -76,8 +76,9 @@ TEST(LogReportBounds, ARunPastItsMemoryBoundsPrintsTheSamePages) {
     EXPECT_GT(held.first, 20);
     EXPECT_EQ(bounded.first, held.first);
     EXPECT_TRUE(bounded.second == held.second) << "the pages differ";
-    if (c.choice.reportType == reports::kHistoryType)  // prints the road section, through the link
+    if (c.choice.reportType == reports::kHistoryType) {  // prints the road section, through the link
       EXPECT_NE(held.second.find("ROAD 1"), std::string::npos);
+    }
   }
 }
 
