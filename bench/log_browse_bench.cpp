@@ -19,8 +19,8 @@
 #include <QTableView>
 
 #include "bench_call_log.h"
-#include "calllog/browse/brszlog.h"
-#include "formbase/variables.h"
+#include "calllog/browse/brszlog_browse.h"
+#include "formbase/core/variables.h"
 
 using namespace bench_log;
 
@@ -74,7 +74,7 @@ void painted(formbase::BrowseWindow* w) {
 
 struct Browse {
   formbase::Variables vars;
-  calllog::BrszlogForm* form = nullptr;
+  calllog::BrszlogBrowse* form = nullptr;
   explicit Browse(const std::string& label) {
     keepOrder(label);
     formbase::FormContext c;

@@ -20,7 +20,7 @@
 #include "bench_support.h"
 #include "formbase/grid_model.h"
 #include "data/catalogue.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_session.h"
 #include "lookups/ui/picker_window.h"

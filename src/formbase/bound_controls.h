@@ -17,9 +17,9 @@
 #include <QWidget>
 #include <vector>
 
-#include "formbase/binding.h"
-#include "formbase/entry_rules.h"
-#include "formbase/form_fields.h"
+#include "formbase/core/binding.h"
+#include "formbase/core/entry_rules.h"
+#include "formbase/form_spec.h"
 #include "xbase/table_text.h"
 
 class QWidget;

@@ -15,7 +15,7 @@
 #include "formbase/lookup_runner.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "formbase/window_placement.h"
 #include "formbase/window_size.h"
 #include "platform/key_stuffing.h"

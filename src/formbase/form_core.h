@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 #include "formbase/field_panel.h"
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/key_preview.h"
 
 class QAbstractButton;

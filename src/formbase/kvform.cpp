@@ -22,7 +22,7 @@
 #include "formbase/roaddet.h"
 #include "formbase/scroll_pane.h"
 #include "formbase/status_line.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 #include "xbase/error.h"

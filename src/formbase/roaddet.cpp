@@ -9,7 +9,7 @@
 #include <QMenu>
 
 #include "formbase/bound_controls.h"
-#include "formbase/entry_rules.h"
+#include "formbase/core/entry_rules.h"
 #include "formbase/form_messages.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"

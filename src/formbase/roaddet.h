@@ -13,7 +13,7 @@
 
 #include <QTableView>
 
-#include "formbase/binding.h"
+#include "formbase/core/binding.h"
 #include "xbase/value.h"
 
 namespace formbase {

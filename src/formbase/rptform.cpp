@@ -20,7 +20,7 @@
 #include "formbase/resizable.h"
 #include "formbase/scroll_pane.h"
 #include "formbase/status_line.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "platform/report/report_runner.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"

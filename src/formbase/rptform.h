@@ -17,9 +17,9 @@
 #include <QDialog>
 
 #include "formbase/field_panel.h"
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/form_core.h"
-#include "formbase/form_fields.h"
+#include "formbase/form_spec.h"
 #include "formbase/key_preview.h"
 #include "xbase/value.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <numeric>
 
-#include "formbase/binding.h"
+#include "formbase/core/binding.h"
 #include "formbase/form_messages.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "platform/report/memory_data.h"
 #include "xbase/codepage.h"
 #include "xbase/cursor.h"

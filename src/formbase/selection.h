@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "formbase/form_fields.h"
+#include "formbase/form_spec.h"
 #include "formbase/rptform.h"
 #include "xbase/predicate.h"
 #include "xbase/value.h"

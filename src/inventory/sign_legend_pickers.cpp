@@ -1,7 +1,7 @@
 #include "inventory/sign_legend_pickers.h"
 
 #include "app_core/repair_advice.h"
-#include "formbase/binding.h"
+#include "formbase/core/binding.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_helpers.h"
 #include "lookups/write_back.h"

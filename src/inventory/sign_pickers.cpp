@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "formbase/binding.h"
+#include "formbase/core/binding.h"
 #include "inventory/inventory_numbering.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_helpers.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "calllog/import_pickers.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_def.h"
 #include "lookups/picker_helpers.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "data/catalogue.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/field.h"
 
 namespace lookups {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 
 namespace lookups {
 

@@ -1,7 +1,7 @@
 // The road section pickers over `rdmast` (by road name, route, section code, beginning and
 // ending location) and the subdivision and snow-route pickers. The copy sets say which section
 // fields each target record takes; which picker wrote the bound field decides the rest.
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_def.h"
 #include "lookups/picker_helpers.h"

@@ -1,8 +1,8 @@
 // The one write-back engine (see write_back.h).
 #include "lookups/write_back.h"
 
-#include "formbase/binding.h"
-#include "formbase/variables.h"
+#include "formbase/core/binding.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_def.h"
 #include "xbase/cursor.h"

@@ -3,8 +3,8 @@
 // type of its own or the member's; that one test is code.
 #include "maintenance/crew_pickers.h"
 
-#include "formbase/binding.h"
-#include "formbase/variables.h"
+#include "formbase/core/binding.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_helpers.h"
 #include "lookups/write_back.h"

@@ -1,6 +1,6 @@
 #include "maintenance/dispatch_rules.h"
 
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "xbase/value.h"
 

@@ -1,7 +1,7 @@
 #include "maintenance/fuel_cost.h"
 
-#include "formbase/binding.h"
-#include "formbase/variables.h"
+#include "formbase/core/binding.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/write_back.h"
 

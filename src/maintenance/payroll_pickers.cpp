@@ -3,7 +3,7 @@
 // piece that is code is the name, last, comma, first and middle, each without trailing blanks.
 #include "maintenance/payroll_pickers.h"
 
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_helpers.h"
 #include "lookups/write_back.h"

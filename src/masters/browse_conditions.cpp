@@ -1,6 +1,6 @@
 #include "masters/browse_conditions.h"
 
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/value.h"
 
 namespace masters {

@@ -4,7 +4,7 @@
 
 #include "calllog/saved_filter_row.h"
 #include "formbase/form_messages.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "formbase/window_size.h"
 #include "masters/browse_conditions.h"
 #include "masters/filter_in_force.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "formbase/form_fields.h"
+#include "formbase/form_spec.h"
 
 namespace masters {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 
 namespace masters {
 

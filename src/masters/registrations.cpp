@@ -1,6 +1,6 @@
 #include "masters/registrations.h"
 
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "masters/browse_filters.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"

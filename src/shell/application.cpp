@@ -25,16 +25,16 @@
 #include "lookups/ui/form_lookups.h"
 #include "formbase/record_bar_host.h"
 #include "platform/message_box.h"
-#include "shell/about_box.h"
+#include "shell/app_aboutbox_dialog.h"
 #include "shell/app_info.h"
 #include "shell/error_log.h"
-#include "shell/error_log_viewer.h"
+#include "shell/app_errorlogviewer_window.h"
 #include "shell/favorites.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/paths.h"
 #include "shell/plain_words.h"
-#include "shell/quick_start.h"
+#include "shell/app_favoritepicker_window.h"
 #include "shell/registrations.h"
 #include "shell/run_context.h"
 #include "shell/scan_report.h"
@@ -443,12 +443,12 @@ void Application::clearFavorites() {
 
 void Application::openQuickStart() {
   for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
-    if (auto* qs = qobject_cast<QuickStart*>(sub->widget())) {
+    if (auto* qs = qobject_cast<AppFavoritepickerWindow*>(sub->widget())) {
       qs->refill();
       window_->workspace()->setActiveSubWindow(sub);
       return;
     }
-  openForm(new QuickStart(favoritesPath(), [this](const std::string& id, const std::string& caption) {
+  openForm(new AppFavoritepickerWindow(favoritesPath(), [this](const std::string& id, const std::string& caption) {
     runAction(id, caption);
   }));
 }
@@ -457,12 +457,12 @@ void Application::openQuickStart() {
 
 void Application::showErrorLog() {
   for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
-    if (auto* v = qobject_cast<ErrorLogViewer*>(sub->widget())) {
+    if (auto* v = qobject_cast<AppErrorlogviewerWindow*>(sub->widget())) {
       v->reload();
       window_->workspace()->setActiveSubWindow(sub);
       return;
     }
-  openForm(new ErrorLogViewer);
+  openForm(new AppErrorlogviewerWindow);
 }
 
 void Application::exportErrorLog() {
@@ -477,13 +477,13 @@ void Application::purgeErrorLog() {
   if (!platform::askYesNo(window_, "Remove every entry from the error log?", "Error Logs")) return;
   errorLog().purge();
   for (QMdiSubWindow* sub : window_->workspace()->subWindowList())
-    if (auto* v = qobject_cast<ErrorLogViewer*>(sub->widget())) v->reload();
+    if (auto* v = qobject_cast<AppErrorlogviewerWindow*>(sub->widget())) v->reload();
 }
 
 // --- Help > About, System > Scan and Repair ---
 
 void Application::showAbout() {
-  AboutBox box(fromBytes(trimRight(run().settings.text("cfcompany"))),
+  AppAboutboxDialog box(fromBytes(trimRight(run().settings.text("cfcompany"))),
                fromBytes(trimBoth(run().settings.text(kWebSiteSetting))), window_);
   box.exec();
 }

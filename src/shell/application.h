@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/widget_user_io.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "shell/instance_lock.h"
 
 class QMenu;

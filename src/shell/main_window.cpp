@@ -16,7 +16,7 @@
 #include "formbase/window_placement.h"
 #include "shell/app_info.h"
 #include "shell/paths.h"
-#include "shell/splash.h"
+#include "shell/app_splash_window.h"
 
 namespace shell {
 

@@ -4,20 +4,20 @@
 #include "calllog/forms/registrations.h"
 #include "calllog/browse/registrations.h"
 #include "data/forms/registrations.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "geo/forms/registrations.h"
 #include "masters/registrations.h"
 #include "masters/reports/registrations.h"
 #include "reports/forms/registrations.h"
 #include "shell/run_context.h"
-#include "shell/sysvar_form.h"
+#include "shell/sysvarf_form.h"
 
 namespace shell {
 
 void registerAll(formbase::Registry& r) {
   r.add("sysvarf", [](const formbase::LaunchContext& c) {
     if (c.raise && c.raise("sysvarf")) return;  // the open one comes to the front
-    if (c.show) c.show(new SysVarForm(run()));
+    if (c.show) c.show(new SysvarfForm(run()));
   });
 }
 

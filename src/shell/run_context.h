@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/catalogue.h"
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "shell/settings.h"
 
 namespace shell {

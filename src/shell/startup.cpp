@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "data/demo_data.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "platform/message_box.h"
 #include "platform/message_window.h"
 #include "platform/quit_key.h"
@@ -24,7 +24,7 @@
 #include "shell/paths.h"
 #include "shell/plain_words.h"
 #include "shell/run_context.h"
-#include "shell/splash.h"
+#include "shell/app_splash_window.h"
 #include "shell/text.h"
 #include "xbase/value.h"
 
@@ -243,7 +243,7 @@ std::unique_ptr<Application> startApplication(const StartOptions& options, int& 
   }
 
   // 13-16. the splash while the application object is made
-  Splash splash;
+  AppSplashWindow splash;
   splash.start();
   auto app = std::make_unique<Application>(window.release(), std::move(lock));
   splash.finish(options.splashMs);

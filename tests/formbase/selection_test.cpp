@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/selection.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/cursor.h"
 
 using namespace xbase;

@@ -12,7 +12,7 @@
 #include "formbase/record_bar.h"
 #include "masters/forms.h"
 #include "masters/registrations.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"

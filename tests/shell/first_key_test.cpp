@@ -7,13 +7,13 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/password.h"
 #include "shell/password_dialog.h"
 #include "shell/startup.h"
-#include "shell/sysvar_form.h"
+#include "shell/sysvarf_form.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(FirstKey, RightPasswordOnTheSecondTryGetsIn) {
 TEST_F(FirstKey, LastLogNumberTakesTheKeysAfterItsRefusal) {
   std::unique_ptr<shell::Application> app = shownApplication();
   app->runAction("sysvarf", "System Variables");
-  shell::SysVarForm* f = app->mainWindow()->findChild<shell::SysVarForm*>();
+  shell::SysvarfForm* f = app->mainWindow()->findChild<shell::SysvarfForm*>();
   ASSERT_NE(f, nullptr);
   auto* logno = qobject_cast<QLineEdit*>(f->control("znumber.logno"));
   logno->setFocus();

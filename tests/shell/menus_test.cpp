@@ -17,16 +17,16 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "formbase/record_bar_host.h"
-#include "shell/about_box.h"
+#include "shell/app_aboutbox_dialog.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/error_log.h"
-#include "shell/error_log_viewer.h"
+#include "shell/app_errorlogviewer_window.h"
 #include "shell/favorites.h"
 #include "shell/main_window.h"
-#include "shell/quick_start.h"
+#include "shell/app_favoritepicker_window.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -257,9 +257,9 @@ TEST_F(Menus, FavoritesAreKeptInTheProgramFolder) {
 }
 
 TEST_F(Menus, QuickStartOpensWithTheApplicationAndRunsTheChosenBar) {
-  shell::QuickStart* qs = nullptr;
+  shell::AppFavoritepickerWindow* qs = nullptr;
   for (QMdiSubWindow* sub : app_->mainWindow()->workspace()->subWindowList())
-    if (auto* q = qobject_cast<shell::QuickStart*>(sub->widget())) qs = q;
+    if (auto* q = qobject_cast<shell::AppFavoritepickerWindow*>(sub->widget())) qs = q;
   ASSERT_NE(qs, nullptr);
   int runs = 0;
   app_->actions().add("selzuser", [&](const formbase::LaunchContext&) { ++runs; });
@@ -273,7 +273,7 @@ TEST_F(Menus, QuickStartOpensWithTheApplicationAndRunsTheChosenBar) {
 TEST_F(Menus, ErrorLogIsShownExportedAndPurged) {
   shell::errorLog().record("Index Data Files", "zlog.cdx could not be written");
   bar("tools", "&Error Logs")->menu()->actions().at(0)->trigger();  // Display
-  auto* viewer = app_->mainWindow()->findChild<shell::ErrorLogViewer*>();
+  auto* viewer = app_->mainWindow()->findChild<shell::AppErrorlogviewerWindow*>();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->view()->toPlainText().contains("Index Data Files: zlog.cdx could not be written"));
   shell::errorLog().exportTo("exported.txt");
@@ -288,7 +288,7 @@ TEST_F(Menus, AboutBoxShowsOwnerReleaseDateAndTheSiteButton) {
   for (const char* site : {"", "https://roads.example.org"}) {
     shell::run().settings.setText("cfwebsite", site);
     bool checked = false;
-    uitest::when([] { return qobject_cast<shell::AboutBox*>(QApplication::activeModalWidget()) != nullptr; },
+    uitest::when([] { return qobject_cast<shell::AppAboutboxDialog*>(QApplication::activeModalWidget()) != nullptr; },
                  [&checked, site] {
                    QWidget* box = QApplication::activeModalWidget();
                    EXPECT_EQ(box->findChild<QLineEdit*>("owner")->text(), "TEST COUNTY ROADS");

@@ -11,7 +11,7 @@
 #include "shell/registrations.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
-#include "shell/sysvar_form.h"
+#include "shell/sysvarf_form.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -58,9 +58,9 @@ TEST_F(Registrations, AnOpenerGetsTheLaunchContextAndAnOpenFormIsRaisedNotOpened
   app_->runAction("sysvarf", "System Variables");
   int forms = 0;
   for (QMdiSubWindow* sub : app_->mainWindow()->workspace()->subWindowList())
-    if (qobject_cast<shell::SysVarForm*>(sub->widget())) ++forms;
+    if (qobject_cast<shell::SysvarfForm*>(sub->widget())) ++forms;
   EXPECT_EQ(forms, 1);
-  EXPECT_NE(qobject_cast<shell::SysVarForm*>(app_->mainWindow()->workspace()->activeSubWindow()->widget()), nullptr);
+  EXPECT_NE(qobject_cast<shell::SysvarfForm*>(app_->mainWindow()->workspace()->activeSubWindow()->widget()), nullptr);
 }
 
 TEST_F(Registrations, CallwardReportsOpensTheLogReportSelectionAndItsCloseReleasesTheRanges) {

@@ -20,7 +20,7 @@
 #include "shell/startup.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "shell/error_log.h"
 #include "shell/run_context.h"
 #include "xbase/cursor.h"

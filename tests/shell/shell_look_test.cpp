@@ -15,12 +15,12 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "shell/error_log.h"
-#include "shell/error_log_viewer.h"
+#include "shell/app_errorlogviewer_window.h"
 #include "shell/menu_table.h"
-#include "shell/quick_start.h"
-#include "shell/sysvar_form.h"
+#include "shell/app_favoritepicker_window.h"
+#include "shell/sysvarf_form.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -87,7 +87,8 @@ TEST_F(ShellLook, WindowMenuListsTheOpenWindows) {
 
 TEST_F(ShellLook, QuickStartOpenRunsTheChosenRowAndShowsWholeRows) {
   std::vector<std::string> ran;
-  shell::QuickStart quick("favorites.txt", [&](const std::string& id, const std::string&) { ran.push_back(id); });
+  shell::AppFavoritepickerWindow quick("favorites.txt",
+                                       [&](const std::string& id, const std::string&) { ran.push_back(id); });
   quick.show();
   ASSERT_GT(quick.list()->count(), 2);
   quick.list()->setCurrentRow(1);
@@ -103,19 +104,19 @@ TEST_F(ShellLook, QuickStartOpenRunsTheChosenRowAndShowsWholeRows) {
 TEST_F(ShellLook, ErrorLogViewerCopiesAndCloses) {
   shell::errorLog().record("Settings file", "line 2 is not a setting");
   app_->runAction(shell::action::kErrorLogShow, "Display");
-  auto* viewer = app_->mainWindow()->findChild<shell::ErrorLogViewer*>();
+  auto* viewer = app_->mainWindow()->findChild<shell::AppErrorlogviewerWindow*>();
   ASSERT_NE(viewer, nullptr);
   EXPECT_GE(viewer->width(), viewer->fontMetrics().horizontalAdvance(QString(80, 'x')));
   viewer->findChild<QPushButton*>("copy")->click();
   EXPECT_NE(QApplication::clipboard()->text().indexOf("line 2 is not a setting"), -1);
   viewer->findChild<QPushButton*>("close")->click();
-  EXPECT_TRUE(uitest::pumpUntil([&] { return !app_->mainWindow()->findChild<shell::ErrorLogViewer*>(); }));
+  EXPECT_TRUE(uitest::pumpUntil([&] { return !app_->mainWindow()->findChild<shell::AppErrorlogviewerWindow*>(); }));
 }
 
 TEST_F(ShellLook, SystemVariablesShowsTheWebSiteAddress) {
   shell::run().settings.setText("cfwebsite", "https://roads.example.org/");
   app_->runAction("sysvarf", "System Variables");
-  auto* f = app_->mainWindow()->findChild<shell::SysVarForm*>();
+  auto* f = app_->mainWindow()->findChild<shell::SysvarfForm*>();
   ASSERT_NE(f, nullptr);
   auto* site = qobject_cast<QLineEdit*>(f->control("cfwebsite"));
   ASSERT_NE(site, nullptr);

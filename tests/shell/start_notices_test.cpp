@@ -9,13 +9,13 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/error_log.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
-#include "shell/sysvar_form.h"
+#include "shell/sysvarf_form.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -123,7 +123,7 @@ TEST_F(StartNotices, ReadOnlyDataFolderIsNamedAsSuch) {
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a read-only folder here";
   ASSERT_TRUE(start().empty());
   app_->runAction("sysvarf", "System Variables");
-  shell::SysVarForm* f = app_->mainWindow()->findChild<shell::SysVarForm*>();
+  shell::SysvarfForm* f = app_->mainWindow()->findChild<shell::SysvarfForm*>();
   ASSERT_NE(f, nullptr);
   auto* sort = qobject_cast<QComboBox*>(f->control("zlogopt.sortby"));
   uitest::BoxRecorder boxes;
@@ -167,7 +167,7 @@ TEST_F(StartNotices, DataLocationThatDoesNotExistIsKeptOnlyWhenTheUserSaysSo) {
   ASSERT_TRUE(start().empty());
   const std::string before = readFile("control");
   app_->runAction("sysvarf", "System Variables");
-  shell::SysVarForm* f = app_->mainWindow()->findChild<shell::SysVarForm*>();
+  shell::SysvarfForm* f = app_->mainWindow()->findChild<shell::SysvarfForm*>();
   ASSERT_NE(f, nullptr);
   auto* location = qobject_cast<QLineEdit*>(f->control("mcfi1"));
   location->setText("nowhere");

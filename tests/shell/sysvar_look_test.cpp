@@ -9,7 +9,7 @@
 
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "shell/sysvar_form.h"
+#include "shell/sysvarf_form.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -22,7 +22,7 @@ class SystemVariablesLook : public shelltest::ProgramFolder {
     makeOneRecordTable("data", "znumber", {{"logno", "0000000100"}, {"lstwonum", "WO-00017"}});
     makeOneRecordTable("data", "zlogopt", {{"sortby", "Log Number"}});
     shell::loadRunSettings();
-    form = std::make_unique<shell::SysVarForm>(shell::run());
+    form = std::make_unique<shell::SysvarfForm>(shell::run());
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -33,7 +33,7 @@ class SystemVariablesLook : public shelltest::ProgramFolder {
   }
   QLineEdit* box(const char* name) const { return qobject_cast<QLineEdit*>(form->control(name)); }
 
-  std::unique_ptr<shell::SysVarForm> form;
+  std::unique_ptr<shell::SysvarfForm> form;
 };
 
 TEST_F(SystemVariablesLook, BoxesAreAsWideAsTheirSettingsAndTheOwnerLooksReadOnly) {

@@ -12,19 +12,19 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "lookups/ui/picker_window.h"
 #include "platform/key_stuffing.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
-#include "shell/sysvar_form.h"
+#include "shell/sysvarf_form.h"
 #include "shell_fixture.h"
 #include "xbase/cursor.h"
 
 namespace {
 
-using shell::SysVarForm;
+using shell::SysvarfForm;
 
 class SystemVariablesForm : public shelltest::ProgramFolder {
  protected:
@@ -51,15 +51,15 @@ class SystemVariablesForm : public shelltest::ProgramFolder {
     ProgramFolder::TearDown();
   }
 
-  SysVarForm* open() {
+  SysvarfForm* open() {
     app_->runAction("sysvarf", "System Variables");
-    for (SysVarForm* form : app_->mainWindow()->findChildren<SysVarForm*>())
+    for (SysvarfForm* form : app_->mainWindow()->findChildren<SysvarfForm*>())
       if (form->isVisible()) return form;
     ADD_FAILURE() << "the form did not open";
     return nullptr;
   }
-  static QLineEdit* box(SysVarForm* f, const char* binding) { return qobject_cast<QLineEdit*>(f->control(binding)); }
-  static QComboBox* list(SysVarForm* f, const char* binding) { return qobject_cast<QComboBox*>(f->control(binding)); }
+  static QLineEdit* box(SysvarfForm* f, const char* binding) { return qobject_cast<QLineEdit*>(f->control(binding)); }
+  static QComboBox* list(SysvarfForm* f, const char* binding) { return qobject_cast<QComboBox*>(f->control(binding)); }
   static void type(QLineEdit* b, const QString& text) {
     b->setFocus();
     b->selectAll();
@@ -67,7 +67,7 @@ class SystemVariablesForm : public shelltest::ProgramFolder {
     QTest::keyClicks(b, text);
   }
   bool formOpen() const {
-    for (SysVarForm* f : app_->mainWindow()->findChildren<SysVarForm*>())
+    for (SysvarfForm* f : app_->mainWindow()->findChildren<SysvarfForm*>())
       if (f->isVisible()) return true;
     return false;
   }
@@ -84,7 +84,7 @@ class SystemVariablesForm : public shelltest::ProgramFolder {
 };
 
 TEST_F(SystemVariablesForm, ConfirmStoresTheFolderWithItsSeparatorAndKeepsUnknownSettings) {
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   type(box(f, "mcfi1"), "/srv/roads");
   uitest::BoxRecorder yes(QMessageBox::Yes);  // a folder that is not there is saved only when asked for
@@ -122,7 +122,7 @@ TEST_F(SystemVariablesForm, DataLocationKeepsItsCaseAndIsRefusedRatherThanCut) {
       {full45, false, ""},  // 45 typed: the separator would make 46
   };
   for (const Case& c : cases) {
-    SysVarForm* f = open();
+    SysvarfForm* f = open();
     ASSERT_NE(f, nullptr);
     type(box(f, "mcfi1"), c.typed);
     uitest::MessageRecorder messages;
@@ -144,7 +144,7 @@ TEST_F(SystemVariablesForm, DataLocationKeepsItsCaseAndIsRefusedRatherThanCut) {
 }
 
 TEST_F(SystemVariablesForm, LastLogNumberMustBeAboveZero) {
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   QLineEdit* logno = box(f, "znumber.logno");
   EXPECT_EQ(logno->text(), "0000000100");
@@ -175,7 +175,7 @@ TEST_F(SystemVariablesForm, LastLogNumberMustBeAboveZero) {
 }
 
 TEST_F(SystemVariablesForm, OnlyChangedCountersAreWrittenAndAnotherWorkstationsNumberIsKept) {
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   type(box(f, "znumber.lstwonum"), "WO-00500");
   otherWorkstationSets("logno", "0000000101");  // a call numbered elsewhere meanwhile
@@ -202,7 +202,7 @@ TEST_F(SystemVariablesForm, OnlyChangedCountersAreWrittenAndAnotherWorkstationsN
 }
 
 TEST_F(SystemVariablesForm, AbortDropsCopiesAndCountersButKeepsTheOwnersAddress) {
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   type(box(f, "mcfi1"), "/elsewhere");
   type(box(f, "znumber.logno"), "0000000777");
@@ -218,7 +218,7 @@ TEST_F(SystemVariablesForm, AbortDropsCopiesAndCountersButKeepsTheOwnersAddress)
 }
 
 TEST_F(SystemVariablesForm, SortOrderIsWrittenAsSoonAsChosen) {
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   QComboBox* sort = list(f, "zlogopt.sortby");
   ASSERT_EQ(sort->count(), 18);
@@ -236,7 +236,7 @@ TEST_F(SystemVariablesForm, SortOrderIsWrittenAsSoonAsChosen) {
 TEST_F(SystemVariablesForm, MarkersComeFromTheTemplateAndGoWhenSwitchedOff) {
   writeFile("data/mrkcopy.mrk", "TEMPLATE");
   writeFile("maxk.mrk", "OLD");
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(list(f, "windowSize")->currentText(), "Maximized");
   EXPECT_EQ(list(f, "capsLock")->currentText(), "No");
@@ -264,7 +264,7 @@ TEST_F(SystemVariablesForm, MarkersComeFromTheTemplateAndGoWhenSwitchedOff) {
 
 TEST_F(SystemVariablesForm, PopupKeyPicksAUserIntoTheUserBoxAndElsewhereSaysNotAvailable) {
   makeOneRecordTable("data", "zuser", {{"id", "JDOE"}, {"lastname", "DOE"}});
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(platform::f10MapsToF5());  // opening the form made the mapping
   // The user picker's window, answered from inside its modal loop with a double click on its row.
@@ -299,7 +299,7 @@ TEST_F(SystemVariablesForm, PopupKeyPicksAUserIntoTheUserBoxAndElsewhereSaysNotA
 TEST_F(SystemVariablesForm, MissingCounterTableLeavesTheSettingsEditable) {
   std::filesystem::remove("data/znumber.dbf");
   uitest::BoxRecorder boxes(QMessageBox::Yes);
-  SysVarForm* f = open();
+  SysvarfForm* f = open();
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(box(f, "znumber.logno")->isEnabled());
   // The missing table is named as the form opens, over the form.

@@ -2,7 +2,7 @@
 #include "calllog/browse/range_boxes.h"
 
 #include "calllog/kept_sort_order.h"
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 #include "xbase/error.h"
 
 namespace calllog {

@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 
 class QWidget;
 

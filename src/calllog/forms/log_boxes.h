@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formbase/form_fields.h"
+#include "formbase/form_spec.h"
 
 namespace formbase {
 class KvForm;

@@ -11,7 +11,7 @@
 
 #include "calllog/pdf_document.h"
 #include "formbase/bound_controls.h"
-#include "formbase/entry_rules.h"
+#include "formbase/core/entry_rules.h"
 #include "formbase/form_messages.h"
 #include "formbase/kvform.h"
 #include "xbase/cursor.h"

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "app_core/user_io.h"
-#include "formbase/form_fields.h"
+#include "formbase/form_spec.h"
 
 class QLabel;
 class QPdfDocument;

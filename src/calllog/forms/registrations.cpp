@@ -1,11 +1,11 @@
 // The call log's openers (see registrations.h).
 #include "calllog/forms/registrations.h"
 
-#include "calllog/forms/chgwonum.h"
-#include "calllog/forms/impzlog.h"
-#include "calllog/forms/log_archive_form.h"
+#include "calllog/forms/chgwonum_dialog.h"
+#include "calllog/forms/impzlog_dialog.h"
+#include "calllog/forms/arczlog_dialog.h"
 #include "calllog/forms/zlog_form.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 namespace calllog {
 

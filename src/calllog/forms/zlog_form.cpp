@@ -10,7 +10,7 @@
 #include "calllog/constituent_note.h"
 #include "calllog/constituent_update.h"
 #include "calllog/forms/filter_browse_hook.h"
-#include "calllog/forms/kvroada.h"
+#include "calllog/forms/kvroada_dialog.h"
 #include "calllog/forms/log_boxes.h"
 #include "calllog/log_numbering.h"
 #include "calllog/road_section_check.h"

@@ -2,12 +2,12 @@
 // the printer, the screen or the form's fixed PDF target, and Create Duplicate Record.
 #include <QMenu>
 
-#include "calllog/forms/print_options.h"
+#include "calllog/forms/prtopt_dialog.h"
 #include "calllog/forms/zlog_form.h"
 #include "calllog/zlog_record.h"
 #include "formbase/record_bar.h"
-#include "formbase/registry.h"
-#include "formbase/variables.h"
+#include "formbase/core/registry.h"
+#include "formbase/core/variables.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_ranges.h"
 #include "xbase/cursor.h"

@@ -3,7 +3,7 @@
 // globe as a KML view opened by the desktop's handler.
 #include <QFileInfo>
 
-#include "calllog/forms/zloga.h"
+#include "calllog/forms/zloga_dialog.h"
 #include "app_core/repair_advice.h"
 #include "calllog/globe_view.h"
 #include "formbase/bound_controls.h"
@@ -13,7 +13,7 @@
 
 namespace calllog {
 
-void Zloga::appendMediaPages(formbase::FormSpec& s) {
+void ZlogaDialog::appendMediaPages(formbase::FormSpec& s) {
   addPicturesPage(s, media_);
   addPositionBoxes(s, media_, "GPS Picture:");
   s.widgets.push_back(media_.button("selectGpsPicture", "Select GPS Picture ", 4,
@@ -26,7 +26,7 @@ void Zloga::appendMediaPages(formbase::FormSpec& s) {
   addPdfPage(s, media_);
 }
 
-void Zloga::displayOnGlobe() {
+void ZlogaDialog::displayOnGlobe() {
   fields().storeAll();
   const xbase::Cursor& zlog = *mainTable();
   std::string path;
@@ -42,6 +42,6 @@ void Zloga::displayOnGlobe() {
   if (!why.isEmpty()) io_.message(platform::fileNotShown(file, why).toStdString(), " ", app_core::Icon::Information);
 }
 
-void Zloga::saveGlobeImage() { io_.showAndWait(kGlobeImageUnavailable); }
+void ZlogaDialog::saveGlobeImage() { io_.showAndWait(kGlobeImageUnavailable); }
 
 }  // namespace calllog

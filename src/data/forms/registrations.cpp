@@ -1,11 +1,11 @@
 // The data-file functions' openers (see registrations.h).
 #include "data/forms/registrations.h"
 
-#include "data/forms/selfiles.h"
-#include "data/forms/tblexcel.h"
+#include "data/forms/selfiles_dialog.h"
+#include "data/forms/tblexcel_dialog.h"
 #include "data/index_rebuild.h"
 #include "data/system_update.h"
-#include "formbase/registry.h"
+#include "formbase/core/registry.h"
 
 namespace data {
 

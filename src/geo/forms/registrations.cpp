@@ -1,9 +1,9 @@
 // The geographic services' openers (see registrations.h).
 #include "geo/forms/registrations.h"
 
-#include "formbase/registry.h"
-#include "geo/forms/getfadd.h"
-#include "geo/forms/getpicsf.h"
+#include "formbase/core/registry.h"
+#include "geo/forms/getfadd_dialog.h"
+#include "geo/forms/getpicsf_dialog.h"
 
 namespace geo {
 

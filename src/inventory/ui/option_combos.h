@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "formbase/binding.h"
+#include "formbase/core/binding.h"
 
 namespace inventory {
 

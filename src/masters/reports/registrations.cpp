@@ -1,11 +1,11 @@
 // The master file reports' openers (see registrations.h).
 #include "masters/reports/registrations.h"
 
-#include "formbase/registry.h"
-#include "masters/reports/constituent_report.h"
-#include "masters/reports/master_lists.h"
-#include "masters/reports/road_master_report.h"
-#include "masters/reports/township_report.h"
+#include "formbase/core/registry.h"
+#include "masters/reports/selzname_selection.h"
+#include "masters/reports/list_selections.h"
+#include "masters/reports/selrdmast_selection.h"
+#include "masters/reports/seltown_selection.h"
 
 namespace masters::reports {
 

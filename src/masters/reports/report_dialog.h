@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/selection.h"
 
 class QWidget;

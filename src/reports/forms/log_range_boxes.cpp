@@ -1,7 +1,7 @@
 // The log range set's boxes (see log_range_boxes.h).
 #include "reports/forms/log_range_boxes.h"
 
-#include "formbase/variables.h"
+#include "formbase/core/variables.h"
 
 namespace reports {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "formbase/form_context.h"
+#include "formbase/core/form_context.h"
 #include "formbase/selection.h"
 #include "reports/log_ranges.h"
 

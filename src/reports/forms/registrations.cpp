@@ -1,10 +1,10 @@
 // The log reports' openers (see registrations.h).
 #include "reports/forms/registrations.h"
 
-#include "formbase/registry.h"
-#include "reports/forms/log_label_form.h"
-#include "reports/forms/log_report_form.h"
-#include "reports/forms/status_report_form.h"
+#include "formbase/core/registry.h"
+#include "reports/forms/selzlog2_selection.h"
+#include "reports/forms/selzlog_selection.h"
+#include "reports/forms/selworkf_selection.h"
 
 namespace reports {
 

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "formbase/variables.h"
-#include "reports/forms/log_report_form.h"
+#include "formbase/core/variables.h"
+#include "reports/forms/selzlog_selection.h"
 #include "reports/forms/registrations.h"
-#include "zlog_form_fixture.h"
+#include "support/zlog_form_fixture.h"
 
 using namespace calllogtest;
 
@@ -39,7 +39,7 @@ TEST(PrintReports, SavesTheEditedCallOpensTheSelectionNarrowedToItAndReturnsToIt
   auto* poll = new QTimer(qApp);
   QObject::connect(poll, &QTimer::timeout, poll, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* sel = qobject_cast<reports::LogReportForm*>(w);
+      auto* sel = qobject_cast<reports::SelzlogSelection*>(w);
       if (!sel || !sel->isVisible()) continue;
       poll->stop();
       poll->deleteLater();

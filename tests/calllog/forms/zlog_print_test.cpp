@@ -6,13 +6,13 @@
 
 #include <QApplication>
 
-#include "../../platform/report/report_test_support.h"
-#include "calllog/forms/kvroada.h"
-#include "calllog/forms/print_options.h"
+#include "support/report_test_support.h"
+#include "calllog/forms/kvroada_dialog.h"
+#include "calllog/forms/prtopt_dialog.h"
 #include "platform/report/output_hooks.h"
 #include "platform/viewer.h"
 #include "xbase/data_session.h"
-#include "zlog_form_fixture.h"
+#include "support/zlog_form_fixture.h"
 
 using namespace calllogtest;
 
@@ -104,7 +104,7 @@ TEST(Kvroada, TruckPercentOver100IsRefusedAndRevertLeavesNoRow) {
   });
   bool refused = false, accepted = false;
   whenShown("kvroada", [&](QWidget* w) {
-    auto* dialog = static_cast<calllog::Kvroada*>(w);
+    auto* dialog = static_cast<calllog::KvroadaDialog*>(w);
     formbase::BoundControl* pct = dialog->fields().control("rdmast.truckpct");
     for (const char* typed : {"101", "100"}) {
       qobject_cast<QLineEdit*>(pct->widget())->setText(typed);

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "calllog/dialog_answer.h"
-#include "calllog/forms/zloga.h"
+#include "calllog/forms/zloga_dialog.h"
 #include "calllog/globe_view.h"
 #include "platform/viewer.h"
 #include "formbase/bound_controls.h"
@@ -40,11 +40,11 @@ struct DialogFolder : LogFolder {
   ~DialogFolder() { formbase::setMessageSink({}); }
 
   // Runs the dialog, does `act` in it (which ends it), and gives the caller's answer.
-  bool during(const std::function<void(calllog::Zloga&)>& act) {
+  bool during(const std::function<void(calllog::ZlogaDialog&)>& act) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<calllog::Zloga*>(w); d && d->isVisible()) {
+        if (auto* d = qobject_cast<calllog::ZlogaDialog*>(w); d && d->isVisible()) {
           poll->stop();
           poll->deleteLater();
           openedOnDate = d->focusWidget() == d->fields().control("zlog.date")->widget();
@@ -61,8 +61,8 @@ struct DialogFolder : LogFolder {
     return keep;
   }
   // Changes a box on each page (typed, or through a page's file button), then ends by `end`.
-  bool run(const std::function<void(calllog::Zloga&)>& end) {
-    return during([end](calllog::Zloga& d) {
+  bool run(const std::function<void(calllog::ZlogaDialog&)>& end) {
+    return during([end](calllog::ZlogaDialog& d) {
       for (auto [binding, value] : {std::pair{"zlog.fname", "BOB"}, std::pair{"zlog.invoice", "B2"},
                                     std::pair{"zlog.pic1cap", "EAST DITCH"}, std::pair{"zlog.latitude", "41.5"}}) {
         formbase::BoundControl* box = d.fields().control(binding);
@@ -83,13 +83,13 @@ struct DialogFolder : LogFolder {
 TEST(Zloga, RevertAndTheCloseControlLeaveTheStoredCallSaveStoresItWithoutTheConstituentsAndItsTablesClose) {
   struct Case {
     const char* what;
-    std::function<void(calllog::Zloga&)> end;
+    std::function<void(calllog::ZlogaDialog&)> end;
     bool keep;
   };
   const std::vector<Case> cases = {
-      {"End Edit/REVERT", [](calllog::Zloga& d) { d.findChild<QPushButton*>("endEditRevert")->click(); }, false},
-      {"the window's close control", [](calllog::Zloga& d) { d.close(); }, false},
-      {"End Edit/SAVE", [](calllog::Zloga& d) { d.findChild<QPushButton*>("endEditSave")->click(); }, true},
+      {"End Edit/REVERT", [](calllog::ZlogaDialog& d) { d.findChild<QPushButton*>("endEditRevert")->click(); }, false},
+      {"the window's close control", [](calllog::ZlogaDialog& d) { d.close(); }, false},
+      {"End Edit/SAVE", [](calllog::ZlogaDialog& d) { d.findChild<QPushButton*>("endEditSave")->click(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,7 +128,7 @@ TEST(Zloga, MediaPagesAreMarkedByTheirFilesResponseIsNeverMarkedAndCompletionIsR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DialogFolder f(c.call);
-    f.during([&](calllog::Zloga& d) {
+    f.during([&](calllog::ZlogaDialog& d) {
       for (int page = 1; page <= 5; ++page) EXPECT_EQ(d.pageCaption(page), c.captions[size_t(page - 1)]);
       for (int page : {1, 2})
         EXPECT_EQ(d.fields().control("zlog.dated", page)->widget()->palette().color(QPalette::Base), c.complete);
@@ -144,7 +144,7 @@ TEST(Zloga, TheGlobeShowsThePositionAsTypedAndNoImageIsSaved) {
     opened = path;
     return QString();
   });
-  EXPECT_TRUE(f.during([&](calllog::Zloga& d) {
+  EXPECT_TRUE(f.during([&](calllog::ZlogaDialog& d) {
     formbase::BoundControl* longitude = d.fields().control("zlog.longitude");
     qobject_cast<QLineEdit*>(longitude->widget())->setText("-83.5");  // typed, not yet left
     d.findChild<QPushButton*>("displayOnGlobe")->click();

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../table_helpers.h"
-#include "../scripted_io.h"
+#include "support/table_helpers.h"
+#include "support/scripted_io.h"
 #include "support/temp_folder.h"
-#include "data/forms/dbf26cnv.h"
-#include "data/forms/tblexcel.h"
+#include "data/forms/dbf26cnv_dialog.h"
+#include "data/forms/tblexcel_dialog.h"
 #include "data/table_export.h"
 #include "xbase/file_io.h"
 
@@ -37,7 +37,7 @@ TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
   th::makeTable(table, fields(), {{{{"name", S("A")}, {"amount", N(2.5)}, {"notes", S("memo")}}}});
 
   ScriptedIo io;
-  TblExcelForm form(ctx, io);
+  TblexcelDialog form(ctx, io);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "TBLEXCEL");
   EXPECT_EQ(form.pathBox()->text(), "/old/path.dbf");
@@ -83,7 +83,7 @@ TEST(Dbf26CnvForm, ConfirmConvertsAndAbortCloses) {
   EXPECT_EQ(io.waited, std::vector<std::string>{"File Repaired"});
   EXPECT_EQ(th::column(table, "name"), std::vector<std::string>{"ONE"});
   EXPECT_TRUE(form->isVisible());  // stays open for a further conversion
-  QPointer<Dbf26CnvForm> alive(form);
+  QPointer<Dbf26cnvDialog> alive(form);
   QTest::mouseClick(form->abortButton(), Qt::LeftButton);
   QApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

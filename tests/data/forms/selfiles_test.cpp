@@ -20,10 +20,10 @@
 
 #include "data/catalogue.h"
 #include "data/demo_data.h"
-#include "data/forms/selfiles.h"
+#include "data/forms/selfiles_dialog.h"
 #include "formbase/form_messages.h"
-#include "formbase/variables.h"
-#include "../../platform/report/report_test_support.h"
+#include "formbase/core/variables.h"
+#include "support/report_test_support.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 #include "platform/report/output_hooks.h"
@@ -95,7 +95,7 @@ class SelFilesTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  void choose(SelFiles& form, const std::string& caption) {
+  void choose(SelfilesDialog& form, const std::string& caption) {
     auto* box = form.findChild<QComboBox*>();
     ASSERT_NE(box, nullptr);
     box->setCurrentText(QString::fromStdString(caption));
@@ -108,7 +108,7 @@ class SelFilesTest : public ::testing::Test {
 };
 
 TEST_F(SelFilesTest, ModuleChoiceComesFromTheFlagFieldsOfTheTable) {
-  SelFiles form(context_);
+  SelfilesDialog form(context_);
   ASSERT_TRUE(form.load());
   std::vector<std::string> captions;
   for (const ListingModule& m : form.modules()) captions.push_back(m.caption);
@@ -132,7 +132,7 @@ TEST_F(SelFilesTest, ModuleChoiceComesFromTheFlagFieldsOfTheTable) {
 }
 
 TEST_F(SelFilesTest, PdfListsTheRowsInNameOrderWithoutSkippedRowsForAll) {
-  SelFiles form(context_);
+  SelfilesDialog form(context_);
   ASSERT_TRUE(form.load());
   form.show();
   const std::string pdf = (root_ / "pdffiles" / "selfiles.pdf").string();
@@ -160,7 +160,7 @@ TEST_F(SelFilesTest, PdfListsTheRowsInNameOrderWithoutSkippedRowsForAll) {
 }
 
 TEST_F(SelFilesTest, SpreadsheetHasOneRowPerTableAndKeepsTextAsText) {
-  SelFiles form(context_);
+  SelfilesDialog form(context_);
   ASSERT_TRUE(form.load());
   form.show();
   form.outputButton("XLS")->click();
@@ -192,7 +192,7 @@ TEST_F(SelFilesTest, SpreadsheetHasOneRowPerTableAndKeepsTextAsText) {
 }
 
 TEST_F(SelFilesTest, PrinterAndScreenDropTheFilterAfterwards) {
-  SelFiles form(context_);
+  SelfilesDialog form(context_);
   ASSERT_TRUE(form.load());
   bool previewed = false;
   // The preview as the user sees it, kept as a picture for a person to look at.
@@ -236,7 +236,7 @@ TEST_F(SelFilesTest, PrinterAndScreenDropTheFilterAfterwards) {
 }
 
 TEST_F(SelFilesTest, AltCIsTheCreateButtonsNotTheModuleListsSearch) {
-  SelFiles form(context_);
+  SelfilesDialog form(context_);
   ASSERT_TRUE(form.load());
   form.show();
   form.activateWindow();
@@ -259,7 +259,7 @@ TEST_F(SelFilesTest, AltCIsTheCreateButtonsNotTheModuleListsSearch) {
 
 TEST_F(SelFilesTest, MissingPdfFolderGivesTheMessageAndWritesNothing) {
   std::filesystem::remove_all(root_ / "pdffiles");
-  SelFiles form(context_);
+  SelfilesDialog form(context_);
   ASSERT_TRUE(form.load());
   form.outputButton("PDF")->click();
   ASSERT_EQ(messages_.size(), 1u);

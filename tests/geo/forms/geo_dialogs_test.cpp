@@ -12,12 +12,12 @@
 
 #include <map>
 
-#include "../../calllog/tagged_jpeg.h"
-#include "../geo_log_fixture.h"
-#include "formbase/registry.h"
-#include "formbase/variables.h"
-#include "geo/forms/getfadd.h"
-#include "geo/forms/getpicsf.h"
+#include "support/tagged_jpeg.h"
+#include "support/geo_log_fixture.h"
+#include "formbase/core/registry.h"
+#include "formbase/core/variables.h"
+#include "geo/forms/getfadd_dialog.h"
+#include "geo/forms/getpicsf_dialog.h"
 #include "geo/forms/registrations.h"
 
 using th::N;
@@ -51,7 +51,7 @@ using GeoDialogs = geotest::AnsweringServerTest<OneCallFolder>;
 
 TEST_F(GeoDialogs, GetfaddExplainsItselfExitSendsNothingAndContinueRunsTheBatch) {
   {
-    geo::GetfaddForm form(contextOf(f), f.io);
+    geo::GetfaddDialog form(contextOf(f), f.io);
     ASSERT_TRUE(form.load());
     EXPECT_EQ(form.windowTitle(), "Update Callward Records with Physical Address ");
     EXPECT_EQ(label(&form, "Label1"), "Update Callward File");
@@ -68,7 +68,7 @@ TEST_F(GeoDialogs, GetfaddExplainsItselfExitSendsNothingAndContinueRunsTheBatch)
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_TRUE(server.requests().empty());
   }
-  geo::GetfaddForm form(contextOf(f), f.io);
+  geo::GetfaddDialog form(contextOf(f), f.io);
   ASSERT_TRUE(form.load());
   form.show();
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
@@ -84,7 +84,7 @@ TEST_F(GeoDialogs, GetpicsfImportsTheChosenFolderWithTheRunsSettings) {
   testsupport::TempFolder pictures("cw_dlgpics");
   calllogtest::writeTaggedJpeg(pictures.file("a.JPG"), {"2003:11:12 14:02:55", "40/1 26/1 46302/1000", "N", "79/1 58/1 56/1", "W"});
   auto context = contextOf(f, {{"cfcity", "NORTHFIELD          "}, {"cfuser", "CLERK"}, {"cfsysdate", "20261201"}});
-  geo::GetpicsfForm form(context, f.io);
+  geo::GetpicsfDialog form(context, f.io);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Create Records in Callward File from Pictures ");
   EXPECT_EQ(label(&form, "Label1"), "Create Records in Callward File from Pictures ");

@@ -14,8 +14,8 @@
 #include <clocale>
 #include <filesystem>
 
-#include "../../data/table_helpers.h"
-#include "geo/forms/map_window.h"
+#include "support/table_helpers.h"
+#include "geo/forms/viewmapf_window.h"
 #include "support/temp_folder.h"
 
 using th::N;
@@ -34,7 +34,7 @@ struct CaughtAddresses {
 int mapWindows() {
   int n = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<geo::MapWindow*>(w)) ++n;
+    if (qobject_cast<geo::ViewmapfWindow*>(w)) ++n;
   return n;
 }
 
@@ -61,7 +61,7 @@ TEST(MapWindows, ACallOpensTheMapAtItsPositionAndZoomUnderAnyLocale) {
     bool comma = std::string(locale) != "C";
     std::setlocale(LC_ALL, locale);  // the C library's, where the system has it; Qt's always
     QLocale::setDefault(comma ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
-    geo::MapWindow* w = geo::viewmapf(*zlog, {});
+    geo::ViewmapfWindow* w = geo::viewmapf(*zlog, {});
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Location on Google Maps");
     EXPECT_EQ(w->descriptions()->currentText(), "COUNTY ROAD 5-ANNA SMITH");
@@ -97,7 +97,7 @@ TEST(MapWindows, ASecondOpeningReplacesTheFirstWithThePositionReadThen) {
   c.setting = [](std::string_view name) {
     return std::string(name == "cfmaphost" ? "maps.example.org:8443" : name == "cfmappattern" ? "/at/{zoom}/{latitude}/{longitude}" : "");
   };
-  QPointer<geo::MapWindow> first = geo::viewgoo2(*sign2, c);
+  QPointer<geo::ViewmapfWindow> first = geo::viewgoo2(*sign2, c);
   EXPECT_EQ(first->windowTitle(), "Example with Google Maps");
   EXPECT_EQ(first->descriptions()->currentText(), "Mark1");
   EXPECT_EQ(first->showButton()->text(), "Show map");
@@ -107,7 +107,7 @@ TEST(MapWindows, ASecondOpeningReplacesTheFirstWithThePositionReadThen) {
   ASSERT_EQ(caught.urls.size(), 1u);
   EXPECT_EQ(caught.urls[0].toString(), "https://maps.example.org:8443/at/14/40.500000/-80.250000");
 
-  geo::MapWindow* second = geo::viewgoo2(*sign2, c);
+  geo::ViewmapfWindow* second = geo::viewgoo2(*sign2, c);
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(mapWindows(), 1);
   EXPECT_EQ(geo::openMapWindow(), second);
@@ -135,7 +135,7 @@ TEST(MapWindows, OverAModalFormTheMapTakesClicksAndStaysWhenTheFormCloses) {
   signForm.setWindowModality(Qt::ApplicationModal);
   signForm.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&signForm));
-  QPointer<geo::MapWindow> map = geo::viewgoo2(*sign2, c);
+  QPointer<geo::ViewmapfWindow> map = geo::viewgoo2(*sign2, c);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
   EXPECT_EQ(map->parentWidget(), &signForm);
   QTest::mouseClick(map->showButton(), Qt::LeftButton);  // a window the modal form held off would not get it

@@ -1,0 +1,49 @@
+// The Print Options dialog as a declaration on the dialog base: no tables, a heading and four
+// buttons, each answering its word.
+#include "calllog/forms/prtopt_dialog.h"
+
+#include <QKeyEvent>
+
+#include "formbase/kvform.h"
+
+namespace calllog {
+namespace {
+
+class PrtoptDialog : public formbase::KvForm {
+ public:
+  explicit PrtoptDialog(QWidget* parent) : KvForm(declaration(this), {}, parent) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  }
+  std::string where = "PDF";  // a window closed without a button
+
+ private:
+  static formbase::FormSpec declaration(PrtoptDialog* self) {
+    formbase::FormSpec s;
+    s.name = "prtopt";
+    s.caption = "Print Options";
+    s.heading = "Print Where?";
+    s.recordBar = false;
+    auto answer = [self](const char* word) { return [self, word] { self->choose(word); }; };
+    s.buttons = {{"Printer", "&Printer", answer("Printer")},
+                 {"Screen", "&Screen", answer("Screen")},
+                 {"Exit", "E&xit", answer("Exit")},
+                 {"PDF", "&PDF", answer("PDF")}};
+    return s;
+  }
+  void choose(const char* word) {
+    where = word;
+    close();
+  }
+  // Esc is no answer: the dialog stays.
+  bool keyPress(QKeyEvent* e) override { return e->key() == Qt::Key_Escape || KvForm::keyPress(e); }
+};
+
+}  // namespace
+
+std::string askPrintWhere(QWidget* parent) {
+  PrtoptDialog dialog(parent);
+  dialog.runModal();
+  return dialog.where;
+}
+
+}  // namespace calllog

@@ -1,0 +1,261 @@
+// The System Variables form's declaration and its Confirm, Abort and Select Directory.
+#include "shell/sysvarf_form.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include "data/catalogue.h"
+#include "formbase/bound_controls.h"
+#include "formbase/form_messages.h"
+#include "platform/caps_lock.h"
+#include "platform/key_stuffing.h"
+#include "platform/message_window.h"
+#include "shell/app_info.h"
+#include "shell/application.h"
+#include "shell/error_log.h"
+#include "shell/main_window.h"
+#include "shell/paths.h"
+#include "shell/plain_words.h"
+#include "shell/run_context.h"
+#include "shell/text.h"
+
+namespace shell {
+namespace {
+
+using formbase::BoundControl;
+using formbase::FieldSpec;
+using formbase::FieldStyle;
+using formbase::Place;
+
+const char* const kTitle = "System Variables";
+// The owner's address, telephone and fax: they change in the settings as they are confirmed,
+// and Abort keeps them for the run.
+const char* const kOwnerFields[] = {"cfaddr1", "cfaddr2", "cfphone", "cffax"};
+constexpr int kOwnerWidth = 60;
+
+// The working copies the boxes edit, by the variable each box is bound to.
+struct Copy {
+  const char* variable;
+  std::string SysVarValues::*value;
+};
+const Copy kCopies[] = {{"mcfi1", &SysVarValues::dataLocation}, {"mcfcity", &SysVarValues::city},
+                        {"mcfstate", &SysVarValues::state},      {"mcfzip", &SysVarValues::zip},
+                        {"mcftwp", &SysVarValues::twp},          {"mcfuser", &SysVarValues::user},
+                        {"mlstwonum", &SysVarValues::lastWorkOrder}, {"mlogno", &SysVarValues::lastLog}};
+
+std::string trimmed(const std::string& bytes) { return xbase::rtrim(bytes); }
+
+}  // namespace
+
+SysvarfForm::SysvarfForm(RunContext& run, QWidget* parent)
+    : KvForm(declaration(), [&] {
+        // The user picker reads the data folder's `zuser` and stores into the form's own copy.
+        const formbase::FormContext run_context = run.formContext();
+        formbase::FormContext c;
+        c.dataFolder = run_context.dataFolder;
+        c.company = run_context.company;
+        c.curapp = run_context.curapp;
+        c.variables = &vars_;
+        return c;
+      }(), parent),
+      run_(run),
+      logic_(run) {
+  logic_.controlPath = kControlFile;
+  logic_.open();
+  declareVariables();
+  load();
+  if (!logic_.countersOpen()) {
+    // Said over the form once it shows, not only by the greyed boxes.
+    const std::string why = reportedFailure(kTitle, logic_.countersError());
+    QTimer::singleShot(0, this, [this, why] {
+      formbase::messageBox(this, QString::fromStdString(countersUnavailable(why)), kTitle,
+                           formbase::MessageIcon::Exclamation);
+    });
+  }
+}
+
+formbase::FormSpec SysvarfForm::declaration() {
+  using formbase::list;
+  using formbase::readOnly;
+  using formbase::text;
+  using formbase::upper;
+  formbase::FormSpec s;
+  s.name = "sysvarf";
+  s.caption = kTitle;
+  s.recordBar = false;
+  s.textBoxTest = false;  // every box answers the pop-up key
+  s.dispatcher = "kbrfpop";  // only "mcfuser" has a picker: the user's id into the form's copy
+
+  auto owner = [this](const char* name, const char* label, int width, bool upperCase) {
+    return FieldSpec(name, label, upperCase ? upper() : text(), width).confirm([this, name](BoundControl& b) {
+      logic_.setOwnerField(name, toBytes(b.text()));
+    });
+  };
+  auto counter = [this](const char* variable, const char* name, const char* label, int width) {
+    return FieldSpec(variable, label, upper(), width).named(name).styled([this](const BoundControl&) {
+      FieldStyle st;
+      st.disabled = !logic_.countersOpen();
+      st.tip = st.disabled ? logic_.countersError() : std::string();
+      return st;
+    });
+  };
+  std::vector<std::string> sorts;
+  for (const data::SortOrder& o : data::logBrowseSortOrders()) sorts.push_back(o.label);
+
+  s.fields = {
+      FieldSpec("cfcompany", "Program Owner", readOnly(), kOwnerWidth),
+      owner("cfaddr1", "Address 1", kOwnerWidth, false),
+      owner("cfaddr2", "Address 2", kOwnerWidth, false),
+      owner("cfphone", "Phone", 40, true),
+      owner("cffax", "Fax", 40, true),
+      // The address behind the about box's web-site button, shown so the user knows where it goes.
+      FieldSpec(kWebSiteSetting, "Web Site", readOnly(), kOwnerWidth),
+      FieldSpec("mcfi1", "Data Location", text(), int(kFolderSettingWidth)),
+      FieldSpec("mcfcity", "City", text(), 20),
+      FieldSpec("mcfstate", "State", upper(), 2),
+      FieldSpec("mcfzip", "Zip", upper(), 12),
+      FieldSpec("mcftwp", "Twp", upper(), 3),
+      FieldSpec("mcfuser", "User", text(), 30),
+      counter("mlstwonum", "znumber.lstwonum", "Last Work Order Number", 16),
+      counter("mlogno", "znumber.logno", "Last Log Number", 10).validate([](const BoundControl& b) {
+        return validLogNumber(toBytes(b.text())) ? std::string() : std::string(kLogNumberRefusal);
+      }),
+      FieldSpec("windowSize", "Initial  Window Size", list({"Maximized", "Normal"})),
+      FieldSpec("capsLock", "Caps Lock On?", list({"Yes", "No"})),
+      FieldSpec("mcfmatp", "Material Location", list({"Cost Table File", "KZP Master File"})),
+      FieldSpec("mcfeqpp", "Equipment Location", list({"Cost Table File", "Vehicle Master File"})),
+      // The kept order is written at once, without waiting for Confirm.
+      FieldSpec("msortby", "Browse Sort Order", list(sorts)).named("zlogopt.sortby").confirm([this](BoundControl& b) {
+        const std::string why = logic_.setSortOrder(b.text().toStdString());
+        if (why.empty()) return;
+        formbase::messageBox(this, QString::fromStdString(reportedFailure("Browse Sort Order", why)), kTitle,
+                             formbase::MessageIcon::Exclamation);
+      }),
+  };
+  s.widgets = {
+      {"selectDirectory", 1,
+       [this](QWidget* page) {
+         auto* b = new QPushButton("&Select Directory", page);
+         connect(b, &QPushButton::clicked, this, &SysvarfForm::chooseFolder);
+         return b;
+       },
+       "mcfi1", true},
+      {"entryDefaults", 1,
+       [](QWidget* page) {
+         auto* heading = new QLabel("Default Values for Callward Entry:", page);
+         QFont bold = heading->font();
+         bold.setBold(true);
+         heading->setFont(bold);
+         return heading;
+       },
+       "mcfi1"},
+  };
+  s.buttons = {{"Confirm", "&Confirm", [this] { confirm(); }}, {"Abort", "&Abort", [this] { abort(); }}};
+  return s;
+}
+
+void SysvarfForm::declareVariables() {
+  const Settings& settings = run_.settings;
+  const SysVarValues& v = logic_.values;
+  auto declare = [this](const char* name, const std::string& bytes) {
+    vars_.declare(name, xbase::Value::character(bytes));
+  };
+  declare("cfcompany", trimmed(settings.text("cfcompany")));
+  declare(kWebSiteSetting, trimmed(settings.text(kWebSiteSetting)));
+  for (const char* name : kOwnerFields) declare(name, trimmed(settings.text(name)));
+  for (const Copy& c : kCopies) declare(c.variable, trimmed(v.*c.value));
+  declare("windowSize", v.maximized ? "Maximized" : "Normal");
+  declare("capsLock", v.capsLock ? "Yes" : "No");
+  declare("mcfmatp", v.matp);
+  declare("mcfeqpp", v.eqpp);
+  declare("msortby", logic_.sortOrder());
+}
+
+std::string SysvarfForm::value(const char* variable) const {
+  auto v = vars_.get(variable);
+  return v ? trimmed(v->text) : std::string();
+}
+
+QWidget* SysvarfForm::control(const QString& name) const {
+  if (BoundControl* c = fields().control(name.toStdString())) return c->widget();
+  return findChild<QWidget*>(name);  // a box named apart from its variable
+}
+QPushButton* SysvarfForm::confirmButton() const { return findChild<QPushButton*>("Confirm"); }
+QPushButton* SysvarfForm::abortButton() const { return findChild<QPushButton*>("Abort"); }
+
+void SysvarfForm::collect() {
+  SysVarValues& v = logic_.values;
+  for (const Copy& c : kCopies) v.*c.value = value(c.variable);
+  v.maximized = value("windowSize") == "Maximized";
+  v.capsLock = value("capsLock") == "Yes";
+  auto choice = [this](const char* variable) {
+    auto chosen = vars_.get(variable);
+    return chosen && !trimmed(chosen->text).empty() ? chosen->text : std::string("   ");
+  };
+  v.matp = choice("mcfmatp");
+  v.eqpp = choice("mcfeqpp");
+}
+
+void SysvarfForm::confirm() {
+  if (refusing_) return;  // a refusal is still on screen
+  if (!fields().storeAll()) return;  // a box refused its value and has the focus
+  collect();
+  if (const std::string missing = logic_.missingDataFolder(); !missing.empty() &&
+      !formbase::askYesNo(this, QString::fromStdString(missingFolderQuestion(missing)), kTitle)) {
+    control("mcfi1")->setFocus();
+    return;
+  }
+  const ConfirmOutcome r = logic_.confirm();
+  if (!r.refusal.empty()) {
+    QWidget* box = control(r.refusal == kLogNumberRefusal ? "znumber.logno" : "mcfi1");
+    box->setFocus();
+    formbase::showTransient(QString::fromStdString(r.refusal));  // passing: the next key is the box's
+    return;
+  }
+  for (const std::string& notice : r.notices)
+    formbase::messageBox(this, QString::fromStdString(notice), kTitle, formbase::MessageIcon::Exclamation);
+  if (!r.done) {
+    formbase::messageBox(this, QString::fromStdString(reportedFailure(kTitle, r.failure)), kTitle,
+                         formbase::MessageIcon::Stop);
+    return;  // the form stays open with what was typed
+  }
+  platform::setCapsLock(logic_.values.capsLock);
+  emit confirmed();
+  QWidget* window = this->window();
+  if (auto* app = Application::instance(); app && app->mainWindow()) window = app->mainWindow();
+  closeForm();
+  platform::stuffKey(window, QKeySequence("Alt+S"));
+}
+
+void SysvarfForm::abort() {
+  // What was typed into the owner's boxes stays in force for the run.
+  for (const char* name : kOwnerFields)
+    if (BoundControl* c = fields().control(name)) c->store();
+  closeForm();
+}
+
+void SysvarfForm::closeForm() {
+  // The sub-window goes with the form.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
+}
+
+void SysvarfForm::chooseFolder() {
+  BoundControl* box = fields().control("mcfi1");
+  const QString folder = QFileDialog::getExistingDirectory(this, "Select Directory", box->text());
+  if (folder.isEmpty()) return;
+  const QString typed = folder.endsWith('/') ? folder : folder + '/';
+  if (!dataLocationEntry(toBytes(typed)).ok) {  // never cut a path to fit
+    formbase::showTransient(kDataLocationRefusal);
+    return;
+  }
+  vars_.set("mcfi1", xbase::Value::character(toBytes(typed)));
+  box->load();
+}
+
+}  // namespace shell
