@@ -42,8 +42,8 @@ const std::vector<std::string>& secondaryOrders() {
   return all;
 }
 
-const std::vector<ReportType>& reportTypes() {
-  static const std::vector<ReportType> all = {
+const std::vector<formbase::ReportType>& reportTypes() {
+  static const std::vector<formbase::ReportType> all = {
       {"Work Order 1", "zlog", "zlogpdf"},
       {"Work Order 2", "zlog2", "zlog2"},
       {"Work Order 2 w/ Pictures", "zlog2wp", "zlog2wp"},
@@ -63,13 +63,7 @@ const std::vector<ReportType>& reportTypes() {
 }
 
 std::string layoutFor(const std::string& reportType, LogOutput output) {
-  const ReportType* found = nullptr;
-  for (const auto& t : reportTypes())
-    if (t.name == reportType) found = &t;
-  if (!found)
-    for (const auto& t : reportTypes())
-      if (t.name == kDefaultReportType) found = &t;
-  return output == LogOutput::Pdf ? found->pdfLayout : found->layout;
+  return formbase::layoutOf(reportTypes(), reportType, kDefaultReportType, output == LogOutput::Pdf);
 }
 
 namespace {

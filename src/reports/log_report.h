@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formbase/core/report_types.h"
 #include "reports/log_ranges.h"
 #include "reports/row_order.h"
 #include "reports/scoped_work_table.h"
@@ -26,12 +27,7 @@ inline const char* const kDefaultReportType = "Work Order 2";
 
 enum class LogOutput { Printer, Screen, Pdf, Spreadsheet };
 
-struct ReportType {
-  std::string name;
-  std::string layout;     // printer, preview and spreadsheet
-  std::string pdfLayout;  // PDF
-};
-const std::vector<ReportType>& reportTypes();  // the fourteen, in list order
+const std::vector<formbase::ReportType>& reportTypes();  // the fourteen, in list order
 // The layout a type prints to an output; a type outside the list prints the default type's.
 std::string layoutFor(const std::string& reportType, LogOutput output);
 

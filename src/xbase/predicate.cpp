@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "xbase/error.h"
+#include "xbase/value_order.h"
 
 namespace xbase {
 
@@ -57,19 +58,11 @@ int compareText(std::string_view a, std::string_view b, bool upper, CodePage cp)
 }
 
 // <0, 0, >0 as a orders against b.
-int compareValues(const Value& a, const Value& b, bool upper, CodePage cp, const std::string& field) {
+int orderOf(const Value& a, const Value& b, bool upper, CodePage cp, const std::string& field) {
   if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) return compareText(a.text, b.text, upper, cp);
-  if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric)
-    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-  bool ad = a.kind == ValueKind::Date || a.kind == ValueKind::DateTime;
-  bool bd = b.kind == ValueKind::Date || b.kind == ValueKind::DateTime;
-  if (ad && bd) {
-    if (a.date.julian != b.date.julian) return a.date.julian < b.date.julian ? -1 : 1;
-    int32_t am = a.kind == ValueKind::DateTime ? a.millis : 0, bm = b.kind == ValueKind::DateTime ? b.millis : 0;
-    return am < bm ? -1 : (am > bm ? 1 : 0);
-  }
-  if (a.kind == ValueKind::Logical && b.kind == ValueKind::Logical) return int(a.logical) - int(b.logical);
-  throw XbaseError(ErrorCode::Invalid, "The filter compares field " + field + " with a value of another kind");
+  std::optional<int> c = compareValues(a, b);
+  if (!c) throw XbaseError(ErrorCode::Invalid, "The filter compares field " + field + " with a value of another kind");
+  return *c;
 }
 
 bool holds(CompareOp op, int c) {
@@ -111,12 +104,8 @@ Predicate Predicate::between(std::string field, Value lo, Value hi, bool upper) 
 
 namespace {
 
-bool sameBound(const Value& a, const Value& b) {
-  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) return textEquals(a.text, b.text);
-  if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric) return a.number == b.number;
-  if (a.kind == ValueKind::Date && b.kind == ValueKind::Date) return a.date == b.date;
-  return false;
-}
+// A bound at its open value: equal to it, of its kind.
+bool sameBound(const Value& a, const Value& b) { return a.kind == b.kind && compareValues(a, b) == 0; }
 
 }  // namespace
 
@@ -205,7 +194,7 @@ bool Predicate::test(const RecordSource& rec) const {
       const FieldDef& f = fieldOf(rec, n);
       std::string_view text;
       if (rawText(rec, f, n.value, text)) return holds(n.op, compareText(text, n.value.text, n.upper, rec.codePage()));
-      return holds(n.op, compareValues(fieldValue(rec, f), n.value, n.upper, rec.codePage(), f.name));
+      return holds(n.op, orderOf(fieldValue(rec, f), n.value, n.upper, rec.codePage(), f.name));
     }
     case Node::Kind::Between: {
       const FieldDef& f = fieldOf(rec, n);
@@ -215,8 +204,8 @@ bool Predicate::test(const RecordSource& rec) const {
         return compareText(text, n.value.text, n.upper, cp) >= 0 && compareText(text, n.high.text, n.upper, cp) <= 0;
       }
       Value v = fieldValue(rec, f);
-      return compareValues(v, n.value, n.upper, rec.codePage(), f.name) >= 0 &&
-             compareValues(v, n.high, n.upper, rec.codePage(), f.name) <= 0;
+      return orderOf(v, n.value, n.upper, rec.codePage(), f.name) >= 0 &&
+             orderOf(v, n.high, n.upper, rec.codePage(), f.name) <= 0;
     }
     case Node::Kind::StartsWith: {
       const FieldDef& f = fieldOf(rec, n);

@@ -22,6 +22,7 @@ data::FilterConditions newFilterConditions(const data::FilterConditions& always,
     auto from = vars.get(r.fromVar).value_or(r.fromDefault);
     auto to = vars.get(r.toVar).value_or(r.toDefault);
     switch (r.kind) {
+      case RangeKind::UpperText:
       case RangeKind::Text:
         if (!blank(from.text)) out.push_back(FilterCondition::text_(r.field, Bound::AtLeast, from.text));
         if (!xbase::textEquals(to.text, r.toDefault.text) || blank(to.text))
