@@ -19,7 +19,7 @@
 #include "data/filter_expression.h"
 #include "data/saved_filter.h"
 #include "formbase/core/variables.h"
-#include "formbase/browse_filter/browse_conditions.h"
+#include "formbase/core/browse_conditions.h"
 #include "masters/browse_filters.h"
 #include "data/kept_filter.h"
 #include "masters_test_support.h"

@@ -6,7 +6,7 @@
 #include <QTableView>
 
 #include "data/kept_filter.h"
-#include "formbase/browse_filter/browse_conditions.h"
+#include "formbase/core/browse_conditions.h"
 #include "formbase/core/variables.h"
 #include "formbase/form_messages.h"
 #include "formbase/window_size.h"
@@ -24,8 +24,21 @@ std::string textOf(const Variables& vars, const std::string& name) {
   return v ? xbase::rtrim(v->text) : std::string();
 }
 
-// A row per range: the caption, the From box and the To box in the column beside it; a range
-// without a caption (the work code's number part) follows the one before it on each side.
+// The two boxes of a range: the caption, the From box, and the To box in the column beside it.
+// Text boxes take capitals, those of a range compared as stored too (the log number); a number's
+// boxes are as wide as the range says.
+std::pair<FieldSpec, FieldSpec> boxesOf(const Range& r, const BrowseFilterSpec& f) {
+  Entry e = r.kind == RangeKind::Text && r.mask.empty() ? upper().picker(r.hint, r.rightClick) : r.entry();
+  int width = r.kind == RangeKind::Number ? r.width : !r.isText() ? 0 : r.boxWidth > 0 ? r.boxWidth : r.width;
+  std::pair boxes{FieldSpec(r.fromVar, r.caption, e, width), FieldSpec(r.toVar, {}, e, width, 1, 0, Place::NextCell)};
+  for (FieldSpec* box : {&boxes.first, &boxes.second})
+    for (const auto& [binding, hint] : f.hints)
+      if (binding == box->binding) box->entry.hint = hint;
+  return boxes;
+}
+
+// A row per range; a range without a caption (the work code's number part) follows the one
+// before it on each side.
 void addRangeBoxes(DialogSpec& s, const BrowseFilterSpec& f) {
   const std::vector<Range>& ranges = f.ranges;
   for (size_t i = 0; i < ranges.size();) {
@@ -34,15 +47,10 @@ void addRangeBoxes(DialogSpec& s, const BrowseFilterSpec& f) {
     FieldTable froms, tos;
     for (size_t j = i; j < end; ++j) {
       for (auto& v : ranges[j].variables()) s.variables.push_back(std::move(v));
-      FieldTable boxes = ranges[j].boxes();
-      for (FieldSpec& box : boxes) {
-        if (!box.label.empty() && box.label.back() == ':') box.label.pop_back();  // the captions stand alone
-        for (const auto& [binding, hint] : f.hints)
-          if (binding == box.binding) box.entry.hint = hint;
-        if (j > i) box.place = Place::SameLine;
-      }
-      froms.push_back(std::move(boxes[0]));
-      tos.push_back(std::move(boxes[1]));
+      auto [from, to] = boxesOf(ranges[j], f);
+      if (j > i) from.place = to.place = Place::SameLine;
+      froms.push_back(std::move(from));
+      tos.push_back(std::move(to));
     }
     if (i == 0) {  // the captions and the two columns of boxes under their headings
       froms[0].labelHeading = f.includeHeading;
