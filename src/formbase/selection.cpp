@@ -144,7 +144,7 @@ FieldTable Range::boxes() const {
   if (noSelection) e = e.withoutSelection();
   if (kind == RangeKind::Text && boxWidth > width) e = e.typing(width);
   int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
-  return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::NextCell)};
+  return {FieldSpec(fromVar, caption + ":", e).width(w), FieldSpec(toVar, {}, e).width(w).nextCell()};
 }
 
 std::pair<xbase::Value, xbase::Value> Range::bounds(const Variables& vars) const {

@@ -74,13 +74,15 @@ void addRangeBoxes(formbase::DialogSpec& s, const LogBounds& defaults, const cha
     const bool pair = i + 1 < ranges.size() && kBoxes[i + 1].label[0] == '\0';
     const size_t last = pair ? i + 1 : i;
     for (size_t j = i; j <= last; ++j) {
-      FieldSpec from(ranges[j].fromVariable(), j == i ? kBoxes[j].label : "", entryFor(ranges[j]), kBoxes[j].width, 1,
-                     0, j == i ? Place::NewLine : Place::SameLine);
+      FieldSpec from = FieldSpec(ranges[j].fromVariable(), j == i ? kBoxes[j].label : "", entryFor(ranges[j]))
+                           .width(kBoxes[j].width)
+                           .placed(j == i ? Place::NewLine : Place::SameLine);
       s.fields.push_back(i == 0 ? std::move(from).headed(fromHeading) : std::move(from));
     }
     for (size_t j = i; j <= last; ++j) {
-      FieldSpec to(ranges[j].toVariable(), "", entryFor(ranges[j]), kBoxes[j].width, 1, 0,
-                   j == i ? Place::NextCell : Place::SameLine);
+      FieldSpec to = FieldSpec(ranges[j].toVariable(), "", entryFor(ranges[j]))
+                         .width(kBoxes[j].width)
+                         .placed(j == i ? Place::NextCell : Place::SameLine);
       s.fields.push_back(i == 0 ? std::move(to).headed(toHeading) : std::move(to));
     }
     i = last;
