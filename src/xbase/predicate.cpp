@@ -2,6 +2,8 @@
 // (the shorter side padded with blanks), optionally upper-cased by the table's code page.
 #include "xbase/predicate.h"
 
+#include <algorithm>
+
 #include "xbase/error.h"
 
 namespace xbase {
@@ -34,18 +36,29 @@ Value fieldValue(const RecordSource& rec, const FieldDef& f) {
 }
 
 // A text field's bytes as they lie in the record: what decoding would give, without a copy.
-bool rawText(const RecordSource& rec, const FieldDef& f, bool upper, const Value& against, std::string_view& out) {
-  if (f.type != FieldType::Character || upper || against.kind != ValueKind::Character) return false;
+bool rawText(const RecordSource& rec, const FieldDef& f, const Value& against, std::string_view& out) {
+  if (f.type != FieldType::Character || against.kind != ValueKind::Character) return false;
   out = std::string_view(reinterpret_cast<const char*>(rec.record()) + f.offset, f.length);
   return true;
 }
 
+// Text compared whole (the shorter padded with blanks), upper-cased as it is read when asked:
+// a filter over many records copies no text.
+int compareText(std::string_view a, std::string_view b, bool upper, CodePage cp) {
+  if (!upper) return textCompare(a, b);
+  const unsigned char* up = upperTable(cp);
+  const size_t n = std::max(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = up[i < a.size() ? static_cast<unsigned char>(a[i]) : ' '];
+    unsigned char cb = up[i < b.size() ? static_cast<unsigned char>(b[i]) : ' '];
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
 // <0, 0, >0 as a orders against b.
 int compareValues(const Value& a, const Value& b, bool upper, CodePage cp, const std::string& field) {
-  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) {
-    if (!upper) return textCompare(a.text, b.text);
-    return textCompare(upperBytes(a.text, cp), upperBytes(b.text, cp));
-  }
+  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) return compareText(a.text, b.text, upper, cp);
   if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric)
     return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
   bool ad = a.kind == ValueKind::Date || a.kind == ValueKind::DateTime;
@@ -191,14 +204,16 @@ bool Predicate::test(const RecordSource& rec) const {
     case Node::Kind::Compare: {
       const FieldDef& f = fieldOf(rec, n);
       std::string_view text;
-      if (rawText(rec, f, n.upper, n.value, text)) return holds(n.op, textCompare(text, n.value.text));
+      if (rawText(rec, f, n.value, text)) return holds(n.op, compareText(text, n.value.text, n.upper, rec.codePage()));
       return holds(n.op, compareValues(fieldValue(rec, f), n.value, n.upper, rec.codePage(), f.name));
     }
     case Node::Kind::Between: {
       const FieldDef& f = fieldOf(rec, n);
       std::string_view text;
-      if (n.high.kind == ValueKind::Character && rawText(rec, f, n.upper, n.value, text))
-        return textCompare(text, n.value.text) >= 0 && textCompare(text, n.high.text) <= 0;
+      if (n.high.kind == ValueKind::Character && rawText(rec, f, n.value, text)) {
+        const CodePage cp = rec.codePage();
+        return compareText(text, n.value.text, n.upper, cp) >= 0 && compareText(text, n.high.text, n.upper, cp) <= 0;
+      }
       Value v = fieldValue(rec, f);
       return compareValues(v, n.value, n.upper, rec.codePage(), f.name) >= 0 &&
              compareValues(v, n.high, n.upper, rec.codePage(), f.name) <= 0;

@@ -17,6 +17,7 @@
 #include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvframe.h"
+#include "formbase/lookup_runner.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -49,6 +50,7 @@ class DeclaredForm : public KvFrame {
     s.name = "kvdeclared";
     s.caption = "DECLARED";
     s.heading = "Declared Test Form";
+    s.dispatcher = "declaredpop";
     TableSpec roads;
     roads.alias = "roads";
     roads.order = "route";
@@ -179,6 +181,24 @@ TEST_F(DeclaredFormTest, ARefusingCheckKeepsTheFocusAndTheValueOutOfTheBuffer) {
   EXPECT_EQ(log.seen[0].text, kBlankSection);
   EXPECT_TRUE(form->editing());
   EXPECT_EQ(section->text(), "");
+}
+
+TEST_F(DeclaredFormTest, APickedValueTheCheckRefusesKeepsTheFocusWithTheRefusal) {
+  ASSERT_TRUE(form->edit());
+  setLookupRunner([this](const LookupRequest& r) {
+    if (r.binding == "roads.loccode") roads().replace("loccode", xbase::Value::character(""));
+  });
+  QLineEdit* section = box("roads.loccode");
+  section->setFocus();
+  QTest::keyClick(section, Qt::Key_F10);
+  fbtest::pump(30);
+  setLookupRunner({});
+  EXPECT_EQ(section->text(), "");
+  QTest::keyClick(section, Qt::Key_Tab);
+  ASSERT_TRUE(fbtest::pumpUntil([&] { return log.saw(kBlankSection); }));
+  EXPECT_TRUE(fbtest::pumpUntil([&] { return QApplication::focusWidget() == section; }));
+  EXPECT_FALSE(form->save());
+  EXPECT_TRUE(form->editing());
 }
 
 TEST_F(DeclaredFormTest, RevertRunsItsHookAndABeforeEditHookCanRefuse) {

@@ -8,6 +8,7 @@
 #include "reports/forms/log_range_boxes.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"
+#include "reports/output/log_report_data.h"
 #include "xbase/cursor.h"
 
 namespace reports {
@@ -88,9 +89,7 @@ report::ReportData* SelzlogSelection::selectResult() {
     run_.reset();
     return nullptr;
   }
-  std::vector<xbase::Cursor*> children;
-  if (run_->rdmast()) children.push_back(run_->rdmast());
-  data_ = report::cursorData(run_->logtemp(), children);
+  data_ = logReportData(*run_);
   return data_.get();
 }
 
