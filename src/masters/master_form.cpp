@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <QTabWidget>
 
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
@@ -23,21 +22,24 @@ MasterSpec masterSpec(std::string name, std::string caption, std::string heading
   return m;
 }
 
-namespace {
-formbase::FormSpec withDispatchers(formbase::FormSpec s, std::string first, std::string second) {
-  s.secondPopup = s.secondPopup || !second.empty();
-  s.dispatcher = std::move(first);
-  s.dispatcher2 = std::move(second);
-  return s;
-}
-}  // namespace
+MasterForm::MasterForm(formbase::FormContext context, QWidget* parent) : KvForm(std::move(context), parent) {}
 
 MasterForm::MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent)
-    : KvForm(withDispatchers(std::move(spec.form), std::move(spec.dispatcher), std::move(spec.dispatcher2)),
-             std::move(context), parent),
-      firstField_(std::move(spec.firstField)),
-      guards_(std::move(spec.guards)),
-      browseFilter_(std::move(spec.browseFilter)) {}
+    : MasterForm(std::move(context), parent) {
+  declared_ = std::move(spec);
+}
+
+formbase::FormSpec MasterForm::declaration() {
+  MasterSpec m = masterDeclaration();
+  firstField_ = std::move(m.firstField);
+  guards_ = std::move(m.guards);
+  browseFilter_ = std::move(m.browseFilter);
+  formbase::FormSpec s = std::move(m.form);
+  s.secondPopup = s.secondPopup || !m.dispatcher2.empty();
+  s.dispatcher = std::move(m.dispatcher);
+  s.dispatcher2 = std::move(m.dispatcher2);
+  return s;
+}
 
 bool MasterForm::openBrowse() {
   if (!browseFilter_) return KvForm::openBrowse();
@@ -54,9 +56,7 @@ void MasterForm::positioncursor() {
   formbase::BoundControl* first = fields().control(firstField_);
   if (!first) return KvForm::positioncursor();
   // The page that holds the box comes forward first.
-  if (QTabWidget* frame = pageFrame())
-    for (int i = 0; i < frame->count(); ++i)
-      if (frame->widget(i)->isAncestorOf(first->widget())) frame->setCurrentIndex(i);
+  if (int page = pageOf(first->widget())) showPage(page);
   first->widget()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -34,13 +34,18 @@ struct MasterSpec {
 MasterSpec masterSpec(std::string name, std::string caption, std::string heading, std::string table,
                       std::string order = {});
 
+// A form declared as plain data hands its MasterSpec to the constructor; one whose declaration
+// refers to the form itself overrides masterDeclaration(), which load() asks for.
 class MasterForm : public formbase::KvForm {
   Q_OBJECT
  public:
   MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent = nullptr);
+  explicit MasterForm(formbase::FormContext context, QWidget* parent = nullptr);
   const std::string& dispatcher() const { return spec().dispatcher; }
 
  protected:
+  virtual MasterSpec masterDeclaration() { return declared_; }
+  formbase::FormSpec declaration() final;
   void positioncursor() override;
   bool keyPress(QKeyEvent* e) override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
@@ -49,6 +54,7 @@ class MasterForm : public formbase::KvForm {
   data::KeptFilter& keptFilter() { return keptFilter_; }
 
  private:
+  MasterSpec declared_;
   std::string firstField_;
   std::vector<PopupGuard> guards_;
   std::function<formbase::BrowseFilterSpec()> browseFilter_;

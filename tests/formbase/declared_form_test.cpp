@@ -66,7 +66,7 @@ class DeclaredForm : public KvFrame {
     s.tables = {roads, twin};
     s.pages = {PageSpec("Road", [this] { return std::string(editing() ? "Road (EDITING)" : "Road"); }), "History"};
     s.fields = {
-        FieldSpec("roads.route", "Route:", upper(), 7).leave([this](BoundControl& b) {
+        FieldSpec("roads.route", "Route:", upper()).width(7).leave([this](BoundControl& b) {
           left.push_back(b.text().toStdString());
         }),
         FieldSpec("roads.twp", "Township:", upper()),
@@ -222,7 +222,7 @@ TEST_F(DeclaredFormTest, APageHoldsItsGridBesideTheBoundBoxes) {
   EXPECT_TRUE(form->kvframe1()->widget(1)->isAncestorOf(grid));
   EXPECT_EQ(grid->model()->rowCount(), 3);
   EXPECT_EQ(form->fields().control(grid), nullptr);  // not a bound box
-  form->setActivePage(2);
+  form->showPage(2);
   EXPECT_TRUE(fbtest::pumpUntil([&] { return grid->isVisible(); }));
   EXPECT_GT(grid->height(), 100);  // the grid takes the page's spare room
 }

@@ -30,7 +30,7 @@ std::string textOf(const Variables& vars, const std::string& name) {
 std::pair<FieldSpec, FieldSpec> boxesOf(const Range& r, const BrowseFilterSpec& f) {
   Entry e = r.kind == RangeKind::Text && r.mask.empty() ? upper().picker(r.hint, r.rightClick) : r.entry();
   int width = r.kind == RangeKind::Number ? r.width : !r.isText() ? 0 : r.boxWidth > 0 ? r.boxWidth : r.width;
-  std::pair boxes{FieldSpec(r.fromVar, r.caption, e, width), FieldSpec(r.toVar, {}, e, width, 1, 0, Place::NextCell)};
+  std::pair boxes{FieldSpec(r.fromVar, r.caption, e).width(width), FieldSpec(r.toVar, {}, e).width(width).nextCell()};
   for (FieldSpec* box : {&boxes.first, &boxes.second})
     for (const auto& [binding, hint] : f.hints)
       if (binding == box->binding) box->entry.hint = hint;
