@@ -37,8 +37,10 @@ class SysvarfForm : public formbase::KvForm {
   // Confirm ended with everything saved (the System menu is opened again then).
   void confirmed();
 
+ protected:
+  formbase::FormSpec declaration() override;
+
  private:
-  formbase::FormSpec declaration();
   void declareVariables();
   void collect();
   void chooseFolder();

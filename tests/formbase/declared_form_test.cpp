@@ -17,6 +17,7 @@
 #include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvframe.h"
+#include "formbase/lookup_runner.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -50,6 +51,7 @@ class DeclaredForm : public KvFrame {
     s.name = "kvdeclared";
     s.caption = "DECLARED";
     s.heading = "Declared Test Form";
+    s.dispatcher = "declaredpop";
     TableSpec roads;
     roads.alias = "roads";
     roads.order = "route";
@@ -65,7 +67,7 @@ class DeclaredForm : public KvFrame {
     s.tables = {roads, twin};
     s.pages = {PageSpec("Road", [this] { return std::string(editing() ? "Road (EDITING)" : "Road"); }), "History"};
     s.fields = {
-        FieldSpec("roads.route", "Route:", upper(), 7).leave([this](BoundControl& b) {
+        FieldSpec("roads.route", "Route:", upper()).width(7).leave([this](BoundControl& b) {
           left.push_back(b.text().toStdString());
         }),
         FieldSpec("roads.twp", "Township:", upper()),
@@ -182,6 +184,24 @@ TEST_F(DeclaredFormTest, ARefusingCheckKeepsTheFocusAndTheValueOutOfTheBuffer) {
   EXPECT_EQ(section->text(), "");
 }
 
+TEST_F(DeclaredFormTest, APickedValueTheCheckRefusesKeepsTheFocusWithTheRefusal) {
+  ASSERT_TRUE(form->edit());
+  setLookupRunner([this](const LookupRequest& r) {
+    if (r.binding == "roads.loccode") roads().replace("loccode", xbase::Value::character(""));
+  });
+  QLineEdit* section = box("roads.loccode");
+  section->setFocus();
+  QTest::keyClick(section, Qt::Key_F10);
+  fbtest::pump(30);
+  setLookupRunner({});
+  EXPECT_EQ(section->text(), "");
+  QTest::keyClick(section, Qt::Key_Tab);
+  ASSERT_TRUE(fbtest::pumpUntil([&] { return log.saw(kBlankSection); }));
+  EXPECT_TRUE(fbtest::pumpUntil([&] { return QApplication::focusWidget() == section; }));
+  EXPECT_FALSE(form->save());
+  EXPECT_TRUE(form->editing());
+}
+
 TEST_F(DeclaredFormTest, RevertRunsItsHookAndABeforeEditHookCanRefuse) {
   ASSERT_TRUE(form->edit());
   QLineEdit* route = box("roads.route");
@@ -203,7 +223,7 @@ TEST_F(DeclaredFormTest, APageHoldsItsGridBesideTheBoundBoxes) {
   EXPECT_TRUE(form->kvframe1()->widget(1)->isAncestorOf(grid));
   EXPECT_EQ(grid->model()->rowCount(), 3);
   EXPECT_EQ(form->fields().control(grid), nullptr);  // not a bound box
-  form->setActivePage(2);
+  form->showPage(2);
   EXPECT_TRUE(fbtest::pumpUntil([&] { return grid->isVisible(); }));
   EXPECT_GT(grid->height(), 100);  // the grid takes the page's spare room
 }

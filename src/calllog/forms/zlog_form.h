@@ -47,20 +47,18 @@ class ZlogForm : public formbase::KvFrame {
   void refreshForm() override;
 
  protected:
+  formbase::FormSpec declaration() override;
   bool prepareNewRecord() override;
-  bool beforeEdit() override;
   void positioncursor() override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
-  void beforeAdd() override;
-  bool beforeSave() override;
-  void afterSave() override;
-  void afterRevert() override;
   bool openBrowse() override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  formbase::FormSpec declaration();
+  // The record bar's steps.
+  void beforeAdd();
+  bool beforeSave();
   bool numberBlankRecord();
   void checkRoadSection();
   void printWorkOrder(int entry);

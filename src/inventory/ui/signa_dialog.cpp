@@ -37,7 +37,7 @@ double roundTo(double v, int decimals) {
 }  // namespace
 
 SignaDialog::SignaDialog(lookups::LookupContext& ctx, QWidget* parent)
-    : RecordDialog(declaration(), Contract::committedHere("sign"), lookups::recordFormContext(ctx), parent), ctx_(ctx) {}
+    : RecordDialog(Contract::committedHere("sign"), lookups::recordFormContext(ctx), parent), ctx_(ctx) {}
 
 SignaDialog::~SignaDialog() = default;
 
@@ -59,10 +59,10 @@ formbase::FormSpec SignaDialog::declaration() {
   const Entry roads = Entry{}.picker("Press F10 for Popup of Valid Road Names");
   const Entry yesNo = list({"", "Y", "N"});
   auto left = [](const char* binding, const char* label, Entry e, int width = 0) {
-    return FieldSpec(binding, label, std::move(e), width, 1, 0);
+    return FieldSpec(binding, label, std::move(e)).width(width);
   };
   auto right = [](const char* binding, const char* label, Entry e, int width = 0) {
-    return FieldSpec(binding, label, std::move(e), width, 1, 1);
+    return FieldSpec(binding, label, std::move(e)).width(width).column(1);
   };
   s.fields = {
       left("sign2.sign_id", "Sign ID:", disabled(), 20),

@@ -42,8 +42,10 @@ class SignaDialog : public formbase::RecordDialog {
  protected:
   void showEvent(QShowEvent* e) override;  // centred on the screen, over the picker
 
+ protected:
+  formbase::FormSpec declaration() override;
+
  private:
-  formbase::FormSpec declaration();
   xbase::Cursor* sign() const;
   bool marker(const char* name) const;
   void rightAlignNumber();

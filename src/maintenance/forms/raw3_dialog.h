@@ -24,11 +24,11 @@ class Raw3Dialog : public formbase::RecordDialog {
   bool load() override;
 
  protected:
-  // The item number and location are unique together: a duplicate is refused at Save too.
-  bool beforeSave() override;
+  formbase::FormSpec declaration() override;
 
  private:
-  formbase::FormSpec declaration();
+  // The item number and location are unique together: a duplicate is refused at Save too.
+  bool beforeSave();
   xbase::Cursor& items() const;
   std::string itemNumber(const std::string& typed) const;  // as stored: right-aligned under `rightj`
   std::string duplicate(const std::string& tagnum, const std::string& loc) const;

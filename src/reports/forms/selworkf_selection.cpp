@@ -32,11 +32,11 @@ formbase::SelectionSpec statusSelection() {
   formbase::SelectionSpec s;
   // The form's data environment; the gathering reads the data folder itself.
   s.source = "zlog";
-  s.tables = {{"rdmast"}, {"moptab"}, {"town"}};
+  for (const char* alias : {"rdmast", "moptab", "town"}) s.tables.push_back({.alias = alias});
   s.ranges = {orders(), dates()};
   s.typeVar = kStatusTypeVar;
   s.typeLabel = "Report Type";
-  for (const StatusType& t : statusTypes()) s.types.push_back({t.name, t.layout});
+  s.types = statusTypes();
   s.defaultType = kDefaultStatusType;
   return s;
 }

@@ -9,6 +9,7 @@
 #include "reports/forms/log_range_boxes.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"
+#include "reports/output/log_report_data.h"
 #include "xbase/cursor.h"
 
 namespace reports {
@@ -37,17 +38,17 @@ formbase::DialogSpec logReportDialog() {
 formbase::SelectionSpec logReportSelection() {
   formbase::SelectionSpec s;
   s.source = "zlog";
-  s.ranges = logRangeBoxes();
+  s.ranges = logRanges();
   s.rangesFromCaller = true;
   // The Report Order kept for every workstation; the road sections are linked by the run itself.
-  s.tables = {{"zlogopt", "", true}};
+  s.tables = {formbase::FormTable{.alias = "zlogopt", .writable = true}};
   s.orderVar = kReportOrderBinding;
   for (const std::string& o : reportOrders()) s.orders.push_back({o, {}});  // LogReportRun writes the keys
   s.secondOrderVar = kSecondaryOrderVar;
   s.secondOrders = secondaryOrders();
   s.defaultSecondOrder = kNothing;
   s.typeVar = kReportTypeVar;
-  for (const ReportType& t : reportTypes()) s.types.push_back({t.name, t.layout, t.pdfLayout});
+  s.types = reportTypes();
   s.defaultType = kDefaultReportType;
   return s;
 }
@@ -67,7 +68,7 @@ LogReportChoice SelzlogSelection::choice() const {
   c.secondaryOrder = listed(secondaryOrders(), second) ? second : kNothing;
   const std::string type = listValue(kReportTypeVar);
   bool known = false;
-  for (const ReportType& t : reportTypes()) known = known || t.name == type;
+  for (const formbase::ReportType& t : reportTypes()) known = known || t.caption == type;
   c.reportType = known ? type : kDefaultReportType;
   return c;
 }
@@ -90,9 +91,7 @@ report::ReportData* SelzlogSelection::selectResult() {
     run_.reset();
     return nullptr;
   }
-  std::vector<xbase::Cursor*> children;
-  if (run_->rdmast()) children.push_back(run_->rdmast());
-  data_ = report::cursorData(run_->logtemp(), children);
+  data_ = logReportData(*run_);
   return data_.get();
 }
 

@@ -25,7 +25,7 @@ void answerBrowse(const char* button, const char* logno, Qt::Key key, Qt::Keyboa
   QObject::connect(poll, &QTimer::timeout, poll, [=] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible()) continue;
-      if (auto* d = qobject_cast<calllog::Brszlog2Browse*>(w)) {
+      if (auto* d = qobject_cast<formbase::BrowseFilterForm*>(w)) {
         if (button) browsetest::button(d, button)->click();
         else QTest::keyClick(d, Qt::Key_Escape);
         if (!button || std::string(button) == "cmdExit") poll->deleteLater();

@@ -30,7 +30,7 @@ formbase::DialogSpec roadRange(const std::vector<const char*>& variables) {
   formbase::DialogSpec s;
   s.name = "selroads";
   for (const char* v : variables) {
-    s.fields.push_back(formbase::FieldSpec(v, v, formbase::upper(), 32));
+    s.fields.push_back(formbase::FieldSpec(v, v, formbase::upper()).width(32));
     s.variables.push_back({v, xbase::Value::character(std::string(32, ' '))});
   }
   s.dispatcher = "kbrfpop";
@@ -57,7 +57,7 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   formbase::TableSpec t;
   t.alias = "rdmast";
   s.tables = {t};
-  s.fields = {formbase::FieldSpec("rdmast.class", "Class:", formbase::upper(), 20)};
+  s.fields = {formbase::FieldSpec("rdmast.class", "Class:", formbase::upper()).width(20)};
   s.dispatcher = "poproad";
   s.dispatcher2 = "poproad2";
   formbase::FormContext c;

@@ -41,15 +41,15 @@ formbase::FormSpec logBoxes() {
   s.tables[1].filter = [] { return xbase::Predicate::compare("opno", xbase::CompareOp::Ne, S("AAA")); };
   s.tables[2].order = "assignment";
   s.fields = {
-      FieldSpec("zlog.rdname", "Road:", formbase::upper().picker("Press F10 or RIGHT MOUSE CLICK to select"), 32),
-      FieldSpec("zlog.route", "Route:", formbase::upper(), 7),
-      FieldSpec("zlog.loccode", "Section:", formbase::upper(), 15),
-      FieldSpec("zlog.twp", "Twp:", formbase::upper(), 3),
-      FieldSpec("zlog.location", "Location:", formbase::upper(), 30),
-      FieldSpec("zlog.toloc", "To:", formbase::upper(), 30),
+      FieldSpec("zlog.rdname", "Road:", formbase::upper().picker("Press F10 or RIGHT MOUSE CLICK to select")).width(32),
+      FieldSpec("zlog.route", "Route:", formbase::upper()).width(7),
+      FieldSpec("zlog.loccode", "Section:", formbase::upper()).width(15),
+      FieldSpec("zlog.twp", "Twp:", formbase::upper()).width(3),
+      FieldSpec("zlog.location", "Location:", formbase::upper()).width(30),
+      FieldSpec("zlog.toloc", "To:", formbase::upper()).width(30),
       FieldSpec("zlog.log_point", "Log Point:", formbase::number()),
-      FieldSpec("zlog.opno", "Op Code 1:", formbase::upper(), 3),
-      FieldSpec("zlog.priority", "Priority:", formbase::upper(), 30),
+      FieldSpec("zlog.opno", "Op Code 1:", formbase::upper()).width(3),
+      FieldSpec("zlog.priority", "Priority:", formbase::upper()).width(30),
       FieldSpec("zlog.notes", "Notes:", formbase::memo()),
   };
   s.dispatcher = "kbrfpop";
