@@ -29,7 +29,8 @@ void setFormIo(QObject* form, app_core::UserIo* io) {
 }
 
 FormIo::FormIo(const QObject* part) : own_(widgetUp(part)), io_(ioUp(part)) {
-  if (!io_) io_ = &own_;
+  // On the screen a part's box shows over the part's own window, as its form's would.
+  if (!io_ || dynamic_cast<platform::WidgetUserIo*>(io_)) io_ = &own_;
 }
 
 void FormIo::show(const QString& text) const { io_->show(text.toStdString()); }

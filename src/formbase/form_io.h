@@ -1,6 +1,6 @@
 // How a form and its parts (boxes, grids, the record bar, a browse over it) speak to the user: all
-// through the form's io (FormContext::io), which a part finds up the object tree; a form opened
-// without one, and a part outside every form, speak through a WidgetUserIo over their window.
+// through the form's io (FormContext::io), which a part finds up the object tree; on the screen
+// (a WidgetUserIo), and for a part outside every form, a WidgetUserIo over the part's window.
 #pragma once
 #include <string>
 
