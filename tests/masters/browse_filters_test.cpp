@@ -37,6 +37,7 @@ struct Tables {
   testsupport::TempFolder data{"mbrowse_data"}, program{"mbrowse_prog"};
   xbase::DataSession session;
   formbase::Variables vars;
+  formbase::Registry registry;
   Tables() {
     th::makeCatalogueTable(data.str(), "rdmast",
                            {{{{"roadname", S("MAIN ST")}, {"length", N(1)}}},
@@ -66,6 +67,7 @@ struct Tables {
     c.programFolder = program.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     return c;
   }
   std::string withDfilter() { return th::makeCatalogueTable(program.str(), "dfilter", {}); }
@@ -281,7 +283,7 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
 TEST(Brsmoptb, F5AnywhereGoesToTheWorkSheetDispatcher) {
   Tables t;
   t.session.select("moptab");
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsmoptbSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());
@@ -339,7 +341,7 @@ TEST(Brszname, UntouchedBoxesGiveOnlyTheVendorConditionAndTownshipOrdersByTownsh
 TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
   Tables t;
   mtest::Messages m;
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsroadSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());

@@ -121,14 +121,13 @@ QPointer<formbase::BrowseWindow> brszlog2(const formbase::FormContext& context, 
 }
 
 FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
-                                    const std::function<void(QWidget*)>& show) {
+                                    const std::function<void(QWidget*)>& show, app_core::UserIo& io) {
   QPointer<formbase::BrowseWindow> window;
   {
     Brszlog2Browse form(context, state, parent);
     if (!form.load()) return FilterBrowseEnd::Esc;
     form.setShowWindow(show);
-    // F1 in the browse shows the call's work-sheet lines; its messages go where the form's do.
-    static formbase::FormUserIo io;
+    // F1 in the browse shows the call's work-sheet lines.
     form.setF1(viewhvtlKey(context.dataFolder, io));
     form.exec();
     if (form.leftWithEsc()) return FilterBrowseEnd::Esc;

@@ -13,7 +13,7 @@
 
 #include <QPointer>
 
-#include "calllog/forms/filter_browse_hook.h"
+#include "calllog/forms/zlog_form.h"
 #include "formbase/browse_window.h"
 #include "calllog/log_filter_browse.h"
 #include "formbase/rptform.h"
@@ -65,9 +65,9 @@ QPointer<formbase::BrowseWindow> brszlog2(const formbase::FormContext& context, 
                                    std::function<void(QWidget*)> show = {},
                                    std::function<void(xbase::Cursor&)> f1 = {});
 
-// The entry form's Browse (installed as its FilterBrowse): the dialog, then a wait until its
-// browse window has closed; how it ended.
+// The entry form's Browse (filed as its FilterBrowse): the dialog, then a wait until its browse
+// window has closed; how it ended. F1's messages go to `io`.
 FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
-                                    const std::function<void(QWidget*)>& show);
+                                    const std::function<void(QWidget*)>& show, app_core::UserIo& io);
 
 }  // namespace calllog

@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "formbase/grid_model.h"
-#include "lookup_fixture.h"
+#include "../lookup_fixture.h"
 #include "lookups/date_picker.h"
 #include "lookups/picker_session.h"
 #include "lookups/ui/calendar_window.h"

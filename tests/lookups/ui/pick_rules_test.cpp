@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "../data/scripted_io.h"
+#include "../../data/scripted_io.h"
 #include "calllog/forms/zlog_form.h"
 #include "data/demo_data.h"
 #include "formbase/bound_controls.h"
@@ -52,14 +52,15 @@ struct Opened {
   testing_io::ScriptedIo io;
   lkui::Messages messages;
   lkui::WindowScript script;
+  formbase::Registry registry = lkui::formLookups();
   std::unique_ptr<formbase::KvForm> form;
 
   explicit Opened(Form which) {
     std::filesystem::copy(demoFolder(), folder.str(), std::filesystem::copy_options::recursive);
-    lookups::installFormLookups();
     formbase::FormContext c;
     c.dataFolder = folder.str();
     c.programFolder = folder.str();
+    c.registry = &registry;
     switch (which) {
       case Form::Zlog: form = std::make_unique<calllog::ZlogForm>(c, io); break;
       case Form::Kvmoptab: form.reset(masters::makeKvmoptab(c)); break;
@@ -71,10 +72,7 @@ struct Opened {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->bar()->cmdEdit->click();
   }
-  ~Opened() {
-    form.reset();
-    formbase::setLookupRunner({});
-  }
+  ~Opened() { form.reset(); }
 
   QLineEdit* box(const char* binding) { return qobject_cast<QLineEdit*>(form->fields().control(binding)->widget()); }
   void leave(QLineEdit* edit) {
