@@ -53,10 +53,12 @@ struct LookupProgram {
 };
 
 struct LookupContext {
-  // The calling form's context: its folders, settings, owner's name and module letter, its open
-  // tables (`session`, where write-backs land), its variables and the run's registry, through
-  // which the lookup finds its pickers, dispatchers, record forms and programs.
-  formbase::FormContext form{.curapp = "F"};
+  LookupContext() { form.curapp = "F"; }
+  // The calling form's context: its folders, settings, owner's name and module letter (by
+  // default "F"), its open tables (`session`, where write-backs land), its variables and the
+  // run's registry, through which the lookup finds its pickers, dispatchers, record forms and
+  // programs.
+  formbase::FormContext form;
   std::string* popfield1 = nullptr;  // the key handlers' last binding name (the calendar pickers' target)
   app_core::UserIo* io = nullptr;
   PickerHost* host = nullptr;

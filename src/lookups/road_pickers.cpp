@@ -89,9 +89,9 @@ CompanionCase companion(const std::string& binding, std::vector<Copy> copies) {
 // The bound field of each target record that a picker's key writes; blank: the picker has none
 // there. Filled by name, so a picker names only the targets it has.
 struct Targets {
-  std::string zlog, culvert, guard, sign, signpic, sign2, rm3head, rm3det, rm3time, workfile, project, hinv,
-      permits, oh1;
-  std::string crossRoad;  // the sign's intersecting road or route
+  std::string zlog{}, culvert{}, guard{}, sign{}, signpic{}, sign2{}, rm3head{}, rm3det{}, rm3time{}, workfile{},
+      project{}, hinv{}, permits{}, oh1{};
+  std::string crossRoad{};  // the sign's intersecting road or route
 };
 
 std::vector<CompanionCase> companions(By by, const Targets& t) {

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "calllog/constituent_update.h"
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "xbase/data_session.h"
 #include "xbase/file_io.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 
 using namespace calllogtest;
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "calllog/log_archive.h"
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "data/log_number_check.h"
 #include "xbase/file_io.h"
 

@@ -11,7 +11,7 @@
 #include "calllog/lz.h"
 #include "calllog/saved_filter.h"
 #include "calllog/saved_filter_row.h"
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "xbase/data_session.h"
 
 using namespace calllogtest;

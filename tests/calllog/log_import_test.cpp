@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "data/demo_data.h"
 #include "data/work_table.h"
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "support/child_processes.h"
 #include "data/text_counter.h"
 

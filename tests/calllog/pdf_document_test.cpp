@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
-#include "../geo/https_server.h"
+#include "support/https_server.h"
 
 using calllog::PdfDocument;
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <random>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "platform/gps/gps_receiver.h"
 #include "platform/picture/picture_tags.h"
-#include "tagged_jpeg.h"
+#include "support/tagged_jpeg.h"
 
 using namespace calllogtest;
 using calllog::PositionTaken;

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "xbase/data_session.h"
 #include "xbase/lock_scheme.h"
 

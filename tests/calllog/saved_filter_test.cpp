@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "xbase/data_session.h"
 
 using namespace calllogtest;

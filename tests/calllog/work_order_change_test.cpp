@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "data/demo_data.h"
 
 using namespace calllogtest;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 
 using namespace calllogtest;
 using xbase::FieldDef;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "xbase/table_files.h"
 
 using namespace calllogtest;

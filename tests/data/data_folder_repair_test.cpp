@@ -14,7 +14,7 @@
 #include "data/demo_data.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
-#include "table_helpers.h"
+#include "support/table_helpers.h"
 #include "xbase/cursor.h"
 #include "xbase/file_io.h"
 #include "xbase/lock_scheme.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "support/temp_folder.h"
-#include "table_helpers.h"
+#include "support/table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;

@@ -5,7 +5,7 @@
 
 #include "data/demo_data.h"
 #include "data/index_rebuild.h"
-#include "scripted_io.h"
+#include "support/scripted_io.h"
 #include "support/temp_folder.h"
 
 using namespace data;

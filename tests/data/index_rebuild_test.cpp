@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "data/demo_data.h"
-#include "scripted_io.h"
+#include "support/scripted_io.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
-#include "table_helpers.h"
+#include "support/table_helpers.h"
 
 using namespace data;
 using testing_io::ScriptedIo;

@@ -7,7 +7,7 @@
 
 #include "support/files.h"
 #include "support/temp_folder.h"
-#include "table_helpers.h"
+#include "support/table_helpers.h"
 
 using th::S;
 

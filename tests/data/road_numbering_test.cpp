@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
-#include "table_helpers.h"
+#include "support/table_helpers.h"
 
 using namespace data;
 using testsupport::TempFolder;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "scripted_io.h"
+#include "support/scripted_io.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
-#include "table_helpers.h"
+#include "support/table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "scripted_io.h"
+#include "support/scripted_io.h"
 #include "support/temp_folder.h"
 #include "data/work_table.h"
 #include "data/xlsx_layout.h"
-#include "table_helpers.h"
+#include "support/table_helpers.h"
 #include "xbase/file_io.h"
 
 using namespace data;

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
 #include "formbase/record_bar.h"
 #include "xbase/cursor.h"

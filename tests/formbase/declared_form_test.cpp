@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvframe.h"
 #include "xbase/cursor.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
 #include "formbase/grid_model.h"
 #include "formbase/kvform.h"

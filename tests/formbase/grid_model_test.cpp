@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/grid_model.h"
 #include "xbase/cursor.h"
 

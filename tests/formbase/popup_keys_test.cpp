@@ -9,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/key_preview.h"
 #include "xbase/cursor.h"
 

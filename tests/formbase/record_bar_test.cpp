@@ -13,7 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/record_bar_host.h"
 #include "xbase/cursor.h"
 

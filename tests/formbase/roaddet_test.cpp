@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/roaddet.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
-#include "print_server_support.h"
-#include "report_test_support.h"
+#include "support/form_test_support.h"
+#include "support/print_server_support.h"
+#include "support/report_test_support.h"
 #include "formbase/rptform.h"
 #include "formbase/core/variables.h"
 #include "platform/report/output_hooks.h"

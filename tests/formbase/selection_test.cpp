@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/selection.h"
 #include "formbase/core/variables.h"
 #include "xbase/cursor.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/rptform.h"
 #include "formbase/status_line.h"
 #include "formbase/core/variables.h"

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/rptform.h"
 #include "formbase/window_placement.h"
 

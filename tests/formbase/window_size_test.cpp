@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "form_test_support.h"
+#include "support/form_test_support.h"
 #include "formbase/resizable.h"
 #include "formbase/window_size.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "geo_log_fixture.h"
+#include "support/geo_log_fixture.h"
 #include "geo/geocode_request.h"
 
 using th::N;

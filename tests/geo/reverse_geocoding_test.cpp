@@ -10,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "../data/table_helpers.h"
+#include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "geo/geocode_answer.h"
 #include "geo/geocode_request.h"
-#include "https_server.h"
+#include "support/https_server.h"
 
 using geo::GeocodeResult;
 using th::N;

@@ -5,7 +5,7 @@
 
 #include "geo/reachability.h"
 #include "geo/reverse_geocoding.h"
-#include "geo_log_fixture.h"
+#include "support/geo_log_fixture.h"
 
 using geo::GeocodeResult;
 using th::N;

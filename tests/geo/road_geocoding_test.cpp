@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geo/reverse_geocoding.h"
-#include "geo_log_fixture.h"
+#include "support/geo_log_fixture.h"
 
 using geo::GeocodeResult;
 using th::N;

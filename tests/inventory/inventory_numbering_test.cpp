@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "support/child_processes.h"
 #include "xbase/cursor.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
+#include "support/lookup_fixture.h"
 
 namespace invt {
 

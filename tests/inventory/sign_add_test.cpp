@@ -3,7 +3,7 @@
 // written back for the binding names that take it.
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "inventory/registrations.h"
 #include "lookups/record_forms.h"
 #include "xbase/cursor.h"

@@ -1,7 +1,7 @@
 // `kbrbpop3` as a table: binding name to the picker it opens, the program it runs or what it says.
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "inventory/registrations.h"
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"

@@ -1,7 +1,7 @@
 // The city, road class and surface type pickers.
 #include <gtest/gtest.h>
 
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the bounds they store.
 #include <gtest/gtest.h>
 
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 
 namespace {
 

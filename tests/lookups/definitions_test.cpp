@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/catalogue_family.h"
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "calllog/registrations.h"
 #include "lookups/dispatch.h"
 #include "lookups/picker_def.h"

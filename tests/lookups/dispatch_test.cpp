@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/dispatch.h"
 
 namespace {

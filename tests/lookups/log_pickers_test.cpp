@@ -2,7 +2,7 @@
 // a call carried over into the family's work-sheet records.
 #include <gtest/gtest.h>
 
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 
 namespace {
 

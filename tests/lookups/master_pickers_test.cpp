@@ -1,7 +1,7 @@
 // The township, department, priority and user pickers.
 #include <gtest/gtest.h>
 
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 
 namespace {
 

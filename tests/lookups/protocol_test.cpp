@@ -2,7 +2,7 @@
 // lists, checked writes, nesting, and the calendar pickers' captured target.
 #include <gtest/gtest.h>
 
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/dispatch.h"
 #include "xbase/cursor.h"
 

@@ -2,7 +2,7 @@
 // section fields each target record takes.
 #include <gtest/gtest.h>
 
-#include "lookup_fixture.h"
+#include "support/lookup_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "../lookups/lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/dispatch.h"
 
 namespace mtt {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../lookups/lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "maintenance/registrations.h"
 #include "xbase/cursor.h"
 

@@ -13,9 +13,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "../calllog_browse/browse_grid_support.h"
+#include "support/browse_grid_support.h"
 #include "app_core/folder_paths.h"
-#include "../data/table_helpers.h"
+#include "support/table_helpers.h"
 #include "calllog/filter_expression.h"
 #include "calllog/saved_filter_row.h"
 #include "formbase/core/variables.h"

@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "../geo/https_server.h"
-#include "../platform/gps/pty_receiver.h"
+#include "support/https_server.h"
+#include "support/pty_receiver.h"
 #include "formbase/bound_controls.h"
 #include "formbase/record_bar.h"
 #include "geo/geocoding_config.h"

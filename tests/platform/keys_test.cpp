@@ -13,7 +13,7 @@
 #include "platform/message_window.h"
 #include "platform/quit_key.h"
 #include "platform/widget_user_io.h"
-#include "ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 
 namespace {
 

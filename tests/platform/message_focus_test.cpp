@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/message_window.h"
-#include "ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 
 using platform::MessageWindow;
 

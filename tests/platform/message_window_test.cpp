@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "platform/message_window.h"
-#include "ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 
 using platform::MessageWindow;
 

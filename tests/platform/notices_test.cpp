@@ -8,7 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/warning_notice.h"
 #include "platform/widget_user_io.h"
-#include "ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/program_start.h"
-#include "ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a fixture run.
 #include <gtest/gtest.h>
 
-#include "../platform/report/report_test_support.h"
+#include "support/report_test_support.h"
 #include "data/catalogue.h"
 #include "log_fixture.h"
 #include "platform/report/layout_parser.h"

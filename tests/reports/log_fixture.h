@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/table_helpers.h"
+#include "support/table_helpers.h"
 #include "data/work_table.h"
 #include "support/temp_folder.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "../data/scripted_io.h"
-#include "../platform/report/report_test_support.h"
+#include "support/scripted_io.h"
+#include "support/report_test_support.h"
 #include "log_fixture.h"
 #include "reports/log_merge.h"
 #include "reports/output/letter_output.h"

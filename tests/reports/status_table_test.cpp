@@ -1,7 +1,7 @@
 // The work-order status table over a data folder with and without the family's tables.
 #include <gtest/gtest.h>
 
-#include "../data/scripted_io.h"
+#include "support/scripted_io.h"
 #include "data/catalogue_family.h"
 #include "log_fixture.h"
 #include "reports/status_table.h"

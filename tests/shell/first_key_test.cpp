@@ -7,7 +7,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/password.h"

@@ -17,7 +17,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "formbase/record_bar_host.h"
 #include "shell/app_aboutbox_dialog.h"
 #include "shell/app_info.h"

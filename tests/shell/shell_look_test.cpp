@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "shell/error_log.h"
 #include "shell/app_errorlogviewer_window.h"
 #include "shell/menu_table.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/error_log.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "formbase/kvform.h"
 #include "formbase/status_line.h"
 #include "lookups/ui/picker_window.h"

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "../platform/ui_helpers.h"
+#include "support/qt/ui_helpers.h"
 #include "lookups/ui/picker_window.h"
 #include "platform/key_stuffing.h"
 #include "shell/application.h"

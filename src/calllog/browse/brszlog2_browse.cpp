@@ -8,7 +8,7 @@
 
 #include "calllog/browse/range_boxes.h"
 #include "calllog/browse/work_order_sheet_model.h"
-#include "calllog/browse/worksheet_windows.h"
+#include "calllog/browse/viewhvtl_window.h"
 #include "calllog/log_browse_columns.h"
 #include "formbase/form_messages.h"
 #include "formbase/form_user_io.h"

@@ -3,7 +3,7 @@
 
 #include "calllog/browse/brszlog_browse.h"
 #include "calllog/browse/brszlog2_browse.h"
-#include "calllog/browse/worksheet_windows.h"
+#include "calllog/browse/viewhvtl_window.h"
 #include "calllog/forms/zloga_dialog.h"
 #include "formbase/core/registry.h"
 #include "formbase/form_user_io.h"

@@ -9,7 +9,7 @@
 #include "calllog/constituent_note.h"
 #include "support/files.h"
 
-#include "zlog_form_fixture.h"
+#include "support/zlog_form_fixture.h"
 
 using namespace calllogtest;
 

@@ -12,9 +12,9 @@
 #include <QPdfDocument>
 #include <QPdfView>
 
-#include "../tagged_jpeg.h"
+#include "support/tagged_jpeg.h"
 #include "platform/gps/gps_receiver.h"
-#include "zlog_form_fixture.h"
+#include "support/zlog_form_fixture.h"
 
 using namespace calllogtest;
 using xbase::Value;

@@ -6,7 +6,7 @@
 
 #include <QTabWidget>
 
-#include "zlog_form_fixture.h"
+#include "support/zlog_form_fixture.h"
 
 using namespace calllogtest;
 using xbase::Value;

@@ -9,7 +9,7 @@
 #include "formbase/core/variables.h"
 #include "reports/forms/selzlog_selection.h"
 #include "reports/forms/registrations.h"
-#include "zlog_form_fixture.h"
+#include "support/zlog_form_fixture.h"
 
 using namespace calllogtest;
 

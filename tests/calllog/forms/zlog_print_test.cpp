@@ -6,13 +6,13 @@
 
 #include <QApplication>
 
-#include "../../platform/report/report_test_support.h"
+#include "support/report_test_support.h"
 #include "calllog/forms/kvroada_dialog.h"
 #include "calllog/forms/prtopt_dialog.h"
 #include "platform/report/output_hooks.h"
 #include "platform/viewer.h"
 #include "xbase/data_session.h"
-#include "zlog_form_fixture.h"
+#include "support/zlog_form_fixture.h"
 
 using namespace calllogtest;
 

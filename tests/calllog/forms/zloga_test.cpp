@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../calllog_fixture.h"
+#include "support/calllog_fixture.h"
 #include "calllog/dialog_answer.h"
 #include "calllog/forms/zloga_dialog.h"
 #include "calllog/globe_view.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../table_helpers.h"
-#include "../scripted_io.h"
+#include "support/table_helpers.h"
+#include "support/scripted_io.h"
 #include "support/temp_folder.h"
 #include "data/forms/dbf26cnv_dialog.h"
 #include "data/forms/tblexcel_dialog.h"

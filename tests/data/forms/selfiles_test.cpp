@@ -23,7 +23,7 @@
 #include "data/forms/selfiles_dialog.h"
 #include "formbase/form_messages.h"
 #include "formbase/core/variables.h"
-#include "../../platform/report/report_test_support.h"
+#include "support/report_test_support.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 #include "platform/report/output_hooks.h"

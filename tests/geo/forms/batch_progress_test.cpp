@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../geo_log_fixture.h"
+#include "support/geo_log_fixture.h"
 #include "geo/log_geocoding.h"
 #include "platform/message_window.h"
 #include "platform/widget_user_io.h"

@@ -12,8 +12,8 @@
 
 #include <map>
 
-#include "../../calllog/tagged_jpeg.h"
-#include "../geo_log_fixture.h"
+#include "support/tagged_jpeg.h"
+#include "support/geo_log_fixture.h"
 #include "formbase/core/registry.h"
 #include "formbase/core/variables.h"
 #include "geo/forms/getfadd_dialog.h"

@@ -14,7 +14,7 @@
 #include <clocale>
 #include <filesystem>
 
-#include "../../data/table_helpers.h"
+#include "support/table_helpers.h"
 #include "geo/forms/viewmapf_window.h"
 #include "support/temp_folder.h"
 

@@ -10,9 +10,9 @@
 #include "formbase/kvform.h"
 #include "formbase/record_bar.h"
 #include "formbase/rptform.h"
-#include "../lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/ui/form_lookups.h"
-#include "window_script.h"
+#include "support/window_script.h"
 #include "xbase/cursor.h"
 
 namespace {

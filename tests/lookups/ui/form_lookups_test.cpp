@@ -6,10 +6,10 @@
 #include "formbase/core/form_context.h"
 #include "formbase/form_user_io.h"
 #include "formbase/key_preview.h"
-#include "../lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/ui/form_lookups.h"
 #include "lookups/ui/window_host.h"
-#include "window_script.h"
+#include "support/window_script.h"
 
 namespace {
 

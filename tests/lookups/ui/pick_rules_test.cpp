@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "../../data/scripted_io.h"
+#include "support/scripted_io.h"
 #include "calllog/forms/zlog_form.h"
 #include "data/demo_data.h"
 #include "formbase/bound_controls.h"
@@ -19,7 +19,7 @@
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "support/temp_folder.h"
-#include "window_script.h"
+#include "support/window_script.h"
 #include "xbase/cursor.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include "../lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/ui/window_host.h"
-#include "window_script.h"
+#include "support/window_script.h"
 #include "lookups/picker_helpers.h"
 #include "lookups/record_forms.h"
 #include "xbase/cursor.h"

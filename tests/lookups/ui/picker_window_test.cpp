@@ -16,13 +16,13 @@
 #include <cstdio>
 
 #include "formbase/grid_model.h"
-#include "../lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/date_picker.h"
 #include "lookups/picker_session.h"
 #include "lookups/ui/calendar_window.h"
 #include "lookups/ui/picker_window.h"
 #include "lookups/ui/window_host.h"
-#include "window_script.h"
+#include "support/window_script.h"
 #include "support/qt/event_pump.h"
 #include "xbase/cursor.h"
 

@@ -16,10 +16,10 @@
 #include "formbase/bound_controls.h"
 #include "formbase/record_dialog.h"
 #include "inventory/ui/signa_dialog.h"
-#include "../lookup_fixture.h"
+#include "support/lookup_fixture.h"
 #include "lookups/ui/form_lookups.h"
 #include "maintenance/forms/raw3_dialog.h"
-#include "window_script.h"
+#include "support/window_script.h"
 #include "xbase/cursor.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "data/demo_data.h"
-#include "data/scripted_io.h"
-#include "data/table_helpers.h"
+#include "support/scripted_io.h"
+#include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "xbase/cursor.h"
 #include "xbase/file_io.h"

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "../../data/scripted_io.h"
-#include "../../data/table_helpers.h"
+#include "support/scripted_io.h"
+#include "support/table_helpers.h"
 #include "support/temp_folder.h"
 #include "calllog/position_sources.h"
 #include "platform/gps/gps_devices.h"
-#include "pty_receiver.h"
+#include "support/pty_receiver.h"
 
 using gpstest::PtyReceiver;
 using platform::SerialGpsReceiver;

@@ -10,7 +10,7 @@
 
 #include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
-#include "report_test_support.h"
+#include "support/report_test_support.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "xbase/cursor.h"

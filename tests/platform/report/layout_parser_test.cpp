@@ -3,7 +3,7 @@
 
 #include "platform/report/layout_parser.h"
 #include "platform/report/report_runner.h"
-#include "report_test_support.h"
+#include "support/report_test_support.h"
 
 namespace report {
 namespace {

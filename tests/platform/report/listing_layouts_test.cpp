@@ -5,7 +5,7 @@
 #include "platform/report/memory_data.h"
 #include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
-#include "report_test_support.h"
+#include "support/report_test_support.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 

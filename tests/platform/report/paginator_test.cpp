@@ -7,7 +7,7 @@
 #include "platform/report/layout_parser.h"
 #include "platform/report/memory_data.h"
 #include "platform/report/paginator.h"
-#include "report_test_support.h"
+#include "support/report_test_support.h"
 
 namespace report {
 namespace {

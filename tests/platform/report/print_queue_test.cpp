@@ -21,8 +21,8 @@
 #include "platform/report/memory_data.h"
 #include "platform/report/output_hooks.h"
 #include "platform/report/report_runner.h"
-#include "print_server_support.h"
-#include "report_test_support.h"
+#include "support/print_server_support.h"
+#include "support/report_test_support.h"
 #include "support/temp_folder.h"
 
 namespace report {
