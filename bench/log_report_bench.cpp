@@ -1,6 +1,8 @@
 // Speed of the log report: a run over a log of CALLWARD_BENCH_RECORDS calls (a million by
 // default), selecting every call, keying, ordering and linking them, and printing the one-line
-// report to a PDF file; with the process's peak memory.
+// report to a PDF file; each with its peak memory, read in a process of its own. The log is
+// written into CALLWARD_BENCH_DIR when set, and kept there for the next run (and LOGRPT.pdf
+// beside it); else into a folder of the temp folder removed at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -8,19 +10,35 @@
 
 #include <QApplication>
 
+#include "bench_env.h"
+#include "bench_peak.h"
 #include "bench_support.h"
 #include "data/catalogue.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"
+#include "reports/output/log_report_data.h"
 
 namespace {
 
 using xbase::Value;
 
+bool keptFolder() { return std::getenv("CALLWARD_BENCH_DIR") != nullptr; }
+
+bool logReady(const std::filesystem::path& dir) {
+  try {
+    return std::filesystem::exists(dir / "zlog.dbf") &&
+           xbase::Cursor::open((dir / "zlog.dbf").string())->recordCount() == uint32_t(bench::records());
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::string logFolder() {
   static std::string folder = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("callward-log-report-bench-" + std::to_string(getpid()));
+    auto dir = keptFolder() ? std::filesystem::path(benchFolder("callward-log-report-bench"))
+                            : std::filesystem::temp_directory_path() / ("callward-log-report-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    if (logReady(dir)) return (dir / "").string();
     const auto& def = data::table("zlog");
     xbase::CreateOptions o;
     o.variant = data::kTableVariant;
@@ -44,48 +62,64 @@ std::string logFolder() {
   return folder;
 }
 
-void BM_LogReportToPdf(benchmark::State& state) {
-  const std::string folder = logFolder();
+// The report to PDF: the run, then the pages laid out and written.
+int printToPdf(const std::string& folder) {
   report::ReportRequest req;
   req.layout = reports::layoutFor("One Line w/o Memos", reports::LogOutput::Pdf);
   req.filePath = folder + "LOGRPT.pdf";
   req.openAfter = false;
   req.showProgress = false;
-  for (auto _ : state) {
-    reports::LogReportRun run(folder, reports::launcherDefaults(), {"Date Taken", "Company Name"});
-    auto data = report::cursorData(run.logtemp(), {});
-    report::ReportResult r = report::runReport(req, *data);
-    if (!r.ok) state.SkipWithError(r.message.toStdString().c_str());
-    state.counters["pages"] = r.pages;
-  }
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  state.counters["peak_MB"] = double(u.ru_maxrss) / 1024.0;
-  state.counters["calls"] = bench::records();
+  reports::LogReportRun run(folder, reports::launcherDefaults(), {"Date Taken", "Company Name"});
+  auto data = reports::logReportData(run);
+  report::ReportResult r = report::runReport(req, *data);
+  if (!r.ok) throw std::runtime_error(r.message.toStdString());
+  return r.pages;
 }
-BENCHMARK(BM_LogReportToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The run without the printing: selection, keys, order and link.
-void BM_LogReportRunOnly(benchmark::State& state) {
+// The run without the printing: selection, keys, order and link, up to the first row.
+size_t runOnly(const std::string& folder) {
+  reports::LogReportRun run(folder, reports::launcherDefaults(), {"Date Taken", "Company Name"});
+  return run.rows();
+}
+
+void BM_LogReportToPdf(benchmark::State& state) {
   const std::string folder = logFolder();
   for (auto _ : state) {
-    reports::LogReportRun run(folder, reports::launcherDefaults(), {"Date Taken", "Company Name"});
-    benchmark::DoNotOptimize(run.rows());
+    try {
+      state.counters["pages"] = printToPdf(folder);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
   }
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  state.counters["peak_MB"] = double(u.ru_maxrss) / 1024.0;
+  state.counters["pages_per_s"] = benchmark::Counter(state.counters["pages"], benchmark::Counter::kIsRate);
+  state.counters["peak_MB"] = benchpeak::peakMbOfStep(("pdf " + folder).c_str());
+  state.counters["calls"] = bench::records();
 }
-BENCHMARK(BM_LogReportRunOnly)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LogReportToPdf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_LogReportRunOnly(benchmark::State& state) {
+  const std::string folder = logFolder();
+  for (auto _ : state) benchmark::DoNotOptimize(runOnly(folder));
+  state.counters["peak_MB"] = benchpeak::peakMbOfStep(("run " + folder).c_str());
+}
+BENCHMARK(BM_LogReportRunOnly)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  // A step in a process of its own: "run FOLDER" or "pdf FOLDER".
+  int code = benchpeak::runStepIfAsked(argc, argv, [](const std::string& step) {
+    const std::string folder = step.substr(step.find(' ') + 1);
+    if (step.rfind("run ", 0) == 0) runOnly(folder);
+    else if (step.rfind("pdf ", 0) == 0) printToPdf(folder);
+    else throw std::runtime_error("no step " + step);
+  });
+  if (code >= 0) return code;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(logFolder());
+  if (!keptFolder()) std::filesystem::remove_all(logFolder());
   return 0;
 }

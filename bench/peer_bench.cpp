@@ -2,7 +2,7 @@
 // records of 634 bytes, 20 tags. The steps, in order and each timed alone: append with the table
 // open exclusively, build the 20 tags, scan counting TWP == "ABC", 100,000 random seeks on LOGNO
 // (exclusive and shared), 100,000 skips in the NAME1 order, and the index check of the scan
-// tool. Every figure is printed with the machine's yardsticks beside it: reading the table file
+// tool, and the same seeks reading one field of each record found. Every figure is printed with the machine's yardsticks beside it: reading the table file
 // through the page cache with a plain read loop, memcpy bandwidth, and a parallel sort of the
 // same keys. CALLWARD_BENCH_DIR sets the folder, CALLWARD_BENCH_RECORDS the size.
 #include <benchmark/benchmark.h>
@@ -319,17 +319,23 @@ std::vector<std::string> seekKeys(uint32_t distinct) {
   return keys;
 }
 
-void seekLogno(benchmark::State& state, bool exclusive, uint32_t distinct) {
+void seekLogno(benchmark::State& state, bool exclusive, uint32_t distinct, bool readField) {
   ensureTable(true);
   auto keys = seekKeys(distinct);
   auto c = Cursor::open(tablePath(), {}, OpenOptions{.exclusive = exclusive});
   c->setOrder("logno");
-  for (const auto& k : keys) c->seek(Value::character(k));  // the pages and records in the caches
   size_t found = 0;
+  auto pass = [&] {
+    for (const auto& k : keys) {
+      found += c->seek(Value::character(k));
+      if (readField) benchmark::DoNotOptimize(c->text("twp"));
+    }
+  };
+  pass();  // the pages and records in the caches
+  found = 0;
   uint64_t calls = fileCallsMade();
   auto t0 = Clock::now();
-  for (auto _ : state)
-    for (const auto& k : keys) found += c->seek(Value::character(k));
+  for (auto _ : state) pass();
   double seeks = double(keys.size()) * double(state.iterations());
   state.counters["us_per_seek"] = seconds(t0) * 1e6 / seeks;
   state.counters["syscalls_per_seek"] = double(fileCallsMade() - calls) / seeks;
@@ -337,7 +343,7 @@ void seekLogno(benchmark::State& state, bool exclusive, uint32_t distinct) {
   yardsticks(state);
 }
 void BM_Seek100000Logno(benchmark::State& state) {
-  seekLogno(state, state.range(0) == 1, state.range(1) ? uint32_t(state.range(1)) : 100000u);
+  seekLogno(state, state.range(0) == 1, state.range(1) ? uint32_t(state.range(1)) : 100000u, state.range(2) == 1);
 }
 
 void BM_Skip100000Name1(benchmark::State& state) {
@@ -380,8 +386,9 @@ void BM_IndexCheck20Tags(benchmark::State& state) {
 BENCHMARK(BM_Append)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build20Tags)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanTwpAbc)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-// distinct 0: 100,000 keys from the whole table; 2000: a working set the caches hold.
-BENCHMARK(BM_Seek100000Logno)->Args({1, 0})->Args({1, 2000})->Args({0, 0})->Args({0, 2000})->ArgNames({"exclusive", "distinct"})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+// distinct 0: 100,000 keys from the whole table; 2000: a working set the caches hold. field 1:
+// each seek reads the TWP field of the record it found.
+BENCHMARK(BM_Seek100000Logno)->Args({1, 0, 0})->Args({1, 2000, 0})->Args({0, 0, 0})->Args({0, 2000, 0})->Args({1, 0, 1})->ArgNames({"exclusive", "distinct", "field"})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Skip100000Name1)->Arg(100000)->Arg(2000)->ArgName("run")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexCheck20Tags)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

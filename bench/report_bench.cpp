@@ -101,7 +101,7 @@ void BM_PaginateOnly(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     report::Document doc = report::paginate(layout, calls());
-    pages += static_cast<int>(doc.pages.size());
+    pages += doc.pageCount();
   }
   state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }

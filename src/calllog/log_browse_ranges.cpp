@@ -5,96 +5,142 @@
 namespace calllog {
 namespace {
 
+using formbase::Range;
 using xbase::Value;
+
+constexpr const char* kPickerHint = "Press F10 or RIGHT MOUSE CLICK to select";
 
 Value blanks(size_t n) { return Value::character(std::string(n, ' ')); }
 Value zs(size_t n) { return Value::character(std::string(n, 'Z')); }
 Value txt(const char* s) { return Value::character(s); }
-Value noDate() { return Value::ofDate({}); }
-Value lastDate() { return Value::ofDate(xbase::Date::fromYmd(2099, 12, 31)); }
-Value num(double d) { return Value::numeric(d); }
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+Range logRange(const char* caption, const char* field, const char* stem) {
+  return formbase::range(caption, field, std::string("m") + stem + "9", std::string("e") + stem + "9");
+}
+
+// A range with both dialogs' defaults: `brszlog`'s as declared, `brszlog2`'s beside it.
+struct BothDefaults {
+  Range range;
+  Value filterFrom, filterTo;
+};
+
+std::vector<BothDefaults> declarations() {
+  auto upper = [](const char* caption, const char* field, const char* stem, int width) {
+    Range r = logRange(caption, field, stem).text(width).picker(kPickerHint);
+    return BothDefaults{r, r.fromDefault, r.toDefault};
+  };
+  // Thirty "Z" in `brszlog2`'s To, fifteen in the browse's.
+  auto wideTo = [](const char* caption, const char* field, const char* stem) {
+    Range r = logRange(caption, field, stem).text(30).defaults(blanks(30), zs(15)).picker(kPickerHint);
+    return BothDefaults{r, blanks(30), zs(30)};
+  };
+  auto date = [](const char* caption, const char* field, const char* stem) {
+    Range r = logRange(caption, field, stem).date();
+    return BothDefaults{r, r.fromDefault, r.toDefault};
+  };
+  auto phone = [](const char* caption, const char* field, const char* stem) {
+    Range r = logRange(caption, field, stem)
+                  .text(12)
+                  .asStored()
+                  .masked("999-999-9999")
+                  .defaults(blanks(12), txt("999-999-9999"))
+                  .picker(kPickerHint);
+    return BothDefaults{r, blanks(12), txt("ZZZ-ZZZ-ZZZZ")};
+  };
+  Range company = logRange("Company", "cname", "cname").text(30).picker(kPickerHint);
+  Range workCode = logRange("", "opcode", "opcode").number(0, 9999.999, "9999.999").picker(kPickerHint);
+  workCode.width = 8;
+  Range logNumber = logRange("Log Number", "logno", "logno").text(10).asStored().picker(kPickerHint);
+  return {
+      upper("Route", "route", "route", 7),
+      upper("Road Name", "rdname", "rdname", 32),
+      upper("Township", "twp", "twp", 3),
+      date("Completed", "dated", "datec"),
+      date("Date Taken", "date", "date"),
+      date("Date Due", "datedue", "due"),
+      upper("W.O. #", "wonumber", "wonum", 16),
+      upper("Last Name", "lname", "lname", 15),
+      {company, blanks(40), zs(40)},
+      phone("Work Phone", "phone", "phone"),
+      phone("Home Phone", "phone2", "home"),
+      upper("Work Code", "opno", "opno", 3),
+      {workCode, workCode.fromDefault, workCode.toDefault},
+      wideTo("Priority", "priority", "priority"),
+      wideTo("Department", "dept", "dept"),
+      wideTo("Assign To", "who", "who"),
+      wideTo("Taken By", "takeby", "takeby"),
+      {logNumber, logNumber.fromDefault, logNumber.toDefault},
+  };
+}
+
+LogBounds defaultsOf(const std::vector<Range>& ranges) {
+  LogBounds b;
+  for (const Range& r : ranges) b.bounds.emplace_back(r.fromDefault, r.toDefault);
+  return b;
+}
+
 }  // namespace
 
-const std::vector<LogRange>& logRanges() {
-  using K = RangeKind;
-  static const std::vector<LogRange> ranges{
-      {"route", "route", K::UpperText, blanks(7), zs(7), blanks(7), zs(7)},
-      {"rdname", "rdname", K::UpperText, blanks(32), zs(32), blanks(32), zs(32)},
-      {"twp", "twp", K::UpperText, blanks(3), zs(3), blanks(3), zs(3)},
-      {"dated", "datec", K::Date, noDate(), lastDate(), noDate(), lastDate()},
-      {"date", "date", K::Date, noDate(), lastDate(), noDate(), lastDate()},
-      {"datedue", "due", K::Date, noDate(), lastDate(), noDate(), lastDate()},
-      {"wonumber", "wonum", K::UpperText, blanks(16), zs(16), blanks(16), zs(16)},
-      {"lname", "lname", K::UpperText, blanks(15), zs(15), blanks(15), zs(15)},
-      {"cname", "cname", K::UpperText, blanks(30), zs(30), blanks(40), zs(40)},
-      {"phone", "phone", K::Text, blanks(12), txt("999-999-9999"), blanks(12), txt("ZZZ-ZZZ-ZZZZ")},
-      {"phone2", "home", K::Text, blanks(12), txt("999-999-9999"), blanks(12), txt("ZZZ-ZZZ-ZZZZ")},
-      {"opno", "opno", K::UpperText, blanks(3), zs(3), blanks(3), zs(3)},
-      {"opcode", "opcode", K::Number, num(0), num(9999.999), num(0), num(9999.999)},
-      {"priority", "priority", K::UpperText, blanks(30), zs(15), blanks(30), zs(30)},
-      {"dept", "dept", K::UpperText, blanks(30), zs(15), blanks(30), zs(30)},
-      {"who", "who", K::UpperText, blanks(30), zs(15), blanks(30), zs(30)},
-      {"takeby", "takeby", K::UpperText, blanks(30), zs(15), blanks(30), zs(30)},
-      {"logno", "logno", K::Text, blanks(10), zs(10), blanks(10), zs(10)},
-  };
+const std::vector<Range>& browseRanges() {
+  static const std::vector<Range> ranges = [] {
+    std::vector<Range> out;
+    for (const BothDefaults& d : declarations()) out.push_back(d.range);
+    return out;
+  }();
   return ranges;
 }
 
-LogBounds LogBounds::browseDefaults() {
-  LogBounds b;
-  for (const auto& r : logRanges()) b.bounds.emplace_back(r.browseFrom, r.browseTo);
-  return b;
+const std::vector<Range>& filterRanges() {
+  static const std::vector<Range> ranges = [] {
+    std::vector<Range> out;
+    for (const BothDefaults& d : declarations()) out.push_back(d.range.defaults(d.filterFrom, d.filterTo));
+    return out;
+  }();
+  return ranges;
 }
 
-LogBounds LogBounds::filterDefaults() {
-  LogBounds b;
-  for (const auto& r : logRanges()) b.bounds.emplace_back(r.filterFrom, r.filterTo);
-  return b;
-}
+LogBounds LogBounds::browseDefaults() { return defaultsOf(browseRanges()); }
+LogBounds LogBounds::filterDefaults() { return defaultsOf(filterRanges()); }
 
 Value& LogBounds::variable(const std::string& name) {
-  const auto& ranges = logRanges();
+  const auto& ranges = browseRanges();
   for (size_t i = 0; i < ranges.size(); ++i) {
-    if (name == ranges[i].fromVariable()) return bounds[i].first;
-    if (name == ranges[i].toVariable()) return bounds[i].second;
+    if (name == ranges[i].fromVar) return bounds[i].first;
+    if (name == ranges[i].toVar) return bounds[i].second;
   }
   throw xbase::XbaseError(xbase::ErrorCode::NotFound, "No range variable " + name);
 }
 
 xbase::Predicate browseFilter(const LogBounds& b) {
   std::vector<xbase::Predicate> parts;
-  const auto& ranges = logRanges();
-  for (size_t i = 0; i < ranges.size(); ++i)
-    parts.push_back(xbase::Predicate::betweenTyped(ranges[i].field, b.bounds[i].first, b.bounds[i].second,
-                                                   ranges[i].browseFrom, ranges[i].browseTo,
-                                                   ranges[i].kind == RangeKind::UpperText));
+  const auto& ranges = browseRanges();
+  for (size_t i = 0; i < ranges.size(); ++i) parts.push_back(ranges[i].comparison(b.bounds[i].first, b.bounds[i].second));
   return xbase::Predicate::allOf(std::move(parts));
 }
 
 FilterConditions newFilterConditions(const LogBounds& b) {
   FilterConditions out{FilterCondition::number_("vendorno", Bound::AtLeast, 0)};
-  const auto& ranges = logRanges();
+  const auto& ranges = filterRanges();
   for (size_t i = 0; i < ranges.size(); ++i) {
-    const LogRange& r = ranges[i];
+    const Range& r = ranges[i];
     const Value &from = b.bounds[i].first, &to = b.bounds[i].second;
     switch (r.kind) {
-      case RangeKind::UpperText:
-      case RangeKind::Text:
+      case formbase::RangeKind::UpperText:
+      case formbase::RangeKind::Text:
         if (!isBlank(from.text)) out.push_back(FilterCondition::text_(r.field, Bound::AtLeast, from.text));
         // A To erased to blanks differs from the default, and keeps only blank values.
-        if (!xbase::textEquals(to.text, r.filterTo.text) || isBlank(to.text))
+        if (!xbase::textEquals(to.text, r.toDefault.text) || isBlank(to.text))
           out.push_back(FilterCondition::text_(r.field, Bound::AtMost, to.text));
         break;
-      case RangeKind::Date:
+      case formbase::RangeKind::Date:
         if (!from.date.empty()) out.push_back(FilterCondition::date_(r.field, Bound::AtLeast, from.date));
-        if (to.date != r.filterTo.date) out.push_back(FilterCondition::date_(r.field, Bound::AtMost, to.date));
+        if (to.date != r.toDefault.date) out.push_back(FilterCondition::date_(r.field, Bound::AtMost, to.date));
         break;
-      case RangeKind::Number:
-        if (from.number != r.filterFrom.number) out.push_back(FilterCondition::number_(r.field, Bound::AtLeast, from.number));
-        if (to.number != r.filterTo.number) out.push_back(FilterCondition::number_(r.field, Bound::AtMost, to.number));
+      case formbase::RangeKind::Number:
+        if (from.number != r.fromDefault.number) out.push_back(FilterCondition::number_(r.field, Bound::AtLeast, from.number));
+        if (to.number != r.toDefault.number) out.push_back(FilterCondition::number_(r.field, Bound::AtMost, to.number));
         break;
     }
   }

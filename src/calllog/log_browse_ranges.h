@@ -9,33 +9,22 @@
 #include <vector>
 
 #include "calllog/filter_conditions.h"
+#include "formbase/core/range.h"
 #include "xbase/predicate.h"
 #include "xbase/value.h"
 
 namespace calllog {
 
-enum class RangeKind {
-  UpperText,  // field and bounds compared upper-cased
-  Text,       // compared as stored (phones, log number) in `brszlog`
-  Date,
-  Number,
-};
-
-struct LogRange {
-  const char* field;  // of `zlog`
-  const char* stem;   // the range variables are "m" + stem + "9" and "e" + stem + "9"
-  RangeKind kind;
-  xbase::Value browseFrom, browseTo;  // `brszlog`'s defaults
-  xbase::Value filterFrom, filterTo;  // `brszlog2`'s defaults
-  std::string fromVariable() const { return std::string("m") + stem + "9"; }
-  std::string toVariable() const { return std::string("e") + stem + "9"; }
-};
 // In the forms' order: route, road name, township, completed, date taken, date due, W.O. #,
-// last name, company, work phone, home phone, work code (both parts), priority, department,
-// assigned to, taken by, log number.
-const std::vector<LogRange>& logRanges();
+// last name, company, work phone, home phone, work code (both parts: the number part has no
+// caption of its own), priority, department, assigned to, taken by, log number. The range
+// variables are "m" + stem + "9" and "e" + stem + "9"; captions, boxes' widths and pickers are
+// the dialogs'. `brszlog` opens at the defaults of browseRanges(), `brszlog2` at those of
+// filterRanges(); the two lists differ in nothing else.
+const std::vector<formbase::Range>& browseRanges();
+const std::vector<formbase::Range>& filterRanges();
 
-// The bounds of one open browse dialog, one pair per range of logRanges().
+// The bounds of one open browse dialog, one pair per range of the lists above.
 struct LogBounds {
   std::vector<std::pair<xbase::Value, xbase::Value>> bounds;
   static LogBounds browseDefaults();

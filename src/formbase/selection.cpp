@@ -16,182 +16,18 @@
 #include "xbase/data_session.h"
 #include "xbase/error.h"
 #include "xbase/expression.h"
+#include "xbase/value_order.h"
 
 namespace formbase {
 
 namespace {
-
-const xbase::Date kOpenDateEnd = xbase::Date::fromYmd(2099, 12, 31);
 
 xbase::Value valueOf(const Variables& vars, const std::string& name, const xbase::Value& fallback) {
   auto v = vars.get(name);
   return v ? *v : fallback;
 }
 
-// Sort keys compare by kind; text byte-wise with blank padding.
-int compareValues(const xbase::Value& a, const xbase::Value& b) {
-  switch (a.kind) {
-    case xbase::ValueKind::Character: return xbase::textCompare(a.text, b.text);
-    case xbase::ValueKind::Numeric: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-    case xbase::ValueKind::Date:
-    case xbase::ValueKind::DateTime: return a.date < b.date ? -1 : b.date < a.date ? 1 : 0;
-    case xbase::ValueKind::Logical: return int(a.logical) - int(b.logical);
-    default: return 0;
-  }
-}
-
-bool blankBound(const xbase::Value& v) {
-  switch (v.kind) {
-    case xbase::ValueKind::Character: return v.text.find_first_not_of(' ') == std::string::npos;
-    case xbase::ValueKind::Numeric: return v.number == 0;
-    case xbase::ValueKind::Date: return v.date.empty();
-    default: return v.isNull();
-  }
-}
-
 }  // namespace
-
-// ------------------------------------------------------------------------------ ranges
-
-Range range(std::string caption, std::string field, std::string fromVar, std::string toVar) {
-  Range r;
-  r.caption = std::move(caption);
-  r.field = std::move(field);
-  r.fromVar = std::move(fromVar);
-  r.toVar = std::move(toVar);
-  return r;
-}
-
-Range Range::text(int boxWidth) const {
-  Range r = *this;
-  r.kind = RangeKind::Text;
-  r.width = boxWidth;
-  r.fromDefault = xbase::Value::character(std::string(size_t(boxWidth), ' '));
-  r.toDefault = xbase::Value::character(std::string(size_t(boxWidth), 'Z'));
-  return r;
-}
-
-Range Range::asStored() const {
-  Range r = *this;
-  r.upperCase = false;
-  return r;
-}
-
-Range Range::masked(std::string textMask) const {
-  Range r = *this;
-  r.mask = std::move(textMask);
-  return r;
-}
-
-Range Range::date() const {
-  Range r = *this;
-  r.kind = RangeKind::Date;
-  r.width = 0;
-  r.fromDefault = xbase::Value::ofDate({});
-  r.toDefault = xbase::Value::ofDate(kOpenDateEnd);
-  return r;
-}
-
-Range Range::number(double lo, double hi, std::string picture) const {
-  Range r = *this;
-  r.kind = RangeKind::Number;
-  r.width = 0;
-  r.fromDefault = xbase::Value::numeric(lo);
-  r.toDefault = xbase::Value::numeric(hi);
-  r.mask = std::move(picture);
-  return r;
-}
-
-Range Range::defaults(xbase::Value from, xbase::Value to) const {
-  Range r = *this;
-  r.fromDefault = std::move(from);
-  r.toDefault = std::move(to);
-  return r;
-}
-
-Range Range::picker(std::string statusText, bool byRightClick) const {
-  Range r = *this;
-  r.hint = std::move(statusText);
-  r.rightClick = byRightClick;
-  return r;
-}
-
-Range Range::prefix(int fieldWidth) const {
-  Range r = *this;
-  r.overBoundWidth = true;
-  r.boxWidth = fieldWidth;
-  return r;
-}
-
-Range Range::withoutSelection() const {
-  Range r = *this;
-  r.noSelection = true;
-  return r;
-}
-
-std::vector<std::pair<std::string, xbase::Value>> Range::variables() const {
-  return {{fromVar, fromDefault}, {toVar, toDefault}};
-}
-
-FieldTable Range::boxes() const {
-  Entry e;
-  switch (kind) {
-    case RangeKind::Text: e = !mask.empty() ? formbase::mask(mask) : upperCase ? upper() : formbase::text(); break;
-    case RangeKind::Date: e = formbase::date(); break;
-    case RangeKind::Number: e = formbase::number(mask); break;
-  }
-  if (!hint.empty()) e = e.picker(hint, rightClick);
-  if (noSelection) e = e.withoutSelection();
-  if (kind == RangeKind::Text && boxWidth > width) e = e.typing(width);
-  int w = kind != RangeKind::Text ? 0 : boxWidth > 0 ? boxWidth : width;
-  return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::NextCell)};
-}
-
-std::pair<xbase::Value, xbase::Value> Range::bounds(const Variables& vars) const {
-  xbase::Value lo = valueOf(vars, fromVar, fromDefault), hi = valueOf(vars, toVar, toDefault);
-  if (kind == RangeKind::Text) {
-    for (xbase::Value* v : {&lo, &hi}) {
-      size_t w = size_t(std::max(width, 0));
-      if (overBoundWidth) w = std::max(w, xbase::rtrim(v->text).size());
-      std::string t = w > 0 ? xbase::padRight(v->text, w) : v->text;
-      *v = xbase::Value::character(upperCase ? xbase::upperBytes(t) : t);
-    }
-  }
-  return {lo, hi};
-}
-
-xbase::Predicate Range::comparison(const Variables& vars) const {
-  auto [lo, hi] = bounds(vars);
-  if (kind == RangeKind::Text && overBoundWidth) {
-    // LEFT(field, len) >= lo and LEFT(field, len) <= hi, each over its bound's length: the field
-    // is at or above the blank-padded bound or begins with it.
-    using xbase::Predicate;
-    auto atLeast = Predicate::anyOf({Predicate::compare(field, xbase::CompareOp::Ge, lo, upperCase),
-                                     Predicate::startsWith(field, lo.text, upperCase)});
-    auto atMost = Predicate::anyOf({Predicate::compare(field, xbase::CompareOp::Le, hi, upperCase),
-                                    Predicate::startsWith(field, hi.text, upperCase)});
-    return Predicate::allOf({atLeast, atMost});
-  }
-  return xbase::Predicate::between(field, lo, hi, kind == RangeKind::Text && upperCase);
-}
-
-xbase::Predicate Range::filterCondition(const Variables& vars) const {
-  auto [lo, hi] = bounds(vars);
-  bool upper = kind == RangeKind::Text && upperCase;
-  std::vector<xbase::Predicate> parts;
-  if (!blankBound(lo)) parts.push_back(xbase::Predicate::compare(field, xbase::CompareOp::Ge, lo, upper));
-  xbase::Value open = kind == RangeKind::Text ? xbase::Value::character(xbase::padRight(toDefault.text, size_t(std::max(width, 0))))
-                                              : toDefault;
-  bool atDefault = kind == RangeKind::Text ? xbase::textEquals(hi.text, open.text) : compareValues(hi, open) == 0;
-  if (!atDefault) parts.push_back(xbase::Predicate::compare(field, xbase::CompareOp::Le, hi, upper));
-  return parts.empty() ? xbase::Predicate() : xbase::Predicate::allOf(std::move(parts));
-}
-
-xbase::Predicate allRanges(const std::vector<Range>& ranges, const Variables& vars) {
-  std::vector<xbase::Predicate> parts;
-  for (const Range& r : ranges) parts.push_back(r.comparison(vars));
-  return xbase::Predicate::allOf(std::move(parts));
-}
 
 // ------------------------------------------------------------------------------ the form
 
@@ -393,7 +229,7 @@ std::unique_ptr<report::MemoryData> SelectionForm::sortedResult(xbase::Cursor& s
   std::iota(at.begin(), at.end(), size_t(0));
   std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) {
     for (size_t k = 0; k < keys.size(); ++k) {
-      int c = compareValues(rows[a].keys[k], rows[b].keys[k]);
+      int c = xbase::compareValues(rows[a].keys[k], rows[b].keys[k]).value_or(0);
       if (c) return desc[k] ? c > 0 : c < 0;
     }
     return false;

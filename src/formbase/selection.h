@@ -1,8 +1,5 @@
-// Report selections as declarations: a list of From/To ranges, report orders and report types.
-// A range names its caption, its field and its two variables, and gives what a dialog needs of
-// it: the two variables with their defaults, the two boxes, and one comparison (the bounds
-// enter it as values, never as text pasted into a filter). The browse filters use the same
-// ranges through filterCondition(), which leaves out the bounds still at their open value.
+// Report selections as declarations: a list of From/To ranges (core/range.h), report orders and
+// report types (core/report_types.h).
 //
 //   const formbase::SelectionSpec kRoads = {
 //     .source = "rdmast",
@@ -20,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "formbase/core/range.h"
+#include "formbase/core/report_types.h"
 #include "formbase/form_spec.h"
 #include "formbase/rptform.h"
 #include "xbase/predicate.h"
@@ -32,77 +31,6 @@ class MemoryData;
 namespace formbase {
 
 class Variables;
-
-enum class RangeKind { Text, Date, Number };
-
-struct Range {
-  std::string caption;  // "Road Name"
-  std::string field;    // the field bounded: "roadname"
-  std::string fromVar, toVar;
-  RangeKind kind = RangeKind::Text;
-  int width = 0;           // text: the boxes' width; the bounds are blank-padded to it
-  bool upperCase = true;   // text: field and bounds compared upper-cased (else as stored)
-  xbase::Value fromDefault, toDefault;
-  std::string mask;        // text mask ("999-999-9999") or number picture ("9999.999")
-  std::string hint;        // status text of the boxes that have a picker
-  bool rightClick = false;
-  // Text: the field's leading characters are compared over the bound's own width, `width` for
-  // a typed bound or, for a longer value a picker wrote, that value's whole width; the boxes
-  // are `boxWidth` wide, take `width` characters typed and show a picked value whole.
-  bool overBoundWidth = false;
-  int boxWidth = 0;
-  bool noSelection = false;
-
-  // Text of this width: blanks to as many "Z", upper-cased boxes, compared upper-cased.
-  Range text(int boxWidth) const;
-  Range asStored() const;                 // compared as stored; the boxes keep what is typed
-  Range masked(std::string textMask) const;
-  Range date() const;                     // the empty date to 12/31/2099
-  Range number(double lo, double hi, std::string picture = {}) const;
-  Range defaults(xbase::Value from, xbase::Value to) const;
-  Range picker(std::string statusText, bool byRightClick = true) const;
-  Range prefix(int fieldWidth) const;  // overBoundWidth, boxes of the field's width
-  Range withoutSelection() const;      // the pop-up keys say the boxes have none
-
-  std::vector<std::pair<std::string, xbase::Value>> variables() const;
-  FieldTable boxes() const;  // the From box after the caption, the To box in the column beside it
-  // From <= field <= To with the variables' present values.
-  xbase::Predicate comparison(const Variables& vars) const;
-  // The browse filters' form: From only when it is not blank, empty or 0, To only when it
-  // differs from its default; always true when neither applies.
-  xbase::Predicate filterCondition(const Variables& vars) const;
-  // The bounds as they enter the comparison (text upper-cased and padded to the width).
-  std::pair<xbase::Value, xbase::Value> bounds(const Variables& vars) const;
-};
-Range range(std::string caption, std::string field, std::string fromVar, std::string toVar);
-
-// Every range's comparison, all of which must hold.
-xbase::Predicate allRanges(const std::vector<Range>& ranges, const Variables& vars);
-
-// A sort key: an expression of the source ("route", "DTOS(date)"), ascending unless marked.
-struct SortKey {
-  std::string expr;
-  bool descending = false;
-  SortKey(const char* e) : expr(e) {}
-  SortKey(std::string e, bool desc = false) : expr(std::move(e)), descending(desc) {}
-};
-inline SortKey descending(std::string expr) { return SortKey(std::move(expr), true); }
-
-struct ReportOrder {
-  std::string caption;
-  std::vector<SortKey> keys;
-};
-
-struct ReportType {
-  std::string caption;
-  std::string layout;     // printer, preview and spreadsheet
-  std::string pdfLayout = {};  // the PDF output's own layout; empty: `layout`
-  // The layout under one report order in place of `layout` (and `pdfLayout`).
-  std::map<std::string, std::string> orderLayouts = {};
-  // Sort keys of this type that replace the chosen order's.
-  std::vector<SortKey> keys = {};
-  bool labels = false;  // a label layout: its PDF through MakeLPDF
-};
 
 // A table related to each result row: the child's first record whose `childField` equals the
 // row's `parentField` (none when no record does), readable by the layouts as "alias.field".

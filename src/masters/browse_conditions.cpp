@@ -22,6 +22,7 @@ calllog::FilterConditions newFilterConditions(const calllog::FilterConditions& a
     auto from = vars.get(r.fromVar).value_or(r.fromDefault);
     auto to = vars.get(r.toVar).value_or(r.toDefault);
     switch (r.kind) {
+      case formbase::RangeKind::UpperText:
       case formbase::RangeKind::Text:
         if (!blank(from.text)) out.push_back(FilterCondition::text_(r.field, Bound::AtLeast, from.text));
         if (!xbase::textEquals(to.text, r.toDefault.text) || blank(to.text))

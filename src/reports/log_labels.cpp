@@ -5,6 +5,7 @@
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
+#include "xbase/value_order.h"
 
 namespace reports {
 namespace {
@@ -34,19 +35,6 @@ const std::vector<Order>& orderTable() {
   return all;
 }
 
-// Compares two values of one field: text as stored, an empty date before every date.
-int compareValues(const xbase::Value& a, const xbase::Value& b) {
-  switch (a.kind) {
-    case xbase::ValueKind::Character: return xbase::textCompare(a.text, b.text);
-    case xbase::ValueKind::Numeric: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-    case xbase::ValueKind::Date:
-    case xbase::ValueKind::DateTime: return a.date < b.date ? -1 : b.date < a.date ? 1 : 0;
-    case xbase::ValueKind::Logical: return int(a.logical) - int(b.logical);
-    case xbase::ValueKind::Null: return 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 const std::vector<std::string>& labelOrders() {
@@ -66,18 +54,20 @@ const std::vector<std::string>& labelOrderFields(const std::string& order) {
   return orderTable().front().fields;
 }
 
-const std::vector<LabelType>& labelTypes() {
-  static const std::vector<LabelType> all = {{"One Label Across", "zlabel"},
-                                             {"Two Labels Across", "zlab2"},
-                                             {"Three Labels Across", "zlab3"},
-                                             {"Custom Three Labels Across", "zlab3m"}};
+const std::vector<formbase::ReportType>& labelTypes() {
+  static const std::vector<formbase::ReportType> all = [] {
+    std::vector<formbase::ReportType> types = {{"One Label Across", "zlabel"},
+                                               {"Two Labels Across", "zlab2"},
+                                               {"Three Labels Across", "zlab3"},
+                                               {"Custom Three Labels Across", "zlab3m"}};
+    for (auto& t : types) t.labels = true;
+    return types;
+  }();
   return all;
 }
 
 std::string labelLayoutFor(const std::string& labelType) {
-  for (const auto& t : labelTypes())
-    if (t.name == labelType) return t.layout;
-  return "zlab3";
+  return formbase::layoutOf(labelTypes(), labelType, kDefaultLabelType);
 }
 
 std::string LabelRecord::memoBytes(const xbase::FieldDef& field) const {
@@ -120,7 +110,7 @@ std::unique_ptr<LabelSet> selectLogRecords(const std::string& dataFolder, const 
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     for (size_t i = 0; i < a.keys.size(); ++i)
-      if (int c = compareValues(a.keys[i], b.keys[i])) return c < 0;
+      if (int c = xbase::compareValues(a.keys[i], b.keys[i]).value_or(0)) return c < 0;
     return false;
   });
   std::vector<LabelRecord> ordered;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formbase/core/report_types.h"
 #include "reports/log_ranges.h"
 #include "xbase/expression.h"
 #include "xbase/predicate.h"
@@ -16,11 +17,7 @@ inline const char* const kDefaultLabelOrder = "Company Name";
 // The fields an order sorts by, every one ascending; an order outside the list: the log number's.
 const std::vector<std::string>& labelOrderFields(const std::string& order);
 
-struct LabelType {
-  std::string name;
-  std::string layout;
-};
-const std::vector<LabelType>& labelTypes();
+const std::vector<formbase::ReportType>& labelTypes();  // label layouts, each marked so
 inline const char* const kDefaultLabelType = "Three Labels Across";
 std::string labelLayoutFor(const std::string& labelType);  // outside the list: "zlab3"
 

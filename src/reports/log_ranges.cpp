@@ -3,57 +3,67 @@
 namespace reports {
 namespace {
 
+using formbase::range;
 using xbase::Value;
 
-Value blanks(int n) { return Value::character(std::string(size_t(n), ' ')); }
-Value zs(int n) { return Value::character(std::string(size_t(n), 'Z')); }
-Value text(const char* s) { return Value::character(s); }
-Value noDate() { return Value::ofDate(xbase::Date{}); }
-Value lastDate() { return Value::ofDate(xbase::Date::fromYmd(2099, 12, 31)); }
+const char* const kPickHint = "Press F10 or RIGHT MOUSE CLICK to select";
+const char* const kF10Hint = "Press F10 to select";
 
-std::vector<LogRange> build() {
-  using K = RangeKind;
-  auto upper = [](const char* caption, const char* field, const char* var, int width) {
-    return LogRange{caption, field, std::string("m") + var + "5", std::string("e") + var + "5", K::UpperText,
-                    blanks(width), zs(width), true};
+std::string from(const char* stem) { return std::string("m") + stem + "5"; }
+std::string to(const char* stem) { return std::string("e") + stem + "5"; }
+
+std::vector<formbase::Range> build() {
+  auto upper = [](const char* caption, const char* field, const char* stem, int width) {
+    return range(caption, field, from(stem), to(stem)).text(width).picker(kPickHint);
   };
-  auto date = [](const char* caption, const char* field, const char* var) {
-    return LogRange{caption, field, std::string("m") + var + "5", std::string("e") + var + "5", K::Date,
-                    noDate(), lastDate(), true};
+  auto date = [](const char* caption, const char* field, const char* stem) {
+    return range(caption, field, from(stem), to(stem)).date();
+  };
+  auto phone = [](const char* caption, const char* field, const char* stem, const char* toDefault) {
+    return range(caption, field, from(stem), to(stem))
+        .text(12)
+        .asStored()
+        .masked("999-999-9999")
+        .defaults(Value::character(std::string(12, ' ')), Value::character(toDefault))
+        .picker(kPickHint);
   };
   return {
       upper("Route", "route", "route", 7),
-      date("Date Taken", "date", "date"),
+      date("Date Taken", "date", "date").picker(kF10Hint, false),  // F10, no right click
       date("Completed", "dated", "datec"),
       upper("Road Name", "rdname", "rdname", 32),
       upper("Township", "twp", "twp", 3),
       upper("W.O. #", "wonumber", "wonum", 16),
       upper("Last Name", "lname", "lname", 15),
-      {"Work Phone", "phone", "mphone5", "ephone5", K::Text, blanks(12), text("ZZZ-ZZZ-ZZZZ"), true},
-      {"Home Phone", "phone2", "mhome5", "ehome5", K::Text, blanks(12), text("999-999-9999"), false},
+      phone("Work Phone", "phone", "phone", "ZZZ-ZZZ-ZZZZ"),
+      phone("Home Phone", "phone2", "home", "999-999-9999"),
       upper("Work Code", "opno", "opno", 3),
-      {"Work Code", "opcode", "mopcode5", "eopcode5", K::Number, Value::numeric(0), Value::numeric(9999.999), true},
+      range("Work Code Number", "opcode", "mopcode5", "eopcode5").number(0, 9999.999, "9999.999").picker(kPickHint),
       upper("Taken By", "takeby", "takeby", 30),
       upper("Department", "dept", "dept", 30),
       upper("Assign To", "who", "who", 30),
       upper("Priority", "priority", "priority", 30),
       upper("Company", "cname", "cname", 40),
-      {"Pos. Feedback", "posfeed", "mpos5", "epos5", K::UpperText, blanks(3), text("ZZZ"), false},
+      // One character typed, though the bounds hold three.
+      range("Pos. Feedback", "posfeed", "mpos5", "epos5").text(1).defaults(Value::character("   "), Value::character("ZZZ")),
       date("Date Due", "datedue", "due"),
   };
 }
 
+// The launchers set every pair but the form's own Home Phone and Pos. Feedback.
+bool launcherSets(const formbase::Range& r) { return r.fromVar != "mhome5" && r.fromVar != "mpos5"; }
+
 }  // namespace
 
-const std::vector<LogRange>& logRanges() {
-  static const std::vector<LogRange> all = build();
+const std::vector<formbase::Range>& logRanges() {
+  static const std::vector<formbase::Range> all = build();
   return all;
 }
 
 RangeValues launcherDefaults() {
   RangeValues v;
   for (const auto& r : logRanges())
-    if (r.launcherSets) {
+    if (launcherSets(r)) {
       v[r.fromVar] = r.fromDefault;
       v[r.toVar] = r.toDefault;
     }
@@ -89,9 +99,7 @@ xbase::Predicate logRangeFilter(const RangeValues& values) {
     return it == values.end() ? fallback : it->second;
   };
   std::vector<xbase::Predicate> parts;
-  for (const auto& r : logRanges())
-    parts.push_back(xbase::Predicate::betweenTyped(r.field, bound(r.fromVar, r.fromDefault), bound(r.toVar, r.toDefault),
-                                                   r.fromDefault, r.toDefault, r.kind == RangeKind::UpperText));
+  for (const auto& r : logRanges()) parts.push_back(r.comparison(bound(r.fromVar, r.fromDefault), bound(r.toVar, r.toDefault)));
   return xbase::Predicate::allOf(std::move(parts));
 }
 

@@ -1,11 +1,12 @@
 // The seventeen From/To ranges over the log that the log report and the log label selections
-// share: their variables, kinds and defaults, and the filter they make. The bounds are compared
-// as values; nothing typed into a box becomes filter text.
+// share: their variables, kinds, defaults and boxes, and the filter they make. The bounds are
+// compared as values; nothing typed into a box becomes filter text.
 #pragma once
 #include <map>
 #include <string>
 #include <vector>
 
+#include "formbase/core/range.h"
 #include "xbase/predicate.h"
 #include "xbase/value.h"
 
@@ -14,24 +15,9 @@ namespace reports {
 // Range variables by name ("mroute5", "eroute5", ...).
 using RangeValues = std::map<std::string, xbase::Value>;
 
-enum class RangeKind {
-  UpperText,  // the field and the bounds compared in upper case
-  Text,       // the stored text against the bounds as they are (the phones)
-  Date,       // an empty date lies below every date
-  Number,
-};
-
-struct LogRange {
-  std::string caption;
-  std::string field;
-  std::string fromVar, toVar;
-  RangeKind kind;
-  xbase::Value fromDefault, toDefault;
-  bool launcherSets;  // the sixteen pairs the launchers set; not Home Phone or Pos. Feedback
-};
-
-// The eighteen bound pairs (the work code holds a prefix pair and a number pair), in form order.
-const std::vector<LogRange>& logRanges();
+// The eighteen bound pairs (the work code holds a prefix pair and a number pair), in form order,
+// with their boxes' status texts, pickers and masks.
+const std::vector<formbase::Range>& logRanges();
 
 // What the launchers set: the sixteen declared pairs.
 RangeValues launcherDefaults();

@@ -31,6 +31,13 @@ xbase::Cursor& ScopedWorkTable::open(const std::string& alias) {
   return *cursor_;
 }
 
+xbase::Cursor& ScopedWorkTable::openToRead(const std::string& alias) {
+  xbase::OpenOptions o;
+  o.readOnly = true;
+  cursor_ = xbase::Cursor::open(path_, alias, o);
+  return *cursor_;
+}
+
 void ScopedWorkTable::remove() {
   if (path_.empty()) return;
   try {

@@ -20,6 +20,8 @@ class ScopedWorkTable {
   xbase::Cursor& create(const xbase::TableSchema& schema, const std::string& alias);
   // Opens what a copy wrote under the reserved name, exclusively.
   xbase::Cursor& open(const std::string& alias);
+  // The same read-only and shared, for a run that only reads it back (its name is its own).
+  xbase::Cursor& openToRead(const std::string& alias);
   xbase::Cursor& cursor() { return *cursor_; }
   bool isOpen() const { return cursor_ != nullptr; }
   void remove();  // closes and deletes now

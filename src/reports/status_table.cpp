@@ -6,6 +6,7 @@
 #include <map>
 
 #include "data/catalogue.h"
+#include "xbase/codepage.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
 #include "xbase/number_text.h"
@@ -18,10 +19,6 @@ using Row = std::map<std::string, Value>;  // by lower-case column name
 
 std::string lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -103,11 +100,18 @@ class Gathering {
   }
 
  private:
+  // A bound at its default filters nothing (a work order above the "Z"s, a date past the last
+  // one is not lost); a typed one compares as the index orders, work orders upper-cased.
   bool inOrders(const std::string& v) const {
-    std::string u = upper(v);
-    return xbase::textCompare(u, upper(ranges_.fromOrder)) >= 0 && xbase::textCompare(u, upper(ranges_.toOrder)) <= 0;
+    const StatusRanges open;
+    std::string u = xbase::upperBytes(v);
+    return (xbase::textEquals(ranges_.fromOrder, open.fromOrder) || xbase::textCompare(u, xbase::upperBytes(ranges_.fromOrder)) >= 0) &&
+           (xbase::textEquals(ranges_.toOrder, open.toOrder) || xbase::textCompare(u, xbase::upperBytes(ranges_.toOrder)) <= 0);
   }
-  bool inDates(xbase::Date d) const { return !(d < ranges_.fromDate) && !(ranges_.toDate < d); }
+  bool inDates(xbase::Date d) const {
+    const StatusRanges open;
+    return (ranges_.fromDate == open.fromDate || !(d < ranges_.fromDate)) && (ranges_.toDate == open.toDate || !(ranges_.toDate < d));
+  }
   void notice(const char* text) {
     if (io_) io_->showFor(text, std::chrono::seconds(1));  // up to one second; a key ends it sooner
   }
@@ -306,8 +310,8 @@ std::optional<Value> fitted(const xbase::FieldDef& f, const Value& v) {
 
 }  // namespace
 
-const std::vector<StatusType>& statusTypes() {
-  static const std::vector<StatusType> all = {{"Work Order Status Detail", "zstatus"},
+const std::vector<formbase::ReportType>& statusTypes() {
+  static const std::vector<formbase::ReportType> all = {{"Work Order Status Detail", "zstatus"},
                                               {"Work Order Status Condensed Detail", "zstatcd"},
                                               {"Work Order Status Summary w/ Notes", "zstats"},
                                               {"Work Order Status Summary", "zstats2"}};
@@ -315,9 +319,7 @@ const std::vector<StatusType>& statusTypes() {
 }
 
 std::string statusLayoutFor(const std::string& type) {
-  for (const auto& t : statusTypes())
-    if (t.name == type) return t.layout;
-  return "zstatcd";
+  return formbase::layoutOf(statusTypes(), type, kDefaultStatusType);
 }
 
 xbase::TableSchema statusTableSchema() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_core/user_io.h"
+#include "formbase/core/report_types.h"
 #include "reports/scoped_work_table.h"
 #include "xbase/cursor.h"
 
@@ -28,11 +29,7 @@ struct StatusSettings {
   static constexpr const char* kCostTable = "Cost Table File";
 };
 
-struct StatusType {
-  std::string name;
-  std::string layout;
-};
-const std::vector<StatusType>& statusTypes();  // the four, in list order
+const std::vector<formbase::ReportType>& statusTypes();  // the four, in list order
 inline const char* const kDefaultStatusType = "Work Order Status Condensed Detail";
 std::string statusLayoutFor(const std::string& type);  // outside the list: the default's
 

@@ -42,6 +42,7 @@ void Cursor::Impl::flushRow() {
 void Cursor::Impl::modify(ImageChange change, MemoChange* memo) {
   requireRecord();
   requireWritable();
+  settleWalker();  // on the entry of the record as it was before the change
   if (buffering == Buffering::None) {
     bool held = table->holdsLock(recno);
     if (!held && !table->lockRecord(recno))
@@ -217,6 +218,7 @@ void Cursor::replace(std::string_view field, const Value& v) {
   // value goes straight into the pending image.
   Impl::Pending* p = isMemoType(f.type) ? nullptr : impl_->pendingCurrent();
   if (p) [[likely]] {
+    if (impl_->walkerDue) [[unlikely]] impl_->settleWalker();
     auto* img = reinterpret_cast<uint8_t*>(p->after.data());
     // Text into text, most of a record, skips the codec's dispatch.
     if (f.type == FieldType::Character && v.kind == ValueKind::Character)
@@ -289,6 +291,7 @@ void Cursor::appendBlank() {
   d.eof = false;
   d.bof = false;
   d.walkerLost = d.walker != nullptr;
+  d.walkerDue = false;
   if (d.walker && d.buffering == Buffering::None) d.syncWalker();
   d.afterMove();
 }
@@ -346,6 +349,7 @@ bool Cursor::lockRecord() {
   if (d.eof) return false;
   auto it = d.pending.find(d.recno);
   if (it != d.pending.end() && !it->second.before) return true;  // not on disk yet
+  d.settleWalker();  // from the record as it was before the lock reads it again
   if (!d.table->lockRecord(d.recno)) return false;
   if (it == d.pending.end())  // a lock shows the record as it is now
     d.table->read(d.recno, reinterpret_cast<uint8_t*>(d.currentToReplace().data()), Table::Read::Fresh);

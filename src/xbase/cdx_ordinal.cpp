@@ -109,7 +109,7 @@ uint64_t CdxWalker::ordinal() {
     const LeafDirectory& dir = tree_->leafDirectory();
     if (!valid_) return dir.total();
     CdxTree::Pos p = pos_;
-    if (generation_ != tree_->store().generation() || !p.leaf) p = tree_->lowerBound(key_, recno_);
+    if (generation_ != tree_->store().generation()) p = tree_->lowerBound(std::string(pos_.leaf->key(pos_.idx)), recno_);
     if (!p.valid()) return dir.total();
     auto it = dir.slot.find(p.leaf->offset);
     if (it == dir.slot.end()) return dir.total();

@@ -4,9 +4,10 @@
 
 namespace xbase {
 
-CdxStore::CdxStore(std::unique_ptr<FileHandle> file, bool readOnly, size_t cacheNodes)
-    : file_(std::move(file)), readOnly_(readOnly), capacity_(std::max<size_t>(cacheNodes, 16)) {
-  slotOf_.reserve(capacity_);
+CdxStore::CdxStore(std::unique_ptr<FileHandle> file, bool readOnly, size_t cacheBytes)
+    : file_(std::move(file)), readOnly_(readOnly), budget_(std::max<size_t>(cacheBytes, 64 << 10)) {
+  reserved_ = 256;
+  slotOf_.reserve(reserved_);
 }
 
 CdxStore::~CdxStore() {
@@ -82,8 +83,10 @@ void CdxStore::checkCounter() {
 
 void CdxStore::dropCache() {
   cache_.clear();
+  freeSlots_.clear();
   slotOf_.clear();
   hand_ = 0;
+  bytes_ = 0;
   headerCache_.clear();
   ++generation_;
 }
@@ -122,25 +125,45 @@ void CdxStore::forget(uint32_t offset) {
   Cached* c = cached(offset);
   if (!c) return;
   slotOf_.erase(offset);
+  bytes_ -= c->bytes;
   *c = Cached{};
+  freeSlots_.push_back(uint32_t(c - cache_.data()));
+}
+
+void CdxStore::evictOne() {
+  for (;;) {
+    Cached& c = cache_[hand_];
+    hand_ = (hand_ + 1) % cache_.size();
+    if (!c.offset) continue;
+    if (c.used) {
+      c.used = false;
+      continue;
+    }
+    forget(c.offset);
+    return;
+  }
 }
 
 void CdxStore::remember(uint32_t offset, std::shared_ptr<const CdxNode> n) {
   forget(offset);
+  const size_t nb = sizeof(CdxNode) + 64 + n->keys.capacity() + (n->recnos.capacity() + n->children.capacity()) * 4;
+  while (bytes_ + nb > budget_ && bytes_ > 0) evictOne();
   size_t s;
-  if (cache_.size() < capacity_) {
+  if (!freeSlots_.empty()) {
+    s = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
     s = cache_.size();
     cache_.emplace_back();
-  } else {
-    while (cache_[hand_].used) {
-      cache_[hand_].used = false;
-      hand_ = (hand_ + 1) % cache_.size();
+    if (cache_.size() > reserved_) {  // the index of slots grows with them, kept half empty
+      reserved_ *= 2;
+      slotOf_.reserve(reserved_);
+      for (size_t i = 0; i < cache_.size(); ++i)
+        if (cache_[i].offset) slotOf_.insert(cache_[i].offset, uint32_t(i));
     }
-    s = hand_;
-    hand_ = (hand_ + 1) % cache_.size();
-    if (cache_[s].offset) slotOf_.erase(cache_[s].offset);
   }
-  cache_[s] = Cached{offset, true, std::move(n)};
+  cache_[s] = Cached{offset, true, uint32_t(nb), std::move(n)};
+  bytes_ += nb;
   slotOf_.insert(offset, uint32_t(s));
 }
 
@@ -148,7 +171,7 @@ void CdxStore::touch(uint32_t offset) {
   if (Cached* c = cached(offset)) c->used = true;
 }
 
-std::shared_ptr<const CdxNode> CdxStore::node(uint32_t offset, int keyLength, uint8_t pad) {
+const std::shared_ptr<const CdxNode>& CdxStore::nodeRef(uint32_t offset, int keyLength, uint8_t pad) {
   if (updating_) {
     auto s = stagedNodes_.find(offset);
     if (s != stagedNodes_.end()) return s->second;
@@ -171,8 +194,8 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t offset, int keyLength, ui
   } catch (const XbaseError& e) {  // the page's words do not know the file
     throw XbaseError(e.code(), "In the index " + path() + ": " + e.what());
   }
-  remember(offset, n);
-  return n;
+  remember(offset, std::move(n));
+  return cached(offset)->node;
 }
 
 const CdxTagHeader& CdxStore::tagHeader(uint32_t offset) {

@@ -1,4 +1,4 @@
-// Page access for one open compound index: a bounded cache of decoded pages and tag headers,
+// Page access for one open compound index: a cache of decoded pages bounded in bytes, tag headers,
 // the change counter that tells this open when another one wrote, the index lock, page
 // allocation with the free-page list, and the staged writes of one update.
 //
@@ -13,6 +13,7 @@
 // and keeps the shared lock its first file read took until the run ends.
 #pragma once
 #include <array>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <list>
@@ -34,7 +35,9 @@ struct CdxRestart {};  // thrown inside a read when the file changed under it
 
 class CdxStore {
  public:
-  CdxStore(std::unique_ptr<FileHandle> file, bool readOnly, size_t cacheNodes = 4096);
+  // The decoded pages of the index a seek in a large tag lands on stay within cacheBytes: a page
+  // of short keys decodes to a kilobyte or two, one of long keys to more.
+  CdxStore(std::unique_ptr<FileHandle> file, bool readOnly, size_t cacheBytes = size_t(24) << 20);
   ~CdxStore();
 
   FileHandle& file() { return *file_; }
@@ -71,7 +74,12 @@ class CdxStore {
       }
     }
   }
-  std::shared_ptr<const CdxNode> node(uint32_t offset, int keyLength, uint8_t pad);
+  std::shared_ptr<const CdxNode> node(uint32_t offset, int keyLength, uint8_t pad) {
+    return nodeRef(offset, keyLength, pad);
+  }
+  // The same without taking a share of the page: valid until the next page is asked for, for
+  // a descent that only passes through.
+  const std::shared_ptr<const CdxNode>& nodeRef(uint32_t offset, int keyLength, uint8_t pad);
   const CdxTagHeader& tagHeader(uint32_t offset);
 
   // --- the write path ---
@@ -101,7 +109,17 @@ class CdxStore {
   };
   Head readHead();      // the counter and the mark, as they lie in the file
   void checkCounter();  // drops the cache when the counter or the mark moved; loads the journal
-  size_t readFile(uint64_t offset, void* buf, size_t n) { return pending_.readThrough(*file_, offset, buf, n); }
+  // An exclusive open reads pages through the file's mapping (FileHandle::mapRead) while no
+  // journal lies over the file; a shared one reads with calls, as another open's writes or a
+  // file replaced under it would leave a mapping's pages stale.
+  size_t readFile(uint64_t offset, void* buf, size_t n) {
+    if (exclusive_ && pending_.extents.empty())
+      if (const uint8_t* m = file_->mapRead(offset + n)) {
+        std::memcpy(buf, m + offset, n);
+        return n;
+      }
+    return pending_.readThrough(*file_, offset, buf, n);
+  }
   // Opened for each use, so that a journal another open removed is never written through an old
   // handle; null (create false) when there is none.
   std::unique_ptr<FileHandle> openJournal(bool create);
@@ -120,7 +138,7 @@ class CdxStore {
   std::unique_ptr<FileHandle> file_;
   bool readOnly_;
   bool exclusive_ = false;
-  size_t capacity_;
+  size_t budget_;
   std::chrono::milliseconds lockWait_{5000};
   uint32_t counter_ = 0;
   bool counterKnown_ = false;
@@ -134,12 +152,17 @@ class CdxStore {
   struct Cached {
     uint32_t offset = 0;  // 0: a free slot
     bool used = false;
+    uint32_t bytes = 0;
     std::shared_ptr<const CdxNode> node;
   };
   Cached* cached(uint32_t offset);
+  void evictOne();  // the slot the clock hand finds unused longest
   std::vector<Cached> cache_;
+  std::vector<uint32_t> freeSlots_;
   RecnoIndex slotOf_;  // page offset -> slot
+  size_t reserved_ = 0;  // slots slotOf_ has room for
   size_t hand_ = 0;
+  size_t bytes_ = 0;     // of the cached pages
   std::map<uint32_t, CdxTagHeader> headerCache_;
 
   // Staged writes of the current update.

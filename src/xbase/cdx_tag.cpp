@@ -88,9 +88,9 @@ CdxTree::Pos CdxTree::findLeaf(std::string_view key, uint32_t recno) {
   uint32_t off = store_.tagHeader(header_).root;
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
-    auto n = load(off);
+    const std::shared_ptr<const CdxNode>& n = store_.nodeRef(off, keyLength_, pad_);
     size_t i = search(*n, key, recno);
-    if (n->leaf()) return Pos{std::move(n), i};
+    if (n->leaf()) return Pos{n, i};
     if (n->count() == 0) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has an empty interior page.");
     off = n->children[std::min(i, n->count() - 1)];
   }
@@ -361,12 +361,13 @@ bool CdxTree::erase(std::string_view key, uint32_t recno) {
 
 bool CdxWalker::settle(const CdxTree::Pos& p) {
   pos_ = p;
+  return settleHere();
+}
+
+bool CdxWalker::settleHere() {
   generation_ = tree_->store().generation();
-  valid_ = p.valid();
-  if (valid_) {
-    key_.assign(p.leaf->key(p.idx));
-    recno_ = p.leaf->recnos[p.idx];
-  }
+  valid_ = pos_.valid();
+  if (valid_) recno_ = pos_.leaf->recnos[pos_.idx];
   return valid_;
 }
 
@@ -380,17 +381,28 @@ bool CdxWalker::last() { return edge(descending_); }
 bool CdxWalker::step(bool forward) {
   if (!valid_) return false;
   return tree_->store().read([&] {
-    CdxTree::Pos p = pos_;
-    if (generation_ != tree_->store().generation() || !p.leaf) {
-      // The file changed: find this entry again, or the one that took its place.
-      p = tree_->lowerBound(key_, recno_);
-      bool same = p.valid() && p.leaf->key(p.idx) == std::string_view(key_) && p.leaf->recnos[p.idx] == recno_;
-      if (!same) {
-        if (forward) return settle(p);
-        if (!p.leaf) p = tree_->last();
-        else tree_->prev(p);
-        return settle(p);
+    if (generation_ == tree_->store().generation()) {
+      // Within the leaf it stands on: no page to read, no share of one to take.
+      if (forward ? pos_.idx + 1 < pos_.leaf->count() : pos_.idx > 0) {
+        pos_.idx = forward ? pos_.idx + 1 : pos_.idx - 1;
+        recno_ = pos_.leaf->recnos[pos_.idx];
+        return true;
       }
+      CdxTree::Pos p = pos_;  // a throw from the next page's read leaves the walker where it was
+      if (forward) tree_->next(p);
+      else tree_->prev(p);
+      return settle(p);
+    }
+    // The file changed: find this entry again (its key from the page it was read from), or the
+    // one that took its place.
+    const std::string key(pos_.leaf->key(pos_.idx));
+    CdxTree::Pos p = tree_->lowerBound(key, recno_);
+    bool same = p.valid() && p.leaf->key(p.idx) == std::string_view(key) && p.leaf->recnos[p.idx] == recno_;
+    if (!same) {
+      if (forward) return settle(p);
+      if (!p.leaf) p = tree_->last();
+      else tree_->prev(p);
+      return settle(p);
     }
     if (forward) tree_->next(p);
     else tree_->prev(p);
@@ -414,7 +426,7 @@ bool CdxWalker::seek(std::string_view key) {
       else tree_->prev(p);
       settle(p);
     }
-    return valid_ && key_ == k;
+    return valid_ && pos_.leaf->key(pos_.idx) == std::string_view(k);
   });
 }
 

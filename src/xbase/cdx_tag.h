@@ -101,7 +101,7 @@ class CdxWalker final : public TagWalker {
   bool seekRecord(uint32_t recno, const RecordSource& rec) override;
   bool valid() const override { return valid_; }
   uint32_t recno() const override { return valid_ ? recno_ : 0; }
-  std::string key() const override { return valid_ ? key_ : std::string(); }
+  std::string key() const override { return valid_ ? std::string(pos_.leaf->key(pos_.idx)) : std::string(); }
   // Ordinal positions over the tree's leaf directory (cdx_ordinal.cpp).
   bool countsEntries() const override { return true; }
   uint64_t keyCount() override;
@@ -114,6 +114,7 @@ class CdxWalker final : public TagWalker {
   bool edge(bool atStart);  // first in tree order (true) or last
   bool step(bool forward);  // in tree order
   bool settle(const CdxTree::Pos& p);
+  bool settleHere();  // on pos_ as it stands
 
   std::shared_ptr<CdxTree> tree_;
   std::shared_ptr<const KeyBuilder> keys_;
@@ -121,7 +122,6 @@ class CdxWalker final : public TagWalker {
   CdxTree::Pos pos_;
   uint64_t generation_ = 0;
   bool valid_ = false;
-  std::string key_;
   uint32_t recno_ = 0;
 };
 

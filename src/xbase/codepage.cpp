@@ -38,6 +38,17 @@ unsigned char upperByte(unsigned char c, CodePage cp) {
   }
 }
 
+const unsigned char* upperTable(CodePage cp) {
+  struct Table {
+    unsigned char bytes[256];
+    explicit Table(CodePage cp) {
+      for (int c = 0; c < 256; ++c) bytes[c] = upperByte(static_cast<unsigned char>(c), cp);
+    }
+  };
+  static const Table cp1252(CodePage::Cp1252), other(CodePage::Cp437);
+  return cp == CodePage::Cp1252 ? cp1252.bytes : other.bytes;
+}
+
 std::string upperBytes(std::string_view bytes, CodePage cp) {
   std::string r(bytes);
   for (auto& ch : r) ch = char(upperByte(static_cast<unsigned char>(ch), cp));

@@ -15,6 +15,8 @@ uint8_t markFromCodePage(CodePage cp);
 // Upper-cases bytes by the code page (1252: accented letters too). Others: ASCII letters only.
 std::string upperBytes(std::string_view bytes, CodePage cp = CodePage::Cp1252);
 unsigned char upperByte(unsigned char c, CodePage cp = CodePage::Cp1252);
+// upperByte of every byte, as a table of 256.
+const unsigned char* upperTable(CodePage cp);
 
 // Conversions at the screen's edge: 1252 bytes <-> UTF-8 (table_text.h for any code page).
 // Characters 1252 cannot hold become '?'.

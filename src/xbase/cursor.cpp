@@ -1,8 +1,11 @@
 // Cursor: opening, navigation in record or tag order, filters, relations and field reads.
 // Writes and buffering are in buffer.cpp, whole-table operations in table_ops.cpp.
-// A walk with skip() reads through the open's page cache; first, last, goto, seek and a record
-// lock read the record from the file, so in a shared open a record shown is at most one walk
-// old, and a commit compares with the file under the lock in any case.
+// A move only places the cursor: the record is read when a field, its deleted mark or its image
+// is first asked for (a skip over deleted records reads their marks, a filter the fields it
+// tests). A walk with skip() in record order reads through the open's page cache; first, last,
+// goto, seek and a record lock read the record from the file, so in a shared open a record
+// shown is at most one walk old, and a commit compares with the file under the lock in any
+// case. An exclusive open reads through its mapping of the file, without a system call.
 #include <cstring>
 
 #include "xbase/cursor_impl.h"
@@ -34,24 +37,35 @@ uint32_t Cursor::Impl::totalFresh() {
 }
 
 bool Cursor::Impl::load(uint32_t r, Table::Read mode) {
-  auto it = pending.find(r);
-  if (it != pending.end()) {
-    currentToReplace() = it->second.after;
-  } else {
-    if (appendCount && r > appendBase) return false;
-    if (r > table->count() && r <= table->refreshCount()) mode = Table::Read::Fresh;
-    std::string& img = currentToReplace();
-    if (img.size() != blank.size()) img = blank;
-    if (!table->read(r, reinterpret_cast<uint8_t*>(img.data()), mode)) return false;
+  if (!pending.empty())
+    if (auto it = pending.find(r); it != pending.end()) {
+      currentToReplace() = it->second.after;
+      recno = r;
+      eof = false;
+      return true;
+    }
+  if (r == 0 || (appendCount && r > appendBase)) return false;
+  if (r > table->count()) {
+    if (r > table->refreshCount()) return false;
+    mode = Table::Read::Fresh;  // appended since this open last looked: not in any cache
   }
   recno = r;
   eof = false;
+  leaveUnread(mode);
   return true;
+}
+
+void Cursor::Impl::readUnread() const {
+  if (cur.size() != blank.size()) cur = blank;
+  // A throw leaves the record unread, to be read again by the next reader.
+  if (!table->read(recno, reinterpret_cast<uint8_t*>(cur.data()), unreadMode)) cur = blank;
+  unread = false;
+  readMode = unreadMode;
 }
 
 bool Cursor::Impl::isVisible() const {
   if (eof) return false;
-  if (!showDeleted && current()[0] == '*') return false;
+  if (!showDeleted && markedDeleted()) return false;
   return !hasFilter || filter.test(*self);
 }
 
@@ -70,7 +84,13 @@ void Cursor::Impl::setEof() {
 
 void Cursor::Impl::land() {
   if (eof || table->exclusive() || pending.count(recno)) return;
-  table->read(recno, reinterpret_cast<uint8_t*>(currentToReplace().data()), Table::Read::Fresh);
+  // A record of a shared open read from the file in this move (a random read) stays as read.
+  if ((unread ? unreadMode : readMode) == Table::Read::Sequential) leaveUnread(Table::Read::Fresh);
+}
+
+void Cursor::Impl::reread() {
+  if (eof || table->exclusive() || pending.count(recno)) return;
+  leaveUnread(Table::Read::Fresh);
 }
 
 void Cursor::Impl::afterMove() {
@@ -100,13 +120,23 @@ void Cursor::Impl::afterMove() {
 
 void Cursor::Impl::syncWalker() {
   walkerLost = false;
-  if (!walker || eof) return;
-  if (!walker->seekRecord(recno, *self)) walkerLost = true;
+  walkerDue = walker && !eof;
+}
+
+void Cursor::Impl::settleWalker() {
+  if (!walkerDue) return;
+  if (!walker || eof) {
+    walkerDue = false;
+    return;
+  }
+  bool found = walker->seekRecord(recno, *self);  // a throw leaves it due
+  walkerDue = false;
+  walkerLost = !found;
 }
 
 bool Cursor::Impl::firstVisible() {
   if (walker) {
-    walkerLost = false;  // the walker stands on the tag's entries again
+    walkerLost = walkerDue = false;  // the walker stands on the tag's entries again
     for (bool ok = walker->first(); ok && walker->valid(); ok = walker->next()) {
       if (load(walker->recno(), Table::Read::Random) && isVisible()) return true;
     }
@@ -122,7 +152,7 @@ bool Cursor::Impl::firstVisible() {
 
 bool Cursor::Impl::lastVisible() {
   if (walker) {
-    walkerLost = false;
+    walkerLost = walkerDue = false;
     for (bool ok = walker->last(); ok && walker->valid(); ok = walker->prev()) {
       if (load(walker->recno(), Table::Read::Random) && isVisible()) return true;
     }
@@ -141,6 +171,7 @@ bool Cursor::Impl::stepVisible(int dir) {
       if (dir > 0) return false;
       return lastVisible();
     }
+    settleWalker();
     if (walkerLost) return dir > 0 ? firstVisible() : lastVisible();
     uint32_t here = recno;
     for (;;) {
@@ -266,7 +297,8 @@ bool Cursor::last() {
 bool Cursor::skip(int n) {
   impl_->flushRow();
   if (n == 0) {
-    impl_->land();
+    impl_->settleWalker();  // from the record as it was, before it is read again
+    impl_->reread();
     impl_->afterMove();
     return !impl_->eof;
   }
@@ -305,7 +337,9 @@ bool Cursor::skip(int n) {
 
 bool Cursor::gotoRecord(uint32_t recno) {
   impl_->flushRow();
-  if (recno == 0 || recno > impl_->totalFresh()) return false;
+  // Records are never taken away while the table is open shared: the count needs reading only
+  // for a record past the one last read.
+  if (recno == 0 || (recno > impl_->total() && recno > impl_->totalFresh())) return false;
   if (!impl_->load(recno, Table::Read::Random)) return false;
   impl_->bof = false;
   impl_->syncWalker();
@@ -327,7 +361,7 @@ void Cursor::setOrder(std::string_view tag) {
   if (tag.empty()) {
     impl_->order.clear();
     impl_->walker.reset();
-    impl_->walkerLost = false;
+    impl_->walkerLost = impl_->walkerDue = false;
     return;
   }
   StructuralIndex* idx = impl_->table->index();
@@ -352,7 +386,7 @@ bool Cursor::seek(const Value& key, bool nearest) {
   StructuralIndex* idx = impl_->table->index();
   std::string k = idx->searchKey(impl_->order, key);
   impl_->bof = false;
-  impl_->walkerLost = false;
+  impl_->walkerLost = impl_->walkerDue = false;
   bool found = false;
   bool positioned = false;
   for (bool ok = impl_->walker->seek(k); impl_->walker->valid(); ok = impl_->walker->next()) {
@@ -363,7 +397,6 @@ bool Cursor::seek(const Value& key, bool nearest) {
       break;
     }
   }
-  // The record was read from the file just now in a shared open (load of a random record).
   if (!positioned || (!found && !nearest)) impl_->setEof();
   impl_->afterMove();
   return found;
@@ -406,8 +439,8 @@ void Cursor::clearRelations() { impl_->relations.clear(); }
 
 // ---------------------------------------------------------------- the current record
 
-const uint8_t* Cursor::record() const { return reinterpret_cast<const uint8_t*>(impl_->current().data()); }
-bool Cursor::deleted() const { return !impl_->eof && impl_->current()[0] == '*'; }
+const uint8_t* Cursor::record() const { return impl_->recordBytes(); }
+bool Cursor::deleted() const { return !impl_->eof && impl_->markedDeleted(); }
 
 std::string Cursor::memoBytes(const FieldDef& field) const {
   if (impl_->eof || !isMemoType(field.type)) return {};

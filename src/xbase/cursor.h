@@ -105,7 +105,9 @@ class Cursor : public RecordSource {
   void clearRelations();
 
   // --- the current record ---
-  const uint8_t* record() const override;  // buffered image of the current record
+  // The current record's bytes, pending changes applied; read when first asked for after a move.
+  // Valid until the cursor moves or changes the record.
+  const uint8_t* record() const override;
   bool deleted() const override;
   Value get(std::string_view field) const;      // throws NotFound for an unknown field
   // A C field's bytes (padded) or a memo's text, with the table's code page: the screen and the
@@ -152,9 +154,13 @@ class Cursor : public RecordSource {
   void pack();   // exclusive: writes new files beside the old and renames them over
   void zap();    // exclusive
   // Copies the visible records (or those meeting `where`) to a new table; a copy to the Legacy
-  // variant refuses field types it cannot hold, naming the field. `fields` empty = all.
+  // variant refuses field types it cannot hold, naming the field. `fields` empty = all. `fill`
+  // sees each row before it is written, laid out as the new table's record `recno`, and may
+  // change its fields (not its memo fields).
+  using RowFill = std::function<void(const TableSchema& schema, uint32_t recno, std::string& row)>;
   void copyTo(const std::string& dbfPath, TableVariant variant, const Predicate* where = nullptr,
-              const std::vector<std::string>& fields = {}, const std::vector<TagDef>& tags = {});
+              const std::vector<std::string>& fields = {}, const std::vector<TagDef>& tags = {},
+              const RowFill& fill = {});
   // Appends every visible record of `source`, each field taking the value of the field of the
   // same name (fields the target lacks are dropped, new ones stay blank). Returns the count.
   uint32_t appendFrom(Cursor& source);

@@ -46,20 +46,49 @@ struct Cursor::Impl {
   bool bof = false, eof = true;
   std::string blank;
 
-  // The current record as every reader sees it, pending changes applied. A buffered record
-  // being filled field after field is written to its pending image only, and the current image
-  // catches up here when next read.
+  // The current record as every reader sees it, pending changes applied. A move leaves the
+  // record unread, and it is read here when first asked for (a field, the deleted mark, the
+  // image); a buffered record being filled field after field is written to its pending image
+  // only, and the current image catches up here when next read.
   const std::string& current() const {
+    if (unread) [[unlikely]] readUnread();
     if (curLags) [[unlikely]] catchUp();
     return cur;
   }
   // The current image to be replaced whole (a read from the file, a record loaded).
   std::string& currentToReplace() {
     curLags = false;
+    unread = false;
     return cur;
   }
   // The current record's pending image has changed: the current image follows when read.
-  void pendingCurrentChanged() { curLags = true; }
+  void pendingCurrentChanged() {
+    curLags = true;
+    unread = false;
+  }
+  // The current record (recno, no pending change) is to be read from the file in this mode
+  // when first asked for.
+  void leaveUnread(Table::Read mode) {
+    curLags = false;
+    unread = true;
+    unreadMode = mode;
+  }
+  // The current record's bytes for a reader: where the record is unread and the open maps the
+  // file, the record in the mapping, which is what reading it would copy (no other open writes).
+  const uint8_t* recordBytes() const {
+    if (unread)
+      if (const uint8_t* p = table->mappedRecord(recno)) return p;
+    return reinterpret_cast<const uint8_t*>(current().data());
+  }
+  // The current record's deleted mark, read alone where the open has it without a system call
+  // (the marks an exclusive open keeps, its mapping, the read cache), else with the image.
+  bool markedDeleted() const {
+    if (unread) {
+      if (int known = table->knownDeleted(recno); known >= 0) return known == 1;
+      if (const uint8_t* p = table->view(recno, unreadMode)) return p[0] == '*';
+    }
+    return current()[0] == '*';
+  }
 
   // Buffered changes by record number; appended records take provisional numbers above
   // appendBase (the table's count when the first of them was added).
@@ -78,6 +107,9 @@ struct Cursor::Impl {
   std::string order;
   std::unique_ptr<TagWalker> walker;
   bool walkerLost = false;  // the current record is not in the tag (a FOR condition)
+  // The walker is to be placed on the current record's entry when next moved or asked for its
+  // place (settleWalker): a go-to by record number leaves the record unread.
+  bool walkerDue = false;
   Predicate filter;
   bool hasFilter = false;
   bool filterOnBytes = false;  // the filter reads only the record: tried before loading it
@@ -102,12 +134,16 @@ struct Cursor::Impl {
   // loading it (a filter on the record's own fields, no buffered change of r).
   bool rejectsUnloaded(uint32_t r);
   void setEof();
-  void land();  // re-reads the current record from disk in a shared open (not for pending ones)
+  // In a shared open, after a move: a record read from the page cache is read again from the
+  // file when next asked for (not a pending one). reread(): whatever it was read from.
+  void land();
+  void reread();
   void afterMove();
   bool firstVisible();
   bool lastVisible();
   bool stepVisible(int dir);  // one visible record forward/back; false at the edge
-  void syncWalker();
+  void syncWalker();    // the walker follows the current record (settled when needed)
+  void settleWalker();  // places it now, from the current image, when due
   // Inline: every replace and read by name passes here.
   int fieldIndex(std::string_view field) const {
     int i = table->schema().indexOf(field, fieldHint);
@@ -155,10 +191,15 @@ struct Cursor::Impl {
   void giveBack(std::vector<RecordWrite>& writes);
   std::string memoRefsKept;  // the memo pointers of the images taken, in pending order
   void catchUp() const;
+  void readUnread() const;
   // Reached through current() and currentToReplace() only. curLags: cur is behind the pending
-  // image of the current record.
+  // image of the current record. unread: cur is not the current record yet; it is read in
+  // unreadMode.
   mutable std::string cur;
   mutable bool curLags = false;
+  mutable bool unread = false;
+  Table::Read unreadMode = Table::Read::Random;
+  mutable Table::Read readMode = Table::Read::Random;  // how cur was last read from the table
 };
 
 }  // namespace xbase

@@ -30,6 +30,7 @@ uint64_t Cursor::keyCount() {
 uint64_t Cursor::ordinal() {
   if (impl_->eof) return keyCount();
   if (!impl_->walker) return impl_->recno - 1;
+  impl_->settleWalker();
   if (impl_->walkerLost) return keyCount();
   return impl_->walker->ordinal();
 }
@@ -37,7 +38,7 @@ uint64_t Cursor::ordinal() {
 bool Cursor::gotoOrdinal(uint64_t n) {
   impl_->flushRow();
   impl_->bof = false;
-  impl_->walkerLost = false;
+  impl_->walkerLost = impl_->walkerDue = false;
   bool ok;
   if (!impl_->walker) {
     ok = n < impl_->totalFresh() && impl_->load(uint32_t(n + 1), Table::Read::Random);

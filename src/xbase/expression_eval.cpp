@@ -8,6 +8,7 @@
 #include "xbase/error.h"
 #include "xbase/expression_node.h"
 #include "xbase/number_text.h"
+#include "xbase/value_order.h"
 
 namespace xbase {
 namespace {
@@ -131,28 +132,6 @@ bool isEmptyValue(const Value& v) {
   return true;
 }
 
-// <0, 0, >0; `ordered` false for kinds that only compare for equality.
-int compareValues(const Value& a, const Value& b, bool& ordered) {
-  ordered = true;
-  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) return textCompare(a.text, b.text);
-  if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric)
-    return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-  if (isDate(a) && isDate(b)) {
-    if (a.date.julian != b.date.julian) return a.date.julian < b.date.julian ? -1 : 1;
-    int32_t ma = a.kind == ValueKind::DateTime ? a.millis : 0, mb = b.kind == ValueKind::DateTime ? b.millis : 0;
-    return ma < mb ? -1 : ma > mb ? 1 : 0;
-  }
-  if (a.kind == ValueKind::Logical && b.kind == ValueKind::Logical) {
-    ordered = false;
-    return a.logical == b.logical ? 0 : 1;
-  }
-  if (a.isNull() || b.isNull()) {
-    ordered = false;
-    return a.isNull() && b.isNull() ? 0 : 1;
-  }
-  fail("A comparison of unlike values (text, number, date, logical) cannot be made.");
-}
-
 Value addDays(const Value& d, double days) {
   if (d.date.empty()) return d;
   Value r = d;
@@ -187,11 +166,17 @@ Value binary(const Node& n, const RecordSource& rec) {
   Value b = evaluateNode(*n.args[1], rec);
   switch (n.op) {
     case ExprOp::Eq: case ExprOp::Ne: case ExprOp::Lt: case ExprOp::Le: case ExprOp::Gt: case ExprOp::Ge: {
-      bool ordered;
-      int c = compareValues(a, b, ordered);
-      if (!ordered && n.op != ExprOp::Eq && n.op != ExprOp::Ne) {
-        if (a.isNull() || b.isNull()) return Value::boolean(false);
-        fail("Logical values cannot be ordered.");
+      // Logical values and nulls compare only for equality; a null equals only a null.
+      const bool equality = n.op == ExprOp::Eq || n.op == ExprOp::Ne;
+      int c;
+      if (a.isNull() || b.isNull()) {
+        if (!equality) return Value::boolean(false);
+        c = a.isNull() && b.isNull() ? 0 : 1;
+      } else {
+        std::optional<int> o = compareValues(a, b);
+        if (!o) fail("A comparison of unlike values (text, number, date, logical) cannot be made.");
+        if (a.kind == ValueKind::Logical && !equality) fail("Logical values cannot be ordered.");
+        c = *o;
       }
       switch (n.op) {
         case ExprOp::Eq: return Value::boolean(c == 0);

@@ -10,8 +10,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
+#include <algorithm>
 
 #include "xbase/error.h"
 
@@ -37,6 +40,8 @@ class PosixFile final : public FileHandle {
   PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixFile() override {
     if (map_) ::munmap(map_, mapLength_);
+    if (read_.base) ::munmap(read_.base, read_.length);
+    for (const Mapping& m : retired_) ::munmap(m.base, m.length);
     ::close(fd_);
   }
 
@@ -77,6 +82,9 @@ class PosixFile final : public FileHandle {
   }
 
   void truncate(uint64_t size) override {
+    // Pages of the read mapping past the new end would fault: none is handed out again until the
+    // file has grown back over them.
+    readValid_ = std::min(readValid_, size);
     ++callsMade;
     if (::ftruncate(fd_, off_t(size)) != 0) throw XbaseError(ErrorCode::Io, sysError("Cannot resize", path_));
     crashSeam();
@@ -125,6 +133,39 @@ class PosixFile final : public FileHandle {
 
   const std::string& path() const override { return path_; }
 
+  const uint8_t* mapRead(uint64_t end) override {
+    if (end <= readValid_) [[likely]] return static_cast<const uint8_t*>(read_.base);
+    if (readRefused_) return nullptr;
+    if (!read_.base) {
+      struct statfs fs {};
+      ++callsMade;
+      if (::fstatfs(fd_, &fs) != 0 || !localFileSystem(fs)) {
+        readRefused_ = true;
+        return nullptr;
+      }
+    }
+    struct stat st {};
+    ++callsMade;
+    if (::fstat(fd_, &st) != 0 || uint64_t(st.st_size) < end) return nullptr;
+    uint64_t size = uint64_t(st.st_size);
+    if (size > read_.length) {
+      // Mapped with room beyond the end, so appends are read through it until the file passes
+      // that room; pages past the file's end are never handed out (they would fault).
+      uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+      uint64_t length = (size + std::max<uint64_t>(size / 2, 16u << 20) + page - 1) / page * page;
+      ++callsMade;
+      void* m = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd_, 0);
+      if (m == MAP_FAILED) {
+        readRefused_ = true;
+        return nullptr;
+      }
+      if (read_.base) retired_.push_back(read_);  // its pointers stay valid until the close
+      read_ = {m, size_t(length)};
+    }
+    readValid_ = size;
+    return static_cast<const uint8_t*>(read_.base);
+  }
+
   const uint8_t* mapHead(size_t n) override {
     if (map_) return mapLength_ >= n ? static_cast<const uint8_t*>(map_) : nullptr;
     if (mapTried_) return nullptr;
@@ -164,6 +205,14 @@ class PosixFile final : public FileHandle {
   void* map_ = nullptr;
   size_t mapLength_ = 0;
   bool mapTried_ = false;
+  struct Mapping {
+    void* base = nullptr;
+    size_t length = 0;
+  };
+  Mapping read_;                  // mapRead's, of the file as it last grew
+  std::vector<Mapping> retired_;  // mappings of the shorter file
+  uint64_t readValid_ = 0;        // bytes of read_ known to lie in the file
+  bool readRefused_ = false;
 };
 
 }  // namespace
@@ -202,6 +251,16 @@ bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind k
 void readExact(FileHandle& f, uint64_t offset, void* buf, size_t n, const char* what) {
   if (f.readAt(offset, buf, n) != n)
     throw XbaseError(ErrorCode::Corrupt, std::string(what) + " of " + f.path() + " is cut short");
+}
+
+std::unique_ptr<FileHandle> openScratchFile(const std::string& stem) {
+  static std::atomic<unsigned> serial{0};
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp && *tmp ? tmp : "/tmp";
+  std::string path = folder + "/" + stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+  auto f = openFile(path, OpenMode::CreateNew);
+  ::unlink(path.c_str());
+  return f;
 }
 
 bool fileExists(const std::string& path) {

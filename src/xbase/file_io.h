@@ -40,6 +40,18 @@ class FileHandle {
     (void)n;
     return nullptr;
   }
+  // The file's bytes [0, end) mapped read-only, for an open that alone can change the file (the
+  // table held exclusively): a read there is a memory access, no system call. The mapping
+  // follows the file's growth: asked again with a larger end after this handle wrote past the
+  // last one, it maps the longer file, and pointers given before stay valid until the handle
+  // closes. Null where the file is shorter than end or a mapping cannot be trusted: a network
+  // mount (whose client cache a mapping would keep stale), a test's wrapper; then use readAt.
+  // Only for exclusive opens: a file another open may shrink or replace would leave the mapping
+  // stale or fault on pages past its new end.
+  virtual const uint8_t* mapRead(uint64_t end) {
+    (void)end;
+    return nullptr;
+  }
 };
 
 std::unique_ptr<FileHandle> openFile(const std::string& path, OpenMode mode);
@@ -54,6 +66,11 @@ bool lockWithTimeout(FileHandle& f, uint64_t offset, uint64_t length, LockKind k
 
 // Reads exactly n bytes or throws a Corrupt error naming what was being read.
 void readExact(FileHandle& f, uint64_t offset, void* buf, size_t n, const char* what);
+
+// A work file of this process in the temporary folder, named from `stem`, read and written
+// through the handle only: it is gone from the folder as soon as it is open, so nothing is left
+// behind however the process ends.
+std::unique_ptr<FileHandle> openScratchFile(const std::string& stem);
 
 bool fileExists(const std::string& path);
 // Finds `name` in `folder` regardless of letter case (a folder copied from Windows holds

@@ -2,7 +2,10 @@
 // (the shorter side padded with blanks), optionally upper-cased by the table's code page.
 #include "xbase/predicate.h"
 
+#include <algorithm>
+
 #include "xbase/error.h"
+#include "xbase/value_order.h"
 
 namespace xbase {
 
@@ -34,29 +37,32 @@ Value fieldValue(const RecordSource& rec, const FieldDef& f) {
 }
 
 // A text field's bytes as they lie in the record: what decoding would give, without a copy.
-bool rawText(const RecordSource& rec, const FieldDef& f, bool upper, const Value& against, std::string_view& out) {
-  if (f.type != FieldType::Character || upper || against.kind != ValueKind::Character) return false;
+bool rawText(const RecordSource& rec, const FieldDef& f, const Value& against, std::string_view& out) {
+  if (f.type != FieldType::Character || against.kind != ValueKind::Character) return false;
   out = std::string_view(reinterpret_cast<const char*>(rec.record()) + f.offset, f.length);
   return true;
 }
 
+// Text compared whole (the shorter padded with blanks), upper-cased as it is read when asked:
+// a filter over many records copies no text.
+int compareText(std::string_view a, std::string_view b, bool upper, CodePage cp) {
+  if (!upper) return textCompare(a, b);
+  const unsigned char* up = upperTable(cp);
+  const size_t n = std::max(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = up[i < a.size() ? static_cast<unsigned char>(a[i]) : ' '];
+    unsigned char cb = up[i < b.size() ? static_cast<unsigned char>(b[i]) : ' '];
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
 // <0, 0, >0 as a orders against b.
-int compareValues(const Value& a, const Value& b, bool upper, CodePage cp, const std::string& field) {
-  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) {
-    if (!upper) return textCompare(a.text, b.text);
-    return textCompare(upperBytes(a.text, cp), upperBytes(b.text, cp));
-  }
-  if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric)
-    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-  bool ad = a.kind == ValueKind::Date || a.kind == ValueKind::DateTime;
-  bool bd = b.kind == ValueKind::Date || b.kind == ValueKind::DateTime;
-  if (ad && bd) {
-    if (a.date.julian != b.date.julian) return a.date.julian < b.date.julian ? -1 : 1;
-    int32_t am = a.kind == ValueKind::DateTime ? a.millis : 0, bm = b.kind == ValueKind::DateTime ? b.millis : 0;
-    return am < bm ? -1 : (am > bm ? 1 : 0);
-  }
-  if (a.kind == ValueKind::Logical && b.kind == ValueKind::Logical) return int(a.logical) - int(b.logical);
-  throw XbaseError(ErrorCode::Invalid, "The filter compares field " + field + " with a value of another kind");
+int orderOf(const Value& a, const Value& b, bool upper, CodePage cp, const std::string& field) {
+  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) return compareText(a.text, b.text, upper, cp);
+  std::optional<int> c = compareValues(a, b);
+  if (!c) throw XbaseError(ErrorCode::Invalid, "The filter compares field " + field + " with a value of another kind");
+  return *c;
 }
 
 bool holds(CompareOp op, int c) {
@@ -98,12 +104,8 @@ Predicate Predicate::between(std::string field, Value lo, Value hi, bool upper) 
 
 namespace {
 
-bool sameBound(const Value& a, const Value& b) {
-  if (a.kind == ValueKind::Character && b.kind == ValueKind::Character) return textEquals(a.text, b.text);
-  if (a.kind == ValueKind::Numeric && b.kind == ValueKind::Numeric) return a.number == b.number;
-  if (a.kind == ValueKind::Date && b.kind == ValueKind::Date) return a.date == b.date;
-  return false;
-}
+// A bound at its open value: equal to it, of its kind.
+bool sameBound(const Value& a, const Value& b) { return a.kind == b.kind && compareValues(a, b) == 0; }
 
 }  // namespace
 
@@ -191,17 +193,19 @@ bool Predicate::test(const RecordSource& rec) const {
     case Node::Kind::Compare: {
       const FieldDef& f = fieldOf(rec, n);
       std::string_view text;
-      if (rawText(rec, f, n.upper, n.value, text)) return holds(n.op, textCompare(text, n.value.text));
-      return holds(n.op, compareValues(fieldValue(rec, f), n.value, n.upper, rec.codePage(), f.name));
+      if (rawText(rec, f, n.value, text)) return holds(n.op, compareText(text, n.value.text, n.upper, rec.codePage()));
+      return holds(n.op, orderOf(fieldValue(rec, f), n.value, n.upper, rec.codePage(), f.name));
     }
     case Node::Kind::Between: {
       const FieldDef& f = fieldOf(rec, n);
       std::string_view text;
-      if (n.high.kind == ValueKind::Character && rawText(rec, f, n.upper, n.value, text))
-        return textCompare(text, n.value.text) >= 0 && textCompare(text, n.high.text) <= 0;
+      if (n.high.kind == ValueKind::Character && rawText(rec, f, n.value, text)) {
+        const CodePage cp = rec.codePage();
+        return compareText(text, n.value.text, n.upper, cp) >= 0 && compareText(text, n.high.text, n.upper, cp) <= 0;
+      }
       Value v = fieldValue(rec, f);
-      return compareValues(v, n.value, n.upper, rec.codePage(), f.name) >= 0 &&
-             compareValues(v, n.high, n.upper, rec.codePage(), f.name) <= 0;
+      return orderOf(v, n.value, n.upper, rec.codePage(), f.name) >= 0 &&
+             orderOf(v, n.high, n.upper, rec.codePage(), f.name) <= 0;
     }
     case Node::Kind::StartsWith: {
       const FieldDef& f = fieldOf(rec, n);

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "xbase/error.h"
 #include "xbase/record_ranges.h"
@@ -69,6 +71,7 @@ std::unique_ptr<Table> Table::adopt(std::unique_ptr<FileHandle> dbf, const std::
                              t->header_.recordLength);
   t->flushed_ = t->header_.recordCount;
   t->cache_ = std::make_unique<RecordCache>(t->header_.headerLength, t->header_.recordLength);
+  t->mapReads_ = options.exclusive;
   if (t->schema().hasMemo()) {
     t->fptPath_ = findCompanion(dbfPath, ".fpt");
     if (t->fptPath_.empty())
@@ -155,29 +158,80 @@ uint32_t Table::refreshCount() {
 }
 
 bool Table::read(uint32_t recno, uint8_t* out, Read mode) {
-  if (recno == 0 || recno > header_.recordCount) return false;
-  if (recno > flushed_ && !batch_.empty()) flush();
   size_t rl = header_.recordLength;
-  if (mode == Read::Random && !exclusive()) mode = Read::Fresh;
-  if (mode == Read::Sequential) {
-    std::memcpy(out, peek(recno), rl);
-    return true;
-  }
-  if (mode == Read::Random) {  // only an exclusive open: nobody else writes
-    const uint8_t* p = cache_->record(*dbf_, recno, batch_.empty() ? header_.recordCount : flushed_);
-    if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+  if (const uint8_t* p = view(recno, mode)) {
     std::memcpy(out, p, rl);
     return true;
   }
+  if (recno == 0 || recno > header_.recordCount) return false;
   if (dbf_->readAt(header_.recordOffset(recno), out, rl) != rl)
     throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
   cache_->update(recno, out);
   return true;
 }
 
+const uint8_t* Table::view(uint32_t recno, Read mode) {
+  if (recno == 0 || recno > header_.recordCount) return nullptr;
+  if (recno > flushed_ && !batch_.empty()) flush();
+  // Through the mapping every read is as fresh as a read call: nobody else writes.
+  if (const uint8_t* m = mapped(recno)) [[likely]] return m;
+  if (mode == Read::Sequential) return peek(recno);
+  if (mode == Read::Random && exclusive()) {  // nobody else writes: the cache holds
+    const uint8_t* p = cache_->record(*dbf_, recno, batch_.empty() ? header_.recordCount : flushed_);
+    if (!p) throw XbaseError(ErrorCode::Corrupt, name_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+    return p;
+  }
+  return nullptr;
+}
+
+bool Table::gatherMarks(size_t run) {
+  const uint32_t count = header_.recordCount;
+  const uint8_t* end = mapped(count);
+  if (!end) return false;
+  const uint8_t* base = end - header_.recordOffset(count);
+  size_t runs = (size_t(count) + kMarkRun - 1) / kMarkRun;
+  if (marksGathered_.size() < runs) marksGathered_.resize(runs, 0);
+  if (marks_.size() < runs * (kMarkRun / 64)) marks_.resize(runs * (kMarkRun / 64), 0);
+  // Each run's marks lie in words of their own, so runs are gathered side by side.
+  auto gather = [&](size_t from, size_t to) {
+    for (size_t g = from; g < to; ++g) {
+      if (marksGathered_[g]) continue;
+      uint32_t first = uint32_t(g * kMarkRun) + 1, last = std::min(first + kMarkRun - 1, count);
+      for (uint32_t r = first; r <= last; ++r) {
+        uint64_t bit = uint64_t(1) << ((r - 1) % 64);
+        if (base[header_.recordOffset(r)] == '*') marks_[(r - 1) / 64] |= bit;
+        else marks_[(r - 1) / 64] &= ~bit;
+      }
+      marksGathered_[g] = 1;
+    }
+  };
+  // A walk that has landed in a 64th of the runs one by one is spread over the table: the
+  // rest is gathered at once on the cores, which costs what reading it through the mapping
+  // would, and spares the walk a fault on every page it lands on.
+  if (++runsGathered_ * 64 < runs || runs < 64) {
+    gather(run, run + 1);
+    return true;
+  }
+  size_t parts = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::thread> threads;
+  for (size_t p = 1; p < parts; ++p) threads.emplace_back(gather, runs * p / parts, runs * (p + 1) / parts);
+  gather(0, runs / parts);
+  for (auto& t : threads) t.join();
+  return true;
+}
+
+void Table::keepMark(uint32_t recno, bool deleted) {
+  size_t run = (recno - 1) / kMarkRun;
+  if (run >= marksGathered_.size() || !marksGathered_[run]) return;  // gathered from the file when asked for
+  uint64_t bit = uint64_t(1) << ((recno - 1) % 64);
+  if (deleted) marks_[(recno - 1) / 64] |= bit;
+  else marks_[(recno - 1) / 64] &= ~bit;
+}
+
 const uint8_t* Table::peek(uint32_t recno) {
   if (recno == 0 || recno > header_.recordCount) return nullptr;
   if (recno > flushed_ && !batch_.empty()) flush();
+  if (const uint8_t* m = mapped(recno)) return m;
   // A page stops at the records on disk: held-back appends are not there yet, and the bytes
   // past them may be a killed writer's leftovers.
   uint32_t onDisk = batch_.empty() ? header_.recordCount : flushed_;
@@ -379,12 +433,17 @@ void Table::apply(std::vector<RecordWrite>& writes, CommitState& st) {
       writeDbfDate(*dbf_, header_);
       stampedDay_ = todayKey();
     }
-    for (auto& w : writes) cache_->update(w.finalRecno, reinterpret_cast<const uint8_t*>(w.after.data()));
+    for (auto& w : writes) {
+      cache_->update(w.finalRecno, reinterpret_cast<const uint8_t*>(w.after.data()));
+      keepMark(w.finalRecno, w.after[0] == '*');
+    }
     if (index_) {
       indexBegun = false;
       index_->endUpdate();
     }
   } catch (...) {
+    marksGathered_.clear();  // records may be on disk that the marks do not show
+    runsGathered_ = 0;
     if (memos && !exclusive() && fpt_) {
       try {
         fpt_->setExclusive(false);
@@ -506,6 +565,8 @@ void Table::zapFiles() {
   dbf_->writeAt(header_.headerLength, &eof, 1);
   if (fpt_) fpt_->reset();
   cache_->clear();
+  marksGathered_.clear();
+  runsGathered_ = 0;
 }
 
 namespace {

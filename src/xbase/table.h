@@ -95,6 +95,24 @@ class Table {
   // The bytes of record recno in the sequential read cache (valid until the next read), read a
   // page at a time as read(Sequential) does; null when recno is out of range.
   const uint8_t* peek(uint32_t recno);
+  // The bytes read(mode) would copy out, where the open holds them (valid until the next read):
+  // the mapping of an exclusive open, the read cache. Null when the read must go to the file
+  // (a fresh read, or any read of a shared open but a sequential one) or recno is out of range.
+  const uint8_t* view(uint32_t recno, Read mode);
+  // Record recno in the mapping of an exclusive open (valid while the open lasts), as read()
+  // would copy it; null when the open does not map the file or the record is held back.
+  const uint8_t* mappedRecord(uint32_t recno) {
+    if (recno == 0 || recno > header_.recordCount || (recno > flushed_ && !batch_.empty())) return nullptr;
+    return mapped(recno);
+  }
+  // Whether record recno is marked deleted, where the open knows it without touching the record
+  // (an exclusive open keeps the marks it gathered, see marks_); -1 where it does not.
+  int knownDeleted(uint32_t recno) {
+    if (!mapReads_ || !batch_.empty() || recno == 0 || recno > header_.recordCount) return -1;
+    size_t run = (recno - 1) / kMarkRun;
+    if ((run >= marksGathered_.size() || !marksGathered_[run]) && !gatherMarks(run)) return -1;
+    return int(marks_[(recno - 1) / 64] >> ((recno - 1) % 64) & 1);
+  }
   // The memo a field of this record image points to ("" when none).
   std::string memo(const FieldDef& f, const uint8_t* rec);
 
@@ -143,6 +161,15 @@ class Table {
   void requireWritable() const;
   [[noreturn]] void lockedError(const std::string& what) const;
   RecordLookup diskLookup();  // records as they lie on disk, for the index's mend
+  bool gatherMarks(size_t run);
+  void keepMark(uint32_t recno, bool deleted);  // after this open wrote the record
+  // Record recno in the file's mapping; null when the open reads with system calls.
+  const uint8_t* mapped(uint32_t recno) {
+    if (!mapReads_) return nullptr;
+    uint64_t at = header_.recordOffset(recno);
+    const uint8_t* base = dbf_->mapRead(at + header_.recordLength);
+    return base ? base + at : nullptr;
+  }
   // Complete or torn records a killed writer left past the count: never counted, so dropped.
   // The caller holds the header lock (or the table exclusively) and knows the count.
   void dropLeftovers();
@@ -161,6 +188,16 @@ class Table {
   // records of batch_ follow record flushed_, and the header's count moves when they are down.
   std::string batch_;
   uint32_t flushed_ = 0;
+  // An exclusive open reads the records through a mapping of the file (FileHandle::mapRead):
+  // no other open writes, and this open's own writes reach the mapping through the page cache.
+  bool mapReads_ = false;
+  // The deleted marks of a mapped open, a bit a record, gathered from the mapping a run of
+  // records at a time when first asked for and kept by this open's writes, so a skip over a tag
+  // learns whether the record it lands on is deleted without reading the record.
+  static constexpr uint32_t kMarkRun = 1024;
+  std::vector<uint64_t> marks_;
+  std::vector<uint8_t> marksGathered_;  // by run
+  size_t runsGathered_ = 0;             // one at a time
 };
 
 // True when a fresh open cannot take the write lock on the open byte: the in-use test.

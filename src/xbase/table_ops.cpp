@@ -336,7 +336,7 @@ void Cursor::zap() {
 // ---------------------------------------------------------------- copy and append
 
 void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Predicate* where,
-                    const std::vector<std::string>& fields, const std::vector<TagDef>& tags) {
+                    const std::vector<std::string>& fields, const std::vector<TagDef>& tags, const RowFill& fill) {
   Impl& d = *impl_;
   const TableSchema& src = d.table->schema();
   std::vector<FieldDef> chosen;
@@ -384,6 +384,7 @@ void Cursor::copyTo(const std::string& dbfPath, TableVariant variant, const Pred
       const FieldDef& tf = ts.field(i);
       if (!isMemoType(sf.type)) std::memcpy(rec.data() + tf.offset, cur.data() + sf.offset, sf.length);
     }
+    if (fill) fill(ts, w.count() + 1, rec);
     w.add(rec, [&](size_t i) { return memoBytes(src.field(size_t(from[i]))); });
   }
   if (keepEof || !d.load(keepRecno, Table::Read::Random)) d.setEof();
@@ -475,7 +476,7 @@ uint32_t Cursor::appendFrom(Cursor& source, const std::vector<uint32_t>& recnos)
   }
   if (keepSourceEof || !source.impl_->load(keepSource, Table::Read::Random)) source.impl_->setEof();
   source.impl_->syncWalker();
-  d.land();
+  d.reread();
   return uint32_t(recnos.size());
 }
 

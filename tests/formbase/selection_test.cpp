@@ -140,10 +140,10 @@ TEST(Selection, ADeclaredSelectionPrintsWhatItsBoundsSelectInTheChosenOrderAndTy
     return pdfText(pdf);
   };
 
-  // Every bound open: all live roads but the one above the Z's, by road name, the PDF layout.
+  // Every bound open: all live roads, the one above the Z's too, by road name, the PDF layout.
   std::string all = print();
   EXPECT_NE(all.find("TYPE detailpdf"), std::string::npos) << all;
-  EXPECT_EQ(namesIn(all), (std::vector<std::string>{"Birch", "Hill Rd", "Main St", "Oak", "Pine"})) << all;
+  EXPECT_EQ(namesIn(all), (std::vector<std::string>{"Birch", "Hill Rd", "Main St", "Oak", "Pine", "Tilde"})) << all;
 
   // Narrowed: a mixed-case From typed into its box, an inspection date that leaves out the road
   // without one, a length range; the longest first, the other type.
@@ -190,8 +190,8 @@ TEST(Selection, TheBrowseFiltersFormLeavesOutBoundsAtTheirOpenValue) {
     for (const auto& r : ranges) parts.push_back(r.filterCondition(vars));
     return Predicate::allOf(parts);
   };
-  // Open bounds: the selection leaves out what sorts above the Z's, the filter lets it through.
-  EXPECT_EQ(passing(formbase::allRanges(ranges, vars)).size(), 5u);
+  // Open bounds: the selection and the filter both let through what sorts above the Z's.
+  EXPECT_EQ(passing(formbase::allRanges(ranges, vars)).size(), 6u);
   EXPECT_EQ(passing(filter()).size(), 6u);
   // A To erased to blanks lets only blank routes through; a From date hides the road without one.
   vars.set("routee2", Value::character(""));

@@ -9,6 +9,7 @@
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"
 #include "reports/output/label_data.h"
+#include "reports/output/log_report_data.h"
 #include "reports/output/layout_fields.h"
 #include "reports/status_table.h"
 #include "support/files.h"
@@ -42,7 +43,7 @@ TEST(LogLayouts, EveryReportTypePrintsFromTheRunsTable) {
     SCOPED_TRACE(name);
     EXPECT_NO_THROW(reports::loadCheckedLayout(name, zlog, {{"rdmast", &rdmast}}));
     reports::LogReportRun run(f.folder.str(), reports::allRangeDefaults(), {"Log Number"});
-    auto data = report::cursorData(run.logtemp(), {run.rdmast()});
+    auto data = reports::logReportData(run);
     const std::string pdf = f.folder.file(name + ".pdf");
     auto r = toPdf(name, pdf, *data);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -87,7 +88,7 @@ TEST(LogLayouts, EmptyLabelsStillPrintAndASpreadsheetTakesTheReportsColumns) {
   EXPECT_EQ(r.records, 0);
 
   reports::LogReportRun run(f.folder.str(), reports::allRangeDefaults(), {"Log Number"});
-  auto data = report::cursorData(run.logtemp(), {run.rdmast()});
+  auto data = reports::logReportData(run);
   report::ReportRequest req;
   req.layout = reports::layoutFor("One Line w/o Memos", reports::LogOutput::Spreadsheet);
   req.output = report::ReportOutput::Xlsx;

@@ -19,9 +19,10 @@ using rt::D;
 using rt::LogFolder;
 using th::S;
 
-std::vector<std::string> lognos(xbase::Cursor& c) {
+std::vector<std::string> lognos(reports::LogReportRun& r) {
   std::vector<std::string> out;
-  for (c.first(); !c.eof(); c.skip(1)) out.push_back(xbase::rtrim(c.text("logno").bytes));
+  for (bool ok = r.first(); ok; ok = r.next()) out.push_back(xbase::rtrim(r.logtemp().text("logno").bytes));
+  EXPECT_TRUE(r.logtemp().eof());  // past the last row, as a walk leaves it
   return out;
 }
 
@@ -29,7 +30,7 @@ std::vector<std::string> run(LogFolder& f, reports::LogReportChoice choice,
                              reports::RangeValues ranges = reports::allRangeDefaults()) {
   reports::LogReportRun r(f.folder.str(), ranges, choice);
   if (r.empty()) return {};
-  return lognos(r.logtemp());
+  return lognos(r);
 }
 
 using Strings = std::vector<std::string>;
@@ -115,9 +116,8 @@ TEST(LogReportOrder, RowsCarryTheirKeysAndTheirRoadSection) {
   LogFolder f;
   reports::LogReportRun r(f.folder.str(), reports::allRangeDefaults(), {"Last Name", "Date Due"});
   xbase::Cursor& c = r.logtemp();
-  ASSERT_TRUE(c.first());
-  EXPECT_EQ(c.order(), "RPTSRT");
-  for (; !c.eof(); c.skip(1)) {
+  ASSERT_TRUE(r.first());
+  for (bool ok = true; ok; ok = r.next()) {
     if (xbase::rtrim(c.text("logno").bytes) != "5") continue;
     EXPECT_EQ(xbase::rtrim(c.text("sort1").bytes), "ADAMS");
     EXPECT_EQ(xbase::rtrim(c.text("sort2").bytes), "20240401");

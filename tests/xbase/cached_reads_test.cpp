@@ -107,6 +107,11 @@ TEST(CachedReads, SharedCursorSeesAnotherProcesssWriteOnItsNextOperation) {
   seekAndSkip(*c);
   ASSERT_FALSE(c->seek(Value::character("K9999")));
   ASSERT_TRUE(c->seek(Value::character(keyOf(1200))));
+  // Placed on the record before the write and reading it after: a move reads nothing.
+  auto placed = Cursor::open(dbf);
+  placed->setShowDeleted(true);
+  placed->setOrder("name");
+  ASSERT_TRUE(placed->seek(Value::character(keyOf(1201))));
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -130,6 +135,7 @@ TEST(CachedReads, SharedCursorSeesAnotherProcesssWriteOnItsNextOperation) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
   // The next skip lands on the changed record, the next seek finds the appended one.
+  EXPECT_EQ(placed->number("qty"), 9001);
   c->skip(1);
   EXPECT_EQ(c->number("qty"), 9001);
   ASSERT_TRUE(c->seek(Value::character("K9999")));

@@ -8,31 +8,10 @@
 namespace calllog {
 namespace {
 
-constexpr const char* kPickerHint = "Press F10 or RIGHT MOUSE CLICK to select";
-
-// The boxes of the ranges, in logRanges()'s order: label and characters shown.
-struct RangeBox {
-  const char* label;
-  int width;
-};
-constexpr RangeBox kBoxes[] = {
-    {"Route", 7},      {"Road Name", 32}, {"Township", 3},    {"Completed", 0},  {"Date Taken", 0},
-    {"Date Due", 0},   {"W.O. #", 16},    {"Last Name", 15},  {"Company", 30},   {"Work Phone", 12},
-    {"Home Phone", 12}, {"Work Code", 3}, {"", 8},            {"Priority", 30},  {"Department", 30},
-    {"Assign To", 30}, {"Taken By", 30},  {"Log Number", 10},
-};
-
-formbase::Entry entryFor(const LogRange& r) {
-  using namespace formbase;
-  switch (r.kind) {
-    case RangeKind::Date: return date();
-    case RangeKind::Number: return number("9999.999").picker(kPickerHint);
-    case RangeKind::Text:
-      if (std::string(r.field).rfind("phone", 0) == 0) return mask("999-999-9999").picker(kPickerHint);
-      return upper().picker(kPickerHint);
-    case RangeKind::UpperText: break;
-  }
-  return upper().picker(kPickerHint);
+// The boxes of a range; the log number's take capitals, though it compares as stored.
+formbase::Entry entryFor(const formbase::Range& r) {
+  if (r.kind == formbase::RangeKind::Text && r.mask.empty()) return formbase::upper().picker(r.hint);
+  return r.entry();
 }
 
 // The list shows the kept label, or "Log Number" when the list does not offer it.
@@ -63,23 +42,23 @@ formbase::DialogSpec logBrowseSpec(const LogBrowseSpec& names, const LogBounds& 
 void addRangeBoxes(formbase::DialogSpec& s, const LogBounds& defaults, const char* fromHeading, const char* toHeading) {
   using formbase::FieldSpec;
   using formbase::Place;
-  const auto& ranges = logRanges();
+  const auto& ranges = browseRanges();
   for (size_t i = 0; i < ranges.size(); ++i) {
-    s.variables.emplace_back(ranges[i].fromVariable(), defaults.bounds[i].first);
-    s.variables.emplace_back(ranges[i].toVariable(), defaults.bounds[i].second);
+    s.variables.emplace_back(ranges[i].fromVar, defaults.bounds[i].first);
+    s.variables.emplace_back(ranges[i].toVar, defaults.bounds[i].second);
   }
   // A row per range: the caption, the From box, and the To box in the column beside it, under the
   // headings "From" and "To"; the work code's number part follows its first part on each side.
   for (size_t i = 0; i < ranges.size(); ++i) {
-    const bool pair = i + 1 < ranges.size() && kBoxes[i + 1].label[0] == '\0';
+    const bool pair = i + 1 < ranges.size() && ranges[i + 1].caption.empty();
     const size_t last = pair ? i + 1 : i;
     for (size_t j = i; j <= last; ++j) {
-      FieldSpec from(ranges[j].fromVariable(), j == i ? kBoxes[j].label : "", entryFor(ranges[j]), kBoxes[j].width, 1,
-                     0, j == i ? Place::NewLine : Place::SameLine);
+      FieldSpec from(ranges[j].fromVar, ranges[j].caption, entryFor(ranges[j]), ranges[j].width, 1, 0,
+                     j == i ? Place::NewLine : Place::SameLine);
       s.fields.push_back(i == 0 ? std::move(from).headed(fromHeading) : std::move(from));
     }
     for (size_t j = i; j <= last; ++j) {
-      FieldSpec to(ranges[j].toVariable(), "", entryFor(ranges[j]), kBoxes[j].width, 1, 0,
+      FieldSpec to(ranges[j].toVar, "", entryFor(ranges[j]), ranges[j].width, 1, 0,
                    j == i ? Place::NextCell : Place::SameLine);
       s.fields.push_back(i == 0 ? std::move(to).headed(toHeading) : std::move(to));
     }
@@ -111,15 +90,15 @@ formbase::Variables& variablesOf(const formbase::FormContext& c) {
 
 LogBounds boundsOf(const formbase::Variables& vars, const LogBounds& defaults) {
   LogBounds bounds;
-  const auto& ranges = logRanges();
+  const auto& ranges = browseRanges();
   for (size_t i = 0; i < ranges.size(); ++i) {
-    auto from = vars.get(ranges[i].fromVariable());
-    auto to = vars.get(ranges[i].toVariable());
+    auto from = vars.get(ranges[i].fromVar);
+    auto to = vars.get(ranges[i].toVar);
     const xbase::Value& toDefault = defaults.bounds[i].second;
     // A box narrower than its default (the company's 40 "Z" in 30 characters) stores it cut;
     // left so, it still stands for the default.
-    size_t width = size_t(kBoxes[i].width);
-    if (to && ranges[i].kind == RangeKind::UpperText && toDefault.text.size() > width &&
+    size_t width = size_t(ranges[i].width);
+    if (to && ranges[i].kind == formbase::RangeKind::UpperText && toDefault.text.size() > width &&
         xbase::textEquals(to->text, toDefault.text.substr(0, width)))
       to = toDefault;
     bounds.bounds.emplace_back(from ? *from : defaults.bounds[i].first, to ? *to : toDefault);

@@ -10,11 +10,12 @@ namespace {
 
 class CursorData : public ReportData {
  public:
-  CursorData(xbase::Cursor& c, std::vector<xbase::Cursor*> children) : c_(c), children_(std::move(children)) {
+  CursorData(xbase::Cursor& c, std::vector<xbase::Cursor*> children, CursorWalk walk = {})
+      : c_(c), children_(std::move(children)), walk_(std::move(walk)) {
     for (xbase::Cursor* child : children_) blanks_.push_back(child ? child->schema().blankRecord() : std::string());
   }
-  bool first() override { return c_.first(); }
-  bool next() override { return c_.skip(1) && !c_.eof(); }
+  bool first() override { return walk_ ? walk_(true) : c_.first(); }
+  bool next() override { return walk_ ? walk_(false) && !c_.eof() : c_.skip(1) && !c_.eof(); }
   bool eof() const override { return c_.eof(); }
   const xbase::RecordSource& current() const override { return c_; }
   const xbase::RecordSource* related(std::string_view alias) const override {
@@ -36,6 +37,7 @@ class CursorData : public ReportData {
 
  private:
   std::vector<xbase::Cursor*> children_;
+  CursorWalk walk_;
   std::vector<std::string> blanks_;
   mutable std::unique_ptr<xbase::BufferRecord> blank_;
 };
@@ -62,6 +64,11 @@ class CurrentRecordData : public CursorData {
 
 std::unique_ptr<ReportData> cursorData(xbase::Cursor& cursor, std::vector<xbase::Cursor*> children) {
   return std::make_unique<CursorData>(cursor, std::move(children));
+}
+
+std::unique_ptr<ReportData> cursorData(xbase::Cursor& cursor, std::vector<xbase::Cursor*> children,
+                                       CursorWalk walk) {
+  return std::make_unique<CursorData>(cursor, std::move(children), std::move(walk));
 }
 
 std::unique_ptr<ReportData> currentRecordData(xbase::Cursor& cursor, std::vector<xbase::Cursor*> children) {

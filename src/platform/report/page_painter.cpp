@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -32,7 +34,14 @@ class PagePainter {
  public:
   PagePainter(QPainter& p, const Document& doc) : p_(p), doc_(doc) {
     s_ = p.device()->logicalDpiX() / 72.0;
-    for (const FontSpec& f : doc.fonts) fonts_.push_back(makeFont(f));
+    for (const FontSpec& f : doc.fonts) {
+      fonts_.push_back(makeFont(f));
+      QFont onDevice(fonts_.back(), p.device());
+      QFontMetricsF fm(onDevice, p.device());
+      // Underlined and struck-out text keeps the painter's own drawing of its lines.
+      const bool plainLines = !f.underline;
+      glyphs_.push_back({FastGlyphs(fonts_.back(), p.device()), fm.ascent(), fm.descent(), plainLines});
+    }
   }
 
   void paint(const Page& page) {
@@ -47,16 +56,45 @@ class PagePainter {
   }
 
  private:
+  // A text drawn as the run of its glyphs where the font's tables give them (the glyphs and
+  // places shaping would give, without shaping every text again), else by the painter.
   void text(const PageItem& it) {
     if (it.text.isEmpty()) return;
-    p_.setFont(fonts_.at(it.font));
-    p_.setPen(Qt::black);
-    int flags = Qt::TextSingleLine | Qt::TextDontClip | (it.wrappedLine ? Qt::AlignTop : Qt::AlignVCenter);
-    flags |= it.align == HAlign::Right ? Qt::AlignRight : it.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-    p_.drawText(scaled(it.rect, s_), flags, it.text);
+    if (font_ != it.font) {
+      p_.setFont(fonts_.at(it.font));
+      font_ = it.font;
+    }
+    if (!textPen_) {
+      p_.setPen(Qt::black);
+      textPen_ = true;
+    }
+    const QRectF r = scaled(it.rect, s_);
+    const Glyphs& f = glyphs_.at(it.font);
+    GlyphAdvances g = f.plainLines ? f.fast.measure(it.text) : GlyphAdvances{};
+    if (!g.ok) {
+      int flags = Qt::TextSingleLine | Qt::TextDontClip | (it.wrappedLine ? Qt::AlignTop : Qt::AlignVCenter);
+      flags |= it.align == HAlign::Right ? Qt::AlignRight : it.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+      p_.drawText(r, flags, it.text);
+      return;
+    }
+    // Placed as the painter places a single line in its rectangle.
+    const double width = g.prefix(g.plain.size());
+    const double left = it.align == HAlign::Right    ? r.right() - width
+                        : it.align == HAlign::Center ? r.left() + (r.width() - width) / 2
+                                                     : r.left();
+    const double top = it.wrappedLine ? r.top() : r.top() + (r.height() - (f.ascent + f.descent)) / 2;
+    positions_.resize(g.glyphs.size());
+    for (qsizetype i = 0; i < g.glyphs.size(); ++i)
+      positions_[i] = QPointF(g.upTo[size_t(i)] + double(i) * g.spacing, 0);
+    QGlyphRun run;
+    run.setRawFont(f.fast.raw());
+    run.setGlyphIndexes(g.glyphs);
+    run.setPositions(positions_);
+    p_.drawGlyphRun(QPointF(left, top + f.ascent), run);
   }
 
   void line(const PageItem& it) {
+    textPen_ = false;
     QPen pen(Qt::black);
     pen.setWidthF(it.pen * s_);
     p_.setPen(pen);
@@ -65,6 +103,7 @@ class PagePainter {
   }
 
   void box(const PageItem& it) {
+    textPen_ = false;
     QPen pen(Qt::black);
     pen.setWidthF(it.pen * s_);
     p_.setPen(it.pen > 0 ? pen : QPen(Qt::NoPen));
@@ -89,10 +128,20 @@ class PagePainter {
     p_.drawImage(r, img);
   }
 
+  struct Glyphs {
+    FastGlyphs fast;
+    double ascent, descent;
+    bool plainLines;
+  };
+
   QPainter& p_;
   const Document& doc_;
   double s_ = 1;
   std::vector<QFont> fonts_;
+  std::vector<Glyphs> glyphs_;
+  QList<QPointF> positions_;
+  int font_ = -1;         // set on the painter
+  bool textPen_ = false;  // the painter's pen is the text's
   QHash<QString, QImage> images_;
 };
 
@@ -116,7 +165,8 @@ void setUpDevice(QPagedPaintDevice& device, const QPageLayout& paper) {
   device.setPageLayout(paperOf(paper.pageSize(), paper.orientation()));
 }
 
-bool paintDocument(QPagedPaintDevice& device, const Document& doc, const ProgressFn& progress) {
+namespace {
+bool paintRange(QPagedPaintDevice& device, const Document& doc, int from, int to, const ProgressFn& progress) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   painter.setRenderHint(QPainter::Antialiasing);
@@ -133,20 +183,30 @@ bool paintDocument(QPagedPaintDevice& device, const Document& doc, const Progres
     fit.translate((paper.width() - wanted.width() * k) / 2 * dpi, (paper.height() - wanted.height() * k) / 2 * dpi);
     fit.scale(k, k);
   }
-  const int total = static_cast<int>(doc.pages.size());
-  for (int i = 0; i < total; ++i) {
-    if (i > 0 && !device.newPage()) {
+  const int total = doc.pageCount();
+  Page scratch;
+  for (int i = from; i < to; ++i) {
+    if (i > from && !device.newPage()) {
       painter.end();
       return false;
     }
     painter.setWorldTransform(fit);
-    pp.paint(doc.pages[i]);
+    pp.paint(doc.pageAt(i, scratch));
     if (progress && !progress(i + 1, total)) {
       painter.end();
       return false;
     }
   }
   return painter.end();
+}
+}  // namespace
+
+bool paintDocument(QPagedPaintDevice& device, const Document& doc, const ProgressFn& progress) {
+  return paintRange(device, doc, 0, doc.pageCount(), progress);
+}
+
+bool paintPages(QPagedPaintDevice& device, const Document& doc, int from, int to) {
+  return paintRange(device, doc, from, to, {});
 }
 
 }  // namespace report

@@ -19,5 +19,7 @@ void setUpDevice(QPagedPaintDevice& device, const QPageLayout& paper);
 // Draws every page (scaled to fit and centred where the device's paper is not the layout's), calling `progress(page, pages)` after each; false from it stops the drawing
 // and gives false.
 bool paintDocument(QPagedPaintDevice& device, const Document& doc, const ProgressFn& progress = {});
+// Draws pages [from, to) alone, the first on the device's first page. Runs on any thread.
+bool paintPages(QPagedPaintDevice& device, const Document& doc, int from, int to);
 
 }  // namespace report

@@ -3,18 +3,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "platform/report/display_format.h"
 #include "platform/report/layout_parser.h"
+#include "platform/report/page_store.h"
 #include "platform/report/report_context.h"
 #include "platform/report/text_metrics.h"
 #include "xbase/codepage.h"
 
 namespace report {
 
+int Document::pageCount() const { return (stored ? stored->count() : 0) + static_cast<int>(pages.size()); }
+
+const Page& Document::pageAt(int i, Page& scratch) const {
+  const int before = stored ? stored->count() : 0;
+  if (i >= before) return pages.at(static_cast<size_t>(i - before));
+  stored->read(i, scratch);
+  return scratch;
+}
+
 std::vector<QString> Document::pageTexts(int page) const {
   std::vector<const PageItem*> texts;
-  for (const PageItem& it : pages.at(page).items)
+  Page scratch;
+  for (const PageItem& it : pageAt(page, scratch).items)
     if (it.kind == ItemKind::Text) texts.push_back(&it);
   std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
     if (std::fabs(a->rect.top() - b->rect.top()) > 0.01) return a->rect.top() < b->rect.top();
@@ -28,6 +40,28 @@ std::vector<QString> Document::pageTexts(int page) const {
 namespace {
 
 constexpr double kEps = 0.01;
+size_t heldPageBytesForTests = 0;
+
+// Texts are cut to their widths after the pages are laid out (where a text is cut never moves
+// anything on its page), on several threads for a long document, each measuring with fonts of
+// its own.
+void cutTexts(std::vector<Page>& pages, const std::vector<FontSpec>& fonts) {
+  auto cutRange = [&](size_t from, size_t to) {
+    TextMetrics metrics;
+    for (size_t p = from; p < to; ++p)
+      for (PageItem& it : pages[p].items) {
+        if (!it.cut) continue;
+        it.text = metrics.fit(fonts.at(it.font), it.text, it.rect.width());
+        it.cut = false;
+      }
+  };
+  const size_t n = pages.size();
+  const size_t parts = n < 64 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < parts; ++t) threads.emplace_back(cutRange, n * t / parts, n * (t + 1) / parts);
+  cutRange(0, n / parts);
+  for (auto& t : threads) t.join();
+}
 
 struct CompiledElement {
   const Element* e = nullptr;
@@ -94,10 +128,15 @@ class Paginator {
   Document run() {
     if (layout_.kind == LayoutKind::Labels) runLabels();
     else runReport();
-    const QString count = QString::number(doc_.pages.size());
+    cutTexts(doc_.pages, doc_.fonts);
+    const QString count = QString::number(pageNumber());
     for (Page& p : doc_.pages)
       for (PageItem& it : p.items)
         if (it.pageCount) it.text.replace(QStringLiteral("{pages}"), count);
+    if (store_) {
+      store_->finish(count);
+      doc_.stored = std::move(store_);
+    }
     return std::move(doc_);
   }
 
@@ -126,7 +165,7 @@ class Paginator {
   QString substitute(const std::string& text, bool& pageCount) const {
     QString s = QString::fromStdString(text);
     if (!s.contains(QLatin1Char('{'))) return s;
-    s.replace(QStringLiteral("{page}"), QString::number(doc_.pages.size()));
+    s.replace(QStringLiteral("{page}"), QString::number(pageNumber()));
     s.replace(QStringLiteral("{date}"), dateText_);
     s.replace(QStringLiteral("{time}"), timeText_);
     pageCount = s.contains(QStringLiteral("{pages}"));
@@ -146,7 +185,7 @@ class Paginator {
           it.align = e.align;
           it.font = ce.font;
           it.text = substitute(e.text, it.pageCount);
-          if (!it.pageCount) it.text = metrics_.fit(e.font, it.text, e.w);
+          it.cut = !it.pageCount;
           break;
         }
         case ElementKind::Field: {
@@ -173,7 +212,8 @@ class Paginator {
           }
           s.replace(QLatin1String("\r\n"), QLatin1String(" "));
           s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-          it.text = metrics_.fit(e.font, s, e.w);
+          it.text = std::move(s);
+          it.cut = true;
           break;
         }
         case ElementKind::Line:
@@ -218,9 +258,26 @@ class Paginator {
   }
 
   // --- pages ---
-  void startPage(bool last) {
+  // The number of the page being laid out, pages stored away included.
+  int pageNumber() const { return (store_ ? store_->count() : 0) + static_cast<int>(doc_.pages.size()); }
+
+  // A new page; the pages done so far go to the store once they hold more than the bound, their
+  // texts cut first.
+  void beginPage() {
+    if (!doc_.pages.empty()) heldBytes_ += pageBytes(doc_.pages.back());
+    if (heldBytes_ > (heldPageBytesForTests ? heldPageBytesForTests : kHeldPageBytes)) {
+      cutTexts(doc_.pages, doc_.fonts);
+      if (!store_) store_ = std::make_shared<PageStore>();
+      for (const Page& p : doc_.pages) store_->append(p);
+      doc_.pages.clear();
+      heldBytes_ = 0;
+    }
     doc_.pages.emplace_back();
-    const int n = static_cast<int>(doc_.pages.size());
+  }
+
+  void startPage(bool last) {
+    beginPage();
+    const int n = pageNumber();
     ctx_.setPage(n);
     if (opt_.progress && !opt_.progress(n, 0)) throw ReportCancelled();
     y_ = layout_.page.marginTop;
@@ -399,9 +456,9 @@ class Paginator {
     while (more && !data_.eof()) {
       const int cell = n % perPage;
       if (cell == 0) {
-        doc_.pages.emplace_back();
-        ctx_.setPage(static_cast<int>(doc_.pages.size()));
-        if (opt_.progress && !opt_.progress(static_cast<int>(doc_.pages.size()), 0)) throw ReportCancelled();
+        beginPage();
+        ctx_.setPage(pageNumber());
+        if (opt_.progress && !opt_.progress(pageNumber(), 0)) throw ReportCancelled();
       }
       int col = 0, row = 0;
       if (l.fill == FillOrder::Across) {
@@ -426,7 +483,7 @@ class Paginator {
       ++n;
       more = data_.next();
     }
-    if (doc_.pages.empty()) doc_.pages.emplace_back();
+    if (pageNumber() == 0) doc_.pages.emplace_back();
     doc_.records = n;
   }
 
@@ -442,12 +499,17 @@ class Paginator {
   std::vector<bool> open_;
   std::vector<xbase::Value> keys_;
   QString dateText_, timeText_;
+  std::shared_ptr<PageStore> store_;
+  size_t heldBytes_ = 0;  // of the done pages held in doc_.pages
+  static constexpr size_t kHeldPageBytes = size_t(32) << 20;
   double y_ = 0, bodyBottom_ = 0;
   bool fresh_ = true;          // nothing but the page header (and repeated headers) on the page
   bool detailOnPage_ = false;  // a detail band is on the page
 };
 
 }  // namespace
+
+void setHeldPageBytesForTests(size_t bytes) { heldPageBytesForTests = bytes; }
 
 Document paginate(const Layout& layout, ReportData& data, const PaginateOptions& options) {
   return Paginator(layout, data, options).run();

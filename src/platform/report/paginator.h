@@ -25,7 +25,11 @@ struct PaginateOptions {
   QDateTime runTime = QDateTime::currentDateTime();
 };
 
-// Throws LayoutError for a faulty expression (naming file and line) and ReportCancelled.
+// Throws LayoutError for a faulty expression (naming file and line) and ReportCancelled. The pages
+// done are held in memory up to 32 MB of them; past it they go to a work file (page_store.h).
 Document paginate(const Layout& layout, ReportData& data, const PaginateOptions& options = {});
+
+// Test hook: the bytes of pages held in memory (0: 32 MB), to make a short report store pages.
+void setHeldPageBytesForTests(size_t bytes);
 
 }  // namespace report

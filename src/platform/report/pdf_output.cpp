@@ -1,15 +1,20 @@
-// PDF writing through QPdfWriter, and the document information added as an incremental update
-// (QPdfWriter sets no subject).
+// PDF writing through QPdfWriter in runs of pages, joined with the document information of our
+// own (QPdfWriter sets no subject).
 #include "platform/report/pdf_output.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/report/page_painter.h"
+#include "platform/report/pdf_parts.h"
 
 namespace report {
 
@@ -33,80 +38,116 @@ QByteArray pdfString(const QString& s) {
   return out + ">";
 }
 
+// Pages [from, to) as a PDF of their own, painted on the calling thread.
+QByteArray paintPart(const Document& doc, const QPageLayout* paper, int from, int to, bool& ok) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    if (paper) setUpDevice(writer, *paper);
+    else setUpDevice(writer, doc);
+    ok = paintPages(writer, doc, from, to);
+  }
+  return buffer.data();
+}
+
 }  // namespace
 
-QByteArray withDocumentInfo(const QByteArray& pdf, const PdfInfo& info) {
-  const qsizetype sx = pdf.lastIndexOf("startxref");
-  if (sx < 0) return {};
-  const qsizetype tr = pdf.lastIndexOf("trailer", sx);
-  if (tr < 0) return {};  // a cross-reference stream: not what QPdfWriter writes
-  const QString trailer = QString::fromLatin1(pdf.mid(tr, sx - tr));
-  const QString tail = QString::fromLatin1(pdf.mid(sx + 9, 40));
-  QRegularExpressionMatch prev = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(tail);
-  QRegularExpressionMatch size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
-  QRegularExpressionMatch root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
-  QRegularExpressionMatch inf = QRegularExpression(QStringLiteral("/Info\\s+(\\d+)\\s+\\d+\\s+R")).match(trailer);
-  if (!prev.hasMatch() || !size.hasMatch() || !root.hasMatch()) return {};
-  int objects = size.captured(1).toInt();
-  int infoNum = inf.hasMatch() ? inf.captured(1).toInt() : objects;
-  if (!inf.hasMatch()) ++objects;
-
-  QByteArray out = pdf;
-  if (!out.endsWith('\n')) out += '\n';
-  const qsizetype objOffset = out.size();
+QByteArray infoDictionary(const PdfInfo& info) {
   const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-  out += QByteArray::number(infoNum) + " 0 obj\n<<\n";
+  QByteArray out = "<<\n";
   if (!info.title.isEmpty()) out += "/Title " + pdfString(info.title) + "\n";
   out += "/Creator " + pdfString(info.creator) + "\n";
   out += "/Subject " + pdfString(info.subject) + "\n";
   out += "/Producer (Callward)\n";
   out += "/CreationDate (D:" + now.toLatin1() + ")\n";
-  out += ">>\nendobj\n";
-  const qsizetype xref = out.size();
-  out += "xref\n" + QByteArray::number(infoNum) + " 1\n";
-  out += QByteArray::number(objOffset).rightJustified(10, '0') + " 00000 n \n";
-  out += "trailer\n<< /Size " + QByteArray::number(objects) + " /Root " + root.captured(1).toLatin1() +
-         " /Info " + QByteArray::number(infoNum) + " 0 R /Prev " + prev.captured(1).toLatin1() + " >>\n";
-  out += "startxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+  out += ">>\n";
   return out;
 }
 
 PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress,
                         const QPageLayout* paper) {
   PdfWriteResult r;
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  bool painted = false;
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setTitle(info.title);
-    writer.setCreator(info.creator);
-    if (paper) setUpDevice(writer, *paper);
-    else setUpDevice(writer, doc);
-    bool stopped = false;
-    painted = paintDocument(writer, doc, [&](int page, int pages) {
-      if (progress && !progress(page, pages)) {
-        stopped = true;
-        return false;
+  const int total = doc.pageCount();
+  // Runs of pages painted side by side, each into a PDF of its own, joined in order as they
+  // come; a few runs ahead of the join at the most, so memory stays bounded.
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  const int perPart = std::clamp(total / (threads * 4), 16, 256);
+  const int parts = std::max(1, (total + perPart - 1) / perPart);
+  const int workers = std::min(threads, parts);
+  const int ahead = workers * 2;
+  struct Part {
+    QByteArray bytes;
+    bool done = false, ok = false;
+  };
+  std::vector<Part> done(static_cast<size_t>(parts));
+  std::mutex m;
+  std::condition_variable cv;
+  int next = 0, joined = 0;
+  bool stop = false;
+  auto work = [&] {
+    for (;;) {
+      int k;
+      {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return stop || next >= parts || next < joined + ahead; });
+        if (stop || next >= parts) return;
+        k = next++;
       }
-      return true;
-    });
-    if (stopped) {
-      r.cancelled = true;
-      r.message = QStringLiteral("The report was cancelled.");
-      return r;
+      bool ok = true;
+      QByteArray bytes = paintPart(doc, paper, k * perPart, std::min(total, (k + 1) * perPart), ok);
+      std::lock_guard lock(m);
+      done[static_cast<size_t>(k)] = {std::move(bytes), true, ok};
+      cv.notify_all();
     }
-  }
-  buffer.close();
-  if (!painted) {
-    r.message = QStringLiteral("The PDF file could not be created: %1").arg(path);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+  struct Join {
+    std::vector<std::thread>& pool;
+    std::mutex& m;
+    std::condition_variable& cv;
+    bool& stop;
+    ~Join() {
+      {
+        std::lock_guard lock(m);
+        stop = true;
+      }
+      cv.notify_all();
+      for (auto& t : pool) t.join();
+    }
+  } joinAll{pool, m, cv, stop};
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    r.message = QStringLiteral("The PDF file could not be written: %1 (%2)").arg(path, file.errorString());
     return r;
   }
-  QByteArray bytes = withDocumentInfo(buffer.data(), info);
-  if (bytes.isEmpty()) bytes = buffer.data();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  PdfJoin join(file);
+  for (int k = 0; k < parts; ++k) {
+    Part part;
+    {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return done[static_cast<size_t>(k)].done; });
+      part = std::move(done[static_cast<size_t>(k)]);
+      done[static_cast<size_t>(k)].bytes.clear();
+      joined = k + 1;
+    }
+    cv.notify_all();
+    if (!part.ok || !join.add(part.bytes)) {
+      r.message = QStringLiteral("The PDF file could not be created: %1").arg(path);
+      return r;
+    }
+    for (int p = k * perPart; p < std::min(total, (k + 1) * perPart); ++p) {
+      if (progress && !progress(p + 1, total)) {
+        r.cancelled = true;
+        r.message = QStringLiteral("The report was cancelled.");
+        return r;
+      }
+    }
+  }
+  if (!join.finish(info) || !file.commit()) {
     r.message = QStringLiteral("The PDF file could not be written: %1 (%2)").arg(path, file.errorString());
     return r;
   }

@@ -1,6 +1,8 @@
 // The PDF output: draws a laid-out document into a PDF file with its title, creator and subject
-// in the document information. The file is written beside its target and renamed over it, so a
-// failed run leaves any earlier file as it was.
+// in the document information. The pages are drawn in runs on several threads, each run into a
+// PDF of its own, and the runs joined into the file as they come (pdf_parts.h). The file is
+// written beside its target and renamed over it, so a failed run leaves any earlier file as it
+// was.
 #pragma once
 #include <string>
 
@@ -30,8 +32,8 @@ struct PdfWriteResult {
 PdfWriteResult writePdf(const Document& doc, const QString& path, const PdfInfo& info, const ProgressFn& progress = {},
                         const QPageLayout* paper = nullptr);
 
-// Appends an update to a complete PDF that replaces its document information dictionary
-// (title, creator, subject, producer, creation date). Empty when the PDF's trailer cannot be read.
-QByteArray withDocumentInfo(const QByteArray& pdf, const PdfInfo& info);
+// The document information dictionary (title, creator, subject, producer, creation date),
+// "<< ... >>\n".
+QByteArray infoDictionary(const PdfInfo& info);
 
 }  // namespace report

@@ -86,11 +86,15 @@ constexpr const char* kNoPrinter = "No printer is set up on this computer: the r
 // The pages the printer dialog's range asks for: `doc` itself, or those pages copied into `chosen`.
 const Document& pagesAskedFor(const QPrinter& printer, const Document& doc, Document& chosen) {
   if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0) return doc;
-  chosen = doc;
-  const int count = static_cast<int>(doc.pages.size());
+  chosen.page = doc.page;
+  chosen.title = doc.title;
+  chosen.fonts = doc.fonts;
+  chosen.records = doc.records;
+  const int count = doc.pageCount();
   const int from = std::min(std::max(1, printer.fromPage()), count + 1);  // past the end: nothing
   const int to = std::min(count, printer.toPage() > 0 ? printer.toPage() : from);
-  chosen.pages.assign(doc.pages.begin() + (from - 1), doc.pages.begin() + std::max(from - 1, to));
+  Page scratch;
+  for (int i = from - 1; i < to; ++i) chosen.pages.push_back(doc.pageAt(i, scratch));
   return chosen;
 }
 
@@ -129,7 +133,7 @@ ReportResult printOn(QPrinter& printer, const Document& doc, RunProgress& progre
   const Document& out = pagesAskedFor(printer, doc, chosen);
   const auto step = [&progress](int page, int pages) { return progress.output(page, pages); };
   ReportResult r;
-  r.pages = static_cast<int>(out.pages.size());
+  r.pages = out.pageCount();
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     if (printer.outputFileName().isEmpty()) return failed(QString::fromUtf8(kNoPrinter));
     bool stopped = false;
@@ -220,7 +224,7 @@ ReportResult toPreview(const ReportRequest& req, const Document& doc) {
       ReportRequest over = req;
       over.parent = &dialog;
       RunProgress progress(over);
-      ReportResult r = askForPrinter(printer, &dialog, static_cast<int>(doc.pages.size()));
+      ReportResult r = askForPrinter(printer, &dialog, doc.pageCount());
       if (r.ok) r = printOn(printer, doc, progress);
       progress.finish();
       if (r.ok) {
@@ -242,7 +246,7 @@ ReportResult toPreview(const ReportRequest& req, const Document& doc) {
   else dialog.exec();
   ReportResult r;
   r.ok = true;
-  r.pages = static_cast<int>(doc.pages.size());
+  r.pages = doc.pageCount();
   r.notice = printed.notice;
   return r;
 }
@@ -259,7 +263,7 @@ ReportResult toPdf(const ReportRequest& req, const Document& doc, RunProgress& p
   ReportResult r;
   if (req.openAfter) r.notice = openFile(QString::fromStdString(path));
   r.ok = true;
-  r.pages = static_cast<int>(doc.pages.size());
+  r.pages = doc.pageCount();
   return r;
 }
 

@@ -49,6 +49,12 @@ class ReportData {
 // cursors related to it that the layout may name by alias.
 std::unique_ptr<ReportData> cursorData(xbase::Cursor& cursor,
                                        std::vector<xbase::Cursor*> children = {});
+// The same walked in an order of the caller's instead of the cursor's own: walk(true) moves the
+// cursor to the first record, walk(false) to the next; false when there is none, the cursor
+// then at its end.
+using CursorWalk = std::function<bool(bool fromStart)>;
+std::unique_ptr<ReportData> cursorData(xbase::Cursor& cursor, std::vector<xbase::Cursor*> children,
+                                       CursorWalk walk);
 // The current record of a cursor alone (a work order of the record on screen); the cursor does
 // not move.
 std::unique_ptr<ReportData> currentRecordData(xbase::Cursor& cursor,

@@ -1,6 +1,5 @@
-// The log range set as the log report and label selections show it: the boxes of the seventeen
-// ranges (status texts, pickers, masks) over the variables and defaults of logRanges(), the
-// values a run takes from those variables, and the launchers' setting of them.
+// The log range set's variables as the log report and label selections hold them: the values a
+// run takes from them, and the launchers' setting of them.
 #pragma once
 #include <vector>
 
@@ -13,8 +12,6 @@ class Variables;
 }
 
 namespace reports {
-
-std::vector<formbase::Range> logRangeBoxes();
 
 // The range values as the next run takes them: each variable's value, its default where it has
 // none.

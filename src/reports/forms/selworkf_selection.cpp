@@ -35,7 +35,7 @@ formbase::SelectionSpec statusSelection() {
   s.ranges = {orders(), dates()};
   s.typeVar = kStatusTypeVar;
   s.typeLabel = "Report Type";
-  for (const StatusType& t : statusTypes()) s.types.push_back({t.name, t.layout});
+  s.types = statusTypes();
   s.defaultType = kDefaultStatusType;
   return s;
 }

@@ -21,7 +21,7 @@ formbase::DialogSpec labelDialog() {
 formbase::SelectionSpec labelSelection() {
   formbase::SelectionSpec s;
   s.source = "zlog";
-  s.ranges = logRangeBoxes();
+  s.ranges = logRanges();
   s.rangesFromCaller = true;
   s.orderVar = kLabelOrderVar;
   s.orderLabel = "Label Order:";
@@ -29,7 +29,7 @@ formbase::SelectionSpec labelSelection() {
   s.defaultOrder = kDefaultLabelOrder;
   s.typeVar = kLabelTypeVar;
   s.typeLabel = "Label Type:";
-  for (const LabelType& t : labelTypes()) s.types.push_back({t.name, t.layout, {}, {}, {}, true});
+  s.types = labelTypes();
   s.defaultType = kDefaultLabelType;  // also for a value outside the list
   return s;
 }

@@ -8,6 +8,7 @@
 #include "reports/forms/log_range_boxes.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"
+#include "reports/output/log_report_data.h"
 #include "xbase/cursor.h"
 
 namespace reports {
@@ -36,7 +37,7 @@ formbase::DialogSpec logReportDialog() {
 formbase::SelectionSpec logReportSelection() {
   formbase::SelectionSpec s;
   s.source = "zlog";
-  s.ranges = logRangeBoxes();
+  s.ranges = logRanges();
   s.rangesFromCaller = true;
   // The Report Order kept for every workstation; the road sections are linked by the run itself.
   s.tables = {{"zlogopt", "", true}};
@@ -46,7 +47,7 @@ formbase::SelectionSpec logReportSelection() {
   s.secondOrders = secondaryOrders();
   s.defaultSecondOrder = kNothing;
   s.typeVar = kReportTypeVar;
-  for (const ReportType& t : reportTypes()) s.types.push_back({t.name, t.layout, t.pdfLayout});
+  s.types = reportTypes();
   s.defaultType = kDefaultReportType;
   return s;
 }
@@ -66,7 +67,7 @@ LogReportChoice SelzlogSelection::choice() const {
   c.secondaryOrder = listed(secondaryOrders(), second) ? second : kNothing;
   const std::string type = listValue(kReportTypeVar);
   bool known = false;
-  for (const ReportType& t : reportTypes()) known = known || t.name == type;
+  for (const formbase::ReportType& t : reportTypes()) known = known || t.caption == type;
   c.reportType = known ? type : kDefaultReportType;
   return c;
 }
@@ -88,9 +89,7 @@ report::ReportData* SelzlogSelection::selectResult() {
     run_.reset();
     return nullptr;
   }
-  std::vector<xbase::Cursor*> children;
-  if (run_->rdmast()) children.push_back(run_->rdmast());
-  data_ = report::cursorData(run_->logtemp(), children);
+  data_ = logReportData(*run_);
   return data_.get();
 }
 

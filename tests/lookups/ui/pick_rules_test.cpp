@@ -35,6 +35,7 @@ struct Case {
   const char* row;      // the list row picked, by its first column
   Typed typed;          // the same values typed and confirmed, box by box
   std::vector<const char*> compared;
+  std::vector<std::string> waited = {};  // what the rules showed, waiting for a key, after the pick
 };
 
 // The demo data folder, made once and copied for each form.
@@ -116,6 +117,23 @@ TEST(PickRules, APickAndTheSameValueTypedLeaveTheSameRecord) {
        {{"moptab.custom", "100"}, {"moptab.custom2", "GRAVEL"}}, {"custom", "custom2"}},
       {"custom code by classification", Form::Kvmoptab, "moptab.custom2", "FUEL",
        {{"moptab.custom2", "FUEL"}, {"moptab.custom", "200"}}, {"custom", "custom2"}},
+      {"route: the road and its section",
+       Form::Zlog,
+       "zlog.route",
+       "CR204",
+       {{"zlog.rdname", ""},
+        {"zlog.location", ""},
+        {"zlog.route", "CR204"},
+        {"zlog.loccode", "CR204  003"},
+        {"zlog.twp", "STP"},
+        {"zlog.log_point", "0"}},
+       {"route", "rdname", "location", "toloc", "loccode", "twp", "log_point"}},
+      {"road section: its road", Form::Zlog, "zlog.loccode", "CR204  003",
+       {{"zlog.route", "CR204"}, {"zlog.rdname", "OLD MILL ROAD"}, {"zlog.loccode", "CR204  003"},
+        {"zlog.twp", "STP"}, {"zlog.location", "RIVER STREET"}, {"zlog.toloc", "QUARRY ROAD"},
+        {"zlog.log_point", "0"}},
+       {"route", "rdname", "location", "toloc", "loccode", "twp", "log_point"},
+       {"Road Width-ROW      24.00"}},
       {"township", Form::Kvroad, "rdmast.twp", "STP", {{"rdmast.twp", "STP"}}, {"twp"}},
       {"road class", Form::Kvroad, "rdmast.class", "COLLECTOR", {{"rdmast.class", "COLLECTOR"}}, {"class"}},
   };
@@ -126,6 +144,7 @@ TEST(PickRules, APickAndTheSameValueTypedLeaveTheSameRecord) {
       Opened f(c.form);
       f.pick(c.binding, c.row);
       EXPECT_EQ(f.script.shown.size(), 1u);
+      EXPECT_EQ(f.io.waited, c.waited);
       picked = f.saved(c.compared);
       EXPECT_TRUE(f.messages.seen.empty()) << f.messages.texts().front().toStdString();
     }

@@ -51,7 +51,7 @@ void writeConstituents(const std::string& dir) {
   }
 }
 
-// The first names printed, in order.
+// The first names printed, in order (ZED's twice: "ZED ~ZED").
 Names firstNames(const std::string& text) {
   static const std::regex name(R"(\b(JOHN|ANNA|BOB|ZED) )");
   Names out;
@@ -71,14 +71,15 @@ TEST(ConstituentReport, TheRangesSelectOverTheFieldsWidthAndEachNumberPartByItse
     std::vector<std::pair<const char*, Value>> set;
     Names printed;
   } cases[] = {
-      {"the defaults, vendor number 0 included, not the name above the Z's", {}, {"JOHN", "ANNA", "BOB"}},
+      {"the defaults, vendor number 0 and the name above the Z's included", {}, {"JOHN", "ANNA", "BOB", "ZED", "ZED"}},
+      {"a typed To name ends below the name above the Z's", {{"elname", Value::character("ZZZ")}}, {"JOHN", "ANNA", "BOB"}},
       {"From equal to To leaves out the longer names", {{"blname", Value::character("SMITH")}, {"elname", Value::character("SMITH")}}, {"JOHN"}},
       {"lower-case data meet upper-case bounds", {{"blname", Value::character("JONES")}, {"elname", Value::character("JONES")}}, {"BOB"}},
       {"inside the vendor number range but outside its text range",
        {{"bvend1", Value::numeric(100)}, {"evend1", Value::numeric(200)}, {"bven14", Value::character("A")}, {"even14", Value::character("C")}},
        {"ANNA"}},
       {"a From above its To", {{"beg", Value::character("C")}, {"end", Value::character("B")}}, {}},
-      {"by company name, the blank first", {{"rpt_srt4", Value::character("Company Name")}}, {"BOB", "JOHN", "ANNA"}},
+      {"by company name, the blank first", {{"rpt_srt4", Value::character("Company Name")}}, {"BOB", "JOHN", "ANNA", "ZED", "ZED"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

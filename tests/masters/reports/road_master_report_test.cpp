@@ -43,10 +43,11 @@ TEST(RoadMasterReport, TheBoundsSelectLiveSectionsWithTheirOwnComparisons) {
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, Value>> set;
-    Routes printed;  // by road name: HILL, HILL RD, MAIN ST, oak lane
+    Routes printed;  // by road name: HILL, HILL RD, MAIN ST, oak lane, ~OLD ROAD
   } cases[] = {
-      {"the defaults: every live section, the undated one too, not the one above the Z's", {}, {"R2", "R3", "R1", "r4"}},
-      {"a From inspection date drops the undated", {{"dateb2", Value::ofDate(Date::fromYmd(2019, 1, 1))}}, {"R3", "R1", "r4"}},
+      {"the defaults: every live section, the undated one and the one above the Z's too", {}, {"R2", "R3", "R1", "r4", "R5"}},
+      {"a From inspection date drops the undated", {{"dateb2", Value::ofDate(Date::fromYmd(2019, 1, 1))}}, {"R3", "R1", "r4", "R5"}},
+      {"a typed To name ends below the one above the Z's", {{"roadnamee2", Value::character("ZZZ")}}, {"R2", "R3", "R1", "r4"}},
       {"an emptied To date keeps only the undated", {{"datee2", Value::ofDate({})}}, {"R2"}},
       {"To HILL ends before HILL RD", {{"roadnamee2", Value::character("HILL")}}, {"R2"}},
       {"lower-case data meet upper-case bounds",
@@ -58,7 +59,7 @@ TEST(RoadMasterReport, TheBoundsSelectLiveSectionsWithTheirOwnComparisons) {
        {{"loccodb2", Value::character("SEC0000001A    ")}, {"loccode2", Value::character("SEC0000001A    ")}}, {"R1"}},
       {"a typed section code below every code to one above",
        {{"loccodb2", Value::character("SEC0000001")}, {"loccode2", Value::character("SEC0000002")}}, {"R2", "R3", "R1"}},
-      {"the surface type's 10 Z's cover a blank type", {{"typee2", Value::character("ZZZZZZZZZZ")}}, {"R2", "R3", "R1", "r4"}},
+      {"the surface type's 10 Z's cover a blank type", {{"typee2", Value::character("ZZZZZZZZZZ")}}, {"R2", "R3", "R1", "r4", "R5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,20 +81,20 @@ TEST(RoadMasterReport, EachReportTypeAndOrderPrintsItsLayoutInItsOrder) {
     const char *type, *order, *layout;
     Routes printed;  // empty: not checked
   } cases[] = {
-      {"Detail", "Route", "Rdmast", {"R1", "R2", "R3", "r4"}},
-      {"One Line Format", "Township", "Rdmastc", {"R1", "r4", "R2", "R3"}},
+      {"Detail", "Route", "Rdmast", {"R1", "R2", "R3", "R5", "r4"}},
+      {"One Line Format", "Township", "Rdmastc", {"R1", "R5", "r4", "R2", "R3"}},
       {"Road Inspection Report", "Township", "Rdmastit", {}},
       {"Road Inspection Report", "Route", "Rdmasti", {}},
       {"Landscape Inspection Report", "Township", "Rdmstit2", {}},
       {"Landscape Inspection Report", "Road Name", "Rdmsti2", {}},
       {"Data Entry Form", "Township", "Rdmastde", {}},
-      {"Snow Routes Report", "Route", "Rdmasts", {"R2", "R3", "R1", "r4"}},
-      {"Snow Routes Report", "Township", "Rdmasts", {"R2", "R3", "R1", "r4"}},
-      {"Custom One Line Format Report", "Snow Route", "Rdmastc2", {"R2", "R3", "R1", "r4"}},
+      {"Snow Routes Report", "Route", "Rdmasts", {"R2", "R3", "R5", "R1", "r4"}},
+      {"Snow Routes Report", "Township", "Rdmasts", {"R2", "R3", "R5", "R1", "r4"}},
+      {"Custom One Line Format Report", "Snow Route", "Rdmastc2", {"R2", "R3", "R5", "R1", "r4"}},
       {"Road Evaluation Report", "Township", "Rdmstit3", {}},
       {"Road Evaluation Report", "Road Section", "Rdmsti3", {}},
-      {"Basic Report", "Road Section", "Rdmast16", {"r4", "R1", "R2", "R3"}},
-      {"No Such Type", "No Such Order", "Rdmastc", {"R2", "R3", "R1", "r4"}},  // outside the lists: the defaults
+      {"Basic Report", "Road Section", "Rdmast16", {"r4", "R5", "R1", "R2", "R3"}},
+      {"No Such Type", "No Such Order", "Rdmastc", {"R2", "R3", "R1", "r4", "R5"}},  // outside the lists: the defaults
   };
   auto form = openForm(data);
   ASSERT_TRUE(form);
@@ -108,10 +109,10 @@ TEST(RoadMasterReport, EachReportTypeAndOrderPrintsItsLayoutInItsOrder) {
       EXPECT_EQ(mrtest::routesIn(text), c.printed) << text;
     }
   }
-  // The data-entry form gives each of the four sections a page of its own.
+  // The data-entry form gives each of the five sections a page of its own.
   vars().set("rpt_type2", Value::character("Data Entry Form"));
   mrtest::printPdf(*form, data.dir + "roads.pdf");
-  EXPECT_EQ(report::testing::pdfPages(data.dir + "roads.pdf"), 4);
+  EXPECT_EQ(report::testing::pdfPages(data.dir + "roads.pdf"), 5);
   EXPECT_TRUE(log.seen.empty()) << log.last()->text.toStdString();
 }
 
@@ -128,7 +129,7 @@ TEST(RoadMasterReport, EachSectionPrintsItsTownshipAndOneWithAnUnknownTownshipPr
   size_t unknown = text.find("Township: ZZ9");
   ASSERT_NE(unknown, std::string::npos) << text;
   EXPECT_EQ(text.substr(unknown, text.find('\n', unknown) - unknown).find(" - "), std::string::npos);
-  EXPECT_EQ(mrtest::routesIn(text), (Routes{"R1", "r4", "R2", "R3"}));
+  EXPECT_EQ(mrtest::routesIn(text), (Routes{"R1", "R5", "r4", "R2", "R3"}));
 }
 
 TEST(RoadMasterReport, OutputsCloseOnlyAfterTheSpreadsheetAndTheProposedPdfNeedsItsFolder) {

@@ -71,6 +71,35 @@ end
 
 double num(const QString& s) { return QString(s).remove(',').toDouble(); }
 
+// Past its bound of pages in memory the document keeps the pages done in a work file, and they
+// read back as laid out, the page count filled in.
+TEST(Paginator, PagesStoredAwayReadBackAsTheyWereLaidOut) {
+  Layout layout = parseLayout(kGroupLayout, "groups.layout");
+  MemoryData data = roadsData();
+  Document held = paginate(layout, data);
+  setHeldPageBytesForTests(1);
+  Document stored = paginate(layout, data);
+  setHeldPageBytesForTests(0);
+  EXPECT_EQ(held.stored, nullptr);
+  ASSERT_NE(stored.stored, nullptr);
+  EXPECT_LE(stored.pages.size(), 1u);
+  ASSERT_EQ(stored.pageCount(), held.pageCount());
+  ASSERT_GE(held.pageCount(), 2);
+  for (int p = 0; p < held.pageCount(); ++p) {
+    EXPECT_EQ(stored.pageTexts(p), held.pageTexts(p)) << "page " << p + 1;
+    Page a, b;
+    const Page& want = held.pageAt(p, a);
+    const Page& got = stored.pageAt(p, b);
+    ASSERT_EQ(got.items.size(), want.items.size());
+    for (size_t i = 0; i < want.items.size(); ++i) {
+      EXPECT_EQ(got.items[i].rect, want.items[i].rect);
+      EXPECT_EQ(got.items[i].kind, want.items[i].kind);
+      EXPECT_EQ(got.items[i].font, want.items[i].font);
+    }
+  }
+  EXPECT_EQ(stored.pageTexts(0).front(), QString("Header 1 of %1").arg(held.pageCount()));
+}
+
 TEST(Paginator, TwoGroupLevelsGiveTheirTotalsAfterTheirLastRecord) {
   MemoryData data = roadsData();
   Layout layout = parseLayout(kGroupLayout, "groups.layout");
