@@ -38,6 +38,7 @@ struct Tables {
   xbase::DataSession session;
   formbase::Variables vars;
   data::KeptFilter kept;  // as the entry form keeps it beside its table
+  formbase::Registry registry;
   Tables() {
     th::makeCatalogueTable(data.str(), "rdmast",
                            {{{{"roadname", S("MAIN ST")}, {"length", N(1)}}},
@@ -67,6 +68,7 @@ struct Tables {
     c.programFolder = program.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     return c;
   }
   std::string withDfilter() { return th::makeCatalogueTable(program.str(), "dfilter", {}); }
@@ -282,7 +284,7 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
 TEST(Brsmoptb, F5AnywhereGoesToTheWorkSheetDispatcher) {
   Tables t;
   t.session.select("moptab");
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsmoptbSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());
@@ -340,7 +342,7 @@ TEST(Brszname, UntouchedBoxesGiveOnlyTheVendorConditionAndTownshipOrdersByTownsh
 TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
   Tables t;
   mtest::Messages m;
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsroadSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());

@@ -52,8 +52,7 @@ Brszlog2Browse::Brszlog2Browse(formbase::FormContext context, data::KeptFilter& 
     : BrowseFilterForm(brszlog2Spec(), std::move(context), &kept, parent) {}
 
 FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
-                                    const std::function<void(QWidget*)>& show) {
-  static formbase::FormUserIo io;  // the window's messages go where the form's do
+                                    const std::function<void(QWidget*)>& show, app_core::UserIo& io) {
   return formbase::runBrowseFilter(brszlog2Spec(), context, state, parent, show, viewhvtlKey(context.dataFolder, io))
              ? FilterBrowseEnd::Chosen
              : FilterBrowseEnd::Esc;
