@@ -5,6 +5,7 @@
 // selected work area is selected again before the dispatcher returns.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,21 @@ struct DispatchCase {
   // When set, decides the action in place of the fields above.
   std::function<DispatchAction(const LookupContext&)> rule = {};
 };
+
+// A case that opens a picker; one that opens it only where `table`'s file is in the data folder,
+// saying `message` where it is not; one that runs a number program.
+inline DispatchCase pick(NameTest test, std::string picker) { return {std::move(test), std::move(picker), "", "", ""}; }
+inline DispatchCase guarded(NameTest test, std::string picker, std::string table, std::string message) {
+  return {std::move(test), std::move(picker), "", std::move(table), std::move(message)};
+}
+inline DispatchCase program(NameTest test, std::string name) { return {std::move(test), "", std::move(name), "", ""}; }
+
+// The parts' cases one after another, in order.
+std::vector<DispatchCase> joined(std::initializer_list<std::vector<DispatchCase>> parts);
+// The road keywords the log, road and sign forms' dispatchers share: a name beginning "unit",
+// "rout" or "road"; and a range variable's "rout", "rdnam" or "twp" after its first letter.
+std::vector<DispatchCase> roadKeywordCases();
+std::vector<DispatchCase> roadRangeCases();
 
 struct Dispatcher {
   std::string name;
