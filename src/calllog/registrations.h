@@ -1,13 +1,5 @@
-// What the call log's programs file in the run's registry: the import's pickers `getzlog1` and
-// `getzlog2`, and the work-order number program `wonumass` the log form's dispatcher runs.
+// The call log's programs: the import's pickers `getzlog1`/`getzlog2` and `wonumass`.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace calllog {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace calllog
+namespace calllog { void registerAll(formbase::Registry& registry); }

@@ -1,13 +1,5 @@
-// What the inventory lookups file in the run's registry: the sign, legend, culvert, guardrail and
-// district pickers, the dispatcher `kbrbpop3` and the number program `signass2`.
+// The inventory lookups: the sign, legend, culvert, guardrail and district pickers, `kbrbpop3`, `signass2`.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace inventory {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace inventory
+namespace inventory { void registerAll(formbase::Registry& registry); }

@@ -1,14 +1,5 @@
-// What the maintenance and accounting lookups file in the run's registry: their picker families,
-// the dispatchers `kbrmpop`, `poppaytp`, `raw3pop` and `vcodepop`, the number programs `invnoass`
-// and `wonumasl` and the launcher `getbuex2`.
+// The maintenance and accounting pickers, dispatchers, number programs and the launcher `getbuex2`.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace maintenance {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace maintenance
+namespace maintenance { void registerAll(formbase::Registry& registry); }

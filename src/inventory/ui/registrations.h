@@ -1,12 +1,5 @@
-// What the inventory forms file in the run's registry: the sign pickers' record form `signa`.
+// The inventory forms: the sign pickers' record form `signa`.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace inventory::ui {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace inventory::ui
+namespace inventory::ui { void registerAll(formbase::Registry& registry); }

@@ -1,13 +1,5 @@
-// What the maintenance forms file in the run's registry: `raw3`, the record form the item
-// pickers' add button and edit click open.
+// The maintenance forms: `raw3`, the item pickers' record form.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace maintenance::forms {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace maintenance::forms
+namespace maintenance::forms { void registerAll(formbase::Registry& registry); }
