@@ -1,10 +1,14 @@
 #include "calllog/log_browse_ranges.h"
 
+#include "formbase/core/browse_conditions.h"
+
 #include "xbase/error.h"
 
 namespace calllog {
 namespace {
 
+using data::Bound;
+using data::FilterCondition;
 using formbase::Range;
 using xbase::Value;
 
@@ -13,8 +17,6 @@ constexpr const char* kPickerHint = "Press F10 or RIGHT MOUSE CLICK to select";
 Value blanks(size_t n) { return Value::character(std::string(n, ' ')); }
 Value zs(size_t n) { return Value::character(std::string(n, 'Z')); }
 Value txt(const char* s) { return Value::character(s); }
-
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 Range logRange(const char* caption, const char* field, const char* stem) {
   return formbase::range(caption, field, std::string("m") + stem + "9", std::string("e") + stem + "9");
@@ -120,30 +122,10 @@ xbase::Predicate browseFilter(const LogBounds& b) {
   return xbase::Predicate::allOf(std::move(parts));
 }
 
-FilterConditions newFilterConditions(const LogBounds& b) {
-  FilterConditions out{FilterCondition::number_("vendorno", Bound::AtLeast, 0)};
+data::FilterConditions newFilterConditions(const LogBounds& b) {
+  data::FilterConditions out{FilterCondition::number_("vendorno", Bound::AtLeast, 0)};
   const auto& ranges = filterRanges();
-  for (size_t i = 0; i < ranges.size(); ++i) {
-    const Range& r = ranges[i];
-    const Value &from = b.bounds[i].first, &to = b.bounds[i].second;
-    switch (r.kind) {
-      case formbase::RangeKind::UpperText:
-      case formbase::RangeKind::Text:
-        if (!isBlank(from.text)) out.push_back(FilterCondition::text_(r.field, Bound::AtLeast, from.text));
-        // A To erased to blanks differs from the default, and keeps only blank values.
-        if (!xbase::textEquals(to.text, r.toDefault.text) || isBlank(to.text))
-          out.push_back(FilterCondition::text_(r.field, Bound::AtMost, to.text));
-        break;
-      case formbase::RangeKind::Date:
-        if (!from.date.empty()) out.push_back(FilterCondition::date_(r.field, Bound::AtLeast, from.date));
-        if (to.date != r.toDefault.date) out.push_back(FilterCondition::date_(r.field, Bound::AtMost, to.date));
-        break;
-      case formbase::RangeKind::Number:
-        if (from.number != r.fromDefault.number) out.push_back(FilterCondition::number_(r.field, Bound::AtLeast, from.number));
-        if (to.number != r.toDefault.number) out.push_back(FilterCondition::number_(r.field, Bound::AtMost, to.number));
-        break;
-    }
-  }
+  for (size_t i = 0; i < ranges.size(); ++i) formbase::addChangedBounds(out, ranges[i], b.bounds[i].first, b.bounds[i].second);
   return out;
 }
 

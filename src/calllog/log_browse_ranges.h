@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calllog/filter_conditions.h"
+#include "data/filter_conditions.h"
 #include "formbase/core/range.h"
 #include "xbase/predicate.h"
 #include "xbase/value.h"
@@ -36,6 +36,6 @@ struct LogBounds {
 // `brszlog`'s Browse: every bound of the eighteen ranges that is not at its default, inclusive.
 xbase::Predicate browseFilter(const LogBounds& b);
 // `brszlog2`'s New Filter as its list of conditions.
-FilterConditions newFilterConditions(const LogBounds& b);
+data::FilterConditions newFilterConditions(const LogBounds& b);
 
 }  // namespace calllog

@@ -26,21 +26,17 @@ bool browseLog(xbase::Cursor& zlog, const LogBounds& bounds, const std::string& 
 }
 
 void LogFilterState::newFilter(xbase::Cursor& zlog, const LogBounds& bounds, const std::string& sortLabel) {
-  zlog.clearFilter();
+  clear(zlog);
   orderByLabel(zlog, data::logFilterSortOrders(), sortLabel);
-  conditions_ = newFilterConditions(bounds);
-  // Every condition names a field of the log with its kind, so the predicate always forms.
-  if (auto p = toPredicate(conditions_, zlog.schema())) zlog.setFilter(std::move(*p));
+  // Every condition names a field of the log with its kind, so the filter always forms.
+  set(zlog, newFilterConditions(bounds));
   zlog.first();
 }
 
-void LogFilterState::clearFilter(xbase::Cursor& zlog) {
-  zlog.clearFilter();
-  conditions_.clear();
-}
+void LogFilterState::clearFilter(xbase::Cursor& zlog) { clear(zlog); }
 
 bool LogFilterState::close(const std::string& programFolder, const xbase::Cursor& zlog) const {
-  return writeSavedFilter(programFolder, "zlog", {conditions_, zlog.order()});
+  return save(programFolder, "zlog", zlog);
 }
 
 }  // namespace calllog

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calllog/log_browse_ranges.h"
-#include "calllog/saved_filter_row.h"
+#include "data/kept_filter.h"
 
 namespace xbase {
 class Cursor;
@@ -17,9 +17,8 @@ namespace calllog {
 // passing call current. False when no call passes.
 bool browseLog(xbase::Cursor& zlog, const LogBounds& bounds, const std::string& sortLabel);
 
-// The filter `brszlog2` has left on the entry form's log cursor, kept beside it because the
-// cursor's predicate cannot be written back as conditions.
-class LogFilterState {
+// The filter `brszlog2` has left on the entry form's log cursor, kept beside it by the entry form.
+class LogFilterState : public data::KeptFilter {
  public:
   // Browse/New Filter: the order of the label (the filter browse's list) and the conditions of
   // the bounds; the first passing call current.
@@ -29,10 +28,6 @@ class LogFilterState {
   // Closing, whichever button closed the dialog: the "Zlog" row gets the filter and order in
   // force. False when the workstation has no `dfilter` (nothing is created).
   bool close(const std::string& programFolder, const xbase::Cursor& zlog) const;
-  const FilterConditions& conditions() const { return conditions_; }
-
- private:
-  FilterConditions conditions_;
 };
 
 }  // namespace calllog

@@ -191,7 +191,7 @@ class TextBox : public BoundControl {
       : BoundControl(spec, kind, source), edit_(new QLineEdit(parent)) {
     const xbase::FieldDef* f = field();
     auto var = readValue();
-    int chars = spec.width;
+    int chars = spec.widthChars;
     switch (kind_) {
       case EntryKind::Mask: {
         validator_ = new BoxValidator(
@@ -215,7 +215,7 @@ class TextBox : public BoundControl {
         auto rule = numberRuleFromMask(spec.entry.mask);
         if (rule) rule_ = *rule;
         else if (f) rule_ = numberRuleForField(*f);
-        else rule_ = NumberRule{spec.width > 0 ? spec.width : 10, 0, false};
+        else rule_ = NumberRule{spec.widthChars > 0 ? spec.widthChars : 10, 0, false};
         // A digit the box cannot hold is not taken, with a word, rather than dropped at Save.
         validator_ = new BoxValidator(
             [this](QString& in) { return numberTextAcceptable(in.toStdString(), rule_) ? std::string() : fullRefusal(); },
@@ -255,7 +255,7 @@ class TextBox : public BoundControl {
     if (kind_ == EntryKind::Text || kind_ == EntryKind::Upper) {
       int width = f ? (f->type == xbase::FieldType::Character ? f->length : 0) : 0;
       if (!f && var && var->kind == xbase::ValueKind::Character) width = static_cast<int>(var->text.size());
-      if (spec.width > 0 && !f) width = spec.width;
+      if (spec.widthChars > 0 && !f) width = spec.widthChars;
       varWidth_ = width;
       if (spec.entry.typedChars > 0) width = typedMax_ = spec.entry.typedChars;
       if (width > 0) edit_->setMaxLength(width);
@@ -407,7 +407,7 @@ class MemoBox : public BoundControl {
   MemoBox(const FieldSpec& spec, const DataSource& source, QWidget* parent)
       : BoundControl(spec, EntryKind::Memo, source), edit_(new QPlainTextEdit(parent)) {
     edit_->setTabChangesFocus(true);
-    edit_->setMinimumWidth(charsWide(edit_, spec.width > 0 ? std::min(spec.width, 60) : 40));
+    edit_->setMinimumWidth(charsWide(edit_, spec.widthChars > 0 ? std::min(spec.widthChars, 60) : 40));
     const int lineSpacing = QFontMetrics(edit_->font()).lineSpacing();
     if (spec.entry.lines > 0) edit_->setFixedHeight(lineSpacing * spec.entry.lines + 12);
     else edit_->setMinimumHeight(lineSpacing * 3 + 12);

@@ -31,7 +31,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
   std::vector<Line> lines;
   std::vector<int> lastCell;  // per column group: the rightmost grid column of a NextCell box
   std::string lineLabel;      // the label of the line: the name of its boxes without one
-  auto onPage = [&](const FieldSpec& f) { return page == 0 || f.page == page; };
+  auto onPage = [&](const FieldSpec& f) { return page == 0 || f.pageNumber == page; };
   auto heading = [&](const std::string& text, int row, int cell, const QString& boxName) {
     auto* h = new QLabel(QString::fromStdString(text), container);
     h->setObjectName(QStringLiteral("HEADING") + boxName);
@@ -40,7 +40,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
   for (size_t i = 0; i < fields.size(); ++i) {
     const FieldSpec& spec = fields[i];
     if (!onPage(spec)) continue;
-    int col = std::max(0, spec.column);
+    int col = std::max(0, spec.columnNumber);
     maxColumn = std::max(maxColumn, col);
     if (rows.size() <= static_cast<size_t>(col)) rows.resize(static_cast<size_t>(col) + 1, 0);
     if (lastCell.size() <= static_cast<size_t>(col)) lastCell.resize(static_cast<size_t>(col) + 1, 0);

@@ -26,10 +26,13 @@ struct WidgetSlot {
 };
 
 // A page of the page frame: its caption, or a rule that gives the caption on each refresh
-// (" (ENTERED)" while its memo is filled).
+// (" (ENTERED)" while its memo is filled), and what the form does as the user turns to the page
+// and away from it.
 struct PageSpec {
   std::string caption;
   std::function<std::string()> captionRule;
+  std::function<void()> entered;
+  std::function<void()> left;
   PageSpec(std::string text) : caption(std::move(text)) {}  // NOLINT: a caption is a page
   PageSpec(const char* text) : caption(text) {}              // NOLINT
   PageSpec(std::string text, std::function<std::string()> rule) : caption(std::move(text)), captionRule(std::move(rule)) {}
@@ -43,13 +46,24 @@ struct ButtonSpec {
   std::function<void()> clicked;
 };
 
-// Form-wide hooks around the record bar's steps; each is optional.
+// Form-wide hooks around the record bar's steps and the form's activation; each is optional.
 struct FormHooks {
-  std::function<bool()> beforeEdit;       // false: Edit is abandoned
+  std::function<void()> beforeAdd;     // a form that browses under a filter drops it here
+  std::function<void()> addRefused;    // AddRec gave false
+  std::function<bool()> beforeSave;    // false: the Save is abandoned, the form stays in edit mode
+  std::function<void()> beforeBrowse;
+  std::function<bool()> beforeEdit;    // false: Edit is abandoned
   std::function<void()> afterRevert;
   std::function<void()> afterSave;
   std::function<void()> afterNavigate;
+  std::function<void()> activated;     // the form's window became the active one
 };
+
+// A step with an empty hook goes on.
+inline bool hookAllows(const std::function<bool()>& hook) { return !hook || hook(); }
+inline void runHook(const std::function<void()>& hook) {
+  if (hook) hook();
+}
 
 struct FormSpec {
   std::string name;     // object name of the form: "kvmoptab"
@@ -72,6 +86,9 @@ struct FormSpec {
   // memo box passes its binding name, a button says "Place cursor in textbox first").
   bool boundControlTest = false;
   bool normalOnActivate = false;  // back to normal size each time the form is activated
+  // The focus entering the record bar selects the main table, so that the bar's steps act on it
+  // after work in a grid of another table.
+  bool barSelectsMain = false;
 };
 
 }  // namespace formbase

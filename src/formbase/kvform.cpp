@@ -43,13 +43,28 @@ std::string locateTable(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-KvForm::KvForm(FormSpec spec, FormContext context, QWidget* parent)
-    : QWidget(parent), spec_(std::move(spec)), context_(std::move(context)) {
+KvForm::KvForm(FormContext context, QWidget* parent) : QWidget(parent), context_(std::move(context)) {
+  core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
+  Resizable2 = core_->resizable();
+}
+
+KvForm::KvForm(FormSpec spec, FormContext context, QWidget* parent) : KvForm(std::move(context), parent) {
+  spec_ = std::move(spec);
+  named();
+}
+
+void KvForm::named() {
   if (spec_.mainAlias.empty() && !spec_.tables.empty()) spec_.mainAlias = spec_.tables.front().alias;
   setObjectName(QString::fromStdString(spec_.name));
   setWindowTitle(QString::fromStdString(spec_.caption));
-  core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
-  Resizable2 = core_->resizable();
+}
+
+void KvForm::declare() {
+  if (declared_) return;
+  declared_ = true;
+  spec_ = declaration();
+  completeDeclaration(spec_);
+  named();
 }
 
 KvForm::~KvForm() { core_.reset(); }
@@ -138,6 +153,8 @@ void KvForm::build() {
       frame_->addTab(scrolling(page, frame_), QString::fromStdString(spec_.pages[i].caption));
     }
     frame_->setCurrentIndex(std::clamp(spec_.firstPage - 1, 0, static_cast<int>(spec_.pages.size()) - 1));
+    shownPage_ = activePage();
+    connect(frame_, &QTabWidget::currentChanged, this, [this](int index) { pageTurned(index); });
     box->addWidget(frame_, 1);
   }
 
@@ -149,8 +166,23 @@ void KvForm::build() {
     bar_ = new RecordBar(this, &core_->session(), spec_.mainAlias, this);
     bar_->setTables(std::move(others));
     box->addWidget(bar_);
+    if (spec_.barSelectsMain)
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && bar_->isAncestorOf(now) && session().has(spec_.mainAlias)) session().select(spec_.mainAlias);
+      });
   }
   addStatusLine(this);
+}
+
+void KvForm::pageTurned(int index) {
+  const int from = shownPage_, to = index + 1;
+  shownPage_ = to;
+  auto page = [this](int n) -> const PageSpec* {
+    return n >= 1 && n <= static_cast<int>(spec_.pages.size()) ? &spec_.pages[n - 1] : nullptr;
+  };
+  if (from == to) return;
+  if (const PageSpec* p = page(from)) runHook(p->left);
+  if (const PageSpec* p = page(to)) runHook(p->entered);
 }
 
 void KvForm::buildButtons(QVBoxLayout* box) {
@@ -166,6 +198,7 @@ void KvForm::buildButtons(QVBoxLayout* box) {
 
 bool KvForm::load() {
   if (built_) return true;
+  declare();
   if (!openTables()) return false;
   build();
   built_ = true;
@@ -225,8 +258,15 @@ void KvForm::setPageCaption(int page, const QString& caption) {
 
 int KvForm::activePage() const { return frame_ ? frame_->currentIndex() + 1 : 0; }
 
-void KvForm::setActivePage(int page) {
+void KvForm::showPage(int page) {
   if (frame_ && page >= 1 && page <= frame_->count()) frame_->setCurrentIndex(page - 1);
+}
+
+int KvForm::pageOf(const QWidget* w) const {
+  if (frame_ && w)
+    for (int i = 0; i < frame_->count(); ++i)
+      if (frame_->widget(i) == w || frame_->widget(i)->isAncestorOf(w)) return i + 1;
+  return 0;
 }
 
 bool KvForm::showStoredRecord() {
@@ -256,9 +296,9 @@ bool KvForm::popupKeysAllowed() const { return bar_ ? !bar_->cmdBrowse->isEnable
 // --- the bar's steps ---
 
 bool KvForm::add() {
-  beforeAdd();
+  runHook(spec_.hooks.beforeAdd);
   if (!bar_->AddRec()) {
-    addRefused();
+    runHook(spec_.hooks.addRefused);
     refreshForm();
     return false;
   }
@@ -276,14 +316,14 @@ bool KvForm::add() {
 bool KvForm::save() {
   // What is typed in the focused box goes into the buffer first.
   if (!core_->fields().storeAll()) return false;
-  if (!beforeSave()) return false;
+  if (!hookAllows(spec_.hooks.beforeSave)) return false;
   if (!bar_->UpdateRows()) {
     refreshForm();  // the pending changes are still in the buffer and stay on the form
     return false;
   }
   bar_->TopFile = false;
   enter(Mode::View);
-  afterSave();
+  runHook(spec_.hooks.afterSave);
   return true;
 }
 
@@ -299,7 +339,7 @@ bool KvForm::edit() {
   }
   // The clerk edits what is stored now, not what was read when the record was first shown.
   if (!showStoredRecord()) return false;
-  if (!beforeEdit()) return false;
+  if (!hookAllows(spec_.hooks.beforeEdit)) return false;
   bar_->OldAlias = spec_.mainAlias;
   bar_->OldRec = c->recno();
   enter(Mode::Edit);
@@ -327,14 +367,14 @@ void KvForm::revert() {
     else c->gotoRecord(bar_->OldRec);
   }
   enter(Mode::View);
-  afterRevert();
+  runHook(spec_.hooks.afterRevert);
 }
 
 void KvForm::browsePattern() {
   xbase::Cursor* c = mainTable();
   if (!c) return;
   uint32_t remembered = c->recno();
-  beforeBrowse();
+  runHook(spec_.hooks.beforeBrowse);
   bool chosen = openBrowse();
   if (!chosen) {
     if (remembered >= 1 && remembered <= c->recordCount()) c->gotoRecord(remembered);
@@ -390,7 +430,7 @@ bool KvForm::navigate(std::string_view direction) {
   bool ok = bar_->navigate(direction);
   bar_->ButtonRefresh();
   refreshForm();
-  afterNavigate();
+  runHook(spec_.hooks.afterNavigate);
   return ok;
 }
 
@@ -420,10 +460,7 @@ void KvForm::go(GoDirection d) {
 void KvForm::positioncursor() {
   BoundControl* first = core_->fields().firstEditable();
   if (!first) return;
-  if (frame_) {
-    for (int i = 0; i < frame_->count(); ++i)
-      if (frame_->widget(i)->isAncestorOf(first->widget())) frame_->setCurrentIndex(i);
-  }
+  if (int page = pageOf(first->widget())) showPage(page);
   first->widget()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -458,7 +495,9 @@ void KvForm::showEvent(QShowEvent* e) {
 
 void KvForm::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange) core_->activationChanged(spec_.normalOnActivate);
+  if (e->type() != QEvent::ActivationChange) return;
+  core_->activationChanged(spec_.normalOnActivate);
+  if (isActiveWindow()) runHook(spec_.hooks.activated);
 }
 
 void KvForm::resizeEvent(QResizeEvent* e) {

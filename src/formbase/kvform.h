@@ -6,15 +6,19 @@
 // The form is always in one Mode; enter(Mode) switches the bar's flags, its buttons, the
 // navigation, the boxes and the page captions in one call.
 //
-// A form subclass gives its FormSpec (with the dispatchers its pop-up keys run), `positioncursor`
-// and, where a Part asks for more than a dispatcher, its own dispatchPopup; it may replace
-// what the bar's buttons do (cmdAddClick, cmdEditClick, cmdBrowseClick, navigate) and use the
-// bar's steps (add, save, edit, revert, browsePattern) and operations itself.
+// A form subclass gives its FormSpec in declaration() (with the dispatchers its pop-up keys run
+// and the hooks of the bar's steps and its pages), `positioncursor` and, where a Part asks for
+// more than a dispatcher, its own dispatchPopup; it may replace what the bar's buttons do
+// (cmdAddClick, cmdEditClick, cmdBrowseClick, navigate) and use the bar's steps (add, save, edit,
+// revert, browsePattern) and operations itself. load() asks for the declaration once the object
+// and its members exist, so its lambdas may capture `this`. A form declared as plain data may
+// hand its FormSpec to the constructor instead.
 //
 //   class TownForm : public formbase::KvForm {
 //    public:
-//     explicit TownForm(formbase::FormContext c) : KvForm(declaration(), std::move(c)) {}
-//     // declaration(): ... s.dispatcher = "poptown";
+//     explicit TownForm(formbase::FormContext c) : KvForm(std::move(c)) {}
+//    protected:
+//     formbase::FormSpec declaration() override;  // ... s.dispatcher = "poptown";
 //   };
 //   auto* f = new TownForm(context);  if (!f->load()) delete f;
 #pragma once
@@ -53,6 +57,7 @@ enum class Mode { View, Add, Edit };
 class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   Q_OBJECT
  public:
+  explicit KvForm(FormContext context, QWidget* parent = nullptr);
   KvForm(FormSpec spec, FormContext context, QWidget* parent = nullptr);
   ~KvForm() override;
 
@@ -69,11 +74,13 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   RecordBar* bar() const { return bar_; }  // null when the form has no record bar
   QTabWidget* pageFrame() const { return frame_; }  // `kvframe1`; null on a one-page form
   int pageCount() const;
-  // Pages count from 1.
+  // Pages count from 1; 0: the form has no page frame.
   QString pageCaption(int page) const;
   void setPageCaption(int page, const QString& caption);
   int activePage() const;
-  void setActivePage(int page);
+  void showPage(int page);
+  // The page that holds `w`; 0 when none does.
+  int pageOf(const QWidget* w) const;
   FieldPanel& fields() { return core_->fields(); }
   const FieldPanel& fields() const { return core_->fields(); }
   xbase::DataSession& session() { return core_->session(); }
@@ -123,6 +130,12 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   void go(GoDirection direction) override;
 
  protected:
+  // The form's declaration, asked for once by load(); the base gives the FormSpec handed to the
+  // constructor.
+  virtual FormSpec declaration() { return spec_; }
+  // What a base adds to every declaration of its forms (a page frame, its own buttons).
+  virtual void completeDeclaration(FormSpec&) {}
+
   // Called when the form enters add or edit mode. The base puts the focus on the first box.
   virtual void positioncursor();
   // The form's dispatcher: the binding name of the focused box. The base runs the FormSpec's
@@ -136,24 +149,18 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   // The form's browse; true when the user chose (the main table then stands where the browse
   // left it), false when it was left with Esc. The base shows the base browse.
   virtual bool openBrowse();
-  // Hooks of the bar's steps (the FormSpec's hooks say the same for declared forms).
-  virtual void beforeAdd() {}       // forms that browse under a filter drop it here
-  virtual void addRefused() {}      // AddRec gave false
   // On the record Add appended, before add mode: false abandons the Add, and the record is
   // dropped unsaved (the form has told the user why).
   virtual bool prepareNewRecord() { return true; }
-  virtual bool beforeSave() { return true; }  // false abandons the Save in edit mode
-  virtual void beforeBrowse() {}
-  virtual bool beforeEdit() { return !spec_.hooks.beforeEdit || spec_.hooks.beforeEdit(); }
-  virtual void afterRevert() { if (spec_.hooks.afterRevert) spec_.hooks.afterRevert(); }
-  virtual void afterSave() { if (spec_.hooks.afterSave) spec_.hooks.afterSave(); }
-  virtual void afterNavigate() { if (spec_.hooks.afterNavigate) spec_.hooks.afterNavigate(); }
 
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
+  void declare();
+  void named();
+  void pageTurned(int index);
   bool openTables();
   void build();
   void buildPage(int page, QWidget* container);
@@ -166,6 +173,8 @@ class KvForm : public QWidget, public RecordBarClient, public RecordBarHost {
   RecordBar* bar_ = nullptr;
   QTabWidget* frame_ = nullptr;
   Mode mode_ = Mode::View;
+  int shownPage_ = 0;
+  bool declared_ = false;
   bool built_ = false;
 };
 

@@ -3,14 +3,13 @@
 
 namespace formbase {
 
-namespace {
-FormSpec withPages(FormSpec spec) {
-  if (spec.pages.empty()) spec.pages.push_back("Page1");
-  return spec;
-}
-}  // namespace
+KvFrame::KvFrame(FormContext context, QWidget* parent) : KvForm(std::move(context), parent) {}
 
 KvFrame::KvFrame(FormSpec spec, FormContext context, QWidget* parent)
-    : KvForm(withPages(std::move(spec)), std::move(context), parent) {}
+    : KvForm(std::move(spec), std::move(context), parent) {}
+
+void KvFrame::completeDeclaration(FormSpec& spec) {
+  if (spec.pages.empty()) spec.pages.push_back("Page1");
+}
 
 }  // namespace formbase

@@ -10,9 +10,13 @@ class KvFrame : public KvForm {
   Q_OBJECT
  public:
   // A FormSpec without pages gets one page.
+  explicit KvFrame(FormContext context, QWidget* parent = nullptr);
   KvFrame(FormSpec spec, FormContext context, QWidget* parent = nullptr);
 
   QTabWidget* kvframe1() const { return pageFrame(); }
+
+ protected:
+  void completeDeclaration(FormSpec& spec) override;
 };
 
 }  // namespace formbase

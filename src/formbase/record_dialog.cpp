@@ -12,17 +12,16 @@
 
 namespace formbase {
 
-FormSpec RecordDialog::withEndButtons(FormSpec spec, RecordDialog* self) {
+void RecordDialog::completeDeclaration(FormSpec& spec) {
   spec.recordBar = false;
-  std::vector<ButtonSpec> buttons = {{"endEditSave", "End Edit/&SAVE", [self] { self->endEditSave(); }},
-                                     {"endEditRevert", "End Edit/&REVERT", [self] { self->endEditRevert(); }}};
+  std::vector<ButtonSpec> buttons = {{"endEditSave", "End Edit/&SAVE", [this] { endEditSave(); }},
+                                     {"endEditRevert", "End Edit/&REVERT", [this] { endEditRevert(); }}};
   for (ButtonSpec& b : spec.buttons) buttons.push_back(std::move(b));
   spec.buttons = std::move(buttons);
-  return spec;
 }
 
-RecordDialog::RecordDialog(FormSpec spec, Contract contract, FormContext context, QWidget* parent)
-    : KvForm(withEndButtons(std::move(spec), this), std::move(context), parent), contract_(std::move(contract)) {}
+RecordDialog::RecordDialog(Contract contract, FormContext context, QWidget* parent)
+    : KvForm(std::move(context), parent), contract_(std::move(contract)) {}
 
 RecordDialog::~RecordDialog() {
   if (!buffered_) return;
@@ -63,7 +62,7 @@ bool RecordDialog::endEditSave() {
   if (BoundControl* focused = fields().control(QApplication::focusWidget()); focused && !focused->leaveNow())
     return false;
   if (!fields().storeAll()) return false;
-  if (!beforeSave()) return false;
+  if (!hookAllows(spec().hooks.beforeSave)) return false;
   if (xbase::Cursor* c = mainTable()) {
     const bool settled = contract_.commit == Commit::ByCaller ? writeOverAgreed(*c) : commitHere(*c);
     if (!settled) return false;

@@ -41,7 +41,8 @@ class RecordDialog : public KvForm {
     static Contract committedHere(std::string what) { return {Commit::ByDialog, true, std::move(what)}; }
   };
 
-  RecordDialog(FormSpec spec, Contract contract, FormContext context, QWidget* parent = nullptr);
+  // The dialog's FormSpec comes from declaration(); its End Edit buttons come first in its row.
+  RecordDialog(Contract contract, FormContext context, QWidget* parent = nullptr);
   ~RecordDialog() override;
 
   bool load() override;
@@ -56,10 +57,10 @@ class RecordDialog : public KvForm {
   static QString writeOverQuestion(const std::string& what);
 
  protected:
+  void completeDeclaration(FormSpec& spec) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  static FormSpec withEndButtons(FormSpec spec, RecordDialog* self);
   bool writeOverAgreed(xbase::Cursor& c);
   bool commitHere(xbase::Cursor& c);
   void finish(bool keep);

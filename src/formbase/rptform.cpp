@@ -52,10 +52,17 @@ std::string properCase(const std::string& alias) {
   return out;
 }
 
-RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent)
-    : QDialog(parent), spec_(std::move(spec)), context_(std::move(context)) {
+RptForm::RptForm(DialogSpec spec, FormContext context, QWidget* parent) : RptForm(std::move(context), parent) {
+  spec_ = std::move(spec);
+  named();
+}
+
+void RptForm::named() {
   setObjectName(QString::fromStdString(spec_.name));
   setWindowTitle(QString::fromStdString(spec_.caption));
+}
+
+RptForm::RptForm(FormContext context, QWidget* parent) : QDialog(parent), context_(std::move(context)) {
   core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
   Resizable2 = core_->resizable();
   choosePdfFile = [this](const QString& current) {
@@ -84,6 +91,8 @@ std::string RptForm::xlsPath() const {
 
 bool RptForm::load() {
   if (loaded_) return true;
+  spec_ = declaration();
+  named();
   loaded_ = true;
   Variables* vars = &core_->variables();
   for (const auto& v : spec_.variables) vars->declare(v.first, v.second);
@@ -104,7 +113,7 @@ bool RptForm::load() {
   FieldTable fields = spec_.fields;
   if (spec_.outputs.pdfBox) {
     vars->declare(kPdfVariable, xbase::Value::character(xbase::utf8ToCp1252(proposedPdfPath())));
-    fields.push_back(FieldSpec(kPdfVariable, "PDF File:", text(), kPathWidth));
+    fields.push_back(FieldSpec(kPdfVariable, "PDF File:", text()).width(kPathWidth));
   }
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("Page1"));

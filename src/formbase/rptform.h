@@ -81,6 +81,9 @@ struct XlsOutput {
 class RptForm : public QDialog {
   Q_OBJECT
  public:
+  // A dialog declared by its own class gives its DialogSpec in declaration(), which load() asks
+  // for once the object and its members exist; one declared as plain data hands it over here.
+  explicit RptForm(FormContext context, QWidget* parent = nullptr);
   RptForm(DialogSpec spec, FormContext context, QWidget* parent = nullptr);
   ~RptForm() override;  // releases the variables the dialog declared (`pdffilename`)
 
@@ -122,6 +125,8 @@ class RptForm : public QDialog {
   QString lastOutputMessage() const { return lastMessage_; }
 
  protected:
+  // The dialog's declaration; the base gives the DialogSpec handed to the constructor.
+  virtual DialogSpec declaration() { return spec_; }
   // The output step of the button just pressed (`prtwhere` is set).
   virtual void outputStep();
   // "Continue" of a utility dialog, after the boxes were stored.
@@ -159,6 +164,7 @@ class RptForm : public QDialog {
   void changeEvent(QEvent* e) override;
 
  private:
+  void named();
   void buildButtons();
   void pressed(const std::string& choice);
   void runPdf(bool labels);

@@ -74,8 +74,4 @@ lookups::Dispatcher kbrbpop3() {
           }};
 }
 
-void addInventoryPrograms(lookups::LookupContext& ctx) {
-  ctx.programs["signass2"] = [&ctx](const std::string&) { signass2(ctx); };
-}
-
 }  // namespace inventory

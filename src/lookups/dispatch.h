@@ -11,6 +11,10 @@
 
 #include "lookups/name_test.h"
 
+namespace formbase {
+class Registry;
+}
+
 namespace lookups {
 
 struct LookupContext;
@@ -47,14 +51,13 @@ DispatchAction actionOf(const DispatchCase& c, const LookupContext& ctx);
 const DispatchCase* findCase(const Dispatcher& d, std::string_view binding);
 void dispatch(const Dispatcher& d, const std::string& popfield, LookupContext& ctx);
 
-// This subsystem's dispatchers by name (`kbrfpop`, `poproad`, ...); null for another name.
-const Dispatcher* findDispatcher(std::string_view name);
-// Adds another subsystem's dispatcher (the inventory lookups' `kbrbpop3`); a name already known
-// keeps its first table. findDispatcher finds it after this subsystem's own.
-void addDispatcher(Dispatcher d);
-// Forgets every dispatcher added (tests start from this subsystem's own).
-void resetAddedDispatchers();
-// Runs a dispatcher by name; an unknown dispatcher says "Feature not available.".
+// The dispatcher of that name in the lookup's registry; null when there is none (or no registry).
+const Dispatcher* findDispatcher(const LookupContext& ctx, std::string_view name);
+// Files this subsystem's dispatchers (`kbrfpop`, `poproad`, ...) in the registry; a name already
+// there keeps its first table.
+void putDispatchers(formbase::Registry& registry);
+// Runs a dispatcher by name; an unknown dispatcher says "Feature not available.", and so does a
+// program case whose program the registry lacks.
 void dispatch(std::string_view dispatcher, const std::string& popfield, LookupContext& ctx);
 
 }  // namespace lookups

@@ -2,7 +2,7 @@
 // matters: exact names first, and a keyword placed earlier keeps its names from a later one.
 #include "lookups/dispatch.h"
 
-#include <deque>
+#include "formbase/core/registry.h"
 
 namespace lookups {
 namespace {
@@ -187,27 +187,11 @@ std::vector<Dispatcher> build() {
 
 }  // namespace
 
-namespace {
-// A deque, so the pointers findDispatcher hands out stay valid as dispatchers are added.
-std::deque<Dispatcher>& addedDispatchers() {
-  static std::deque<Dispatcher> added;
-  return added;
+void putDispatchers(formbase::Registry& registry) {
+  for (Dispatcher& d : build()) {
+    std::string name = d.name;
+    registry.put(std::move(name), std::move(d));
+  }
 }
-}  // namespace
-
-const Dispatcher* findDispatcher(std::string_view name) {
-  static const std::vector<Dispatcher> all = build();
-  for (const Dispatcher& d : all)
-    if (d.name == name) return &d;
-  for (const Dispatcher& d : addedDispatchers())
-    if (d.name == name) return &d;
-  return nullptr;
-}
-
-void addDispatcher(Dispatcher d) {
-  if (!findDispatcher(d.name)) addedDispatchers().push_back(std::move(d));
-}
-
-void resetAddedDispatchers() { addedDispatchers().clear(); }
 
 }  // namespace lookups

@@ -88,7 +88,7 @@ std::vector<lookups::CompanionCase> memberCases() {
 // "rm3det.emp1": the rates only onto a line without a pay type or with the member's; then the
 // member's pay type and accounts where the member has them.
 void workSheetLine(const lookups::PickScope& s) {
-  auto line = formbase::DataSource{s.ctx.session, &s.ctx.vars()}.read(formbase::Binding::parse("rm3det.paytype"));
+  auto line = formbase::DataSource{s.ctx.form.session, &s.ctx.vars()}.read(formbase::Binding::parse("rm3det.paytype"));
   const std::string linePay = line ? xbase::rtrim(line->text) : "";
   const std::string memberPay = xbase::rtrim(s.row.text("paytype").bytes);
   if (linePay.empty() || linePay == memberPay) {

@@ -1,11 +1,12 @@
-// The three browse filters of the master files as declarations on the browse-filter base.
+// The three browse filters of the master files, declarations on the browse-filter dialog; each in
+// its own <name>_browse.cpp.
 #pragma once
-#include "masters/browse_filter.h"
+#include "formbase/browse_filter/browse_filter.h"
 
 namespace masters {
 
-BrowseFilterSpec brsroadSpec();    // road sections, "Rdmast"
-BrowseFilterSpec brsznameSpec();   // constituents, "Zname"
-BrowseFilterSpec brsmoptbSpec();   // work codes, "Moptab"
+formbase::BrowseFilterSpec brsroadSpec();    // road sections, "Rdmast"
+formbase::BrowseFilterSpec brsznameSpec();   // constituents, "Zname"
+formbase::BrowseFilterSpec brsmoptbSpec();   // work codes, "Moptab"
 
 }  // namespace masters

@@ -15,8 +15,8 @@ MasterForm* codeTable(const formbase::FormContext& c, const char* table, const c
   formbase::FormSpec& s = m.form;
   const std::string t = table;
   s.fields = {
-      FieldSpec(t + "." + codeField, codeLabel, formbase::text(), codeWidth),
-      FieldSpec(t + ".desc", "Description:", formbase::text(), 60),
+      FieldSpec(t + "." + codeField, codeLabel, formbase::text()).width(codeWidth),
+      FieldSpec(t + ".desc", "Description:", formbase::text()).width(60),
       FieldSpec(t + ".notes", "Notes:", formbase::memo()),
   };
   m.firstField = t + "." + codeField;

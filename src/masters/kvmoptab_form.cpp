@@ -1,13 +1,10 @@
 // The work code form: focus on the number part; on every activation back to normal size and the
 // user's saved order and filter of the work codes applied again while they are the selected table.
-#include <QEvent>
-
-#include "calllog/saved_filter_row.h"
+#include "data/saved_filter.h"
 #include "formbase/form_messages.h"
 #include "formbase/record_bar.h"
 #include "masters/browse_filters.h"
 #include "masters/field_note.h"
-#include "masters/filter_in_force.h"
 #include "masters/forms.h"
 #include "masters/master_form.h"
 #include "xbase/codepage.h"
@@ -27,27 +24,22 @@ const char* const kAccountHint = "Press F10 or RIGHT MOUSE CLICK to select ";
 
 class KvmoptabForm : public MasterForm {
  public:
-  explicit KvmoptabForm(const formbase::FormContext& c) : MasterForm(declaration(), c) {}
+  explicit KvmoptabForm(const formbase::FormContext& c) : MasterForm(c) {}
 
  protected:
-  void changeEvent(QEvent* e) override {
-    MasterForm::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) applySaved();
-  }
-
- private:
-  static MasterSpec declaration() {
+  MasterSpec masterDeclaration() override {
     MasterSpec m = masterSpec("kvmoptab", "MOPTAB", "Work Code Table File", "moptab");
     formbase::FormSpec& s = m.form;
     s.normalOnActivate = true;
+    s.hooks.activated = [this] { applySaved(); };
     s.fields = {
-        FieldSpec("moptab.opno", "Work Code:", formbase::upper(), 3),
-        FieldSpec("moptab.opcode", "", formbase::number("9999.999"), 8, 1, 0, formbase::Place::SameLine),
-        FieldSpec("moptab.opdesc", "Description:", text(), 30),
+        FieldSpec("moptab.opno", "Work Code:", formbase::upper()).width(3),
+        FieldSpec("moptab.opcode", "", formbase::number("9999.999")).width(8).sameLine(),
+        FieldSpec("moptab.opdesc", "Description:", text()).width(30),
         FieldSpec("moptab.overhead", "Overhead?:", list(kFlag)),
-        FieldSpec("moptab.paytype", "Pay Type:", text().picker(kAccountHint), 10),
-        FieldSpec("moptab.regact", "Regular Account:", text().picker(kAccountHint), 18),
-        FieldSpec("moptab.otact", "O.T. Account:", text().picker(kAccountHint), 18),
+        FieldSpec("moptab.paytype", "Pay Type:", text().picker(kAccountHint)).width(10),
+        FieldSpec("moptab.regact", "Regular Account:", text().picker(kAccountHint)).width(18),
+        FieldSpec("moptab.otact", "O.T. Account:", text().picker(kAccountHint)).width(18),
         FieldSpec("moptab.roadcalc", "Road Section Involved?",
                   list({"LENGTH", "LENGTH*WIDTH-SURFACE", "LENGTH*WIDTH-ROAD BED"})),
         FieldSpec("moptab.f", "Callward?", list(kFlag)),
@@ -55,9 +47,11 @@ class KvmoptabForm : public MasterForm {
         FieldSpec("moptab.m", "Hestrel?", list(kFlag)),
         FieldSpec("moptab.mvh", "Construction, Reconstruction or Preservation of Highways?", list(kFlag)),
         FieldSpec("moptab.custom", "Category:",
-                  formbase::mask("99999").status("Press F10 for Popup of Custom Codes, Press F11 for popup of Categories"), 5),
+                  formbase::mask("99999").status("Press F10 for Popup of Custom Codes, Press F11 for popup of Categories"))
+                      .width(5),
         FieldSpec("moptab.custom2", "Classification:",
-                  text().status("Press F10 for Popup of Custom Codes, Press F11 for popup of Classifications"), 6),
+                  text().status("Press F10 for Popup of Custom Codes, Press F11 for popup of Classifications"))
+                      .width(6),
     };
     s.widgets = {headingAfter("moptab.overhead", "OPTIONAL Payroll Information:"),
                  headingAfter("moptab.roadcalc", "Code Used by:"), headingAfter("moptab.mvh", "Custom Code:")};
@@ -68,19 +62,19 @@ class KvmoptabForm : public MasterForm {
     return m;
   }
 
+ private:
   // A saved filter that cannot be read or does not fit the table is reported and not applied
   // (its order still is); an order naming a tag the table lacks is ignored.
   void applySaved() {
     xbase::Cursor* t = mainTable();
     xbase::Cursor* selected = session().selected();
     if (!t || selected != t) return;
-    const std::optional<calllog::SavedFilterRow> row = calllog::readSavedFilter(context().programFolder, "moptab");
+    const std::optional<data::SavedFilterRow> row = data::readSavedFilter(context().programFolder, "moptab");
     if (!row) return;
-    calllog::FilterInForce state = row->state;
+    data::FilterInForce state = row->state;
     std::string why = row->why;
     if (row->filterIgnored) state.conditions.clear();
-    if (calllog::applySavedFilter(*t, state, &why)) noteFilterInForce(*t, state.conditions);
-    else forgetFilterInForce(*t);
+    keptFilter().note(data::applySavedFilter(*t, state, &why) ? state.conditions : data::FilterConditions{});
     reportUnusedFilter(why);
     if (bar()) bar()->NavRefresh();
     refreshForm();

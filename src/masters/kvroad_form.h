@@ -27,7 +27,9 @@ class KvroadForm : public MasterForm {
   explicit KvroadForm(const formbase::FormContext& c);
   ~KvroadForm() override;
 
-  bool load() override;
+  // The pages of its frame.
+  enum Page { RoadSectionPage = 1, HistoryPage = 2, GpsPage = 3 };
+
   void refreshForm() override;
   bool navigate(std::string_view direction) override;
 
@@ -40,18 +42,18 @@ class KvroadForm : public MasterForm {
   std::chrono::milliseconds gpsNoticeTime{std::chrono::seconds(1)};
 
  protected:
+  MasterSpec masterDeclaration() override;
   void positioncursor() override;
-  void beforeAdd() override;
-  void addRefused() override;
-  bool beforeEdit() override;
-  void afterRevert() override;
-  void beforeBrowse() override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
-  static MasterSpec declaration(KvroadForm* self);
-  static std::vector<formbase::WidgetSlot> positionButtons(KvroadForm* self);
+  std::vector<formbase::WidgetSlot> positionButtons();
+
+  // The record bar's steps.
+  void beforeAdd();
+  bool beforeEdit();
+  void beforeBrowse();
 
   // History page.
   QWidget* historyGrid(QWidget* page);
@@ -67,8 +69,6 @@ class KvroadForm : public MasterForm {
 
   void duplicateRoad();
   xbase::Date startDate() const;
-
-  int shownPage_ = 0;
 };
 
 }  // namespace masters

@@ -3,7 +3,6 @@
 // offers "Create Duplicate Record".
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QTabWidget>
 
 #include "data/record_copy.h"
 #include "formbase/bound_controls.h"
@@ -15,17 +14,11 @@
 #include "xbase/data_session.h"
 
 namespace masters {
-namespace {
-constexpr int kGpsPage = 2;
-}
 
 void KvroadForm::contextMenuEvent(QContextMenuEvent* e) {
   QWidget* at = childAt(e->pos());
   if (at && fields().control(at)) return;  // a box's own right click
-  if (QTabWidget* frame = pageFrame(); frame && at) {
-    QWidget* gps = frame->widget(kGpsPage);
-    if (gps && (gps == at || gps->isAncestorOf(at))) return;
-  }
+  if (at && pageOf(at) == GpsPage) return;
   session().select("rdmast");
   QMenu menu(this);
   menu.setObjectName("gridpop1");

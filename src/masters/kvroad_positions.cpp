@@ -12,15 +12,18 @@
 
 namespace masters {
 
-std::vector<formbase::WidgetSlot> KvroadForm::positionButtons(KvroadForm* self) {
+std::vector<formbase::WidgetSlot> KvroadForm::positionButtons() {
+  KvroadForm* self = this;
   auto button = [self](const char* name, const char* caption, const char* after, std::function<void()> clicked) {
-    return formbase::WidgetSlot{name, 3,
-                                [self, caption, clicked](QWidget* page) {
+    return formbase::WidgetSlot{.name = name,
+                                .page = GpsPage,
+                                .make = [self, caption, clicked](QWidget* page) {
                                   auto* b = new QPushButton(caption, page);
                                   QObject::connect(b, &QPushButton::clicked, self, clicked);
                                   return static_cast<QWidget*>(b);
                                 },
-                                after, true};
+                                .after = after,
+                                .sameLine = true};
   };
   return {
       button("retrieveGpsFrom", "Retrieve GPS FROM Location", "rdmast.longitude1", [self] { self->captureGps(RoadEnd::From); }),

@@ -15,7 +15,7 @@ namespace {
 
 class MailForm : public MasterForm {
  public:
-  explicit MailForm(const formbase::FormContext& c) : MasterForm(declaration(), c) {}
+  explicit MailForm(const formbase::FormContext& c) : MasterForm(c) {}
 
   void cmdBrowseClick() override {
     if (bar()->EditMode) return;
@@ -42,16 +42,16 @@ class MailForm : public MasterForm {
     refreshForm();
   }
 
- private:
-  static MasterSpec declaration() {
+ protected:
+  MasterSpec masterDeclaration() override {
     MasterSpec m = masterSpec("mail", "MAIL", "Mail Route", "mail");
     formbase::FormSpec& s = m.form;
     s.fields = {
-        FieldSpec("mail.tabval", "Mail Route:", text(), 20),
-        FieldSpec("mail.city", "City:", text(), 25),
-        FieldSpec("mail.state", "State:", text(), 2),
-        FieldSpec("mail.zip", "Zip:", text(), 10),
-        FieldSpec("mail.twp", "Twp:", text().picker(kPickHint), 3),
+        FieldSpec("mail.tabval", "Mail Route:", text()).width(20),
+        FieldSpec("mail.city", "City:", text()).width(25),
+        FieldSpec("mail.state", "State:", text()).width(2),
+        FieldSpec("mail.zip", "Zip:", text()).width(10),
+        FieldSpec("mail.twp", "Twp:", text().picker(kPickHint)).width(3),
     };
     m.firstField = "mail.tabval";
     m.dispatcher = "mailrpop";

@@ -2,12 +2,10 @@
 
 #include <filesystem>
 
-#include <QTabWidget>
 
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
 #include "formbase/key_preview.h"
-#include "masters/filter_in_force.h"
 #include "xbase/data_session.h"
 
 namespace masters {
@@ -24,24 +22,23 @@ MasterSpec masterSpec(std::string name, std::string caption, std::string heading
   return m;
 }
 
-namespace {
-formbase::FormSpec withDispatchers(formbase::FormSpec s, std::string first, std::string second) {
-  s.secondPopup = s.secondPopup || !second.empty();
-  s.dispatcher = std::move(first);
-  s.dispatcher2 = std::move(second);
-  return s;
-}
-}  // namespace
+MasterForm::MasterForm(formbase::FormContext context, QWidget* parent) : KvForm(std::move(context), parent) {}
 
 MasterForm::MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent)
-    : KvForm(withDispatchers(std::move(spec.form), std::move(spec.dispatcher), std::move(spec.dispatcher2)),
-             std::move(context), parent),
-      firstField_(std::move(spec.firstField)),
-      guards_(std::move(spec.guards)),
-      browseFilter_(std::move(spec.browseFilter)) {}
+    : MasterForm(std::move(context), parent) {
+  declared_ = std::move(spec);
+}
 
-MasterForm::~MasterForm() {
-  if (xbase::Cursor* t = mainTable()) forgetFilterInForce(*t);
+formbase::FormSpec MasterForm::declaration() {
+  MasterSpec m = masterDeclaration();
+  firstField_ = std::move(m.firstField);
+  guards_ = std::move(m.guards);
+  browseFilter_ = std::move(m.browseFilter);
+  formbase::FormSpec s = std::move(m.form);
+  s.secondPopup = s.secondPopup || !m.dispatcher2.empty();
+  s.dispatcher = std::move(m.dispatcher);
+  s.dispatcher2 = std::move(m.dispatcher2);
+  return s;
 }
 
 bool MasterForm::openBrowse() {
@@ -50,7 +47,7 @@ bool MasterForm::openBrowse() {
   c.session = &session();
   c.variables = &variables();
   session().select(spec().mainAlias);
-  bool chosen = runBrowseFilter(browseFilter_(), c, this);
+  bool chosen = formbase::runBrowseFilter(browseFilter_(), c, keptFilter_, this);
   session().select(spec().mainAlias);
   return chosen;
 }
@@ -59,9 +56,7 @@ void MasterForm::positioncursor() {
   formbase::BoundControl* first = fields().control(firstField_);
   if (!first) return KvForm::positioncursor();
   // The page that holds the box comes forward first.
-  if (QTabWidget* frame = pageFrame())
-    for (int i = 0; i < frame->count(); ++i)
-      if (frame->widget(i)->isAncestorOf(first->widget())) frame->setCurrentIndex(i);
+  if (int page = pageOf(first->widget())) showPage(page);
   first->widget()->setFocus(Qt::OtherFocusReason);
 }
 

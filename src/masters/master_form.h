@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/kept_filter.h"
+#include "formbase/browse_filter/browse_filter.h"
 #include "formbase/kvform.h"
-#include "masters/browse_filter.h"
 
 namespace masters {
 
@@ -25,7 +26,7 @@ struct MasterSpec {
   std::string dispatcher2;  // F6's, where F6 starts a second lookup ("popmop2")
   std::vector<PopupGuard> guards;
   // The bar's Browse opens this browse filter on the form's table; none: the base browse.
-  std::function<BrowseFilterSpec()> browseFilter;
+  std::function<formbase::BrowseFilterSpec()> browseFilter;
 };
 
 // A form over one table, shared from the data folder: the form's object name, window caption and
@@ -33,23 +34,31 @@ struct MasterSpec {
 MasterSpec masterSpec(std::string name, std::string caption, std::string heading, std::string table,
                       std::string order = {});
 
+// A form declared as plain data hands its MasterSpec to the constructor; one whose declaration
+// refers to the form itself overrides masterDeclaration(), which load() asks for.
 class MasterForm : public formbase::KvForm {
   Q_OBJECT
  public:
   MasterForm(MasterSpec spec, formbase::FormContext context, QWidget* parent = nullptr);
-  ~MasterForm() override;
+  explicit MasterForm(formbase::FormContext context, QWidget* parent = nullptr);
   const std::string& dispatcher() const { return spec().dispatcher; }
 
  protected:
+  virtual MasterSpec masterDeclaration() { return declared_; }
+  formbase::FormSpec declaration() final;
   void positioncursor() override;
   bool keyPress(QKeyEvent* e) override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
   bool openBrowse() override;
+  // The filter the browse filter or a saved row left on the form's table.
+  data::KeptFilter& keptFilter() { return keptFilter_; }
 
  private:
+  MasterSpec declared_;
   std::string firstField_;
   std::vector<PopupGuard> guards_;
-  std::function<BrowseFilterSpec()> browseFilter_;
+  std::function<formbase::BrowseFilterSpec()> browseFilter_;
+  data::KeptFilter keptFilter_;
 };
 
 }  // namespace masters

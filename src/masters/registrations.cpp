@@ -37,12 +37,13 @@ void registerAll(formbase::Registry& r) {
   r.add("kvroad", opener("kvroad", makeKvroad));
   r.add("zname", opener("zname", makeZname));
   // The browse filters over a caller's open table (the context's session).
-  using Spec = BrowseFilterSpec (*)();
+  using Spec = formbase::BrowseFilterSpec (*)();
   const std::pair<const char*, Spec> filters[] = {{"brsroad", brsroadSpec}, {"brszname", brsznameSpec},
                                                   {"brsmoptb", brsmoptbSpec}};
   for (auto [id, spec] : filters)
     r.add(id, [spec](const formbase::LaunchContext& c) {
-      if (c.form.session) runBrowseFilter(spec(), c.form, c.parent);
+      data::KeptFilter kept;  // a caller's table comes without a filter kept beside it
+      if (c.form.session) formbase::runBrowseFilter(spec(), c.form, kept, c.parent);
     });
   r.add("fixmoptb", [](const formbase::LaunchContext& c) {
     if (c.io) fixmoptb(c.form.dataFolder, *c.io);

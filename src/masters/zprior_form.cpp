@@ -11,8 +11,8 @@ MasterForm* makeZprior(const formbase::FormContext& c) {
   MasterSpec m = masterSpec("zprior", "ZPRIOR", "Priority File", "zprior");
   formbase::FormSpec& s = m.form;
   s.fields = {
-      FieldSpec("zprior.assignment", "Assignment:", formbase::text(), 30),
-      FieldSpec("zprior.overdue_in", "Overdue in", formbase::number("999"), 3),
+      FieldSpec("zprior.assignment", "Assignment:", formbase::text()).width(30),
+      FieldSpec("zprior.overdue_in", "Overdue in", formbase::number("999")).width(3),
   };
   s.widgets = {noteAfter("zprior.overdue_in", "days")};
   m.firstField = "zprior.assignment";

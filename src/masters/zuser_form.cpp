@@ -14,24 +14,25 @@ namespace {
 
 class ZuserForm : public MasterForm {
  public:
-  explicit ZuserForm(const formbase::FormContext& c) : MasterForm(declaration(), c) {}
+  explicit ZuserForm(const formbase::FormContext& c) : MasterForm(c) {}
 
- private:
-  MasterSpec declaration() {
+ protected:
+  MasterSpec masterDeclaration() override {
     MasterSpec m = masterSpec("zuser", "ZUSER", "User File", "zuser", "id1");
     formbase::FormSpec& s = m.form;
     auto rebuild = [this](formbase::BoundControl&) { buildId(); };
     s.fields = {
-        FieldSpec("zuser.id", "User ID:", text(), 30),
-        FieldSpec("zuser.lastname", "Last Name:", text(), 15).leave(rebuild),
-        FieldSpec("zuser.firstname", "First Name:", text(), 15).leave(rebuild),
-        FieldSpec("zuser.title", "Title:", text(), 30),
+        FieldSpec("zuser.id", "User ID:", text()).width(30),
+        FieldSpec("zuser.lastname", "Last Name:", text()).width(15).leave(rebuild),
+        FieldSpec("zuser.firstname", "First Name:", text()).width(15).leave(rebuild),
+        FieldSpec("zuser.title", "Title:", text()).width(30),
     };
     m.firstField = "zuser.firstname";
     m.dispatcher = "kbrfpop";
     return m;
   }
 
+ private:
   void buildId() {
     xbase::Cursor* t = mainTable();
     if (!editing() || !t || t->eof()) return;

@@ -50,8 +50,8 @@ std::string trimmed(const std::string& bytes) { return xbase::rtrim(bytes); }
 
 }  // namespace
 
-SysvarfForm::SysvarfForm(RunContext& run, QWidget* parent)
-    : KvForm(declaration(), [&] {
+SysvarfForm::SysvarfForm(RunContext& run, const formbase::Registry* registry, QWidget* parent)
+    : KvForm([&] {
         // The user picker reads the data folder's `zuser` and stores into the form's own copy.
         const formbase::FormContext run_context = run.formContext();
         formbase::FormContext c;
@@ -59,6 +59,7 @@ SysvarfForm::SysvarfForm(RunContext& run, QWidget* parent)
         c.company = run_context.company;
         c.curapp = run_context.curapp;
         c.variables = &vars_;
+        c.registry = registry;
         return c;
       }(), parent),
       run_(run),
@@ -90,12 +91,12 @@ formbase::FormSpec SysvarfForm::declaration() {
   s.dispatcher = "kbrfpop";  // only "mcfuser" has a picker: the user's id into the form's copy
 
   auto owner = [this](const char* name, const char* label, int width, bool upperCase) {
-    return FieldSpec(name, label, upperCase ? upper() : text(), width).confirm([this, name](BoundControl& b) {
+    return FieldSpec(name, label, upperCase ? upper() : text()).width(width).confirm([this, name](BoundControl& b) {
       logic_.setOwnerField(name, toBytes(b.text()));
     });
   };
   auto counter = [this](const char* variable, const char* name, const char* label, int width) {
-    return FieldSpec(variable, label, upper(), width).named(name).styled([this](const BoundControl&) {
+    return FieldSpec(variable, label, upper()).width(width).named(name).styled([this](const BoundControl&) {
       FieldStyle st;
       st.disabled = !logic_.countersOpen();
       st.tip = st.disabled ? logic_.countersError() : std::string();
@@ -106,19 +107,19 @@ formbase::FormSpec SysvarfForm::declaration() {
   for (const data::SortOrder& o : data::logBrowseSortOrders()) sorts.push_back(o.label);
 
   s.fields = {
-      FieldSpec("cfcompany", "Program Owner", readOnly(), kOwnerWidth),
+      FieldSpec("cfcompany", "Program Owner", readOnly()).width(kOwnerWidth),
       owner("cfaddr1", "Address 1", kOwnerWidth, false),
       owner("cfaddr2", "Address 2", kOwnerWidth, false),
       owner("cfphone", "Phone", 40, true),
       owner("cffax", "Fax", 40, true),
       // The address behind the about box's web-site button, shown so the user knows where it goes.
-      FieldSpec(kWebSiteSetting, "Web Site", readOnly(), kOwnerWidth),
-      FieldSpec("mcfi1", "Data Location", text(), int(kFolderSettingWidth)),
-      FieldSpec("mcfcity", "City", text(), 20),
-      FieldSpec("mcfstate", "State", upper(), 2),
-      FieldSpec("mcfzip", "Zip", upper(), 12),
-      FieldSpec("mcftwp", "Twp", upper(), 3),
-      FieldSpec("mcfuser", "User", text(), 30),
+      FieldSpec(kWebSiteSetting, "Web Site", readOnly()).width(kOwnerWidth),
+      FieldSpec("mcfi1", "Data Location", text()).width(int(kFolderSettingWidth)),
+      FieldSpec("mcfcity", "City", text()).width(20),
+      FieldSpec("mcfstate", "State", upper()).width(2),
+      FieldSpec("mcfzip", "Zip", upper()).width(12),
+      FieldSpec("mcftwp", "Twp", upper()).width(3),
+      FieldSpec("mcfuser", "User", text()).width(30),
       counter("mlstwonum", "znumber.lstwonum", "Last Work Order Number", 16),
       counter("mlogno", "znumber.logno", "Last Log Number", 10).validate([](const BoundControl& b) {
         return validLogNumber(toBytes(b.text())) ? std::string() : std::string(kLogNumberRefusal);

@@ -2,21 +2,21 @@
 // defaults, what a saved filter brings back after a restart, and what is ignored.
 #include <gtest/gtest.h>
 
-#include "calllog/filter_conditions.h"
-#include "calllog/filter_expression.h"
+#include "data/filter_conditions.h"
+#include "data/filter_expression.h"
 #include "calllog/kept_sort_order.h"
 #include "calllog/log_browse_columns.h"
 #include "calllog/log_filter_browse.h"
 #include "calllog/log_browse_ranges.h"
 #include "calllog/lz.h"
-#include "calllog/saved_filter.h"
-#include "calllog/saved_filter_row.h"
+#include "data/saved_filter.h"
+#include "data/saved_filter.h"
 #include "support/calllog_fixture.h"
 #include "xbase/data_session.h"
 
 using namespace calllogtest;
-using calllog::Bound;
-using calllog::FilterCondition;
+using data::Bound;
+using data::FilterCondition;
 using xbase::Date;
 using xbase::Value;
 
@@ -49,8 +49,8 @@ TEST(LogBrowseFilter, DefaultsOfBothBrowses) {
   log->setFilter(calllog::browseFilter(calllog::LogBounds::browseDefaults()));
   EXPECT_EQ(shown(*log), (std::vector<std::string>{"1", "2", "3", "4"}));  // a "~" above "Z" too
   auto conditions = calllog::newFilterConditions(calllog::LogBounds::filterDefaults());
-  EXPECT_EQ(conditions, (calllog::FilterConditions{FilterCondition::number_("vendorno", Bound::AtLeast, 0)}));
-  log->setFilter(*calllog::toPredicate(conditions, log->schema()));
+  EXPECT_EQ(conditions, (data::FilterConditions{FilterCondition::number_("vendorno", Bound::AtLeast, 0)}));
+  log->setFilter(*data::toPredicate(conditions, log->schema()));
   EXPECT_EQ(shown(*log), (std::vector<std::string>{"1", "3", "4"}));  // a negative vendor number fails
 }
 
@@ -61,7 +61,7 @@ TEST(LogBrowseFilter, BoundsThatDifferFromTheDefaults) {
     auto b = browse ? calllog::LogBounds::browseDefaults() : calllog::LogBounds::filterDefaults();
     set(b);
     log->setFilter(browse ? calllog::browseFilter(b)
-                          : *calllog::toPredicate(calllog::newFilterConditions(b), log->schema()));
+                          : *data::toPredicate(calllog::newFilterConditions(b), log->schema()));
     return shown(*log);
   };
   using V = std::vector<std::string>;
@@ -83,29 +83,29 @@ TEST(LogBrowseFilter, BoundsThatDifferFromTheDefaults) {
 }
 
 TEST(FilterExpression, ConditionsRoundTripAndWhatCannotBeReadIsRefusedWhole) {
-  calllog::FilterConditions c{FilterCondition::number_("vendorno", Bound::AtLeast, 0),
+  data::FilterConditions c{FilterCondition::number_("vendorno", Bound::AtLeast, 0),
                               FilterCondition::text_("lname", Bound::AtLeast, "O'BRIEN\t\\ \"X\"  "),
                               FilterCondition::text_("cname", Bound::AtMost, "A\"B'C]D"),
                               FilterCondition::text_("rdname", Bound::AtMost, ""),
                               FilterCondition::date_("date", Bound::AtMost, Date::fromYmd(2024, 2, 29)),
                               FilterCondition::date_("dated", Bound::AtMost, Date()),
                               FilterCondition::number_("opcode", Bound::AtMost, -12.5)};
-  const std::string stored = calllog::filterExpression(c);
+  const std::string stored = data::filterExpression(c);
   EXPECT_EQ(stored.rfind("vendorno>=0 .AND. UPPER(lname)>=[O'BRIEN\t\\ \"X\"] .AND. ", 0), 0u) << stored;
   EXPECT_NE(stored.find("UPPER(cname)<=\"A\"+'\"'+\"B'C]D\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("date<={^2024-02-29} .AND. dated<={}"), std::string::npos) << stored;
-  auto back = calllog::readFilterExpression(stored);
+  auto back = data::readFilterExpression(stored);
   ASSERT_TRUE(back) << stored;
   EXPECT_EQ(*back, c);
-  EXPECT_EQ(calllog::filterExpression({}), "");
-  EXPECT_EQ(calllog::readFilterExpression(" \r\n")->size(), 0u);
+  EXPECT_EQ(data::filterExpression({}), "");
+  EXPECT_EQ(data::readFilterExpression(" \r\n")->size(), 0u);
 
   // The spellings of other writers of the same conditions.
-  auto other = calllog::readFilterExpression(
+  auto other = data::readFilterExpression(
       "(vendorno >= 0 .and. UPPER(route)<='M'+\"-\"+[12]) .AND. date>=CTOD(\"06/01/2024\") .AND. "
       "DTOS(dated) <= \"20241231\" .And. datedue>={06/30/2024} .AND. contact<={  /  /    } .AND. opcode>=+.5");
   ASSERT_TRUE(other);
-  EXPECT_EQ(*other, (calllog::FilterConditions{
+  EXPECT_EQ(*other, (data::FilterConditions{
                         FilterCondition::number_("vendorno", Bound::AtLeast, 0),
                         FilterCondition::text_("route", Bound::AtMost, "M-12"),
                         FilterCondition::date_("date", Bound::AtLeast, Date::fromYmd(2024, 6, 1)),
@@ -131,15 +131,15 @@ TEST(FilterExpression, ConditionsRoundTripAndWhatCannotBeReadIsRefusedWhole) {
                        Bad{"route\t>=\tC\tA\n", "unexpected"},
                        Bad{"vendorno>=0; DELETE ALL", "unexpected"}}) {
     std::string why;
-    EXPECT_FALSE(calllog::readFilterExpression(b.text, &why)) << b.text;
+    EXPECT_FALSE(data::readFilterExpression(b.text, &why)) << b.text;
     EXPECT_NE(why.find(b.why), std::string::npos) << b.text << ": " << why;
   }
   xbase::TableSchema schema({xbase::FieldDef::character("route", 7), xbase::FieldDef::date("date")},
                             xbase::TableVariant::Legacy);
-  EXPECT_TRUE(calllog::toPredicate({FilterCondition::text_("route", Bound::AtLeast, "A")}, schema));
-  EXPECT_FALSE(calllog::toPredicate({FilterCondition::text_("gone", Bound::AtLeast, "A")}, schema));
-  EXPECT_FALSE(calllog::toPredicate({FilterCondition::text_("date", Bound::AtLeast, "A")}, schema));
-  EXPECT_EQ(calllog::unfitCondition({FilterCondition::text_("date", Bound::AtLeast, "A")}, schema),
+  EXPECT_TRUE(data::toPredicate({FilterCondition::text_("route", Bound::AtLeast, "A")}, schema));
+  EXPECT_FALSE(data::toPredicate({FilterCondition::text_("gone", Bound::AtLeast, "A")}, schema));
+  EXPECT_FALSE(data::toPredicate({FilterCondition::text_("date", Bound::AtLeast, "A")}, schema));
+  EXPECT_EQ(data::unfitCondition({FilterCondition::text_("date", Bound::AtLeast, "A")}, schema),
             "the field date is not a text");
 }
 
@@ -148,27 +148,27 @@ TEST(SavedFilterRow, SurvivesARestartAndIsIgnoredWhenDamagedOrUnknown) {
   std::string dfilter = th::makeCatalogueTable(f.program.str(), "dfilter", {});
   auto b = calllog::LogBounds::filterDefaults();
   b.variable("mroute9") = S("M");
-  calllog::FilterInForce state{calllog::newFilterConditions(b), "route"};
+  data::FilterInForce state{calllog::newFilterConditions(b), "route"};
   // Written at every close, Exit included: the first close creates the row, later ones rewrite it.
-  EXPECT_TRUE(calllog::writeSavedFilter(f.program.str(), "zlog", {}));
-  EXPECT_TRUE(calllog::writeSavedFilter(f.program.str(), "zlog", state));
+  EXPECT_TRUE(data::writeSavedFilter(f.program.str(), "zlog", {}));
+  EXPECT_TRUE(data::writeSavedFilter(f.program.str(), "zlog", state));
   EXPECT_EQ(th::column(dfilter, "table1"), std::vector<std::string>{"Zlog"});
   EXPECT_EQ(th::column(dfilter, "filter1"), std::vector<std::string>{"vendorno>=0 .AND. UPPER(route)>=\"M\""});
   {
-    auto row = calllog::readSavedFilter(f.program.str(), "zlog");  // as after a restart
+    auto row = data::readSavedFilter(f.program.str(), "zlog");  // as after a restart
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->filterIgnored);
     EXPECT_EQ(row->state.conditions, state.conditions);
     auto log = f.log();
-    EXPECT_TRUE(calllog::applySavedFilter(*log, row->state));
+    EXPECT_TRUE(data::applySavedFilter(*log, row->state));
     EXPECT_EQ(log->order(), "route");
     EXPECT_EQ(shown(*log), (std::vector<std::string>{"4", "1"}));
   }
   // Adding a call blanks the filter and keeps the order.
   xbase::DataSession session;
   session.open(f.path("zlog"), "zlog");
-  EXPECT_TRUE(calllog::savefilt(session, f.program.str()));
-  auto row = calllog::readSavedFilter(f.program.str(), "zlog");
+  EXPECT_TRUE(data::savefilt(session, f.program.str()));
+  auto row = data::readSavedFilter(f.program.str(), "zlog");
   EXPECT_TRUE(row->state.conditions.empty());
   EXPECT_EQ(row->state.order, "route");
 
@@ -178,19 +178,19 @@ TEST(SavedFilterRow, SurvivesARestartAndIsIgnoredWhenDamagedOrUnknown) {
     c->first();
     c->replaceText("filter1", "logno<>'' .or. erase()");
   }
-  row = calllog::readSavedFilter(f.program.str(), "Zlog");
+  row = data::readSavedFilter(f.program.str(), "Zlog");
   EXPECT_TRUE(row->filterIgnored);
   auto log = f.log();
-  EXPECT_TRUE(calllog::applySavedFilter(*log, {{FilterCondition::text_("gone", Bound::AtLeast, "A")}, "Record#"}) ==
+  EXPECT_TRUE(data::applySavedFilter(*log, {{FilterCondition::text_("gone", Bound::AtLeast, "A")}, "Record#"}) ==
               false);
   EXPECT_FALSE(log->hasFilter());
   EXPECT_EQ(log->order(), "");
   EXPECT_EQ(shown(*log).size(), 4u);
   // Without a dfilter nothing is written or created.
   testsupport::TempFolder none("cw_noprog");
-  EXPECT_FALSE(calllog::writeSavedFilter(none.str(), "zlog", state));
+  EXPECT_FALSE(data::writeSavedFilter(none.str(), "zlog", state));
   EXPECT_FALSE(none.has("dfilter.dbf"));
-  EXPECT_FALSE(calllog::readSavedFilter(none.str(), "zlog"));
+  EXPECT_FALSE(data::readSavedFilter(none.str(), "zlog"));
 }
 
 TEST(SavedFilterRow, AStoredExpressionIsAppliedAndARowOfEarlierVersionsStillIs) {
@@ -201,16 +201,16 @@ TEST(SavedFilterRow, AStoredExpressionIsAppliedAndARowOfEarlierVersionsStillIs) 
          {"filter1", S("vendorno >= 0 .and. UPPER(route) >= \"M\" .AND. (date>={^2024-01-01})\r\n")},
          {"order1", S("ROUTE")}}},
        {{{"table1", S("Moptab")}, {"filter1", S("opno\t>=\tC\tS\n")}, {"order1", S("")}}}});
-  auto row = calllog::readSavedFilter(f.program.str(), "zlog");
+  auto row = data::readSavedFilter(f.program.str(), "zlog");
   ASSERT_TRUE(row);
   EXPECT_FALSE(row->filterIgnored) << row->why;
   auto log = f.log();
-  EXPECT_TRUE(calllog::applySavedFilter(*log, row->state));
+  EXPECT_TRUE(data::applySavedFilter(*log, row->state));
   EXPECT_EQ(log->order(), "ROUTE");
   EXPECT_EQ(shown(*log), std::vector<std::string>{"4"});
-  row = calllog::readSavedFilter(f.program.str(), "moptab");
+  row = data::readSavedFilter(f.program.str(), "moptab");
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->state.conditions, (calllog::FilterConditions{FilterCondition::text_("opno", Bound::AtLeast, "S")}));
+  EXPECT_EQ(row->state.conditions, (data::FilterConditions{FilterCondition::text_("opno", Bound::AtLeast, "S")}));
 }
 
 TEST(KeptSortOrder, ALabelChosenInOneProcessIsOfferedInTheNext) {
@@ -267,7 +267,7 @@ TEST(LogFilterBrowse, ButtonsSetTheEntryFormsCursorAndEveryCloseKeepsTheRow) {
   state.newFilter(*log, calllog::LogBounds::filterDefaults(), "Work Phone");
   EXPECT_EQ(log->order(), "phone");
   EXPECT_TRUE(state.close(f.program.str(), *log));
-  auto row = calllog::readSavedFilter(f.program.str(), "zlog");
+  auto row = data::readSavedFilter(f.program.str(), "zlog");
   EXPECT_EQ(row->state.order, "phone");
   EXPECT_EQ(row->state.conditions.size(), 1u);
 
@@ -275,7 +275,7 @@ TEST(LogFilterBrowse, ButtonsSetTheEntryFormsCursorAndEveryCloseKeepsTheRow) {
   EXPECT_EQ(shown(*log).size(), 4u);
   EXPECT_EQ(log->order(), "phone");
   EXPECT_TRUE(state.close(f.program.str(), *log));
-  EXPECT_TRUE(calllog::readSavedFilter(f.program.str(), "zlog")->state.conditions.empty());
+  EXPECT_TRUE(data::readSavedFilter(f.program.str(), "zlog")->state.conditions.empty());
   EXPECT_EQ(th::column(dfilter, "table1").size(), 1u);
 
   auto other = f.log();

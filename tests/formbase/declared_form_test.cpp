@@ -17,7 +17,8 @@
 #include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvframe.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/lookup_request.h"
+#include "formbase/core/registry.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -31,7 +32,9 @@ constexpr const char* kBlankSection = "Road Section cannot be blank";
 
 class DeclaredForm : public KvFrame {
  public:
-  explicit DeclaredForm(const std::string& folder) : KvFrame(declaration(), contextFor(folder)) {}
+  // `registry`: where its pop-up keys find the lookup runner.
+  DeclaredForm(const std::string& folder, const Registry* registry)
+      : KvFrame(declaration(), contextFor(folder, registry)) {}
 
   std::vector<std::string> left;  // what the leave rule saw
   int reverted = 0;
@@ -39,9 +42,10 @@ class DeclaredForm : public KvFrame {
   bool refuseEdit = false;
 
  private:
-  static FormContext contextFor(const std::string& folder) {
+  static FormContext contextFor(const std::string& folder, const Registry* registry) {
     FormContext c;
     c.dataFolder = folder;
+    c.registry = registry;
     return c;
   }
 
@@ -66,7 +70,7 @@ class DeclaredForm : public KvFrame {
     s.tables = {roads, twin};
     s.pages = {PageSpec("Road", [this] { return std::string(editing() ? "Road (EDITING)" : "Road"); }), "History"};
     s.fields = {
-        FieldSpec("roads.route", "Route:", upper(), 7).leave([this](BoundControl& b) {
+        FieldSpec("roads.route", "Route:", upper()).width(7).leave([this](BoundControl& b) {
           left.push_back(b.text().toStdString());
         }),
         FieldSpec("roads.twp", "Township:", upper()),
@@ -100,7 +104,7 @@ class DeclaredForm : public KvFrame {
 class DeclaredFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<DeclaredForm>(folder.dir);
+    form = std::make_unique<DeclaredForm>(folder.dir, &registry);
     ASSERT_TRUE(form->load());
     form->resize(700, 500);
     form->show();
@@ -125,6 +129,7 @@ class DeclaredFormTest : public testing::Test {
 
   RoadsFolder folder;
   MessageLog log;
+  Registry registry;  // the form's; a test files the lookup runner its pop-up keys reach
   std::unique_ptr<DeclaredForm> form;
 };
 
@@ -185,14 +190,14 @@ TEST_F(DeclaredFormTest, ARefusingCheckKeepsTheFocusAndTheValueOutOfTheBuffer) {
 
 TEST_F(DeclaredFormTest, APickedValueTheCheckRefusesKeepsTheFocusWithTheRefusal) {
   ASSERT_TRUE(form->edit());
-  setLookupRunner([this](const LookupRequest& r) {
+  registry.setHook<LookupRunner>([this](const LookupRequest& r) {
     if (r.binding == "roads.loccode") roads().replace("loccode", xbase::Value::character(""));
   });
   QLineEdit* section = box("roads.loccode");
   section->setFocus();
   QTest::keyClick(section, Qt::Key_F10);
   fbtest::pump(30);
-  setLookupRunner({});
+  registry.setHook<LookupRunner>({});
   EXPECT_EQ(section->text(), "");
   QTest::keyClick(section, Qt::Key_Tab);
   ASSERT_TRUE(fbtest::pumpUntil([&] { return log.saw(kBlankSection); }));
@@ -222,7 +227,7 @@ TEST_F(DeclaredFormTest, APageHoldsItsGridBesideTheBoundBoxes) {
   EXPECT_TRUE(form->kvframe1()->widget(1)->isAncestorOf(grid));
   EXPECT_EQ(grid->model()->rowCount(), 3);
   EXPECT_EQ(form->fields().control(grid), nullptr);  // not a bound box
-  form->setActivePage(2);
+  form->showPage(2);
   EXPECT_TRUE(fbtest::pumpUntil([&] { return grid->isVisible(); }));
   EXPECT_GT(grid->height(), 100);  // the grid takes the page's spare room
 }

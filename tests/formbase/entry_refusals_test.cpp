@@ -48,7 +48,7 @@ class EntryRefusals : public testing::Test {
     TableSpec calls;
     calls.alias = "calls";
     s.tables = {calls};
-    s.fields = {FieldSpec("calls.cname", "Company:", text(), 10), FieldSpec("calls.logpt", "Log Pt.", number("999.9999")),
+    s.fields = {FieldSpec("calls.cname", "Company:", text()).width(10), FieldSpec("calls.logpt", "Log Pt.", number("999.9999")),
                 FieldSpec("calls.vendorno", "Vendor #:", number("9999999")), FieldSpec("calls.notes", "Message:", memo())};
     FormContext context;
     context.dataFolder = folder.folder;

@@ -91,9 +91,9 @@ TEST(PopupKeys, OutsideATextBoxTheKeySaysPlaceCursorInTextboxFirst) {
   MessageLog log;
   auto form = openRoadForm(f);
   form->bar()->cmdEdit->click();
-  form->setActivePage(2);
+  form->showPage(2);
   press(form->box("NOTES1"), Qt::Key_F10);  // a memo box
-  form->setActivePage(1);
+  form->showPage(1);
   press(form->box("PAVED1"), Qt::Key_F10);  // a check box
   EXPECT_TRUE(form->popups.empty());
   ASSERT_EQ(log.seen.size(), 2u);

@@ -138,7 +138,7 @@ TEST(RecordBar, SaveAfterAddWritesWhatWasTypedInTheTablesCodePage) {
   typeInto(form->box("INDATE1"), "07042021");
   EXPECT_EQ(form->shown("INDATE1"), "07/04/2021");
   qobject_cast<QCheckBox*>(form->box("PAVED1"))->click();
-  form->setActivePage(2);
+  form->showPage(2);
   auto* notes = qobject_cast<QPlainTextEdit*>(form->box("NOTES1"));
   notes->setFocus();
   notes->setPlainText("first line\nsecond line");

@@ -47,7 +47,7 @@ class RoadReport : public formbase::RptForm {
     s.caption = "Road Report";
     s.heading = "Print Where?";
     s.variables = {{"mroute5", xbase::Value::character("       ")}};
-    s.fields = {{"mroute5", "From Route:", formbase::upper(), 7}};
+    s.fields = {formbase::FieldSpec("mroute5", "From Route:", formbase::upper()).width(7)};
     s.outputs.createFile = true;
     s.outputs.createXls = true;
     s.outputs.pdfBox = true;

@@ -43,8 +43,9 @@ formbase::DialogSpec selectionSpec() {
   s.caption = "Status Texts";
   s.heading = "Print Where?";
   s.variables = {{"mroute5", xbase::Value::character("       ")}, {"eroute5", xbase::Value::character("ZZZZZZZ")}};
-  s.fields = {{"mroute5", "From:", formbase::upper().picker("Press F10 or RIGHT MOUSE CLICK to Select"), 7},
-              {"eroute5", "To:", formbase::upper(), 7}};
+  s.fields = {formbase::FieldSpec("mroute5", "From:", formbase::upper().picker("Press F10 or RIGHT MOUSE CLICK to Select"))
+                  .width(7),
+              formbase::FieldSpec("eroute5", "To:", formbase::upper()).width(7)};
   s.outputs.createFile = true;
   s.outputs.pdfBox = true;
   return s;

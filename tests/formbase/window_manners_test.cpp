@@ -28,7 +28,7 @@ formbase::DialogSpec browseLikeSpec() {
   s.caption = "Keys";
   s.heading = "Filter";
   s.variables = {{"mroute5", xbase::Value::character("       ")}};
-  s.fields = {{"mroute5", "Route:", formbase::upper(), 7}};
+  s.fields = {formbase::FieldSpec("mroute5", "Route:", formbase::upper()).width(7)};
   s.outputs.printerScreenExit = false;
   s.outputs.continueExit = true;
   s.outputs.continueText = "&Browse";

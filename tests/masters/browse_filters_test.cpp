@@ -16,12 +16,12 @@
 #include "support/browse_grid_support.h"
 #include "app_core/folder_paths.h"
 #include "support/table_helpers.h"
-#include "calllog/filter_expression.h"
-#include "calllog/saved_filter_row.h"
+#include "data/filter_expression.h"
+#include "data/saved_filter.h"
 #include "formbase/core/variables.h"
-#include "masters/browse_conditions.h"
+#include "formbase/core/browse_conditions.h"
 #include "masters/browse_filters.h"
-#include "masters/filter_in_force.h"
+#include "data/kept_filter.h"
 #include "masters_test_support.h"
 #include "xbase/data_session.h"
 
@@ -37,6 +37,8 @@ struct Tables {
   testsupport::TempFolder data{"mbrowse_data"}, program{"mbrowse_prog"};
   xbase::DataSession session;
   formbase::Variables vars;
+  data::KeptFilter kept;  // as the entry form keeps it beside its table
+  formbase::Registry registry;
   Tables() {
     th::makeCatalogueTable(data.str(), "rdmast",
                            {{{{"roadname", S("MAIN ST")}, {"length", N(1)}}},
@@ -66,6 +68,7 @@ struct Tables {
     c.programFolder = program.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     return c;
   }
   std::string withDfilter() { return th::makeCatalogueTable(program.str(), "dfilter", {}); }
@@ -95,23 +98,23 @@ TEST(BrowseFilterConditions, RoadBoundsAsTheyFilterTheSections) {
       {"From date", {{"bindate7", D(2024, 1, 1)}}, {"B"}},
       {"To date alone", {{"eindate7", D(2024, 12, 31)}}, {"MAIN ST", "MAIN", "~TILDE RD", "oak ave", "A' OR 1", "", "B"}},
   };
-  const masters::BrowseFilterSpec spec = masters::brsroadSpec();
+  const formbase::BrowseFilterSpec spec = masters::brsroadSpec();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Tables t;
     for (const auto& r : spec.ranges)
       for (const auto& [name, value] : r.variables()) t.vars.declare(name, value);
     for (const auto& [name, value] : c.bounds) t.vars.set(name, value);
-    calllog::FilterConditions conditions = masters::newFilterConditions(spec.always, spec.ranges, t.vars);
+    data::FilterConditions conditions = formbase::newFilterConditions(spec.always, spec.ranges, t.vars);
     if (c.bounds.empty() || std::string(c.what) == "typed defaults") {
       ASSERT_EQ(conditions.size(), 1u);
       EXPECT_EQ(conditions[0].field, "length");
     }
     // As saved and read back: the notation of `dfilter` holds every bound as a value.
-    auto decoded = calllog::readFilterExpression(calllog::filterExpression(conditions));
+    auto decoded = data::readFilterExpression(data::filterExpression(conditions));
     ASSERT_TRUE(decoded);
     t.session.select("rdmast");
-    ASSERT_TRUE(masters::setFilterInForce(t.session.cursor("rdmast"), *decoded));
+    ASSERT_TRUE(t.kept.set(t.session.cursor("rdmast"), *decoded));
     EXPECT_EQ(t.names(), c.shown);
   }
 }
@@ -128,25 +131,25 @@ TEST(BrowseFilterConditions, ConstituentBoundsAsTheyFilterTheConstituents) {
       {"employee From", {{"bemp", N(5)}}, {"HIGH"}},
       {"last name pair", {{"blname", S("HIGH")}, {"elname", S("HIGH")}}, {"HIGH"}},
   };
-  const masters::BrowseFilterSpec spec = masters::brsznameSpec();
+  const formbase::BrowseFilterSpec spec = masters::brsznameSpec();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Tables t;
     for (const auto& r : spec.ranges)
       for (const auto& [name, value] : r.variables()) t.vars.declare(name, value);
     for (const auto& [name, value] : c.bounds) t.vars.set(name, value);
-    calllog::FilterConditions conditions = masters::newFilterConditions(spec.always, spec.ranges, t.vars);
+    data::FilterConditions conditions = formbase::newFilterConditions(spec.always, spec.ranges, t.vars);
     if (c.bounds.empty()) {
       EXPECT_EQ(conditions.size(), 1u);
     }
     t.session.select("zname");
-    ASSERT_TRUE(masters::setFilterInForce(t.session.cursor("zname"), conditions));
+    ASSERT_TRUE(t.kept.set(t.session.cursor("zname"), conditions));
     EXPECT_EQ(t.names("lname"), c.shown);
   }
 }
 
-std::unique_ptr<masters::BrowseFilterForm> dialog(Tables& t, masters::BrowseFilterSpec spec) {
-  auto d = std::make_unique<masters::BrowseFilterForm>(std::move(spec), t.context());
+std::unique_ptr<formbase::BrowseFilterForm> dialog(Tables& t, formbase::BrowseFilterSpec spec) {
+  auto d = std::make_unique<formbase::BrowseFilterForm>(std::move(spec), t.context(), &t.kept);
   if (!d->load()) return nullptr;
   d->show();
   return d;
@@ -170,7 +173,7 @@ TEST(Brsroad, NewFilterAtTheDefaultsThenExitAppendsTheRowOnceAndOverwritesIt) {
   EXPECT_FALSE(t.vars.has("brdname7"));  // released at the close
   EXPECT_EQ(t.session.cursor("rdmast").order(), "roadname");
   EXPECT_EQ(t.names(), (std::vector<std::string>{"", "A' OR 1", "B", "MAIN", "MAIN ST", "oak ave", "~TILDE RD"}));
-  auto row = calllog::readSavedFilter(t.program.str(), "rdmast");
+  auto row = data::readSavedFilter(t.program.str(), "rdmast");
   ASSERT_TRUE(row);
   EXPECT_EQ(row->state.order, "roadname");
   ASSERT_EQ(row->state.conditions.size(), 1u);
@@ -185,7 +188,7 @@ TEST(Brsroad, NewFilterAtTheDefaultsThenExitAppendsTheRowOnceAndOverwritesIt) {
     EXPECT_FALSE(d->browseChosen());
   }
   EXPECT_EQ(th::column(dfilter, "table1"), std::vector<std::string>{"Rdmast"});
-  row = calllog::readSavedFilter(t.program.str(), "rdmast");
+  row = data::readSavedFilter(t.program.str(), "rdmast");
   ASSERT_TRUE(row);
   EXPECT_EQ(row->state.order, "route");
   EXPECT_EQ(row->state.conditions.size(), 1u);  // the filter in force is still the new one
@@ -198,7 +201,7 @@ TEST(Brsroad, NewFilterAtTheDefaultsThenExitAppendsTheRowOnceAndOverwritesIt) {
   }
   EXPECT_EQ(t.names().size(), 8u);  // the negative length too
   EXPECT_EQ(t.session.cursor("rdmast").order(), "route");
-  EXPECT_TRUE(calllog::readSavedFilter(t.program.str(), "rdmast")->state.conditions.empty());
+  EXPECT_TRUE(data::readSavedFilter(t.program.str(), "rdmast")->state.conditions.empty());
 }
 
 TEST(Brsroad, WithoutDfilterNothingIsSavedOrCreated) {
@@ -207,7 +210,7 @@ TEST(Brsroad, WithoutDfilterNothingIsSavedOrCreated) {
   ASSERT_TRUE(d);
   press(d.get(), "cmdContinue");
   EXPECT_FALSE(t.program.has("dfilter.dbf"));
-  EXPECT_FALSE(calllog::readSavedFilter(t.program.str(), "rdmast"));
+  EXPECT_FALSE(data::readSavedFilter(t.program.str(), "rdmast"));
 }
 
 TEST(Brsroad, TheWindowShowsEveryFieldReadOnlyUnlessEditingIsChosen) {
@@ -218,7 +221,7 @@ TEST(Brsroad, TheWindowShowsEveryFieldReadOnlyUnlessEditingIsChosen) {
     ASSERT_TRUE(d);
     t.vars.set("brsrd1", S(choice));
     press(d.get(), "cmdPrevious");
-    std::unique_ptr<formbase::BrowseWindow> w(masters::browseWindowOf(*d, nullptr));
+    std::unique_ptr<formbase::BrowseWindow> w(formbase::browseWindowOf(*d, nullptr));
     formbase::GridModel& m = *w->model();
     EXPECT_EQ(m.columnCount(), int(t.session.cursor("rdmast").schema().fields().size()));
     int name = -1;  // headed by the field's own name, in the table's own case
@@ -234,7 +237,7 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
   t.withDfilter();
   t.session.select("moptab");
   xbase::Cursor& codes = t.session.cursor("moptab");
-  ASSERT_TRUE(masters::setFilterInForce(codes, {calllog::FilterCondition::text_("opno", calllog::Bound::AtLeast, "S")}));
+  ASSERT_TRUE(t.kept.set(codes, {data::FilterCondition::text_("opno", data::Bound::AtLeast, "S")}));
   ASSERT_EQ(t.names("opno"), std::vector<std::string>{"SNW"});
   auto d = dialog(t, masters::brsmoptbSpec());
   ASSERT_TRUE(d);
@@ -243,13 +246,13 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
   press(d.get(), "cmdContinue");
   EXPECT_EQ(codes.order(), "workcode");
   EXPECT_EQ(t.names("opno"), (std::vector<std::string>{"MOW", "SNW"}));
-  auto row = calllog::readSavedFilter(t.program.str(), "moptab");
+  auto row = data::readSavedFilter(t.program.str(), "moptab");
   ASSERT_TRUE(row);
   EXPECT_TRUE(row->state.conditions.empty());
   EXPECT_EQ(row->state.order, "workcode");
 
   mtest::Messages seen;
-  std::unique_ptr<formbase::BrowseWindow> w(masters::browseWindowOf(*d, nullptr));
+  std::unique_ptr<formbase::BrowseWindow> w(formbase::browseWindowOf(*d, nullptr));
   formbase::GridModel& m = *w->model();
   ASSERT_EQ(m.columnCount(), 12);
   int flag = browsetest::columnOf(m, "Callward?");
@@ -281,7 +284,7 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
 TEST(Brsmoptb, F5AnywhereGoesToTheWorkSheetDispatcher) {
   Tables t;
   t.session.select("moptab");
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsmoptbSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());
@@ -329,7 +332,7 @@ TEST(Brszname, UntouchedBoxesGiveOnlyTheVendorConditionAndTownshipOrdersByTownsh
   EXPECT_EQ(t.vars.get("ehome")->text, "ZZZ-ZZZ-ZZZZ");
   EXPECT_EQ(t.session.cursor("zname").order(), "munit");
   EXPECT_EQ(t.names("lname"), (std::vector<std::string>{"HIGH", "ZERO"}));
-  auto row = calllog::readSavedFilter(t.program.str(), "zname");
+  auto row = data::readSavedFilter(t.program.str(), "zname");
   ASSERT_TRUE(row);
   ASSERT_EQ(row->state.conditions.size(), 1u);
   EXPECT_EQ(row->state.conditions[0].field, "vendorno");
@@ -339,7 +342,7 @@ TEST(Brszname, UntouchedBoxesGiveOnlyTheVendorConditionAndTownshipOrdersByTownsh
 TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
   Tables t;
   mtest::Messages m;
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsroadSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());
@@ -368,12 +371,12 @@ std::pair<uint32_t, int> onDisk(Tables& t, const std::string& table) {
 }
 
 // The member's browse window over the table as it stands ("Browse/Previous Filter"), active.
-std::unique_ptr<formbase::BrowseWindow> shownWindow(Tables& t, masters::BrowseFilterSpec spec) {
+std::unique_ptr<formbase::BrowseWindow> shownWindow(Tables& t, formbase::BrowseFilterSpec spec) {
   t.session.select(spec.table);
   auto d = dialog(t, std::move(spec));
   if (!d) return nullptr;
   press(d.get(), "cmdPrevious");
-  std::unique_ptr<formbase::BrowseWindow> w(masters::browseWindowOf(*d, nullptr));
+  std::unique_ptr<formbase::BrowseWindow> w(formbase::browseWindowOf(*d, nullptr));
   w->setAttribute(Qt::WA_DeleteOnClose, false);
   w->show();
   QApplication::setActiveWindow(w.get());
@@ -383,7 +386,7 @@ std::unique_ptr<formbase::BrowseWindow> shownWindow(Tables& t, masters::BrowseFi
 
 TEST(BrowseFilterWindows, CtrlNAddsAndCtrlTDeletesOnlyWhereTheMemberAllowsIt) {
   struct Case {
-    masters::BrowseFilterSpec spec;
+    formbase::BrowseFilterSpec spec;
     bool adds, deletes;
   } cases[] = {{masters::brsroadSpec(), true, false},
                {masters::brsznameSpec(), true, true},

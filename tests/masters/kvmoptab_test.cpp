@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "calllog/saved_filter_row.h"
+#include "data/saved_filter.h"
 #include "data/demo_data.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/lookup_request.h"
 #include "masters/forms.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
@@ -29,8 +29,8 @@ std::string rtrim(std::string s) {
 class Kvmoptab : public testing::Test {
  protected:
   Kvmoptab() { data::createProgramFolderTables(f.folder.str()); }
-  void save(const std::string& order, calllog::FilterConditions conditions = {}) {
-    ASSERT_TRUE(calllog::writeSavedFilter(f.folder.str(), "moptab", {std::move(conditions), order}));
+  void save(const std::string& order, data::FilterConditions conditions = {}) {
+    ASSERT_TRUE(data::writeSavedFilter(f.folder.str(), "moptab", {std::move(conditions), order}));
   }
   // The work codes as the form's table lists them now.
   std::vector<std::string> codes() {
@@ -41,7 +41,7 @@ class Kvmoptab : public testing::Test {
   }
   FormFixture f{nullptr};
   const std::vector<std::string> recordOrder{"PAT", "SNW", "MOW", "DRN", "PAV", "SGN"};
-  const calllog::FilterConditions fromS{calllog::FilterCondition::text_("opno", calllog::Bound::AtLeast, "S")};
+  const data::FilterConditions fromS{data::FilterCondition::text_("opno", data::Bound::AtLeast, "S")};
 };
 
 TEST_F(Kvmoptab, SavedOrderAndFilterAppliedAtTheFirstActivation) {
@@ -128,7 +128,7 @@ TEST_F(Kvmoptab, ActivationWhileAnotherTableIsSelectedChangesNothing) {
 }
 
 TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5GoesToThePayTypeDispatcher) {
-  mtest::Popups p;
+  mtest::Popups p(f.registry);
   f.open(masters::makeKvmoptab);
   ASSERT_TRUE(f.loaded);
   f.form->cmdAddClick();

@@ -88,8 +88,8 @@ TEST(ZuserForm, F5SaysNotAvailableOutsideATextBoxAndNothingInViewMode) {
 
 TEST(ZdeptForm, F5DoesNothingInAnyMode) {
   Messages m;
-  Popups p;
   FormFixture f(masters::makeZdept);
+  Popups p(f.registry);
   ASSERT_TRUE(f.loaded);
   f.box("zdept.department")->setFocus();
   f.key(Qt::Key_F5);
@@ -105,8 +105,8 @@ TEST(ZdeptForm, F5DoesNothingInAnyMode) {
 }
 
 TEST(ZpriorForm, BothFieldsOpenThePriorityPickerOnlyInAddOrEditMode) {
-  Popups p;
   FormFixture f(masters::makeZprior);
+  Popups p(f.registry);
   ASSERT_TRUE(f.loaded);
   f.box("zprior.assignment")->setFocus();
   f.key(Qt::Key_F5);
@@ -124,8 +124,8 @@ TEST(ZpriorForm, BothFieldsOpenThePriorityPickerOnlyInAddOrEditMode) {
 
 TEST(KvtownForm, IdUpperCasedAndCityPickerNeedsTheMailRoutes) {
   Messages m;
-  Popups p;
   FormFixture f(masters::makeKvtown);
+  Popups p(f.registry);
   ASSERT_TRUE(f.loaded);
   f.form->cmdAddClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("town.unit"));
@@ -158,7 +158,7 @@ class MailForm : public testing::Test {
 
 TEST_F(MailForm, TwpAnswersF5OtherBoxesGoToTheDispatcherAndButtonsAreRefused) {
   Messages m;
-  Popups p;
+  Popups p(f.registry);
   f.form->cmdEditClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("mail.tabval"));
   f.box("mail.twp")->setFocus();
@@ -230,8 +230,8 @@ TEST(CodeTableForms, ClassesInCodeOrderSurfaceTypesInEntryOrderF5Ignored) {
   };
   for (const Case& c : cases) {
     Messages m;
-    Popups p;
     FormFixture f(c.make);
+    Popups p(f.registry);
     ASSERT_TRUE(f.loaded);
     std::vector<std::string> seen{rtrim(f.field(c.field))};
     while (f.form->navigate("next") && seen.size() < 10) seen.push_back(rtrim(f.field(c.field)));

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "formbase/core/registry.h"
 #include "formbase/form_messages.h"
 #include "masters/master_form.h"
 #include "support/qt/event_pump.h"
@@ -28,13 +29,16 @@ struct PopupCall {
   std::string binding;
 };
 
-// Records what the forms ask the lookups for, instead of opening a picker; `pick` runs as the
-// picker's write-back would.
+// Records what the forms over `registry` ask the lookups for, instead of opening a picker, while
+// it lives; `pick` runs as the picker's write-back would.
 struct Popups {
   std::vector<PopupCall> calls;
   std::function<void(masters::MasterForm&)> pick;
-  Popups();
+  explicit Popups(formbase::Registry& registry);
   ~Popups();
+
+ private:
+  formbase::Registry& registry_;
 };
 
 class FormFixture {
@@ -43,6 +47,7 @@ class FormFixture {
   explicit FormFixture(Maker make);
   ~FormFixture();
   testsupport::TempFolder folder{"masters"};
+  formbase::Registry registry;  // the form's; empty: its pop-up keys say the pop-up is not available
   std::unique_ptr<masters::MasterForm> form;
   void open(Maker make);
 

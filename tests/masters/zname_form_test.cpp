@@ -13,7 +13,7 @@
 
 #include "formbase/browse_window.h"
 #include "formbase/record_bar.h"
-#include "masters/browse_filter.h"
+#include "formbase/browse_filter/browse_filter.h"
 #include "masters/forms.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
@@ -31,10 +31,10 @@ class Zname : public testing::Test {
 
 // Drives the browse filter when it opens: `setUp` on the dialog, then `button`; then `keys` on
 // the browse window's grid. A window the keys did not close is closed, so a fault fails the test.
-void inBrowse(std::function<void(masters::BrowseFilterForm&)> setUp, const char* button, std::vector<QKeySequence> keys) {
+void inBrowse(std::function<void(formbase::BrowseFilterForm&)> setUp, const char* button, std::vector<QKeySequence> keys) {
   QTimer::singleShot(0, [=] {
-    testsupport::pumpUntil([] { return qobject_cast<masters::BrowseFilterForm*>(QApplication::activeModalWidget()); });
-    auto* d = qobject_cast<masters::BrowseFilterForm*>(QApplication::activeModalWidget());
+    testsupport::pumpUntil([] { return qobject_cast<formbase::BrowseFilterForm*>(QApplication::activeModalWidget()); });
+    auto* d = qobject_cast<formbase::BrowseFilterForm*>(QApplication::activeModalWidget());
     if (!d) return;
     QTimer::singleShot(0, [keys] {
       testsupport::pumpUntil([] { return qobject_cast<formbase::BrowseWindow*>(QApplication::activeModalWidget()); });
@@ -68,7 +68,7 @@ TEST_F(Zname, ANewConstituentTypedFromFirstNameIsSaved) {
 
 TEST_F(Zname, PopupKeysGoToZnamepopOnlyInAddOrEditModeAndFromATextBox) {
   mtest::Messages m;
-  mtest::Popups p;
+  mtest::Popups p(f.registry);
   f.box("zname.lname")->setFocus();
   f.key(Qt::Key_F5);
   EXPECT_TRUE(p.calls.empty());  // view mode: nothing, not even a message
@@ -117,7 +117,7 @@ TEST_F(Zname, BrowseLeftWithEscReturnsToTheRememberedConstituent) {
 }
 
 TEST_F(Zname, BrowseMatchingNothingEndsInAddModeWithoutAFilter) {
-  auto nobody = [](masters::BrowseFilterForm& d) {
+  auto nobody = [](formbase::BrowseFilterForm& d) {
     auto* from = qobject_cast<QLineEdit*>(d.fields().control("blname")->widget());
     from->setText("ZZZZZZZZZZZZZZZ");
   };

@@ -45,18 +45,17 @@ formbase::FormSpec roadSpec(const RoadForm::Options& o) {
   s.pages = {"Road Section", "Notes"};
   s.secondPopup = o.secondPopup;
   s.fields = {
-      //  binding          label                   entry                        width page col place
       {"roads.route",    "Route:",               upper().picker(pick)},
       {"roads.roadname", "Road Name:",           text().picker(pick)},
       {"roads.loccode",  "Road Section:",        upper()},
-      {"roads.twp",      "Township:",            upper().status("Township"),  0,    1,   0,  Place::SameLine},
+      FieldSpec("roads.twp", "Township:", upper().status("Township")).sameLine(),
       {"roads.sec",      "Section:",             number(o.secMask)},
       {"roads.beglog",   "Beginning Log Point:", number("999.9999")},
       {"roads.indate",   "Inspection Date:",     date()},
       {"roads.paved",    "Paved:",               logical()},
-      {"roads.recnum",   "",                     readOnly(),                  0,    1,   1},
-      {"roads.notes",    "Notes:",               memo(),                      0,    2},
-      {"roads.recnum",   "",                     readOnly(),                  0,    2},
+      FieldSpec("roads.recnum", "", readOnly()).column(1),
+      FieldSpec("roads.notes", "Notes:", memo()).page(2),
+      FieldSpec("roads.recnum", "", readOnly()).page(2),
   };
   return s;
 }

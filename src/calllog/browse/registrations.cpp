@@ -6,11 +6,17 @@
 #include "calllog/browse/viewhvtl_window.h"
 #include "calllog/forms/zloga_dialog.h"
 #include "formbase/core/registry.h"
+#include "formbase/form_user_io.h"
 
-namespace calllog {
+namespace calllog::browse {
 
-void registerBrowses(formbase::Registry& r) {
-  setFilterBrowse(browseFromEntryForm);
+void registerAll(formbase::Registry& r) {
+  // F1's messages go where the entry form's do; they live with the registry.
+  auto io = std::make_shared<formbase::FormUserIo>();
+  r.setHook<FilterBrowse>([io](const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+                               const std::function<void(QWidget*)>& show) {
+    return browseFromEntryForm(context, state, parent, show, *io);
+  });
   r.add("brszlog", [](const formbase::LaunchContext& c) {
     BrszlogBrowse* form = brszlog(c.form, c.parent);
     if (!form) return;
@@ -25,4 +31,4 @@ void registerBrowses(formbase::Registry& r) {
   });
 }
 
-}  // namespace calllog
+}  // namespace calllog::browse

@@ -1,13 +1,13 @@
 // The log browses' openers for the menu bars: `brszlog` from File > "Browse Callward File"; and
-// `brszlog2` installed as the entry form's Browse.
+// `brszlog2` filed as the entry form's Browse.
 #pragma once
 
 namespace formbase {
 class Registry;
 }
 
-namespace calllog {
+namespace calllog::browse {
 
-void registerBrowses(formbase::Registry& r);
+void registerAll(formbase::Registry& registry);
 
-}  // namespace calllog
+}  // namespace calllog::browse

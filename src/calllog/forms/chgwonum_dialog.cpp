@@ -19,10 +19,10 @@ formbase::DialogSpec dialogSpec() {
   s.heading = "Change Work Order Number in All Files";
   s.explanation = {"This procedure will change the Work Order Number From one value to another in all data files.",
                    "Please close all data forms before running this procedure.  "};
-  s.widgets = {{"lblWorkOrder", 1,
-                [](QWidget* page) { return new QLabel(QObject::tr("Work Order Number"), page); }, ""}};
-  s.fields = {formbase::FieldSpec("bwonumw", "Change From", formbase::upper().picker(kPickHint), kNumberWidth),
-              formbase::FieldSpec("ewonumw", "To", formbase::upper().picker(kPickHint), kNumberWidth)};
+  s.widgets = {{.name = "lblWorkOrder",
+                .make = [](QWidget* page) { return new QLabel(QObject::tr("Work Order Number"), page); }}};
+  s.fields = {formbase::FieldSpec("bwonumw", "Change From", formbase::upper().picker(kPickHint)).width(kNumberWidth),
+              formbase::FieldSpec("ewonumw", "To", formbase::upper().picker(kPickHint)).width(kNumberWidth)};
   s.variables = {{"bwonumw", xbase::Value::character(std::string(kNumberWidth, ' '))},
                  {"ewonumw", xbase::Value::character(std::string(kNumberWidth, ' '))}};
   s.outputs.printerScreenExit = false;

@@ -50,39 +50,41 @@ formbase::Variables& variablesOf(const formbase::FormContext& c) {
 }  // namespace
 
 ImpzlogDialog::ImpzlogDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(
-          [this, &context] {
-            ImportSelection kept = loadImportSelection(context.dataFolder);
-            formbase::DialogSpec s;
-            s.name = "impzlog";
-            s.caption = "Import Callward Records ";
-            s.heading = "Select Records for Import";
-            s.fields.push_back(formbase::FieldSpec(kFolderVariable, "Folder", formbase::text(), 60)
-                                   .leave([this](formbase::BoundControl&) { followFolderBox(); }));
-            s.widgets = {{"cmdSelect", 1, [this](QWidget* page) { return makeSelectButton(page); }, kFolderVariable, true}};
-            s.variables = {{kFolderVariable, xbase::Value::character(boxText(kept.folder, kFolderWidth))},
-                           {kSourceVariable, xbase::Value::character(importSourceFolder(kept.folder))}};
-            for (const ImportRange& r : ranges()) {
-              formbase::Entry e = (r.width ? formbase::upper() : formbase::date()).picker(kPickHint);
-              s.fields.push_back(formbase::FieldSpec(r.from, r.caption, e, r.width));
-              s.fields.push_back(formbase::FieldSpec(r.to, "", e, r.width, 1, 1, formbase::Place::SameLine));
-              if (r.width) {
-                s.variables.push_back({r.from, xbase::Value::character(boxText(kept.*r.textFrom, r.width))});
-                s.variables.push_back({r.to, xbase::Value::character(boxText(kept.*r.textTo, r.width))});
-              } else {
-                s.variables.push_back({r.from, xbase::Value::ofDate(kept.date1)});
-                s.variables.push_back({r.to, xbase::Value::ofDate(kept.date2)});
-              }
-            }
-            s.outputs.printerScreenExit = false;
-            s.outputs.continueExit = true;
-            s.outputs.continueText = "&Append Records";
-            s.dispatcher = "kbrfpopi";
-            return s;
-          }(),
-          context, parent),
-      io_(io) {
+    : RptForm(std::move(context), parent), io_(io) {
   chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, tr("Select Folder")); };
+}
+
+formbase::DialogSpec ImpzlogDialog::declaration() {
+  ImportSelection kept = loadImportSelection(context().dataFolder);
+  formbase::DialogSpec s;
+  s.name = "impzlog";
+  s.caption = "Import Callward Records ";
+  s.heading = "Select Records for Import";
+  s.fields.push_back(formbase::FieldSpec(kFolderVariable, "Folder", formbase::text()).width(60)
+                         .leave([this](formbase::BoundControl&) { followFolderBox(); }));
+  s.widgets = {{.name = "cmdSelect",
+                 .make = [this](QWidget* page) { return makeSelectButton(page); },
+                 .after = kFolderVariable,
+                 .sameLine = true}};
+  s.variables = {{kFolderVariable, xbase::Value::character(boxText(kept.folder, kFolderWidth))},
+                 {kSourceVariable, xbase::Value::character(importSourceFolder(kept.folder))}};
+  for (const ImportRange& r : ranges()) {
+    formbase::Entry e = (r.width ? formbase::upper() : formbase::date()).picker(kPickHint);
+    s.fields.push_back(formbase::FieldSpec(r.from, r.caption, e).width(r.width));
+    s.fields.push_back(formbase::FieldSpec(r.to, "", e).width(r.width).column(1).sameLine());
+    if (r.width) {
+      s.variables.push_back({r.from, xbase::Value::character(boxText(kept.*r.textFrom, r.width))});
+      s.variables.push_back({r.to, xbase::Value::character(boxText(kept.*r.textTo, r.width))});
+    } else {
+      s.variables.push_back({r.from, xbase::Value::ofDate(kept.date1)});
+      s.variables.push_back({r.to, xbase::Value::ofDate(kept.date2)});
+    }
+  }
+  s.outputs.printerScreenExit = false;
+  s.outputs.continueExit = true;
+  s.outputs.continueText = "&Append Records";
+  s.dispatcher = "kbrfpopi";
+  return s;
 }
 
 QWidget* ImpzlogDialog::makeSelectButton(QWidget* page) {

@@ -30,6 +30,7 @@ class ImpzlogDialog : public formbase::RptForm {
   std::function<QString()> chooseFolder;
 
  protected:
+  formbase::DialogSpec declaration() override;
   void continueStep() override;
 
  private:

@@ -20,8 +20,10 @@ class KvroadaDialog : public formbase::RecordDialog {
   // `context`: the run's folders and settings for the pickers; the dialog works in `callerSession`.
   KvroadaDialog(xbase::DataSession& callerSession, formbase::FormContext context = {}, QWidget* parent = nullptr);
 
+ protected:
+  formbase::FormSpec declaration() override;
+
  private:
-  static formbase::FormSpec declaration();
 };
 
 // The road section check's callback: the dialog on the session's current road section; its answer.

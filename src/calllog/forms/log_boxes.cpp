@@ -28,35 +28,37 @@ void append(std::vector<FieldSpec>& to, std::vector<FieldSpec> more) {
 std::vector<FieldSpec> callerBoxes(int cityWidth) {
   using namespace formbase;
   return {
-      FieldSpec("zlog.logno", "Log #:", disabled(), 10),
+      FieldSpec("zlog.logno", "Log #:", disabled()).width(10),
       FieldSpec("zlog.date", "Date:", date()),
-      FieldSpec("zlog.time", "Time:", formbase::mask("99:99:99"), 8, 1, 0, Place::SameLine),
-      FieldSpec("zlog.takeby", "Taken by:", text().picker(kUsers), 30),
-      FieldSpec("zlog.dept", "Dept:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Departments"), 30),
-      FieldSpec("zlog.who", "Assign To:", text().picker(kUsers), 30),
-      FieldSpec("zlog.cname", "Company:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents"), 40),
+      FieldSpec("zlog.time", "Time:", formbase::mask("99:99:99")).width(8).sameLine(),
+      FieldSpec("zlog.takeby", "Taken by:", text().picker(kUsers)).width(30),
+      FieldSpec("zlog.dept", "Dept:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Departments"))
+          .width(30),
+      FieldSpec("zlog.who", "Assign To:", text().picker(kUsers)).width(30),
+      FieldSpec("zlog.cname", "Company:", text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents"))
+          .width(40),
       FieldSpec("zlog.phone", "Home:",
                 formbase::mask("999-999-9999").picker(
-                    "Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Work/Cell Phone Number"),
-                12),
-      FieldSpec("zlog.ext", "Ext:", text(), 6, 1, 0, Place::SameLine),
+                    "Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Work/Cell Phone Number")).width(12),
+      FieldSpec("zlog.ext", "Ext:", text()).width(6).sameLine(),
       FieldSpec("zlog.phone2", "Work/Cell:",
-                formbase::mask("999-999-9999").picker("Press F10 for Popup of Constituents by Home Phone Number"), 12),
-      FieldSpec("zlog.ext2", "", text(), 6, 1, 0, Place::SameLine),
-      FieldSpec("zlog.fname", "First Name:", text(), 15),
+                formbase::mask("999-999-9999").picker("Press F10 for Popup of Constituents by Home Phone Number"))
+                    .width(12),
+      FieldSpec("zlog.ext2", "", text()).width(6).sameLine(),
+      FieldSpec("zlog.fname", "First Name:", text()).width(15),
       FieldSpec("zlog.lname", "Last Name:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Last Name"), 15, 1, 0,
-                Place::SameLine),
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Last Name"))
+                    .width(15).sameLine(),
       FieldSpec("zlog.vendorno", "Vendor #:",
                 number("9999999").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Constituents by Vendor Number")),
-      FieldSpec("zlog.ad1", "Ad1:", text(), 30),
-      FieldSpec("zlog.ad2", "", text(), 30),
-      FieldSpec("zlog.city", "City:", text().picker("Press F10 or RIGHT MOUSE CLICK to select from Mail Route File"),
-                cityWidth),
-      FieldSpec("zlog.state", "State:", formbase::mask("XX"), 2, 1, 0, Place::SameLine),
-      FieldSpec("zlog.zip", "Zip:", text(), 10, 1, 0, Place::SameLine),
-      FieldSpec("zlog.fax", "Fax:", formbase::mask("999-999-9999"), 12),
-      FieldSpec("zlog.email", "E-mail:", text(), 60),
+      FieldSpec("zlog.ad1", "Ad1:", text()).width(30),
+      FieldSpec("zlog.ad2", "", text()).width(30),
+      FieldSpec("zlog.city", "City:", text().picker("Press F10 or RIGHT MOUSE CLICK to select from Mail Route File"))
+          .width(cityWidth),
+      FieldSpec("zlog.state", "State:", formbase::mask("XX")).width(2).sameLine(),
+      FieldSpec("zlog.zip", "Zip:", text()).width(10).sameLine(),
+      FieldSpec("zlog.fax", "Fax:", formbase::mask("999-999-9999")).width(12),
+      FieldSpec("zlog.email", "E-mail:", text()).width(60),
   };
 }
 
@@ -65,12 +67,12 @@ std::vector<FieldSpec> priorityBoxes(formbase::KvForm& form) {
   KvForm* f = &form;
   return {
       FieldSpec("zlog.priority", "Priority:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Values"), 30, 1, 1)
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Values")).width(30).column(1)
           .confirm([f](BoundControl&) {
             if (xbase::Cursor* zprior = f->relatedTable("zprior")) applyPriorityDueDate(*f->mainTable(), *zprior);
             f->refreshForm();
           }),
-      FieldSpec("zlog.datedue", "Date Due:", date(), 0, 1, 1),
+      FieldSpec("zlog.datedue", "Date Due:", date()).column(1),
   };
 }
 
@@ -84,23 +86,26 @@ std::vector<FieldSpec> roadBoxes(formbase::KvForm& form) {
     };
   };
   return {
-      FieldSpec("zlog.opno", "Work Code:", formbase::mask("XXX").picker(kWorkCodes), 3, 1, 1).leave(workCode(false)),
-      FieldSpec("zlog.opcode", "", number("9999.999").picker(kWorkCodes), 0, 1, 1, Place::SameLine)
+      FieldSpec("zlog.opno", "Work Code:", formbase::mask("XXX").picker(kWorkCodes))
+          .width(3).column(1).leave(workCode(false)),
+      FieldSpec("zlog.opcode", "", number("9999.999").picker(kWorkCodes)).column(1).sameLine()
           .leave(workCode(true)),
       FieldSpec("zlog.opdesc", "Desc:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Work Code Descriptions"), 30, 1, 1),
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Work Code Descriptions"))
+                    .width(30).column(1),
       FieldSpec("zlog.route", "Route:",
-                formbase::mask("XXXXXXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Route)"), 7, 1, 1)
+                formbase::mask("XXXXXXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Route)"))
+                    .width(7).column(1)
           .leave([f](BoundControl&) {
             xbase::Cursor* rdmast = f->relatedTable("rdmast");
             if (rdmast && applyRouteRule(*f->mainTable(), *rdmast)) f->refreshForm();
           }),
       FieldSpec("zlog.rdname", "Road:",
-                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Road Name)"), 32, 1, 1),
+                text().picker("Press F10 or RIGHT MOUSE CLICK for Popup of Roads (by Road Name)")).width(32).column(1),
       // The binding the From Loc. picker answers to.
-      FieldSpec("zlog.location", "From Loc.", text(), 30, 1, 1),
-      FieldSpec("zlog.toloc", "To Loc.", text(), 30, 1, 1),
-      FieldSpec("zlog.log_point", "Log Pt.", number("999.9999"), 0, 1, 1),
+      FieldSpec("zlog.location", "From Loc.", text()).width(30).column(1),
+      FieldSpec("zlog.toloc", "To Loc.", text()).width(30).column(1),
+      FieldSpec("zlog.log_point", "Log Pt.", number("999.9999")).column(1),
   };
 }
 
@@ -110,7 +115,7 @@ std::vector<FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
   std::string* orig = &origstru;
   // Structure numbers take any character and are stored as typed.
   auto box = [f, orig, popup](const char* binding, const char* label, const char* hint) {
-    return FieldSpec(binding, label, formbase::text().status(hint), 20, 1, 1)
+    return FieldSpec(binding, label, formbase::text().status(hint)).width(20).column(1)
         .focus([orig](BoundControl& b) { *orig = b.text().trimmed().toStdString(); })
         .leave([f, orig, popup, binding](BoundControl& b) {
           const std::string now = b.text().trimmed().toStdString();
@@ -119,11 +124,12 @@ std::vector<FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
         });
   };
   return {
-      FieldSpec("zlog.twp", "Twp:", formbase::mask("XXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Townships"), 3,
-                1, 1, Place::SameLine),
+      FieldSpec("zlog.twp", "Twp:", formbase::mask("XXX").picker("Press F10 or RIGHT MOUSE CLICK for Popup of Valid Townships"))
+          .width(3).column(1).sameLine(),
       // The W.O.# text's word order is the system's own.
       FieldSpec("zlog.wonumber", "W.O.#:",
-                formbase::text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"), 16, 1, 1),
+                formbase::text().picker("Press or RIGHT MOUSE CLICK F10 to Assign Next Work Order Number"))
+                    .width(16).column(1),
       box("zlog.culv_no", "Culvert:", "Press F10 for Popup of Valid Culverts"),
       box("zlog.bridge", "Bridge:", "Press F10 for Popup of Valid Bridges"),
       box("zlog.sign_no", "Sign:", "Press F10 for Popup of Valid Signs").confirm([f](BoundControl&) {
@@ -131,16 +137,16 @@ std::vector<FieldSpec> workBoxes(formbase::KvForm& form, std::string& origstru,
         f->refreshForm();
       }),
       box("zlog.guard_no", "Guard:", "Press F10 for Popup of Valid Guardrails"),
-      FieldSpec("zlog.callinst", "Problem:", formbase::text(), 60),
-      FieldSpec("zlog.loc2", "Add. Inst.", formbase::text(), 60),
+      FieldSpec("zlog.callinst", "Problem:", formbase::text()).width(60),
+      FieldSpec("zlog.loc2", "Add. Inst.", formbase::text()).width(60),
       FieldSpec("zlog.notes", "Message:", formbase::memo()),
   };
 }
 
 FieldSpec completionBox(formbase::KvForm& form, int page) {
   formbase::KvForm* f = &form;
-  FieldSpec box = page == 1 ? FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, 1, 1)
-                            : FieldSpec("zlog.dated", "Complete:", formbase::date(), 0, page).named("zlog.dated2");
+  FieldSpec box = page == 1 ? FieldSpec("zlog.dated", "Complete:", formbase::date()).column(1)
+                            : FieldSpec("zlog.dated", "Complete:", formbase::date()).page(page).named("zlog.dated2");
   // A date typed on one page shows at once on the other, both boxes coloured by it.
   return std::move(box)
       .confirm([f](BoundControl&) { f->refreshForm(); })
@@ -157,11 +163,11 @@ std::vector<FieldSpec> respondingTo(int page, bool withLogno) {
   using formbase::disabled;
   const std::string n = std::to_string(page);
   std::vector<FieldSpec> out = {
-      FieldSpec("zlog.fname", "Responding To:", disabled(), 15, page).named("fname" + n),
-      FieldSpec("zlog.lname", "", disabled(), 15, page, 0, Place::SameLine).named("lname" + n),
-      FieldSpec("zlog.cname", "", disabled(), 40, page, 0, Place::SameLine).named("cname" + n),
+      FieldSpec("zlog.fname", "Responding To:", disabled()).width(15).page(page).named("fname" + n),
+      FieldSpec("zlog.lname", "", disabled()).width(15).page(page).sameLine().named("lname" + n),
+      FieldSpec("zlog.cname", "", disabled()).width(40).page(page).sameLine().named("cname" + n),
   };
-  if (withLogno) out.push_back(FieldSpec("zlog.logno", "Logno:", disabled(), 10, page).named("logno" + n));
+  if (withLogno) out.push_back(FieldSpec("zlog.logno", "Logno:", disabled()).width(10).page(page).named("logno" + n));
   return out;
 }
 

@@ -66,8 +66,9 @@ LogMedia::~LogMedia() {
 
 formbase::WidgetSlot LogMedia::button(const char* name, const char* caption, int page, std::function<void()> clicked,
                                       std::string after, bool sameLine) {
-  return {name, page,
-          [this, caption, clicked](QWidget* parent) {
+  return {.name = name,
+          .page = page,
+          .make = [this, caption, clicked](QWidget* parent) {
             auto* b = new QPushButton(caption, parent);
             QObject::connect(b, &QPushButton::clicked, &form_, [this, clicked] {
               if (form_.editing()) clicked();
@@ -75,7 +76,8 @@ formbase::WidgetSlot LogMedia::button(const char* name, const char* caption, int
             buttons_.emplace_back(b);
             return static_cast<QWidget*>(b);
           },
-          std::move(after), sameLine};
+          .after = std::move(after),
+          .sameLine = sameLine};
 }
 
 void addPicturesPage(formbase::FormSpec& s, LogMedia& media) {
@@ -83,10 +85,12 @@ void addPicturesPage(formbase::FormSpec& s, LogMedia& media) {
   LogMedia* m = &media;
   auto reload = [m](BoundControl&) { m->refresh(); };
   s.fields.insert(s.fields.end(), {
-                                      FieldSpec("zlog.picfile", "Picture 1:", memo().tall(2), 40, 3).leave(reload),
-                                      FieldSpec("zlog.pic1cap", "Caption:", text(), 40, 3),
-                                      FieldSpec("zlog.picfile2", "Picture 2:", memo().tall(2), 40, 3).leave(reload),
-                                      FieldSpec("zlog.pic2cap", "Caption:", text(), 40, 3),
+                                      FieldSpec("zlog.picfile", "Picture 1:", memo().tall(2))
+                                          .width(40).page(3).leave(reload),
+                                      FieldSpec("zlog.pic1cap", "Caption:", text()).width(40).page(3),
+                                      FieldSpec("zlog.picfile2", "Picture 2:", memo().tall(2))
+                                          .width(40).page(3).leave(reload),
+                                      FieldSpec("zlog.pic2cap", "Caption:", text()).width(40).page(3),
                                   });
   s.widgets.push_back(
       m->button("selectPicture1", "&Select Picture 1 File", 3, [m] { m->selectFile("picfile", "Select Picture"); },
@@ -94,8 +98,9 @@ void addPicturesPage(formbase::FormSpec& s, LogMedia& media) {
   s.widgets.push_back(
       m->button("selectPicture2", "&Select Picture 2 File", 3, [m] { m->selectFile("picfile2", "Select Picture"); },
                 "zlog.pic2cap"));
-  s.widgets.push_back({"pictures", 3,
-                       [m](QWidget* page) {
+  s.widgets.push_back({.name = "pictures",
+                       .page = 3,
+                       .make = [m](QWidget* page) {
                          auto* row = new QWidget(page);
                          auto* box = new QHBoxLayout(row);
                          m->picture1_ = pictureBox(row, "picture1", {320, 240});
@@ -104,7 +109,7 @@ void addPicturesPage(formbase::FormSpec& s, LogMedia& media) {
                          box->addWidget(m->picture2_);
                          return row;
                        },
-                       "", false, 1});
+                       .stretch = 1});
 }
 
 void addPositionBoxes(formbase::FormSpec& s, LogMedia& media, const char* photoLabel) {
@@ -112,29 +117,34 @@ void addPositionBoxes(formbase::FormSpec& s, LogMedia& media, const char* photoL
   LogMedia* m = &media;
   s.fields.insert(s.fields.end(),
                   {
-                      FieldSpec("zlog.latitude", "Latitude:", number("99999999999.99999999"), 0, 4),
-                      FieldSpec("zlog.longitude", "Longitude:", number("99999999999.99999999"), 0, 4),
-                      FieldSpec("zlog.gpspic", photoLabel, memo().tall(2), 40, 4).leave([m](BoundControl&) { m->refresh(); }),
+                      FieldSpec("zlog.latitude", "Latitude:", number("99999999999.99999999")).page(4),
+                      FieldSpec("zlog.longitude", "Longitude:", number("99999999999.99999999")).page(4),
+                      FieldSpec("zlog.gpspic", photoLabel, memo().tall(2))
+                          .width(40).page(4).leave([m](BoundControl&) { m->refresh(); }),
                   });
 }
 
 void addPhoto(formbase::FormSpec& s, LogMedia& media) {
   LogMedia* m = &media;
-  s.widgets.push_back({"photo", 4, [m](QWidget* page) { return m->photo_ = pictureBox(page, "photo", {320, 240}); }, "",
-                       false, 1});
+  s.widgets.push_back({.name = "photo",
+                       .page = 4,
+                       .make = [m](QWidget* page) { return m->photo_ = pictureBox(page, "photo", {320, 240}); },
+                       .stretch = 1});
 }
 
 void addPdfPage(formbase::FormSpec& s, LogMedia& media) {
   using namespace formbase;
   LogMedia* m = &media;
   // A path typed into the box is the document from now on, shown when it is not empty.
-  s.fields.push_back(FieldSpec("zlog.pdffile", "PDF File:", memo().tall(2), 60, 5).leave([m](BoundControl& b) {
+  s.fields.push_back(FieldSpec("zlog.pdffile", "PDF File:", memo().tall(2))
+                         .width(60).page(5).leave([m](BoundControl& b) {
     m->cpdffilename_ = b.text().trimmed().toStdString();
     if (!m->cpdffilename_.empty()) m->showpdf(m->cpdffilename_);
   }));
   s.widgets.push_back(m->button("findPdf", "Find PDF File", 5, [m] { m->findPdfFile(); }, "zlog.pdffile"));
-  s.widgets.push_back({"pdfView", 5,
-                       [m](QWidget* page) {
+  s.widgets.push_back({.name = "pdfView",
+                       .page = 5,
+                       .make = [m](QWidget* page) {
                          m->pdfView_ = new QPdfView(page);
                          m->pdf_ = new QPdfDocument(&m->form_);
                          m->pdfView_->setDocument(m->pdf_);
@@ -142,7 +152,7 @@ void addPdfPage(formbase::FormSpec& s, LogMedia& media) {
                          m->pdfView_->setMinimumHeight(300);
                          return static_cast<QWidget*>(m->pdfView_.data());
                        },
-                       "", false, 1});
+                       .stretch = 1});
 }
 
 void LogMedia::refresh() {

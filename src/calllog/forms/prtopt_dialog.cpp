@@ -11,25 +11,27 @@ namespace {
 
 class PrtoptDialog : public formbase::KvForm {
  public:
-  explicit PrtoptDialog(QWidget* parent) : KvForm(declaration(this), {}, parent) {
+  explicit PrtoptDialog(QWidget* parent) : KvForm(formbase::FormContext{}, parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   }
   std::string where = "PDF";  // a window closed without a button
 
- private:
-  static formbase::FormSpec declaration(PrtoptDialog* self) {
+ protected:
+  formbase::FormSpec declaration() override {
     formbase::FormSpec s;
     s.name = "prtopt";
     s.caption = "Print Options";
     s.heading = "Print Where?";
     s.recordBar = false;
-    auto answer = [self](const char* word) { return [self, word] { self->choose(word); }; };
+    auto answer = [this](const char* word) { return [this, word] { choose(word); }; };
     s.buttons = {{"Printer", "&Printer", answer("Printer")},
                  {"Screen", "&Screen", answer("Screen")},
                  {"Exit", "E&xit", answer("Exit")},
                  {"PDF", "&PDF", answer("PDF")}};
     return s;
   }
+
+ private:
   void choose(const char* word) {
     where = word;
     close();

@@ -6,8 +6,8 @@ namespace formbase {
 class Registry;
 }
 
-namespace calllog {
+namespace calllog::forms {
 
 void registerAll(formbase::Registry& registry);
 
-}  // namespace calllog
+}  // namespace calllog::forms

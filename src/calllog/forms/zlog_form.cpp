@@ -9,16 +9,16 @@
 
 #include "calllog/constituent_note.h"
 #include "calllog/constituent_update.h"
-#include "calllog/forms/filter_browse_hook.h"
 #include "calllog/forms/kvroada_dialog.h"
 #include "calllog/forms/log_boxes.h"
 #include "calllog/log_numbering.h"
 #include "calllog/road_section_check.h"
-#include "calllog/saved_filter.h"
+#include "data/saved_filter.h"
 #include "calllog/zlog_record.h"
 #include "platform/gps/gps_receiver.h"
 #include "data/field_text.h"
 #include "formbase/bound_controls.h"
+#include "formbase/core/registry.h"
 #include "formbase/form_messages.h"
 #include "formbase/window_size.h"
 #include "platform/report/report_runner.h"
@@ -50,9 +50,8 @@ std::string zlogPdfTarget(const std::string& programFolder) {
 }
 
 ZlogForm::ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : KvFrame(declaration(), std::move(context), parent), io_(io), media_(*this, io) {
+    : KvFrame(std::move(context), parent), io_(io), media_(*this, io) {
   pdfTarget_ = zlogPdfTarget(this->context().programFolder);
-  // Members are set here: the declaration runs before they exist.
   editNewSection = [this] { return runKvroada(session(), this->context(), this); };
 }
 
@@ -72,6 +71,15 @@ formbase::FormSpec ZlogForm::declaration() {
   s.tables = {zlog,          table("rdmast", "loccode"), table("town", "tunit"), table("zprior", "assignment"),
               table("zuser", "id1"), table("zdept"), table("zname"), table("moptab", "workcode"),
               table("gpsdeflt"), table("zlogopt")};
+  s.hooks.beforeAdd = [this] { beforeAdd(); };
+  s.hooks.beforeEdit = [this] { return numberBlankRecord(); };
+  s.hooks.beforeSave = [this] { return beforeSave(); };
+  s.hooks.afterSave = [this] {
+    if (note_) note_->done();
+    note_.reset();
+  };
+  // Left for the next Save to finish, should the reverted Save have stored the call.
+  s.hooks.afterRevert = [this] { note_.reset(); };
   auto caption = [this](int page) {
     return [this, page] {
       xbase::Cursor* c = mainTable();
@@ -88,24 +96,26 @@ formbase::FormSpec ZlogForm::declaration() {
   s.fields.push_back(completionBox(*this, 1));
   append(s.fields, roadBoxes(*this));
   append(s.fields, {
-      FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
+      FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"))
+          .width(15).column(1)
           .leave([this](BoundControl&) { checkRoadSection(); }),
   });
   append(s.fields, workBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
   append(s.fields, {
       // Page 2: the response.
-      FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
-      FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
-      FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99"), 0, 2),
-      FieldSpec("zlog.actions", "Actions:", memo(), 0, 2).leave(refresh),
+      FieldSpec("zlog.invoice", "Invoice:", text()).width(15).page(2),
+      FieldSpec("zlog.payables", "Payables:", number("9,999,999.99")).page(2),
+      FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99")).page(2),
+      FieldSpec("zlog.actions", "Actions:", memo()).page(2).leave(refresh),
       completionBox(*this, 2),
-      FieldSpec("zlog.contact", "Last Contact:", date(), 0, 2),
-      FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"}), 0, 2),
+      FieldSpec("zlog.contact", "Last Contact:", date()).page(2),
+      FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"})).page(2),
   });
   // Pages 2 to 5 show whom they answer and the log number, disabled.
   for (int page = 2; page <= 5; ++page) append(s.fields, respondingTo(page, true));
   appendMediaPages(s);
-  s.widgets.push_back({"Extended", 1, [](QWidget* page) { return new QLabel("Extended", page); }, "zlog.guard_no"});
+  s.widgets.push_back(
+      {.name = "Extended", .make = [](QWidget* page) { return new QLabel("Extended", page); }, .after = "zlog.guard_no"});
   return s;
 }
 
@@ -115,7 +125,7 @@ void ZlogForm::beforeAdd() {
   xbase::Cursor* zlog = mainTable();
   filterState_.clearFilter(*zlog);
   try {
-    savefilt(session(), context().programFolder);
+    data::savefilt(session(), context().programFolder);
   } catch (const std::exception& e) {
     io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
@@ -135,10 +145,8 @@ bool ZlogForm::numberBlankRecord() {
 
 bool ZlogForm::prepareNewRecord() { return numberBlankRecord(); }
 
-bool ZlogForm::beforeEdit() { return KvFrame::beforeEdit() && numberBlankRecord(); }
-
 void ZlogForm::positioncursor() {
-  if (pageFrame()) pageFrame()->setCurrentIndex(0);
+  showPage(1);
   if (BoundControl* date = fields().control("zlog.date")) date->widget()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -173,20 +181,9 @@ bool ZlogForm::beforeSave() {
   return true;
 }
 
-void ZlogForm::afterSave() {
-  if (note_) note_->done();
-  note_.reset();
-  KvFrame::afterSave();
-}
-
-void ZlogForm::afterRevert() {
-  note_.reset();  // left for the next Save to finish, should the reverted Save have stored the call
-  KvFrame::afterRevert();
-}
-
 bool ZlogForm::openBrowse() {
-  const FilterBrowse& browse = filterBrowse();
-  if (!browse) {
+  const FilterBrowse* browse = context().registry ? context().registry->hook<FilterBrowse>() : nullptr;
+  if (!browse || !*browse) {
     io_.show("Feature not available.");
     return false;
   }
@@ -195,7 +192,7 @@ bool ZlogForm::openBrowse() {
   // The browse window reads this form's log: the form stays put and shut until it closes.
   browsing_ = true;
   setEnabled(false);
-  const FilterBrowseEnd end = browse(c, filterState_, this, showWindow_);
+  const FilterBrowseEnd end = (*browse)(c, filterState_, this, showWindow_);
   setEnabled(true);
   browsing_ = false;
   formbase::bringToFront(this);
@@ -231,7 +228,7 @@ void ZlogForm::refreshForm() {
 }
 
 void ZlogForm::contextMenuEvent(QContextMenuEvent* e) {
-  QWidget* page1 = pageFrame() ? pageFrame()->widget(0) : nullptr;
+  QWidget* page1 = activePage() == 1 ? pageFrame()->currentWidget() : nullptr;
   if (!page1 || !page1->isVisible() || !page1->rect().contains(page1->mapFromGlobal(e->globalPos()))) return;
   if (fields().control(childAt(e->pos()))) return;  // a box's own right click
   showPageMenu(e->globalPos());

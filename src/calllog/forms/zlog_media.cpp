@@ -24,9 +24,9 @@ void ZlogForm::appendMediaPages(formbase::FormSpec& s) {
   addPicturesPage(s, media_);
   addPositionBoxes(s, media_, "Photo:");
   s.fields.insert(s.fields.end(), {
-                                      FieldSpec("zlog.gpsdate", "GPS Date:", date(), 0, 4),
-                                      FieldSpec("zlog.gpsnotes", "Notes:", memo().tall(4), 0, 4),
-                                      FieldSpec("zlog.address", "Physical Address:", memo().tall(2), 60, 4),
+                                      FieldSpec("zlog.gpsdate", "GPS Date:", date()).page(4),
+                                      FieldSpec("zlog.gpsnotes", "Notes:", memo().tall(4)).page(4),
+                                      FieldSpec("zlog.address", "Physical Address:", memo().tall(2)).width(60).page(4),
                                   });
   s.widgets.push_back(
       media_.button("selectGeocodedPhoto", "Select Geocoded Photo ", 4, [this] { selectGeocodedPhoto(); }, "zlog.latitude"));

@@ -45,7 +45,7 @@ formbase::FormContext inCallersData(xbase::DataSession& session, formbase::FormC
 
 ZlogaDialog::ZlogaDialog(xbase::DataSession& callerSession, formbase::FormContext context, app_core::UserIo& io,
              QWidget* parent)
-    : RecordDialog(declaration(), Contract::forCaller("call"), inCallersData(callerSession, std::move(context)), parent),
+    : RecordDialog(Contract::forCaller("call"), inCallersData(callerSession, std::move(context)), parent),
       io_(io),
       media_(*this, io) {
   editNewSection = [this] { return runKvroada(session(), this->context(), this); };
@@ -75,7 +75,8 @@ formbase::FormSpec ZlogaDialog::declaration() {
   s.fields.push_back(completionBox(*this, 1));
   append(s.fields, roadBoxes(*this));
   append(s.fields, {
-      FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"), 15, 1, 1)
+      FieldSpec("zlog.loccode", "Road Sec:", text().picker("Press F10 for Popup of Roads (by Road Section)"))
+          .width(15).column(1)
           .focus([this](BoundControl& b) { lstrdsec_ = b.text().toStdString(); })
           .leave([this](BoundControl&) {
             if (xbase::Cursor* rdmast = relatedTable("rdmast"))
@@ -87,13 +88,13 @@ formbase::FormSpec ZlogaDialog::declaration() {
   append(s.fields, workBoxes(*this, origstru_, [this](const std::string& b) { dispatchPopup(b, formbase::PopupKey::F5); }));
   append(s.fields, {
       // Page 2: the response; it shows whom it answers, not the log number.
-      FieldSpec("zlog.invoice", "Invoice:", text(), 15, 2),
-      FieldSpec("zlog.payables", "Payables:", number("9,999,999.99"), 0, 2),
-      FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99"), 0, 2),
-      FieldSpec("zlog.actions", "Actions:", memo(), 0, 2),
+      FieldSpec("zlog.invoice", "Invoice:", text()).width(15).page(2),
+      FieldSpec("zlog.payables", "Payables:", number("9,999,999.99")).page(2),
+      FieldSpec("zlog.receivable", "Receivable:", number("9,999,999.99")).page(2),
+      FieldSpec("zlog.actions", "Actions:", memo()).page(2),
       completionBox(*this, 2),
-      FieldSpec("zlog.contact", "Last Contact:", date(), 0, 2),
-      FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"}), 0, 2),
+      FieldSpec("zlog.contact", "Last Contact:", date()).page(2),
+      FieldSpec("zlog.posfeed", "Positive Feedback?:", list({" ", "Y", "N"})).page(2),
   });
   append(s.fields, respondingTo(2, false));
   for (int page = 3; page <= 5; ++page) append(s.fields, respondingTo(page, true));
@@ -115,7 +116,7 @@ void ZlogaDialog::showEvent(QShowEvent* e) {
 }
 
 void ZlogaDialog::backToDate() {
-  if (pageFrame()) pageFrame()->setCurrentIndex(0);
+  showPage(1);
   if (BoundControl* date = fields().control("zlog.date")) date->widget()->setFocus(Qt::OtherFocusReason);
 }
 

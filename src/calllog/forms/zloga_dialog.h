@@ -42,8 +42,10 @@ class ZlogaDialog : public formbase::RecordDialog {
   void showEvent(QShowEvent* e) override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
 
+ protected:
+  formbase::FormSpec declaration() override;
+
  private:
-  formbase::FormSpec declaration();
   void appendMediaPages(formbase::FormSpec& s);
   void backToDate();
 

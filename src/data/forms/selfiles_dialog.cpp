@@ -30,7 +30,7 @@ formbase::DialogSpec specFor(const std::vector<ListingModule>& modules) {
   s.heading = "KBR Table Listing";
   std::vector<std::string> captions;
   for (const ListingModule& m : modules) captions.push_back(m.caption);
-  s.fields = {formbase::FieldSpec(kModuleVariable, "Select Module to Print", formbase::list(captions), 24)};
+  s.fields = {formbase::FieldSpec(kModuleVariable, "Select Module to Print", formbase::list(captions)).width(24)};
   s.variables = {{kModuleVariable, xbase::Value::character("All")}};
   s.outputs.printerScreenExit = true;
   s.outputs.createFile = true;

@@ -3,19 +3,19 @@
 // table of these; the bases build the labelled boxes from it.
 //
 //   const formbase::FieldTable kFields = {
-//     //  binding            label              entry                       width page
-//     {"rdmast.route",    "Route:",         upper().picker(kRouteHint), 7,    1},
-//     {"rdmast.phone",    "Phone:",         mask("999-999-9999"),       12,   1},
-//     {"rdmast.length",   "Length:",        number("9,999,999.99")},
-//     {"rdmast.recnum",   "",               readOnly()},
-//     {"rdmast.notes",    "Notes:",         memo()},
+//     //         binding          label      entry                        layout
+//     FieldSpec("rdmast.route",  "Route:",  upper().picker(kRouteHint)).width(7),
+//     FieldSpec("rdmast.phone",  "Phone:",  mask("999-999-9999")).width(12).page(2),
+//     FieldSpec("rdmast.length", "Length:", number("9,999,999.99")).column(1),
+//     FieldSpec("rdmast.recnum", "",        readOnly()).sameLine(),
+//     {"rdmast.notes", "Notes:", memo()},
 //   };
 //
 // A field may carry named functions: what happens when its box is entered, left or confirmed,
 // the check that refuses a value (the box keeps the focus and the user reads why) and a style
 // rule; a table its relation and filter.
 //
-//   FieldSpec("zlog.state", "State:", upper(), 2)
+//   FieldSpec("zlog.state", "State:", upper()).width(2)
 //       .validate([](const BoundControl& b) { return known(b.text()) ? "" : "Unknown state"; })
 //       .leave([this](BoundControl&) { fillCounty(); });
 #pragma once
@@ -143,26 +143,27 @@ struct FieldSpec {
   std::string binding;  // "zlog.logno" (alias.field, lower case) or a variable ("mrdname5")
   std::string label;    // "Log #:"; empty: no label
   Entry entry;
-  int width = 0;        // characters shown; 0: the field's own width
-  int page = 1;         // page of a page frame, from 1
-  int column = 0;
+  // Layout, set by name: FieldSpec(...).width(7).page(2).column(1).sameLine()
+  int widthChars = 0;   // characters shown; 0: the field's own width
+  int pageNumber = 1;   // page of a page frame, from 1
+  int columnNumber = 0;
   Place place = Place::NewLine;
 
-  FieldSpec(std::string bindingName, std::string labelText = {}, Entry entryRule = {}, int widthChars = 0,
-            int pageNumber = 1, int columnNumber = 0, Place placement = Place::NewLine)
-      : binding(std::move(bindingName)),
-        label(std::move(labelText)),
-        entry(std::move(entryRule)),
-        width(widthChars),
-        page(pageNumber),
-        column(columnNumber),
-        place(placement) {}
+  FieldSpec(std::string bindingName, std::string labelText = {}, Entry entryRule = {})
+      : binding(std::move(bindingName)), label(std::move(labelText)), entry(std::move(entryRule)) {}
 
   FieldHooks hooks;
   bool editModeOnly = false;  // greyed and skipped outside add and edit mode
   std::string objectName;     // the box's object name when the form names it; empty: from the binding
   std::string heading;        // a column heading over the box, on a row of its own ("From")
   std::string labelHeading;   // the same over the label column ("Include")
+
+  FieldSpec width(int chars) && { return with([&](FieldSpec& s) { s.widthChars = chars; }); }
+  FieldSpec page(int number) && { return with([&](FieldSpec& s) { s.pageNumber = number; }); }
+  FieldSpec column(int number) && { return with([&](FieldSpec& s) { s.columnNumber = number; }); }
+  FieldSpec placed(Place where) && { return with([&](FieldSpec& s) { s.place = where; }); }
+  FieldSpec sameLine() && { return std::move(*this).placed(Place::SameLine); }
+  FieldSpec nextCell() && { return std::move(*this).placed(Place::NextCell); }
 
   FieldSpec focus(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onFocus = std::move(f); }); }
   FieldSpec leave(std::function<void(BoundControl&)> f) && { return with([&](FieldSpec& s) { s.hooks.onLeave = std::move(f); }); }

@@ -130,7 +130,7 @@ Entry Range::entry() const {
 FieldTable Range::boxes() const {
   Entry e = entry();
   int w = !isText() ? 0 : boxWidth > 0 ? boxWidth : width;
-  return {FieldSpec(fromVar, caption + ":", e, w), FieldSpec(toVar, {}, e, w, 1, 0, Place::NextCell)};
+  return {FieldSpec(fromVar, caption + ":", e).width(w), FieldSpec(toVar, {}, e).width(w).nextCell()};
 }
 
 std::pair<xbase::Value, xbase::Value> Range::bounds(const Variables& vars) const {

@@ -24,25 +24,27 @@ std::string currentFolder() { return xbase::utf8ToCp1252(QDir::currentPath().toS
 }  // namespace
 
 GetpicsfDialog::GetpicsfDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(
-          [this] {
-            formbase::DialogSpec s;
-            s.name = "getpicsf";
-            s.caption = "Create Records in Callward File from Pictures ";
-            s.heading = s.caption;
-            s.fields = {formbase::FieldSpec(kFolderVariable, "Picture Folder", formbase::text(), 90)};
-            s.widgets = {{"cmdSelect", 1, [this](QWidget* page) { return makeSelectButton(page); }, kFolderVariable, true},
-                         {"Image1", 1, [this](QWidget* page) { return makePictureView(page); }, ""}};
-            s.variables = {{kFolderVariable, xbase::Value::character(std::string(kFolderWidth, ' '))},
-                           {"curdeflt", xbase::Value::character(currentFolder())}};
-            s.outputs.printerScreenExit = false;
-            s.outputs.continueExit = true;
-            s.popups = false;
-            return s;
-          }(),
-          std::move(context), parent),
-      io_(io) {
+    : RptForm(std::move(context), parent), io_(io) {
   chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, tr("Select Directory")); };
+}
+
+formbase::DialogSpec GetpicsfDialog::declaration() {
+  formbase::DialogSpec s;
+  s.name = "getpicsf";
+  s.caption = "Create Records in Callward File from Pictures ";
+  s.heading = s.caption;
+  s.fields = {formbase::FieldSpec(kFolderVariable, "Picture Folder", formbase::text()).width(90)};
+  s.widgets = {{.name = "cmdSelect",
+                .make = [this](QWidget* page) { return makeSelectButton(page); },
+                .after = kFolderVariable,
+                .sameLine = true},
+               {.name = "Image1", .make = [this](QWidget* page) { return makePictureView(page); }}};
+  s.variables = {{kFolderVariable, xbase::Value::character(std::string(kFolderWidth, ' '))},
+                 {"curdeflt", xbase::Value::character(currentFolder())}};
+  s.outputs.printerScreenExit = false;
+  s.outputs.continueExit = true;
+  s.popups = false;
+  return s;
 }
 
 QWidget* GetpicsfDialog::makeSelectButton(QWidget* page) {

@@ -32,6 +32,7 @@ class GetpicsfDialog : public formbase::RptForm {
   std::function<QString()> chooseFolder;
 
  protected:
+  formbase::DialogSpec declaration() override;
   void continueStep() override;
 
  private:

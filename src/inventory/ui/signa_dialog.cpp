@@ -36,7 +36,7 @@ double roundTo(double v, int decimals) {
 }  // namespace
 
 SignaDialog::SignaDialog(lookups::LookupContext& ctx, QWidget* parent)
-    : RecordDialog(declaration(), Contract::committedHere("sign"), lookups::recordFormContext(ctx), parent), ctx_(ctx) {}
+    : RecordDialog(Contract::committedHere("sign"), ctx.form, parent), ctx_(ctx) {}
 
 SignaDialog::~SignaDialog() = default;
 
@@ -58,10 +58,10 @@ formbase::FormSpec SignaDialog::declaration() {
   const Entry roads = Entry{}.picker("Press F10 for Popup of Valid Road Names");
   const Entry yesNo = list({"", "Y", "N"});
   auto left = [](const char* binding, const char* label, Entry e, int width = 0) {
-    return FieldSpec(binding, label, std::move(e), width, 1, 0);
+    return FieldSpec(binding, label, std::move(e)).width(width);
   };
   auto right = [](const char* binding, const char* label, Entry e, int width = 0) {
-    return FieldSpec(binding, label, std::move(e), width, 1, 1);
+    return FieldSpec(binding, label, std::move(e)).width(width).column(1);
   };
   s.fields = {
       left("sign2.sign_id", "Sign ID:", disabled(), 20),
@@ -110,7 +110,7 @@ formbase::FormSpec SignaDialog::declaration() {
   return s;
 }
 
-xbase::Cursor* SignaDialog::sign() const { return ctx_.session ? ctx_.session->find(kAlias) : nullptr; }
+xbase::Cursor* SignaDialog::sign() const { return ctx_.form.session ? ctx_.form.session->find(kAlias) : nullptr; }
 
 // The markers lie in `cfsysdrv` + `cfsysdir` + `cfi`.
 bool SignaDialog::marker(const char* name) const {
@@ -186,11 +186,9 @@ void SignaDialog::showEvent(QShowEvent* e) {
 }
 
 void adsign(lookups::LookupContext& ctx, const std::string& alias) {
-  if (!ctx.session || !ctx.session->find(alias)) return;
+  if (!ctx.form.session || !ctx.form.session->find(alias)) return;
   SignaDialog form(ctx, QApplication::activeModalWidget());
   form.exec();
 }
-
-void registerSignForm() { lookups::setRecordForm("signa", adsign); }
 
 }  // namespace inventory

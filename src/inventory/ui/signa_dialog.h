@@ -42,8 +42,10 @@ class SignaDialog : public formbase::RecordDialog {
  protected:
   void showEvent(QShowEvent* e) override;  // centred on the screen, over the picker
 
+ protected:
+  formbase::FormSpec declaration() override;
+
  private:
-  formbase::FormSpec declaration();
   xbase::Cursor* sign() const;
   bool marker(const char* name) const;
   void rightAlignNumber();
@@ -59,7 +61,5 @@ class SignaDialog : public formbase::RecordDialog {
 
 // `adsign`: opens `signa` on the current sign of `alias` (`sign2`) and waits until it closes.
 void adsign(lookups::LookupContext& ctx, const std::string& alias);
-// Makes `adsign` the sign pickers' record form.
-void registerSignForm();
 
 }  // namespace inventory

@@ -6,7 +6,7 @@
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/form_core.h"
 #include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/record_forms.h"
@@ -30,7 +30,7 @@ std::string boxText(const BoundControl& b) { return b.text().toStdString(); }
 }  // namespace
 
 Raw3Dialog::Raw3Dialog(formbase::FormContext context, std::string markerFolder, QWidget* parent)
-    : RecordDialog(declaration(), Contract::committedHere("item"), std::move(context), parent),
+    : RecordDialog(Contract::committedHere("item"), std::move(context), parent),
       markerFolder_(std::move(markerFolder)) {}
 
 Raw3Dialog::~Raw3Dialog() = default;
@@ -57,7 +57,7 @@ formbase::FormSpec Raw3Dialog::declaration() {
   raw.alias = kAlias;  // the picker's, among the caller's tables
   s.tables = {raw};
   auto box = [](const char* field, const char* label, Entry e, int width = 0, int column = 0) {
-    return FieldSpec(std::string(kAlias) + "." + field, label, std::move(e), width, 1, column);
+    return FieldSpec(std::string(kAlias) + "." + field, label, std::move(e)).width(width).column(column);
   };
   s.fields = {
       box("acode", "Active?", list({"Y", "N", " "})),
@@ -113,13 +113,15 @@ formbase::FormSpec Raw3Dialog::declaration() {
       box("pidate", "Date-Physical Inventory:", date(), 0, 1),
       box("piqty", "Qty On Hand-Physical Inventory:", number(kQty), 0, 1),
       box("calcdate", "Calculated:", date().readonly(), 0, 1),
-      FieldSpec("rawpop.origqty", "", number(kQty).readonly(), 0, 1, 1, Place::SameLine),
+      FieldSpec("rawpop.origqty", "", number(kQty).readonly()).column(1).sameLine(),
       box("comments", "Comments:", memo().tall(3)),
   };
   // The maintenance codes are the fleet's: the label says so beside the box.
-  s.widgets = {formbase::WidgetSlot{"lblFleet", 1,
-                                    [](QWidget* page) { return static_cast<QWidget*>(new QLabel("FLEET", page)); },
-                                    "rawpop.vcode", true}};
+  s.widgets = {{.name = "lblFleet",
+                .make = [](QWidget* page) { return static_cast<QWidget*>(new QLabel("FLEET", page)); },
+                .after = "rawpop.vcode",
+                .sameLine = true}};
+  s.hooks.beforeSave = [this] { return beforeSave(); };
   return s;
 }
 
@@ -137,12 +139,6 @@ bool runRaw3(const formbase::FormContext& context, const std::string& markerFold
   if (!context.session || !context.session->has(kAlias)) return false;
   Raw3Dialog form(context, markerFolder, parent);
   return form.exec();
-}
-
-void registerItemForm() {
-  lookups::setRecordForm("raw3", [](lookups::LookupContext& ctx, const std::string&) {
-    runRaw3(lookups::recordFormContext(ctx), lookups::markerFolder(ctx), QApplication::activeModalWidget());
-  });
 }
 
 }  // namespace maintenance

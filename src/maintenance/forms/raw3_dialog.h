@@ -24,20 +24,17 @@ class Raw3Dialog : public formbase::RecordDialog {
   bool load() override;
 
  protected:
-  // The item number and location are unique together: a duplicate is refused at Save too.
-  bool beforeSave() override;
+  formbase::FormSpec declaration() override;
 
  private:
-  formbase::FormSpec declaration();
+  // The item number and location are unique together: a duplicate is refused at Save too.
+  bool beforeSave();
   xbase::Cursor& items() const;
   std::string itemNumber(const std::string& typed) const;  // as stored: right-aligned under `rightj`
   std::string duplicate(const std::string& tagnum, const std::string& loc) const;
 
   std::string markerFolder_;
 };
-
-// Makes `raw3` the record form the item pickers' add button and edit click open.
-void registerItemForm();
 
 // Opens `raw3` on the current record of `rawpop` in `context.session` and returns when it has closed.
 bool runRaw3(const formbase::FormContext& context, const std::string& markerFolder, QWidget* parent = nullptr);

@@ -31,7 +31,7 @@ formbase::SelectionSpec statusSelection() {
   formbase::SelectionSpec s;
   // The form's data environment; the gathering reads the data folder itself.
   s.source = "zlog";
-  s.tables = {{"rdmast"}, {"moptab"}, {"town"}};
+  for (const char* alias : {"rdmast", "moptab", "town"}) s.tables.push_back({.alias = alias});
   s.ranges = {orders(), dates()};
   s.typeVar = kStatusTypeVar;
   s.typeLabel = "Report Type";

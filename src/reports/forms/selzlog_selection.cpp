@@ -40,7 +40,7 @@ formbase::SelectionSpec logReportSelection() {
   s.ranges = logRanges();
   s.rangesFromCaller = true;
   // The Report Order kept for every workstation; the road sections are linked by the run itself.
-  s.tables = {{"zlogopt", "", true}};
+  s.tables = {formbase::FormTable{.alias = "zlogopt", .writable = true}};
   s.orderVar = kReportOrderBinding;
   for (const std::string& o : reportOrders()) s.orders.push_back({o, {}});  // LogReportRun writes the keys
   s.secondOrderVar = kSecondaryOrderVar;

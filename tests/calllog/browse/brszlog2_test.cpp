@@ -10,7 +10,7 @@
 #include "support/calllog_fixture.h"
 #include "support/browse_grid_support.h"
 #include "calllog/browse/brszlog2_browse.h"
-#include "calllog/saved_filter_row.h"
+#include "data/saved_filter.h"
 #include "formbase/core/variables.h"
 #include "support/qt/event_pump.h"
 #include "xbase/data_session.h"
@@ -95,7 +95,7 @@ TEST(Brszlog2, NewFilterAtTheDefaultsShowsATildeRouteAndABlankCallAndHidesANegat
   // The filter stays on the entry form's log, and is saved as conditions with its order.
   EXPECT_EQ(f.session.selected()->alias(), "zlog");
   EXPECT_EQ(f.session.cursor("zlog").order(), "logno");
-  auto row = calllog::readSavedFilter(f.program.str(), "zlog");
+  auto row = data::readSavedFilter(f.program.str(), "zlog");
   ASSERT_TRUE(row);
   EXPECT_EQ(row->state.order, "logno");
   ASSERT_EQ(row->state.conditions.size(), 1u);
@@ -136,7 +136,7 @@ TEST(Brszlog2, ExitWritesTheZlogRowOnlyWhereDfilterExists) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.browseWindow(), nullptr);
     EXPECT_EQ(f.program.has("dfilter.dbf"), hasDfilter);
-    auto row = calllog::readSavedFilter(f.program.str(), "zlog");
+    auto row = data::readSavedFilter(f.program.str(), "zlog");
     EXPECT_EQ(bool(row), hasDfilter);
     if (row) {
       EXPECT_EQ(row->state.order, "date1");

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "calllog/filter_expression.h"
+#include "data/filter_expression.h"
 #include "comma_locale.h"
 #include "formbase/bound_controls.h"
 #include "formbase/grid_model.h"
@@ -100,10 +100,10 @@ TEST(CommaLocale, TheTablesAndExpressionsKeepThePoint) {
   EXPECT_EQ(xbase::fixedText(41.5, 2), "41.50");
   EXPECT_DOUBLE_EQ(xbase::readNumber(" 41.5"), 41.5);
   // A saved filter is written and read back with the point.
-  const calllog::FilterConditions saved{calllog::FilterCondition::number_("opcode", calllog::Bound::AtLeast, 12.5)};
-  const std::string text = calllog::filterExpression(saved);
+  const data::FilterConditions saved{data::FilterCondition::number_("opcode", data::Bound::AtLeast, 12.5)};
+  const std::string text = data::filterExpression(saved);
   EXPECT_NE(text.find("12.5"), std::string::npos) << text;
-  EXPECT_EQ(calllog::readFilterExpression(text), saved);
+  EXPECT_EQ(data::readFilterExpression(text), saved);
 }
 
 TEST(CommaLocale, ABoxShowsThePointAndStoresANumberTypedWithEitherMark) {

@@ -16,7 +16,7 @@
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
 #include "inventory/ui/signa_dialog.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "lookups/ui/form_lookups.h"
 #include "lookups/ui/window_host.h"
 #include "support/qt/event_pump.h"
@@ -34,9 +34,8 @@ struct SignaFixture : lkt::LookupFixture {
   lkui::Messages messages;
   std::map<std::string, std::string> settings{{"cfsysdate", "20261227"}};
   SignaFixture(const lkt::Row& sign = {}) {
-    inventory::registerInventoryLookups();
-    lookups::installFormLookups();
-    ctx.setting = [this](std::string_view n) {
+    lkui::addFormLookups(registry);
+    ctx.form.setting = [this](std::string_view n) {
       auto it = settings.find(std::string(n));
       return it == settings.end() ? std::string() : it->second;
     };

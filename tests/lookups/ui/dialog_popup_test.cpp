@@ -20,17 +20,12 @@ namespace {
 using lkt::S;
 using lkui::press;
 
-struct Runner {
-  Runner() { lookups::installFormLookups(); }
-  ~Runner() { formbase::setLookupRunner({}); }
-};
-
 // A road report selection with From/To boxes bound to range variables of the fixture.
 formbase::DialogSpec roadRange(const std::vector<const char*>& variables) {
   formbase::DialogSpec s;
   s.name = "selroads";
   for (const char* v : variables) {
-    s.fields.push_back(formbase::FieldSpec(v, v, formbase::upper(), 32));
+    s.fields.push_back(formbase::FieldSpec(v, v, formbase::upper()).width(32));
     s.variables.push_back({v, xbase::Value::character(std::string(32, ' '))});
   }
   s.dispatcher = "kbrfpop";
@@ -41,12 +36,13 @@ formbase::FormContext contextOf(lkt::LookupFixture& data) {
   formbase::FormContext c;
   c.dataFolder = data.folder.str();
   c.variables = &data.vars;
+  c.registry = &data.registry;
   return c;
 }
 
 TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   lkt::LookupFixture data;
-  Runner runner;  // after the fixture, which starts from the lookups' own registrations
+  lkui::addFormLookups(data.registry);  // the lookup runner joins the lookups' own
   lkui::Messages messages;
   lkui::WindowScript script;
   data.table("rdclass", {{{{"class", S("COLLECTOR")}}}, {{{"class", S("ARTERIAL")}}}});
@@ -56,11 +52,12 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   formbase::TableSpec t;
   t.alias = "rdmast";
   s.tables = {t};
-  s.fields = {formbase::FieldSpec("rdmast.class", "Class:", formbase::upper(), 20)};
+  s.fields = {formbase::FieldSpec("rdmast.class", "Class:", formbase::upper()).width(20)};
   s.dispatcher = "poproad";
   s.dispatcher2 = "poproad2";
   formbase::FormContext c;
   c.dataFolder = data.folder.str();
+  c.registry = &data.registry;
   formbase::KvForm form(s, c);
   ASSERT_TRUE(form.load());
   form.show();
@@ -81,7 +78,7 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
 
 TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) {
   lkt::LookupFixture data;
-  Runner runner;  // after the fixture, which starts from the lookups' own registrations
+  lkui::addFormLookups(data.registry);  // the lookup runner joins the lookups' own
   lkui::Messages messages;
   lkui::WindowScript script;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}, {{{"roadname", S("ALPHA ROAD")}}}});
@@ -104,8 +101,7 @@ TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) 
 namespace {
 
 TEST(NamedDispatchers, WithoutAnInstalledRunnerTheKeySaysNotAvailable) {
-  formbase::setLookupRunner({});
-  lkt::LookupFixture data;
+  lkt::LookupFixture data;  // its registry has the lookups' pickers but no runner
   lkui::Messages messages;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}});
   formbase::RptForm dialog(roadRange({"mrdname5"}), contextOf(data));

@@ -41,15 +41,15 @@ formbase::FormSpec logBoxes() {
   s.tables[1].filter = [] { return xbase::Predicate::compare("opno", xbase::CompareOp::Ne, S("AAA")); };
   s.tables[2].order = "assignment";
   s.fields = {
-      FieldSpec("zlog.rdname", "Road:", formbase::upper().picker("Press F10 or RIGHT MOUSE CLICK to select"), 32),
-      FieldSpec("zlog.route", "Route:", formbase::upper(), 7),
-      FieldSpec("zlog.loccode", "Section:", formbase::upper(), 15),
-      FieldSpec("zlog.twp", "Twp:", formbase::upper(), 3),
-      FieldSpec("zlog.location", "Location:", formbase::upper(), 30),
-      FieldSpec("zlog.toloc", "To:", formbase::upper(), 30),
+      FieldSpec("zlog.rdname", "Road:", formbase::upper().picker("Press F10 or RIGHT MOUSE CLICK to select")).width(32),
+      FieldSpec("zlog.route", "Route:", formbase::upper()).width(7),
+      FieldSpec("zlog.loccode", "Section:", formbase::upper()).width(15),
+      FieldSpec("zlog.twp", "Twp:", formbase::upper()).width(3),
+      FieldSpec("zlog.location", "Location:", formbase::upper()).width(30),
+      FieldSpec("zlog.toloc", "To:", formbase::upper()).width(30),
       FieldSpec("zlog.log_point", "Log Point:", formbase::number()),
-      FieldSpec("zlog.opno", "Op Code 1:", formbase::upper(), 3),
-      FieldSpec("zlog.priority", "Priority:", formbase::upper(), 30),
+      FieldSpec("zlog.opno", "Op Code 1:", formbase::upper()).width(3),
+      FieldSpec("zlog.priority", "Priority:", formbase::upper()).width(30),
       FieldSpec("zlog.notes", "Notes:", formbase::memo()),
   };
   s.dispatcher = "kbrfpop";
@@ -63,7 +63,7 @@ struct LogFormFixture {
   std::unique_ptr<formbase::KvForm> form;
 
   LogFormFixture() {
-    lookups::installFormLookups();
+    lkui::addFormLookups(data.registry);
     data.table("rdmast", {{{{"roadname", S("ZED ROAD")}, {"route", S("R1")}, {"loccode", S("R1-001")},
                             {"twp", S("ABC")}, {"fromloc", S("MILL ST")}, {"toloc", S("OAK ST")}, {"beglog", N(1.25)}}},
                           {{{"roadname", S("ALPHA ROAD")}, {"route", S("R2")}, {"loccode", S("R2-001")}}}});
@@ -77,13 +77,13 @@ struct LogFormFixture {
     formbase::FormContext c;
     c.dataFolder = data.folder.str();
     c.company = "DEMO COUNTY ROAD DEPARTMENT";
+    c.registry = &data.registry;
     form = std::make_unique<formbase::KvForm>(logBoxes(), c);
     EXPECT_TRUE(form->load());
     form->show();
     form->activateWindow();
     lkui::pump();
   }
-  ~LogFormFixture() { formbase::setLookupRunner({}); }
 
   QWidget* box(const char* binding) { return form->fields().control(binding)->widget(); }
   QString shown(const char* binding) { return form->fields().control(binding)->text().trimmed(); }

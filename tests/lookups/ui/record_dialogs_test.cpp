@@ -57,15 +57,15 @@ struct Dialogs : lkt::LookupFixture {
     table("sign", {{{{"sign_id", S("                   7")}, {"sign_no", S("S-100")}}}});
     table("raw", {{{{"tagnum", S("PIPE")}, {"loc", S("MAIN")}, {"acode", S("Y")}}},
                   {{{"tagnum", S("EDIT")}, {"loc", S("MAIN")}, {"acode", S("Y")}, {"desc", S("BEFORE")}}}});
-    lookups::installFormLookups();
+    lkui::addFormLookups(registry);
   }
-  ~Dialogs() { formbase::setLookupRunner({}); }
   formbase::FormContext context() {
     formbase::FormContext c;
     c.dataFolder = folder.str();
     c.programFolder = folder.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     return c;
   }
   xbase::Cursor& open(const char* table, const char* alias, xbase::Buffering b = xbase::Buffering::None) {

@@ -16,7 +16,8 @@
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_messages.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/lookup_request.h"
+#include "formbase/core/registry.h"
 #include "maintenance/item_form_rules.h"
 #include "xbase/cursor.h"
 
@@ -40,13 +41,10 @@ struct ItemFolder : lkt::LookupFixture {
       if (m.kind == formbase::MessageKind::YesNo) asked.push_back(m.text.toStdString());
       return answer;
     });
-    formbase::setLookupRunner(
+    registry.setHook<formbase::LookupRunner>(
         [this](const formbase::LookupRequest& r) { lookedUp.push_back(r.dispatcher + ":" + r.binding); });
   }
-  ~ItemFolder() {
-    formbase::setMessageSink({});
-    formbase::setLookupRunner({});
-  }
+  ~ItemFolder() { formbase::setMessageSink({}); }
   // The picker alias as the item picker leaves it to the form: unbuffered, limited to MAIN.
   xbase::Cursor& rawpop(const char* tagnum = "EDIT") {
     xbase::OpenOptions o;
@@ -76,6 +74,7 @@ struct ItemFolder : lkt::LookupFixture {
     c.programFolder = folder.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     return maintenance::runRaw3(c, folder.str());
   }
   std::vector<std::string> stored(const char* field) {

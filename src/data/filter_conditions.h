@@ -14,7 +14,7 @@ namespace xbase {
 class TableSchema;
 }
 
-namespace calllog {
+namespace data {
 
 enum class Bound { AtLeast, AtMost };
 enum class ValueKindOf { Text, Date, Number };
@@ -46,4 +46,4 @@ std::string unfitCondition(const FilterConditions& conditions, const xbase::Tabl
 // lacks or one of another kind.
 std::optional<xbase::Predicate> toPredicate(const FilterConditions& conditions, const xbase::TableSchema& schema);
 
-}  // namespace calllog
+}  // namespace data

@@ -1,5 +1,5 @@
 // Saved filters as xBase filter expressions (see filter_expression.h).
-#include "calllog/filter_expression.h"
+#include "data/filter_expression.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "xbase/table_files.h"
 #include "xbase/value.h"
 
-namespace calllog {
+namespace data {
 namespace {
 
 // --- writing ---
@@ -304,4 +304,4 @@ std::optional<FilterConditions> readFilterExpression(std::string_view text, std:
   }
 }
 
-}  // namespace calllog
+}  // namespace data

@@ -1,4 +1,4 @@
-#include "calllog/filter_conditions.h"
+#include "data/filter_conditions.h"
 
 #include <cstdlib>
 
@@ -6,7 +6,7 @@
 #include "xbase/number_text.h"
 #include "xbase/table_files.h"
 
-namespace calllog {
+namespace data {
 namespace {
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -153,4 +153,4 @@ std::optional<xbase::Predicate> toPredicate(const FilterConditions& conditions, 
   return xbase::Predicate::allOf(std::move(parts));
 }
 
-}  // namespace calllog
+}  // namespace data

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "calllog/filter_conditions.h"
+#include "data/filter_conditions.h"
 
-namespace calllog {
+namespace data {
 
 // The expression of the conditions; the empty text for none.
 std::string filterExpression(const FilterConditions& conditions);
@@ -25,4 +25,4 @@ std::string filterExpression(const FilterConditions& conditions);
 // such expression; `why` then says what could not be read.
 std::optional<FilterConditions> readFilterExpression(std::string_view text, std::string* why = nullptr);
 
-}  // namespace calllog
+}  // namespace data

@@ -1,5 +1,5 @@
 // `savefilt` blanks the saved filter of the current table and keeps its order.
-#include "calllog/saved_filter.h"
+#include "data/saved_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,16 @@ TEST(SavedFilter, AddBlanksTheTablesFilterAndKeepsItsOrder) {
   xbase::DataSession session;
   session.open(f.path("zname"), "zname");
   session.open(f.path("zlog"), "zlog");
-  EXPECT_TRUE(calllog::savefilt(session, program.str()));
+  EXPECT_TRUE(data::savefilt(session, program.str()));
   EXPECT_EQ(session.selected()->alias(), "zlog");
   EXPECT_EQ(th::column(dfilter, "filter1"), (std::vector<std::string>{"route>=A", ""}));
   EXPECT_EQ(th::column(dfilter, "order1"), (std::vector<std::string>{"route", "date1"}));
   // A table without a row gets none; no dfilter at all is no error.
   session.select("zname");
-  EXPECT_FALSE(calllog::savefilt(session, program.str()));
+  EXPECT_FALSE(data::savefilt(session, program.str()));
   EXPECT_EQ(th::column(dfilter, "table1").size(), 2u);
   testsupport::TempFolder empty("cw_noprog");
-  EXPECT_FALSE(calllog::savefilt(session, empty.str()));
+  EXPECT_FALSE(data::savefilt(session, empty.str()));
   EXPECT_FALSE(empty.has("dfilter.dbf"));
-  EXPECT_EQ(calllog::savedFilterName("RDMAST "), "Rdmast");
+  EXPECT_EQ(data::savedFilterName("RDMAST "), "Rdmast");
 }

@@ -1,19 +1,24 @@
-// The rows of the workstation's `dfilter` that the browse dialogs write when they close and the
-// master forms read back: one row per table, its filter stored as a filter expression
-// (filter_expression.h) and the tag name of its order. Without a `dfilter` file nothing is
-// written and nothing is created.
+// The rows of the workstation's `dfilter`: one row per table, named for it in proper case
+// ("Zlog", "Rdmast"), with the table's filter stored as a filter expression (filter_expression.h)
+// and the tag name of its order. The browse dialogs write their table's row when they close, the
+// master forms read it back, and adding a record blanks the filter (`savefilt`). Without a
+// `dfilter` file nothing is written and nothing is created.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "calllog/filter_conditions.h"
+#include "data/filter_conditions.h"
 
 namespace xbase {
 class Cursor;
-}
+class DataSession;
+}  // namespace xbase
 
-namespace calllog {
+namespace data {
+
+// The row name of a table in `dfilter`: its name in proper case ("zlog" -> "Zlog").
+std::string savedFilterName(std::string_view table);
 
 // A table's filter and order in force, as the browse dialog leaves them on its cursor.
 struct FilterInForce {
@@ -39,4 +44,12 @@ std::optional<SavedFilterRow> readSavedFilter(const std::string& programFolder, 
 // `why` then says why.
 bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state, std::string* why = nullptr);
 
-}  // namespace calllog
+// `savefilt`: blanks the filter of the row of `table` ("zlog", "rdmast") in `dfilter` of the
+// program folder, keeping its saved order; no row: nothing happens. True when a row was blanked.
+// Engine errors (a damaged or locked `dfilter`) are thrown.
+bool blankSavedFilter(const std::string& programFolder, std::string_view table);
+
+// The callers' form: acts on the session's selected table, which is selected again afterwards.
+bool savefilt(xbase::DataSession& session, const std::string& programFolder);
+
+}  // namespace data

@@ -1,19 +1,21 @@
-#include "calllog/saved_filter_row.h"
+#include "data/saved_filter.h"
 
-#include "calllog/filter_expression.h"
-#include "calllog/saved_filter.h"
 #include "data/catalogue.h"
+#include "data/filter_expression.h"
 #include "xbase/cursor.h"
+#include "xbase/data_session.h"
 #include "xbase/file_io.h"
+#include "xbase/table_files.h"
 
-namespace calllog {
+namespace data {
 namespace {
 
 std::string dfilterPath(const std::string& programFolder) {
-  return xbase::findFileNoCase(programFolder, data::table("dfilter").fileName());
+  return xbase::findFileNoCase(programFolder, table("dfilter").fileName());
 }
 
-// The row by its exact name; the cursor is left on it, or at eof.
+// The row by its exact name, the cursor left on it or at eof. A handful of rows: a scan needs no
+// index that may be missing.
 bool findRow(xbase::Cursor& c, const std::string& name) {
   for (c.first(); !c.eof(); c.skip(1))
     if (xbase::textEquals(c.text("table1").bytes, name)) return true;
@@ -21,6 +23,30 @@ bool findRow(xbase::Cursor& c, const std::string& name) {
 }
 
 }  // namespace
+
+std::string savedFilterName(std::string_view table) {
+  std::string name = xbase::lowerAscii(xbase::rtrim(table));
+  if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+bool blankSavedFilter(const std::string& programFolder, std::string_view table) {
+  std::string path = dfilterPath(programFolder);
+  if (path.empty()) return false;
+  auto c = xbase::Cursor::open(path, "dfilter");
+  if (!findRow(*c, savedFilterName(table))) return false;
+  c->replaceText("filter1", "");  // unbuffered: written at once under the record lock
+  return true;
+}
+
+bool savefilt(xbase::DataSession& session, const std::string& programFolder) {
+  xbase::Cursor* current = session.selected();
+  if (!current) return false;
+  std::string alias = current->alias();
+  bool blanked = blankSavedFilter(programFolder, xbase::stemOf(xbase::fileNameOf(current->path())));
+  session.select(alias);
+  return blanked;
+}
 
 bool writeSavedFilter(const std::string& programFolder, std::string_view table, const FilterInForce& state) {
   std::string path = dfilterPath(programFolder);
@@ -75,4 +101,4 @@ bool applySavedFilter(xbase::Cursor& cursor, const FilterInForce& state, std::st
   return true;
 }
 
-}  // namespace calllog
+}  // namespace data
