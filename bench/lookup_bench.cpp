@@ -21,7 +21,9 @@
 #include "formbase/grid_model.h"
 #include "data/catalogue.h"
 #include "formbase/core/variables.h"
+#include "formbase/core/registry.h"
 #include "lookups/lookup_context.h"
+#include "lookups/registrations.h"
 #include "lookups/picker_session.h"
 #include "lookups/ui/picker_window.h"
 #include "xbase/cursor.h"
@@ -93,11 +95,14 @@ struct LookupScene {
   xbase::DataSession session;
   formbase::Variables vars;
   NoHost host;
+  formbase::Registry registry;
   lookups::LookupContext ctx;
   LookupScene() {
-    ctx.session = &session;
-    ctx.variables = &vars;
-    ctx.dataFolder = folder();
+    lookups::registerAll(registry);
+    ctx.form.registry = &registry;
+    ctx.form.session = &session;
+    ctx.form.variables = &vars;
+    ctx.form.dataFolder = folder();
     ctx.host = &host;
   }
 };
@@ -105,7 +110,7 @@ struct LookupScene {
 void BM_WorkOrderPickerFirstScreenAndSortSwitch(benchmark::State& state) {
   LookupScene scene;
   lookups::LookupContext& ctx = scene.ctx;
-  const lookups::PickerDef* def = lookups::findPicker("getzlogm");
+  const lookups::PickerDef* def = lookups::findPicker(ctx, "getzlogm");
   for (auto _ : state) {
     lookups::PickerSession p(*def, ctx, "mwonum9");
     if (!p.open()) state.SkipWithError("the log did not open");
@@ -130,7 +135,7 @@ void BM_WorkOrderPickerWindowFirstScreenAndSortSwitch(benchmark::State& state) {
   static QApplication app(argc, argv);
   LookupScene scene;
   lookups::LookupContext& ctx = scene.ctx;
-  const lookups::PickerDef* def = lookups::findPicker("getzlogm");
+  const lookups::PickerDef* def = lookups::findPicker(ctx, "getzlogm");
   for (auto _ : state) {
     lookups::PickerSession p(*def, ctx, "mwonum9");
     if (!p.open()) state.SkipWithError("the log did not open");

@@ -3,6 +3,10 @@
 #include "app_core/repair_advice.h"
 #include "calllog/log_import.h"
 #include "data/catalogue.h"
+#include "formbase/core/variables.h"
+#include "lookups/lookup_context.h"
+#include "lookups/picker_def.h"
+#include "lookups/picker_helpers.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
 #include "xbase/file_io.h"
@@ -28,7 +32,36 @@ constexpr Row kRows[] = {
     {2, "supn", "getzvend"},  {2, "phon", "getzphon"},  {2, "prio", "getprior"}, {2, "logno", "getzlog1"},
 };
 
+// The import's source log, from the folder the import form keeps in `fileloc`.
+std::function<std::unique_ptr<xbase::Cursor>(const lookups::LookupContext&)> sourceLog(ImportPicker which) {
+  return [which](const lookups::LookupContext& ctx) -> std::unique_ptr<xbase::Cursor> {
+    if (!ctx.io) return nullptr;
+    auto fileloc = ctx.vars().get("fileloc");
+    return openImportPicker(which, fileloc ? fileloc->text : std::string(), *ctx.io);
+  };
+}
+
 }  // namespace
+
+void addImportPickers(std::vector<lookups::PickerDef>& out) {
+  lookups::PickerDef importDate = lookups::logDatePicker();
+  importDate.name = "getzlog2";
+  importDate.heading = "Select Import File Date";
+  importDate.openTable = sourceLog(ImportPicker::ByDate);
+
+  // The same list led by the log number.
+  lookups::PickerDef importLog = importDate;
+  importLog.name = "getzlog1";
+  importLog.heading = "Select Import File Log Number";
+  importLog.tag = importLog.key = "logno";
+  std::swap(importLog.columns[0], importLog.columns[1]);
+  std::swap(importLog.labels[0], importLog.labels[1]);
+  importLog.rules = lookups::storeRules({lookups::at(2, "logno")});
+  importLog.openTable = sourceLog(ImportPicker::ByLogNumber);
+
+  out.push_back(std::move(importDate));
+  out.push_back(std::move(importLog));
+}
 
 std::string kbrfpopi(const std::string& name) {
   for (const auto& r : kRows)

@@ -5,10 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_core/user_io.h"
 #include "xbase/value.h"
 
+namespace lookups {
+struct PickerDef;
+}
 namespace xbase {
 class Cursor;
 }
@@ -32,5 +36,9 @@ std::unique_ptr<xbase::Cursor> openImportPicker(ImportPicker picker, const std::
 // (getzlog2); nothing for another name.
 std::optional<xbase::Value> importPickerChoice(ImportPicker picker, const std::string& bindingName,
                                                const xbase::Cursor& zlogsel);
+
+// `getzlog2` and `getzlog1`: the log's date picker over the source log, listed by date or led by
+// the log number.
+void addImportPickers(std::vector<lookups::PickerDef>& out);
 
 }  // namespace calllog

@@ -12,7 +12,7 @@
 
 #include "app_core/table_holders.h"
 #include "formbase/form_io.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/registry.h"
 #include "formbase/resizable.h"
 #include "formbase/roaddet.h"
 #include "formbase/core/variables.h"
@@ -49,6 +49,15 @@ std::string formHolding(const std::string& tablePath) {
 }
 
 }  // namespace
+
+void runLookup(const LookupRequest& request) {
+  const Registry* registry = request.context ? request.context->registry : nullptr;
+  const LookupRunner* runner = registry ? registry->hook<LookupRunner>() : nullptr;
+  if (runner && *runner && !request.dispatcher.empty())
+    (*runner)(request);
+  else
+    FormIo(request.form).show(QStringLiteral("Popup selection is not available for this field"));
+}
 
 FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool(QKeyEvent*)> keys)
     : form_(form), context_(context), ownIo_(form), io_(context_.io ? context_.io : &ownIo_) {

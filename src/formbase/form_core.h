@@ -15,6 +15,7 @@
 
 #include "formbase/field_panel.h"
 #include "formbase/core/form_context.h"
+#include "formbase/core/lookup_request.h"
 #include "formbase/key_preview.h"
 #include "platform/widget_user_io.h"
 
@@ -27,6 +28,10 @@ class DataSession;
 }
 
 namespace formbase {
+
+// Hands the request to the lookup runner of the registry in its form context; without one the
+// key says "Popup selection is not available for this field".
+void runLookup(const LookupRequest& request);
 
 class Resizable;
 class Variables;
@@ -58,7 +63,7 @@ class FormCore : public QObject {
   // was dispatched.
   bool popup(PopupKey key, bool textBoxTest, const std::function<void(const std::string&, PopupKey)>& dispatch,
              bool boundTest = false);
-  // Runs the named dispatcher over this form's tables and variables (lookup_runner.h); then the
+  // Runs the named dispatcher over this form's tables and variables (runLookup); then the
   // boxes whose values the picker changed run their confirm rules.
   void runDispatcher(const std::string& dispatcher, const std::string& binding);
   // The box's right click puts F10 into the keyboard buffer: it reaches the form as F5.

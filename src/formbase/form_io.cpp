@@ -28,6 +28,8 @@ void setFormIo(QObject* form, app_core::UserIo* io) {
   form->setProperty(kIoProperty, io ? QVariant::fromValue(static_cast<void*>(io)) : QVariant());
 }
 
+app_core::UserIo* formIoOf(const QObject* part) { return ioUp(part); }
+
 FormIo::FormIo(const QObject* part) : own_(widgetUp(part)), io_(ioUp(part)) {
   // On the screen a part's box shows over the part's own window, as its form's would.
   if (!io_ || dynamic_cast<platform::WidgetUserIo*>(io_)) io_ = &own_;

@@ -14,6 +14,8 @@ namespace formbase {
 
 // The form's io for its parts to find; null: none any more.
 void setFormIo(QObject* form, app_core::UserIo* io);
+// The io of the form `part` belongs to (it lives as long as the form); null outside every form.
+app_core::UserIo* formIoOf(const QObject* part);
 
 // The io of the form `part` belongs to.
 class FormIo {

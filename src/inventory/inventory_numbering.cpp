@@ -71,7 +71,7 @@ std::optional<std::string> take(lookups::LookupContext& ctx, const Counter& c, N
 // open before a number is used up.
 template <class Next>
 bool run(lookups::LookupContext& ctx, const Counter& c, Next next) {
-  if (ctx.tableExists(c.table) && (!ctx.session || !ctx.session->find(c.alias))) return false;
+  if (ctx.tableExists(c.table) && (!ctx.form.session || !ctx.form.session->find(c.alias))) return false;
   std::optional<std::string> written = take(ctx, c, next);
   if (!written) return false;
   return lookups::writeField(ctx, std::string(c.alias) + "." + c.target, xbase::Value::character(*written));
@@ -101,19 +101,19 @@ bool structureNumber(lookups::LookupContext& ctx, const Counter& c) {
                     ? "The Last " + std::string(c.caption) + " is blank - no number given"
                     : "The Last " + std::string(c.caption) + " " + held + " has no room for a next number in 20 characters");
   }
-  if (ok) ctx.session->select(c.alias);
+  if (ok) ctx.form.session->select(c.alias);
   return ok;
 }
 
 bool signId(lookups::LookupContext& ctx, const Counter& c, bool keepSelection) {
   std::string selected;
-  if (ctx.session && ctx.session->selected()) selected = ctx.session->selected()->alias();
+  if (ctx.form.session && ctx.form.session->selected()) selected = ctx.form.session->selected()->alias();
   bool ok = run(ctx, c, signIdStep);
   if (ok) {
     if (!keepSelection)
-      ctx.session->select(c.alias);
-    else if (!selected.empty() && ctx.session->find(selected))
-      ctx.session->select(selected);
+      ctx.form.session->select(c.alias);
+    else if (!selected.empty() && ctx.form.session->find(selected))
+      ctx.form.session->select(selected);
   }
   return ok;
 }

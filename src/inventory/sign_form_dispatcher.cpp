@@ -10,20 +10,20 @@ using lookups::at;
 using lookups::begins;
 using lookups::DispatchCase;
 using lookups::exact;
+using lookups::pick;
+using lookups::program;
 using lookups::NameTest;
 
-DispatchCase pick(NameTest t, const char* picker) { return {std::move(t), picker, "", "", ""}; }
-DispatchCase program(NameTest t, const char* name) { return {std::move(t), "", name, "", ""}; }
 // The work-order picker opens only where the project table lies in the data folder.
 DispatchCase workOrders(NameTest t) {
-  return {std::move(t), "getwork", "", "project", "Orvane Work Order File not found"};
+  return lookups::guarded(std::move(t), "getwork", "project", "Orvane Work Order File not found");
 }
 
 }  // namespace
 
 lookups::Dispatcher kbrbpop3() {
   return {"kbrbpop3",
-          {
+          lookups::joined({{
               pick(exact("sign2.unit"), "gettwp"),
               pick(exact("sign2.road_name"), "getroad"),
               pick(exact("sign2.route_no"), "getroute"),
@@ -57,25 +57,19 @@ lookups::Dispatcher kbrbpop3() {
               pick(exact("signmat.sign_id"), "getsignid"),
               workOrders(exact("maint2.project")),
               workOrders(exact("insp2.project")),
-              // keywords, after every exact name
-              pick(begins("unit"), "gettwp"),
-              pick(begins("rout"), "getroute"),
-              pick(begins("road"), "getroad"),
-              pick(begins("locc"), "getrdsec"),
-              pick(at(2, "rout"), "getroute"),
-              pick(at(2, "rdnam"), "getroad"),
-              pick(at(2, "twp"), "gettwp"),
+          },
+          // keywords, after every exact name
+          lookups::roadKeywordCases(),
+          {pick(begins("locc"), "getrdsec")},
+          lookups::roadRangeCases(),
+          {
               pick(begins("emp"), "getemp"),
               pick(at(3, "subdiv"), "getsubd"),
               pick(at(3, "rout"), "getroute"),
               pick(at(3, "road"), "getroad"),
               pick(at(3, "unit"), "gettwp"),
               workOrders(begins("project")),
-          }};
-}
-
-void addInventoryPrograms(lookups::LookupContext& ctx) {
-  ctx.programs["signass2"] = [&ctx](const std::string&) { signass2(ctx); };
+          }})};
 }
 
 }  // namespace inventory

@@ -11,7 +11,4 @@ namespace inventory {
 
 lookups::Dispatcher kbrbpop3();
 
-// The number programs the inventory dispatchers run by name (`signass2`), for `ctx.programs`.
-void addInventoryPrograms(lookups::LookupContext& ctx);
-
 }  // namespace inventory

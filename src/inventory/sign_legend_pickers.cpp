@@ -72,7 +72,7 @@ PickerDef codeListPicker(const CodeList& l) {
 // The maintenance records of the sign that the caller's `sign` work area stands on; none while
 // the caller has no sign open.
 std::optional<xbase::Predicate> maintenanceOfCallersSign(const LookupContext& ctx, const xbase::TableSchema&) {
-  xbase::Cursor* sign = ctx.session ? ctx.session->find("sign") : nullptr;
+  xbase::Cursor* sign = ctx.form.session ? ctx.form.session->find("sign") : nullptr;
   if (!sign || sign->eof() || sign->bof()) return xbase::Predicate::negate(xbase::Predicate());
   return xbase::Predicate::compare("sign_id", xbase::CompareOp::Eq, xbase::Value::character(sign->text("sign_id").bytes));
 }
@@ -95,7 +95,7 @@ const PickerDef& legendLookupDef() {
 
 // Looks up the code in `codeField` of `sign2` and makes the companion copies of "sign2.<field>".
 bool legendLookup(LookupContext& ctx, const char* codeField) {
-  xbase::Cursor* sign2 = ctx.session ? ctx.session->find("sign2") : nullptr;
+  xbase::Cursor* sign2 = ctx.form.session ? ctx.form.session->find("sign2") : nullptr;
   if (!sign2 || sign2->eof() || !ctx.tableExists("sleg")) return false;
   const std::string code = sign2->text(codeField).bytes;
   if (xbase::rtrim(code).empty()) return false;
@@ -111,7 +111,7 @@ bool legendLookup(LookupContext& ctx, const char* codeField) {
   } catch (const xbase::XbaseError& e) {
     ctx.message(app_core::engineErrorText(e));
   }
-  ctx.session->select("sign2");
+  ctx.form.session->select("sign2");
   return found;
 }
 

@@ -17,7 +17,7 @@ namespace inventory {
 
 void addSignLegendPickers(std::vector<lookups::PickerDef>& out);
 
-// Each works on the current record of `sign2` in ctx.session, opening the legend table `sleg`
+// Each works on the current record of `sign2` in ctx.form.session, opening the legend table `sleg`
 // under an alias of its own and closing it again; a blank code, a missing legend table or a code
 // it lacks changes nothing. True when a legend record was found.
 bool getsleg2(lookups::LookupContext& ctx);  // `legend`: the legend defaults

@@ -129,10 +129,10 @@ void put(xbase::Cursor& sign, const std::string& field, const xbase::Value& v) {
 }
 
 void fillNewSign(const AddScope& s) {
-  put(s.record, "date", xbase::Value::ofDate(xbase::Date::fromDtos(s.ctx.settingText("cfsysdate"))));
+  put(s.record, "date", xbase::Value::ofDate(xbase::Date::fromDtos(s.ctx.form.settingText("cfsysdate"))));
   const std::string_view binding = trimmedName(s.binding);
   const std::string alias(binding.substr(0, binding.find('.')));
-  const formbase::DataSource caller{s.ctx.session, &s.ctx.vars()};
+  const formbase::DataSource caller{s.ctx.form.session, &s.ctx.vars()};
   auto read = [&](const std::string& field) {
     auto v = caller.read(formbase::Binding::parse(alias + "." + field));
     return v ? *v : xbase::Value::null();

@@ -1,6 +1,7 @@
 // Carrying out a dispatcher's cases (see dispatch.h).
 #include "lookups/dispatch.h"
 
+#include "formbase/core/registry.h"
 #include "lookups/lookup_context.h"
 #include "lookups/picker_session.h"
 #include "xbase/data_session.h"
@@ -36,7 +37,7 @@ const DispatchCase* findCase(const Dispatcher& d, std::string_view binding) {
 }
 
 void dispatch(const Dispatcher& d, const std::string& popfield, LookupContext& ctx) {
-  SelectionKeeper keep(ctx.session);
+  SelectionKeeper keep(ctx.form.session);
   const DispatchCase* c = findCase(d, popfield);
   if (!c) {
     ctx.show(kNotAvailable);
@@ -52,18 +53,22 @@ void dispatch(const Dispatcher& d, const std::string& popfield, LookupContext& c
     return;
   }
   if (!a.program.empty()) {
-    auto it = ctx.programs.find(a.program);
-    if (it == ctx.programs.end())
+    const LookupProgram* p = ctx.form.registry ? ctx.form.registry->get<LookupProgram>(a.program) : nullptr;
+    if (!p || !p->run)
       ctx.message(kFeatureNotAvailable);
     else
-      it->second(popfield);
+      p->run(ctx, popfield);
     return;
   }
   if (!a.picker.empty()) openPicker(a.picker, popfield, ctx);
 }
 
+const Dispatcher* findDispatcher(const LookupContext& ctx, std::string_view name) {
+  return ctx.form.registry ? ctx.form.registry->get<Dispatcher>(name) : nullptr;
+}
+
 void dispatch(std::string_view dispatcher, const std::string& popfield, LookupContext& ctx) {
-  if (const Dispatcher* d = findDispatcher(dispatcher))
+  if (const Dispatcher* d = findDispatcher(ctx, dispatcher))
     dispatch(*d, popfield, ctx);
   else
     ctx.message(kFeatureNotAvailable);

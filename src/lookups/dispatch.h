@@ -5,11 +5,16 @@
 // selected work area is selected again before the dispatcher returns.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lookups/name_test.h"
+
+namespace formbase {
+class Registry;
+}
 
 namespace lookups {
 
@@ -35,6 +40,21 @@ struct DispatchCase {
   std::function<DispatchAction(const LookupContext&)> rule = {};
 };
 
+// A case that opens a picker; one that opens it only where `table`'s file is in the data folder,
+// saying `message` where it is not; one that runs a number program.
+inline DispatchCase pick(NameTest test, std::string picker) { return {std::move(test), std::move(picker), "", "", ""}; }
+inline DispatchCase guarded(NameTest test, std::string picker, std::string table, std::string message) {
+  return {std::move(test), std::move(picker), "", std::move(table), std::move(message)};
+}
+inline DispatchCase program(NameTest test, std::string name) { return {std::move(test), "", std::move(name), "", ""}; }
+
+// The parts' cases one after another, in order.
+std::vector<DispatchCase> joined(std::initializer_list<std::vector<DispatchCase>> parts);
+// The road keywords the log, road and sign forms' dispatchers share: a name beginning "unit",
+// "rout" or "road"; and a range variable's "rout", "rdnam" or "twp" after its first letter.
+std::vector<DispatchCase> roadKeywordCases();
+std::vector<DispatchCase> roadRangeCases();
+
 struct Dispatcher {
   std::string name;
   std::vector<DispatchCase> cases;
@@ -47,14 +67,13 @@ DispatchAction actionOf(const DispatchCase& c, const LookupContext& ctx);
 const DispatchCase* findCase(const Dispatcher& d, std::string_view binding);
 void dispatch(const Dispatcher& d, const std::string& popfield, LookupContext& ctx);
 
-// This subsystem's dispatchers by name (`kbrfpop`, `poproad`, ...); null for another name.
-const Dispatcher* findDispatcher(std::string_view name);
-// Adds another subsystem's dispatcher (the inventory lookups' `kbrbpop3`); a name already known
-// keeps its first table. findDispatcher finds it after this subsystem's own.
-void addDispatcher(Dispatcher d);
-// Forgets every dispatcher added (tests start from this subsystem's own).
-void resetAddedDispatchers();
-// Runs a dispatcher by name; an unknown dispatcher says "Feature not available.".
+// The dispatcher of that name in the lookup's registry; null when there is none (or no registry).
+const Dispatcher* findDispatcher(const LookupContext& ctx, std::string_view name);
+// Files this subsystem's dispatchers (`kbrfpop`, `poproad`, ...) in the registry; a name already
+// there keeps its first table.
+void putDispatchers(formbase::Registry& registry);
+// Runs a dispatcher by name; an unknown dispatcher says "Feature not available.", and so does a
+// program case whose program the registry lacks.
 void dispatch(std::string_view dispatcher, const std::string& popfield, LookupContext& ctx);
 
 }  // namespace lookups

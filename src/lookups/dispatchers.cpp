@@ -2,42 +2,45 @@
 // matters: exact names first, and a keyword placed earlier keeps its names from a later one.
 #include "lookups/dispatch.h"
 
-#include <deque>
+#include "formbase/core/registry.h"
 
 namespace lookups {
-namespace {
 
-DispatchCase pick(NameTest t, const char* picker) { return {std::move(t), picker, "", "", ""}; }
-DispatchCase guarded(NameTest t, const char* picker, const char* table, const char* message) {
-  return {std::move(t), picker, "", table, message};
+std::vector<DispatchCase> joined(std::initializer_list<std::vector<DispatchCase>> parts) {
+  std::vector<DispatchCase> out;
+  for (const std::vector<DispatchCase>& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
 }
-DispatchCase program(NameTest t, const char* name) { return {std::move(t), "", name, "", ""}; }
+
+std::vector<DispatchCase> roadKeywordCases() {
+  return {pick(begins("unit"), "gettwp"), pick(begins("rout"), "getroute"), pick(begins("road"), "getroad")};
+}
+
+std::vector<DispatchCase> roadRangeCases() {
+  return {pick(at(2, "rout"), "getroute"), pick(at(2, "rdnam"), "getroad"), pick(at(2, "twp"), "gettwp")};
+}
+
+namespace {
 
 constexpr const char* kCulvertMissing = "Culvert/Bridge File not found";
 
 // The keywords after a range variable's first letter that the log form's and the import form's
 // dispatchers share, in their order.
 std::vector<DispatchCase> logKeywordCases() {
-  return {
-      pick(at(2, "rout"), "getroute"), pick(at(2, "rdnam"), "getroad"), pick(at(2, "twp"), "gettwp"),
-      pick(at(2, "unit"), "gettwp"),   pick(at(2, "opno"), "getopno"),  pick(at(2, "opcod"), "getopcod"),
-      pick(at(2, "who"), "getzuser"),  pick(at(2, "take"), "getzuser"), pick(at(2, "dept"), "getzdept"),
-      pick(at(2, "lnam"), "getzlnam"), pick(at(2, "cnam"), "getzvend"), pick(at(2, "supn"), "getzvend"),
-  };
-}
-
-// The cases in order: `head`, then `middle`, then `tail`.
-std::vector<DispatchCase> joined(std::vector<DispatchCase> head, std::vector<DispatchCase> middle,
-                                 std::vector<DispatchCase> tail) {
-  head.insert(head.end(), middle.begin(), middle.end());
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
+  return joined({roadRangeCases(),
+                 {
+                     pick(at(2, "unit"), "gettwp"), pick(at(2, "opno"), "getopno"),
+                     pick(at(2, "opcod"), "getopcod"), pick(at(2, "who"), "getzuser"),
+                     pick(at(2, "take"), "getzuser"), pick(at(2, "dept"), "getzdept"),
+                     pick(at(2, "lnam"), "getzlnam"), pick(at(2, "cnam"), "getzvend"),
+                     pick(at(2, "supn"), "getzvend"),
+                 }});
 }
 
 std::vector<Dispatcher> build() {
   std::vector<Dispatcher> d;
   d.push_back({"kbrfpop",
-               joined({
+               joined({{
                    pick(exact("zlog.twp"), "gettwp"),
                    pick(exact("zlog.rdname"), "getroad"),
                    pick(exact("zlog.route"), "getroute"),
@@ -64,9 +67,9 @@ std::vector<Dispatcher> build() {
                    pick(exact("zname.unit"), "gettwp"),
                    pick(exact("zlog.city"), "getcity"),
                    pick(exact("zname.city"), "getcity"),
-                   pick(begins("unit"), "gettwp"),
-                   pick(begins("rout"), "getroute"),
-                   pick(begins("road"), "getroad"),
+               },
+               roadKeywordCases(),
+               {
                    pick(at(2, "road"), "getroad"),
                    pick(begins("locc"), "getrdsec"),
                },
@@ -80,7 +83,7 @@ std::vector<Dispatcher> build() {
                    pick(at(2, "prio"), "getprior"),
                    pick(at(2, "date5"), "getzlogb"),
                    pick(at(4, "user"), "getzuser"),
-               })});
+               }})});
 
   d.push_back({"poproad",
                {
@@ -99,21 +102,15 @@ std::vector<Dispatcher> build() {
 
   d.push_back({"poproad2", {pick(exact("rdmast.class"), "getrm3cd")}});
 
-  d.push_back({"poproadr",
-               {
-                   pick(begins("srout"), "getsnrte"),
-                   pick(at(2, "snro"), "getsnrte"),
-                   pick(begins("unit"), "gettwp"),
-                   pick(begins("rout"), "getroute"),
-                   pick(begins("road"), "getroad"),
-                   pick(at(2, "rout"), "getroute"),
-                   pick(at(2, "rdnam"), "getroad"),
-                   pick(at(2, "twp"), "gettwp"),
-                   pick(begins("loccod"), "getrdsec"),
-                   pick(at(2, "loc"), "getrdsec"),
-                   pick(begins("type"), "gettype"),
-                   pick(begins("class"), "getclass"),
-               }});
+  d.push_back({"poproadr", joined({{pick(begins("srout"), "getsnrte"), pick(at(2, "snro"), "getsnrte")},
+                                   roadKeywordCases(),
+                                   roadRangeCases(),
+                                   {
+                                       pick(begins("loccod"), "getrdsec"),
+                                       pick(at(2, "loc"), "getrdsec"),
+                                       pick(begins("type"), "gettype"),
+                                       pick(begins("class"), "getclass"),
+                                   }})});
 
   d.push_back({"poptown",
                {
@@ -170,9 +167,7 @@ std::vector<Dispatcher> build() {
   // The import form's: its log-number and date ranges list the source folder's log (`getzlog1`,
   // `getzlog2`); the rest are the ordinary pickers over the data folder.
   d.push_back({"kbrfpopi",
-               joined({
-                   pick(at(2, "road"), "getroad"),
-               },
+               joined({{pick(at(2, "road"), "getroad")},
                logKeywordCases(),
                {
                    pick(at(2, "phon"), "getzphon"),
@@ -181,33 +176,17 @@ std::vector<Dispatcher> build() {
                    pick(exact("bdate"), "getzlog2"),
                    pick(exact("edate"), "getzlog2"),
                    pick(at(2, "proje"), "getzlogm"),
-               })});
+               }})});
   return d;
 }
 
 }  // namespace
 
-namespace {
-// A deque, so the pointers findDispatcher hands out stay valid as dispatchers are added.
-std::deque<Dispatcher>& addedDispatchers() {
-  static std::deque<Dispatcher> added;
-  return added;
+void putDispatchers(formbase::Registry& registry) {
+  for (Dispatcher& d : build()) {
+    std::string name = d.name;
+    registry.put(std::move(name), std::move(d));
+  }
 }
-}  // namespace
-
-const Dispatcher* findDispatcher(std::string_view name) {
-  static const std::vector<Dispatcher> all = build();
-  for (const Dispatcher& d : all)
-    if (d.name == name) return &d;
-  for (const Dispatcher& d : addedDispatchers())
-    if (d.name == name) return &d;
-  return nullptr;
-}
-
-void addDispatcher(Dispatcher d) {
-  if (!findDispatcher(d.name)) addedDispatchers().push_back(std::move(d));
-}
-
-void resetAddedDispatchers() { addedDispatchers().clear(); }
 
 }  // namespace lookups

@@ -1,10 +1,6 @@
 // The pickers over the Callward file (alias `zlogsel`): a call's work-order number, log number or
 // date; the first two also carry the call over into the family's work-sheet header and line. The
-// import's two (`getzlog1`, `getzlog2`) list the log of the source folder `fileloc` instead.
-#include <utility>
-
-#include "calllog/import_pickers.h"
-#include "formbase/core/variables.h"
+// date picker is the import's two pickers' model (the call log files those).
 #include "lookups/lookup_context.h"
 #include "lookups/picker_def.h"
 #include "lookups/picker_helpers.h"
@@ -46,16 +42,17 @@ std::vector<Copy> workSheet(bool header, const char* other) {
   return c;
 }
 
-// The import's source log, from the folder the import form keeps in `fileloc`.
-std::function<std::unique_ptr<xbase::Cursor>(const LookupContext&)> sourceLog(calllog::ImportPicker which) {
-  return [which](const LookupContext& ctx) -> std::unique_ptr<xbase::Cursor> {
-    if (!ctx.io) return nullptr;
-    auto fileloc = ctx.vars().get("fileloc");
-    return calllog::openImportPicker(which, fileloc ? fileloc->text : std::string(), *ctx.io);
-  };
-}
-
 }  // namespace
+
+PickerDef logDatePicker() {
+  PickerDef date = logPicker("getzlogb", "Select Callward Record by Date", "date1", "date");
+  date.columns = columns({{"date", "Date"}, {"logno", "Log #"}, {"time", "Time"}, {"takeby", "Taken By"},
+                          {"lname", "Last Name"}, {"fname", "First Name"}, {"location", "Location"}});
+  date.labels = {"Date", "Log #", "Time", "Taken By", "Caller", "Last Name", "First Name", "Location"};
+  date.rules = storeRules({at(2, "date")});
+  date.fallbackReplace = false;
+  return date;
+}
 
 void addLogPickers(std::vector<PickerDef>& out) {
   PickerDef wo = logPicker("getzlogm", "Select Work Order from Callward File", "wonumber", "wonumber");
@@ -79,30 +76,10 @@ void addLogPickers(std::vector<PickerDef>& out) {
       {{"rm3det.logno"}, workSheet(false, "project")},
   };
 
-  PickerDef date = logPicker("getzlogb", "Select Callward Record by Date", "date1", "date");
-  date.columns = columns({{"date", "Date"}, {"logno", "Log #"}, {"time", "Time"}, {"takeby", "Taken By"},
-                          {"lname", "Last Name"}, {"fname", "First Name"}, {"location", "Location"}});
-  date.labels = {"Date", "Log #", "Time", "Taken By", "Caller", "Last Name", "First Name", "Location"};
-  date.rules = storeRules({at(2, "date")});
-  date.fallbackReplace = false;
-
-  PickerDef importDate = date;
-  importDate.name = "getzlog2";
-  importDate.heading = "Select Import File Date";
-  importDate.openTable = sourceLog(calllog::ImportPicker::ByDate);
-
-  // The same list led by the log number.
-  PickerDef importLog = importDate;
-  importLog.name = "getzlog1";
-  importLog.heading = "Select Import File Log Number";
-  importLog.tag = importLog.key = "logno";
-  std::swap(importLog.columns[0], importLog.columns[1]);
-  std::swap(importLog.labels[0], importLog.labels[1]);
-  importLog.rules = storeRules({at(2, "logno")});
-  importLog.openTable = sourceLog(calllog::ImportPicker::ByLogNumber);
-
   for (PickerDef* d : {&wo, &log}) d->labels = headingsOf(d->columns);
-  for (PickerDef* d : {&wo, &log, &date, &importDate, &importLog}) out.push_back(std::move(*d));
+  out.push_back(std::move(wo));
+  out.push_back(std::move(log));
+  out.push_back(logDatePicker());
 }
 
 }  // namespace lookups

@@ -9,14 +9,14 @@
 
 namespace lookups {
 
-formbase::Variables& LookupContext::vars() const { return variables ? *variables : formbase::Variables::global(); }
+formbase::Variables& LookupContext::vars() const { return form.variables ? *form.variables : formbase::Variables::global(); }
 
 // Tables another module of the family wrote may carry their names in capitals.
 std::string LookupContext::tablePath(const std::string& table) const {
   namespace fs = std::filesystem;
   const std::string file = table + ".dbf";
   auto own = tableFolders.find(table);
-  const std::string& prefix = own == tableFolders.end() ? dataFolder : own->second;
+  const std::string& prefix = own == tableFolders.end() ? form.dataFolder : own->second;
   const std::string path = data::joinPath(prefix, file);
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) return path;

@@ -1,7 +1,8 @@
-// What one lookup works with: the caller's open tables and the run's variables (where write-backs
-// land), the data folder (where pickers open their lookup tables), the settings the pickers read,
-// the user's messages, and the host that shows a picker. The Qt program fills one per form from
-// the run's settings; tests fill one over a fixture folder and script the host.
+// What one lookup works with: the calling form's context (its open tables and variables, where
+// write-backs land; the data folder, where pickers open their lookup tables; the settings the
+// pickers read; the run's registry), the user's messages, and the host that shows a picker. The Qt
+// program fills one per pop-up key from the form; tests fill one over a fixture folder and script
+// the host.
 #pragma once
 #include <functional>
 #include <map>
@@ -10,12 +11,10 @@
 #include <string_view>
 
 #include "app_core/user_io.h"
+#include "formbase/core/form_context.h"
 
 namespace xbase {
 class DataSession;
-}
-namespace formbase {
-class Variables;
 }
 
 namespace lookups {
@@ -45,23 +44,24 @@ class PickerHost {
   virtual void showCalendar(std::shared_ptr<DatePicker> picker) = 0;
 };
 
-// A number program a dispatcher case runs instead of a picker (`wonumass`).
-using LookupProgram = std::function<void(const std::string& binding)>;
+struct LookupContext;
+
+// A number program a dispatcher case runs instead of a picker (`wonumass`), with the binding name;
+// the folder that owns it files it under its name in the run's registry.
+struct LookupProgram {
+  std::function<void(LookupContext& ctx, const std::string& binding)> run;
+};
 
 struct LookupContext {
-  xbase::DataSession* session = nullptr;   // the caller's open tables
-  formbase::Variables* variables = nullptr;  // null: formbase::Variables::global()
-  std::string dataFolder;  // `cfsysdrv` + `cfi` as a prefix; empty: the current folder
-  std::string company;     // `cfcompany`
-  std::string curapp = "F";
-  std::string programFolder;  // `cfsysdrv`; empty: the current folder
-  // A setting's stored value by name (`cfsysdate` as "YYYYMMDD", `cfsysdir`); null or empty: none.
-  std::function<std::string(std::string_view)> setting;
-  std::string settingText(std::string_view name) const { return setting ? setting(name) : std::string(); }
+  LookupContext() { form.curapp = "F"; }
+  // The calling form's context: its folders, settings, owner's name and module letter (by
+  // default "F"), its open tables (`session`, where write-backs land), its variables and the
+  // run's registry, through which the lookup finds its pickers, dispatchers, record forms and
+  // programs.
+  formbase::FormContext form;
   std::string* popfield1 = nullptr;  // the key handlers' last binding name (the calendar pickers' target)
   app_core::UserIo* io = nullptr;
   PickerHost* host = nullptr;
-  std::map<std::string, LookupProgram, std::less<>> programs;
   // A launcher's folder prefix for one table, in place of the data folder, while it runs.
   std::map<std::string, std::string, std::less<>> tableFolders;
 

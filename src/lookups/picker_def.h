@@ -13,6 +13,9 @@
 #include "lookups/name_test.h"
 #include "xbase/predicate.h"
 
+namespace formbase {
+class Registry;
+}
 namespace xbase {
 class Cursor;
 }
@@ -169,9 +172,8 @@ struct PickerDef {
   std::function<std::string(const LookupContext&)> footer;
 };
 
-// The pickers of this subsystem, by name; null for a name that is not one (yet).
-const PickerDef* findPicker(std::string_view name);
-const std::vector<PickerDef>& pickerDefinitions();
+// The picker of that name in the lookup's registry; null when there is none (or no registry).
+const PickerDef* findPicker(const LookupContext& ctx, std::string_view name);
 
 // The families' definitions, one file each.
 void addRoadPickers(std::vector<PickerDef>& out);
@@ -179,14 +181,13 @@ void addConstituentPickers(std::vector<PickerDef>& out);
 void addWorkCodePickers(std::vector<PickerDef>& out);
 void addMasterPickers(std::vector<PickerDef>& out);  // township, department, priority, user
 void addLogPickers(std::vector<PickerDef>& out);
+// The log's date picker `getzlogb`, the model of the import's pickers.
+PickerDef logDatePicker();
 void addCodeTablePickers(std::vector<PickerDef>& out);  // city, road class, surface type
 
-// Adds the pickers another subsystem defines (the inventory and maintenance lookups' families),
-// at any time; a name already known keeps its first definition. findPicker finds them after the ones above.
-void addPickerFamily(void (*add)(std::vector<PickerDef>&));
-// Forgets every family added (tests start from this subsystem's own pickers); no picker of them
-// may be open.
-void resetAddedPickers();
+// Files a family's definitions in the registry under their names; a name already there keeps its
+// first definition.
+void putPickers(formbase::Registry& registry, void (*family)(std::vector<PickerDef>&));
 
 // The message when a picker's lookup table is missing or cannot be opened.
 std::string missingTableMessage(std::string_view table);

@@ -1,6 +1,8 @@
 // Builders for the definitions (see picker_helpers.h).
 #include "lookups/picker_helpers.h"
 
+#include <algorithm>
+
 namespace lookups {
 
 PickerDef picker(const char* name, const char* caption, const char* heading, const char* table, const char* alias,
@@ -57,6 +59,27 @@ std::vector<KeyRule> invertedRules(std::initializer_list<const char*> writeNames
   for (const char* n : writeNames) r.push_back({exact(n), Target::Field, {}, {}});
   r.push_back({at(1, ""), Target::Variable, {}, {}});  // an empty keyword holds for every name
   return r;
+}
+
+std::vector<PickerDef> sameListInOrders(const PickerDef& def, std::initializer_list<ListOrder> orders) {
+  std::vector<PickerDef> out;
+  for (const ListOrder& o : orders) {
+    PickerDef d = def;
+    d.name = o.name;
+    d.tag = o.tag;
+    const std::string lead = o.lead;
+    std::stable_partition(d.columns.begin(), d.columns.end(), [&](const Column& c) { return c.field == lead; });
+    d.labels = headingsOf(d.columns);
+    for (const ListOrder& b : orders) {
+      if (*b.caption == '\0') continue;
+      if (&b == &o)
+        d.buttons.push_back(SortButton{b.caption, *b.ownTag ? b.ownTag : b.tag, ""});
+      else
+        d.buttons.push_back(SortButton{b.caption, "", b.name});
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
 }
 
 }  // namespace lookups

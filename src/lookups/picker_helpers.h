@@ -26,4 +26,19 @@ std::vector<Copy> copies(std::initializer_list<const char*> list);
 // The copies of `c`, then those of `more`.
 std::vector<Copy> appended(std::vector<Copy> c, const std::vector<Copy>& more);
 
+// One order of a family of pickers that list the same rows.
+struct ListOrder {
+  const char* name;          // the picker's name
+  const char* tag;           // the order it opens in
+  const char* caption = "";  // its sort button; empty: none
+  const char* lead = "";     // the column its list leads with; empty: the family's columns as they stand
+  const char* ownTag = "";   // what its own button orders by; empty: `tag`
+};
+
+// The family's definition once for each order: named and ordered as that order, its list led by
+// the order's column (the rest as `def` lists them), the headings as its labels, and a sort button
+// for each order with a caption, in the orders' sequence: its own re-orders in place, another's
+// opens that order's picker.
+std::vector<PickerDef> sameListInOrders(const PickerDef& def, std::initializer_list<ListOrder> orders);
+
 }  // namespace lookups

@@ -29,7 +29,7 @@ PickerSession::~PickerSession() {
 class PickerSession::Lent {
  public:
   explicit Lent(PickerSession& s) : s_(s) {
-    xbase::DataSession* session = s.ctx_.session;
+    xbase::DataSession* session = s.ctx_.form.session;
     if (!session || !s.owned_ || session->has(s.def_.alias)) return;
     if (xbase::Cursor* sel = session->selected()) selected_ = sel->alias();
     session->adopt(std::move(s.owned_));
@@ -37,7 +37,7 @@ class PickerSession::Lent {
   }
   ~Lent() {
     if (!ok) return;
-    xbase::DataSession& session = *s_.ctx_.session;
+    xbase::DataSession& session = *s_.ctx_.form.session;
     s_.owned_ = session.release(s_.def_.alias);
     if (!selected_.empty() && session.has(selected_)) session.select(selected_);
   }
@@ -147,10 +147,10 @@ void PickerSession::activated() {
 }
 
 void PickerSession::runRecordForm() {
-  const RecordForm* form = def_.recordForm.empty() ? nullptr : findRecordForm(def_.recordForm);
+  const RecordForm* form = def_.recordForm.empty() ? nullptr : findRecordForm(ctx_, def_.recordForm);
   if (!form) return;
   Lent lent(*this);
-  if (lent.ok) (*form)(ctx_, def_.alias);
+  if (lent.ok) form->open(ctx_, def_.alias);
 }
 
 bool PickerSession::edit() {
@@ -194,7 +194,7 @@ void openPicker(std::string name, const std::string& binding, LookupContext& ctx
     return;
   }
   for (;;) {
-    const PickerDef* def = findPicker(name);
+    const PickerDef* def = findPicker(ctx, name);
     if (!def || !ctx.host) {
       ctx.message(kFeatureNotAvailable);
       return;

@@ -1,48 +1,26 @@
-// The registry of this subsystem's pickers, gathered from the families' definitions.
+// Finding a picker by name in the run's registry, and the lookup tables' names for the message
+// when one is missing.
 #include "lookups/picker_def.h"
 
-#include <deque>
 #include <map>
 
+#include "formbase/core/registry.h"
+#include "lookups/lookup_context.h"
+
 namespace lookups {
-const std::vector<PickerDef>& pickerDefinitions() {
-  static const std::vector<PickerDef> all = [] {
-    std::vector<PickerDef> v;
-    addRoadPickers(v);
-    addConstituentPickers(v);
-    addWorkCodePickers(v);
-    addMasterPickers(v);
-    addLogPickers(v);
-    addCodeTablePickers(v);
-    return v;
-  }();
-  return all;
+
+const PickerDef* findPicker(const LookupContext& ctx, std::string_view name) {
+  return ctx.form.registry ? ctx.form.registry->get<PickerDef>(name) : nullptr;
 }
 
-namespace {
-// A deque, so the pointers findPicker hands out stay valid as families are added.
-std::deque<PickerDef>& addedPickers() {
-  static std::deque<PickerDef> added;
-  return added;
+void putPickers(formbase::Registry& registry, void (*family)(std::vector<PickerDef>&)) {
+  std::vector<PickerDef> defs;
+  family(defs);
+  for (PickerDef& d : defs) {
+    std::string name = d.name;
+    registry.put(std::move(name), std::move(d));
+  }
 }
-}  // namespace
-
-const PickerDef* findPicker(std::string_view name) {
-  for (const PickerDef& d : pickerDefinitions())
-    if (d.name == name) return &d;
-  for (const PickerDef& d : addedPickers())
-    if (d.name == name) return &d;
-  return nullptr;
-}
-
-void addPickerFamily(void (*add)(std::vector<PickerDef>&)) {
-  std::vector<PickerDef> family;
-  add(family);
-  for (PickerDef& d : family)
-    if (!findPicker(d.name)) addedPickers().push_back(std::move(d));
-}
-
-void resetAddedPickers() { addedPickers().clear(); }
 
 std::string missingTableMessage(std::string_view table) {
   static const std::map<std::string, std::string, std::less<>> names = {

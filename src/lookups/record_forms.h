@@ -13,16 +13,14 @@ namespace lookups {
 
 struct LookupContext;
 
-// Opens the form modally on `alias`'s current record in ctx.session and returns when it has
-// closed; the form commits or reverts its own edits.
-using RecordForm = std::function<void(LookupContext& ctx, const std::string& alias)>;
+// `open` shows the form modally on `alias`'s current record in ctx.form.session and returns when
+// it has closed; the form commits or reverts its own edits. Filed in the registry by name.
+struct RecordForm {
+  std::function<void(LookupContext& ctx, const std::string& alias)> open;
+};
 
-// Registers (or replaces) the form of that name.
-void setRecordForm(std::string name, RecordForm form);
-const RecordForm* findRecordForm(std::string_view name);
-
-// What a record form is opened with: the lookup's folders, settings, session and variables.
-formbase::FormContext recordFormContext(const LookupContext& ctx);
+// The form of that name in the lookup's registry; null when there is none.
+const RecordForm* findRecordForm(const LookupContext& ctx, std::string_view name);
 // The folder of the record forms' markers: `cfsysdrv` + `cfsysdir` + `cfi`, as a prefix.
 std::string markerFolder(const LookupContext& ctx);
 

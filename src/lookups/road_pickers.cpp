@@ -86,28 +86,18 @@ CompanionCase companion(const std::string& binding, std::vector<Copy> copies) {
   return {{binding}, std::move(copies)};
 }
 
+// The bound field of each target record that a picker's key writes; blank: the picker has none
+// there. Filled by name, so a picker names only the targets it has.
 struct Targets {
-  const char* zlog = nullptr;
-  const char* culvert = nullptr;
-  const char* guard = nullptr;
-  const char* sign = nullptr;
-  const char* signpic = nullptr;
-  const char* sign2 = nullptr;
-  const char* rm3head = nullptr;
-  const char* rm3det = nullptr;
-  const char* rm3time = nullptr;
-  const char* workfile = nullptr;
-  const char* project = nullptr;
-  const char* hinv = nullptr;
-  const char* permits = nullptr;
-  const char* oh1 = nullptr;
-  const char* crossRoad = nullptr;  // the sign's intersecting road or route
+  std::string zlog{}, culvert{}, guard{}, sign{}, signpic{}, sign2{}, rm3head{}, rm3det{}, rm3time{}, workfile{},
+      project{}, hinv{}, permits{}, oh1{};
+  std::string crossRoad{};  // the sign's intersecting road or route
 };
 
 std::vector<CompanionCase> companions(By by, const Targets& t) {
   std::vector<CompanionCase> out;
-  auto add = [&](const char* name, std::vector<Copy> copies) {
-    if (name) out.push_back(companion(name, std::move(copies)));
+  auto add = [&](const std::string& name, std::vector<Copy> copies) {
+    if (!name.empty()) out.push_back(companion(name, std::move(copies)));
   };
   add(t.zlog, setL(by));
   add(t.culvert, setC());
@@ -146,43 +136,79 @@ void addRoadPickers(std::vector<PickerDef>& out) {
   road.columns = columns({{"roadname", "Road Name"}, {"route", "Route"}, {"loccode", "Road Sec."},
                        {"fromloc", "From Location"}, {"toloc", "To Location"}, {"class", "Class"}});
   road.rules = storeRules({begins("road"), at(2, "rdnam"), at(2, "road"), at(3, "road"), at(3, "rdname")});
-  road.companions = companions(
-      By::RoadName, {"zlog.rdname", "culvert.road_name", "guard.road_name", "sign.road_name", "signpic.road_name",
-                     "sign2.road_name", "rm3head.rdname", "rm3det.rdname", "rm3time.rdname", "workfile.rdname",
-                     "project.roadname", "hinv.roadname", "permits.roadname", "oh1.roadname", "sign.inter_road"});
+  road.companions = companions(By::RoadName, {.zlog = "zlog.rdname",
+                                              .culvert = "culvert.road_name",
+                                              .guard = "guard.road_name",
+                                              .sign = "sign.road_name",
+                                              .signpic = "signpic.road_name",
+                                              .sign2 = "sign2.road_name",
+                                              .rm3head = "rm3head.rdname",
+                                              .rm3det = "rm3det.rdname",
+                                              .rm3time = "rm3time.rdname",
+                                              .workfile = "workfile.rdname",
+                                              .project = "project.roadname",
+                                              .hinv = "hinv.roadname",
+                                              .permits = "permits.roadname",
+                                              .oh1 = "oh1.roadname",
+                                              .crossRoad = "sign.inter_road"});
 
   PickerDef route = sectionPicker("getroute", "Select Road Section by Route", "route", "route");
   route.columns = columns({{"route", "Route"}, {"roadname", "Road Name"}, {"loccode", "Road Sec."},
                         {"fromloc", "From Location"}, {"toloc", "To Location"}, {"type", "Type"}});
   route.rules = storeRules({begins("rout"), at(2, "rout"), at(3, "rout")});
-  route.companions = companions(By::Route, {"zlog.route", "culvert.route_no", "guard.route_no", "sign.route_no",
-                                            nullptr, nullptr, "rm3head.rtno", "rm3det.route", "rm3time.route",
-                                            nullptr, "project.route", "hinv.route", "permits.route", "oh1.route",
-                                            "sign.inter_rout"});
+  route.companions = companions(By::Route, {.zlog = "zlog.route",
+                                           .culvert = "culvert.route_no",
+                                           .guard = "guard.route_no",
+                                           .sign = "sign.route_no",
+                                           .rm3head = "rm3head.rtno",
+                                           .rm3det = "rm3det.route",
+                                           .rm3time = "rm3time.route",
+                                           .project = "project.route",
+                                           .hinv = "hinv.route",
+                                           .permits = "permits.route",
+                                           .oh1 = "oh1.route",
+                                           .crossRoad = "sign.inter_rout"});
 
   PickerDef sec = sectionPicker("getrdsec", "Select Road Section", "loccode", "loccode");
   sec.columns = columns({{"loccode", "Road Sec."}, {"route", "Route"}, {"roadname", "Road Name"},
                       {"fromloc", "From Location"}, {"toloc", "To Location"}, {"type", "Type"}});
   sec.rules = storeRules({begins("locc"), at(2, "loc"), at(3, "loc"), at(2, "roadsec")});
-  sec.companions = companions(By::Section, {"zlog.loccode", "culvert.loccode", "guard.loccode", "sign.loccode",
-                                            nullptr, "sign2.loccode", "rm3head.roadsec", "rm3det.loccode",
-                                            "rm3time.loccode", "workfile.loccode", "project.loccode"});
+  sec.companions = companions(By::Section, {.zlog = "zlog.loccode",
+                                            .culvert = "culvert.loccode",
+                                            .guard = "guard.loccode",
+                                            .sign = "sign.loccode",
+                                            .sign2 = "sign2.loccode",
+                                            .rm3head = "rm3head.roadsec",
+                                            .rm3det = "rm3det.loccode",
+                                            .rm3time = "rm3time.loccode",
+                                            .workfile = "workfile.loccode",
+                                            .project = "project.loccode"});
   sec.hooks.push_back({begins("bloccodei"), townshipOfSectionBound});
 
   PickerDef from = sectionPicker("getrdblc", "Select Road Beginning Location", "fromloc", "fromloc");
   from.columns = columns({{"fromloc", "From Location"}, {"toloc", "To Location"}, {"loccode", "Road Sec."},
                        {"route", "Route"}, {"roadname", "Road Name"}, {"type", "Type"}});
   from.rules = storeRules({at(2, "bloc")});
-  from.companions = companions(By::FromLoc, {"zlog.location", "culvert.fromloc", "guard.fromloc", "sign.fromloc",
-                                             "signpic.fromloc", "sign2.fromloc", "rm3head.bloc", "rm3det.bloc",
-                                             nullptr, nullptr, "project.fromloc"});
+  from.companions = companions(By::FromLoc, {.zlog = "zlog.location",
+                                             .culvert = "culvert.fromloc",
+                                             .guard = "guard.fromloc",
+                                             .sign = "sign.fromloc",
+                                             .signpic = "signpic.fromloc",
+                                             .sign2 = "sign2.fromloc",
+                                             .rm3head = "rm3head.bloc",
+                                             .rm3det = "rm3det.bloc",
+                                             .project = "project.fromloc"});
 
   PickerDef to = sectionPicker("getrdelc", "Select Road Ending Location", "toloc", "toloc");
   to.columns = columns({{"toloc", "To Location"}, {"fromloc", "From Location"}, {"loccode", "Road Sec."},
                      {"route", "Route"}, {"roadname", "Road Name"}, {"type", "Type"}});
   to.rules = storeRules({at(2, "eloc")});
-  to.companions = companions(By::ToLoc, {"zlog.toloc", "culvert.toloc", "guard.toloc", nullptr, nullptr, nullptr,
-                                         "rm3head.eloc", "rm3det.eloc", nullptr, nullptr, "project.toloc"});
+  to.companions = companions(By::ToLoc, {.zlog = "zlog.toloc",
+                                         .culvert = "culvert.toloc",
+                                         .guard = "guard.toloc",
+                                         .rm3head = "rm3head.eloc",
+                                         .rm3det = "rm3det.eloc",
+                                         .project = "project.toloc"});
 
   PickerDef subd = sectionPicker("getsubd", "Select Subdivision", "subdiv", "subdiv");
   subd.columns = columns({{"subdiv", "Subdivision"}, {"loccode", "Location"}, {"route", "Route"},

@@ -13,9 +13,9 @@ std::optional<xbase::Predicate> usableHere(const LookupContext& ctx, const xbase
   using xbase::CompareOp;
   using xbase::Predicate;
   using xbase::Value;
-  if (ctx.curapp == "M") return Predicate::compare("m", CompareOp::Ne, Value::character("N"));
-  if (ctx.curapp == "F") return Predicate::compare("f", CompareOp::Ne, Value::character("N"));
-  if (ctx.curapp == "L") return Predicate::compare("l", CompareOp::Ne, Value::character("N"));
+  if (ctx.form.curapp == "M") return Predicate::compare("m", CompareOp::Ne, Value::character("N"));
+  if (ctx.form.curapp == "F") return Predicate::compare("f", CompareOp::Ne, Value::character("N"));
+  if (ctx.form.curapp == "L") return Predicate::compare("l", CompareOp::Ne, Value::character("N"));
   return std::nullopt;
 }
 

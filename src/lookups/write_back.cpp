@@ -30,7 +30,7 @@ bool kindFits(FieldType type, ValueKind kind) {
   }
 }
 
-formbase::DataSource source(const LookupContext& ctx) { return formbase::DataSource{ctx.session, &ctx.vars()}; }
+formbase::DataSource source(const LookupContext& ctx) { return formbase::DataSource{ctx.form.session, &ctx.vars()}; }
 
 std::optional<xbase::Value> currentValue(const LookupContext& ctx, std::string_view binding) {
   return source(ctx).read(formbase::Binding::parse(binding));
@@ -63,7 +63,7 @@ bool isBlankValue(const xbase::Value& v) {
   return true;
 }
 
-bool ownerIsVarno(const LookupContext& ctx) { return ctx.company.compare(0, 5, "Varno") == 0; }
+bool ownerIsVarno(const LookupContext& ctx) { return ctx.form.company.compare(0, 5, "Varno") == 0; }
 
 bool writeField(const LookupContext& ctx, std::string_view binding, const xbase::Value& v) {
   const formbase::Binding b = formbase::Binding::parse(binding);

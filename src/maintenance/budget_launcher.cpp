@@ -64,8 +64,4 @@ void getbuex2(lookups::LookupContext& ctx, const std::string& binding) {
     ctx.show(kNoAccountingData);
 }
 
-void addLauncherPrograms(lookups::LookupContext& ctx) {
-  ctx.programs["getbuex2"] = [&ctx](const std::string& binding) { getbuex2(ctx, binding); };
-}
-
 }  // namespace maintenance

@@ -20,7 +20,4 @@ std::string accountingFolder(std::string_view filesel);
 
 void getbuex2(lookups::LookupContext& ctx, const std::string& binding);
 
-// Makes the launcher runnable by the dispatchers' program cases.
-void addLauncherPrograms(lookups::LookupContext& ctx);
-
 }  // namespace maintenance

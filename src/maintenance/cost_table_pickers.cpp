@@ -12,7 +12,6 @@ using lookups::begins;
 using lookups::CompanionCase;
 using lookups::KeyRule;
 using lookups::PickerDef;
-using lookups::SortButton;
 using lookups::Target;
 
 using Filter = std::function<std::optional<xbase::Predicate>(const lookups::LookupContext&, const xbase::TableSchema&)>;
@@ -97,25 +96,15 @@ void materialCases(PickerDef& d) {
   d.hooks = lineAndTimeFuelAmount();
 }
 
-enum class Order { Code, Description, Supplier };
-
-PickerDef material(Order order) {
-  static const char* const names[] = {"getmat", "getmat2", "getmat3"};
-  static const char* const tags[] = {"cd", "matdesc", "vendor"};
-  const int i = static_cast<int>(order);
-  PickerDef d = lookups::picker(names[i], "Select Materials", "Select Materials", "mtable", "mtables", tags[i], "cd");
-  const std::pair<const char*, const char*> code{"cd", "Code"}, desc{"matdesc", "Description"}, cost{"unit", "Cost"},
-      unit{"unittype", "Type Unit"}, vendor{"vendor", "Vendor"};
-  if (order == Order::Code) d.columns = lookups::columns({code, desc, cost, unit, vendor});
-  if (order == Order::Description) d.columns = lookups::columns({desc, code, cost, unit, vendor});
-  if (order == Order::Supplier) d.columns = lookups::columns({vendor, code, desc, cost, unit});
-  d.labels = lookups::headingsOf(d.columns);
+std::vector<PickerDef> materials() {
+  PickerDef d = lookups::picker("", "Select Materials", "Select Materials", "mtable", "mtables", "", "cd");
+  d.columns = lookups::columns({{"cd", "Code"}, {"matdesc", "Description"}, {"unit", "Cost"},
+                                {"unittype", "Type Unit"}, {"vendor", "Vendor"}});
   d.filter = activeOfKind("M");
-  const char* captions[] = {"Material", "Description", "Supplier"};
-  for (int b = 0; b < 3; ++b)
-    d.buttons.push_back(b == i ? SortButton{captions[b], tags[b], ""} : SortButton{captions[b], "", names[b]});
   materialCases(d);
-  return d;
+  return lookups::sameListInOrders(d, {{"getmat", "cd", "Material", "cd"},
+                                       {"getmat2", "matdesc", "Description", "matdesc"},
+                                       {"getmat3", "vendor", "Supplier", "vendor"}});
 }
 
 PickerDef everyRow() {
@@ -137,7 +126,7 @@ PickerDef everyRow() {
 void addCostTablePickers(std::vector<PickerDef>& out) {
   out.push_back(equipment());
   out.push_back(vehicles());
-  for (Order o : {Order::Code, Order::Description, Order::Supplier}) out.push_back(material(o));
+  for (PickerDef& d : materials()) out.push_back(std::move(d));
   out.push_back(everyRow());
 }
 

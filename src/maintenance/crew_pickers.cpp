@@ -21,7 +21,6 @@ using lookups::exact;
 using lookups::KeyRule;
 using lookups::Mark;
 using lookups::PickerDef;
-using lookups::SortButton;
 using lookups::Target;
 
 // Listed: members with an ID who are not inactive.
@@ -88,7 +87,7 @@ std::vector<lookups::CompanionCase> memberCases() {
 // "rm3det.emp1": the rates only onto a line without a pay type or with the member's; then the
 // member's pay type and accounts where the member has them.
 void workSheetLine(const lookups::PickScope& s) {
-  auto line = formbase::DataSource{s.ctx.session, &s.ctx.vars()}.read(formbase::Binding::parse("rm3det.paytype"));
+  auto line = formbase::DataSource{s.ctx.form.session, &s.ctx.vars()}.read(formbase::Binding::parse("rm3det.paytype"));
   const std::string linePay = line ? xbase::rtrim(line->text) : "";
   const std::string memberPay = xbase::rtrim(s.row.text("paytype").bytes);
   if (linePay.empty() || linePay == memberPay) {
@@ -101,31 +100,18 @@ void workSheetLine(const lookups::PickScope& s) {
   }
 }
 
-enum class Order { Id, Number, Name };
-
-PickerDef memberPicker(Order order) {
-  static const char* names[] = {"getemp", "getemp2o", "getemp2n"};
-  static const char* tags[] = {"initial", "emp01", "name"};
-  const int i = static_cast<int>(order);
-  PickerDef d = lookups::picker(names[i], "Select Employee", "Select Employee", "hvtfmast", "hvtfmast", tags[i],
-                                "initial01");
-  const std::pair<const char*, const char*> id{"initial01", "Emp ID"}, name{"name01", "Name"},
-      rate{"rate01", "Rate"}, ot{"otrate", "O.T. Rate"}, pay{"paytype", "Pay Type"}, number{"emp01", "Emp #"};
-  if (order == Order::Id) d.columns = lookups::columns({id, name, rate, ot, pay, number});
-  if (order == Order::Number) d.columns = lookups::columns({number, id, name, rate, ot, pay});
-  if (order == Order::Name) d.columns = lookups::columns({name, id, rate, ot, pay, number});
-  d.labels = lookups::headingsOf(d.columns);
+// The members by ID, by number and by name; the buttons stand number, ID, name.
+std::vector<PickerDef> memberPickers() {
+  PickerDef d = lookups::picker("", "Select Employee", "Select Employee", "hvtfmast", "hvtfmast", "", "initial01");
+  d.columns = lookups::columns({{"initial01", "Emp ID"}, {"name01", "Name"}, {"rate01", "Rate"},
+                                {"otrate", "O.T. Rate"}, {"paytype", "Pay Type"}, {"emp01", "Emp #"}});
   d.filter = activeMembers;
-  const Order orders[] = {Order::Number, Order::Id, Order::Name};
-  const char* captions[] = {"Emp #", "Emp ID", "Name"};
-  for (int b = 0; b < 3; ++b) {
-    const int o = static_cast<int>(orders[b]);
-    d.buttons.push_back(orders[b] == order ? SortButton{captions[b], tags[o], ""} : SortButton{captions[b], "", names[o]});
-  }
   d.rules = memberRules();
   d.companions = memberCases();
   d.hooks = {{exact("rm3det.emp1"), workSheetLine}};
-  return d;
+  return lookups::sameListInOrders(d, {{"getemp2o", "emp01", "Emp #", "emp01"},
+                                       {"getemp", "initial", "Emp ID", "initial01"},
+                                       {"getemp2n", "name", "Name", "name01"}});
 }
 
 PickerDef crewPicker() {
@@ -139,9 +125,7 @@ PickerDef crewPicker() {
 }  // namespace
 
 void addCrewPickers(std::vector<PickerDef>& out) {
-  out.push_back(memberPicker(Order::Id));
-  out.push_back(memberPicker(Order::Number));
-  out.push_back(memberPicker(Order::Name));
+  for (PickerDef& d : memberPickers()) out.push_back(std::move(d));
   out.push_back(crewPicker());
 }
 

@@ -23,7 +23,7 @@ bool employeeSelected(const lookups::LookupContext& ctx) { return !runText(ctx, 
 
 std::string runText(const lookups::LookupContext& ctx, std::string_view name) {
   auto v = ctx.vars().get(name);
-  if (!v) return xbase::rtrim(ctx.settingText(name));  // the settings file's value
+  if (!v) return xbase::rtrim(ctx.form.settingText(name));  // the settings file's value
   if (v->kind != xbase::ValueKind::Character) return "";
   return xbase::rtrim(v->text);
 }
@@ -34,7 +34,7 @@ DispatchAction employeeRuleA(const lookups::LookupContext& ctx) {
 }
 
 DispatchAction employeeRuleB(const lookups::LookupContext& ctx) {
-  return picker(xbase::rtrim(ctx.company) == kOwnerWithNamePicker ? "getemp2n" : "getemp");
+  return picker(xbase::rtrim(ctx.form.company) == kOwnerWithNamePicker ? "getemp2n" : "getemp");
 }
 
 DispatchAction employeeRuleC(const lookups::LookupContext& ctx) {

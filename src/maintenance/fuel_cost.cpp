@@ -17,7 +17,7 @@ namespace {
 void fuelAmount(const lookups::PickScope& s) {
   const std::string binding(lookups::trimmedName(s.binding));
   const std::string alias = binding.substr(0, binding.find('.'));
-  const formbase::DataSource ds{s.ctx.session, &s.ctx.vars()};
+  const formbase::DataSource ds{s.ctx.form.session, &s.ctx.vars()};
   auto qty = ds.read(formbase::Binding::parse(alias + ".fuelqty"));
   auto unit = ds.read(formbase::Binding::parse(alias + ".fuelunit"));
   if (!qty || !unit || qty->kind != xbase::ValueKind::Numeric || unit->kind != xbase::ValueKind::Numeric) return;

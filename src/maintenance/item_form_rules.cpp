@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kItemWidth = 18;
 
 lookups::DispatchCase guarded(const char* binding, const char* picker, const char* table, const char* message) {
-  return {lookups::exact(binding), picker, "", table, message};
+  return lookups::guarded(lookups::exact(binding), picker, table, message);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ using lookups::CompanionCase;
 using lookups::Copy;
 using lookups::Mark;
 using lookups::PickerDef;
-using lookups::SortButton;
 
 using xbase::CompareOp;
 using xbase::Predicate;
@@ -33,35 +32,7 @@ std::optional<Predicate> atOpening(const lookups::LookupContext& ctx, const xbas
   return runText(ctx, "cfinvloc").empty() ? active() : atMyLocation(ctx);
 }
 
-enum class Order { Material, Type, Description, ShelfBin, Supplier };
-
-struct Member {
-  const char* name;
-  const char* tag;      // initial order and first column
-  const char* caption;  // its sort button
-};
-const Member kMembers[] = {{"getmatgp", "tagnum", "Material"},
-                           {"getmattp", "type", "Type"},
-                           {"getmatds", "desc", "Description"},
-                           {"getmatsb", "loc2", "Shelf/Bin"},
-                           {"getmatsp", "supname", "Supplier"}};
-
-std::vector<lookups::Column> listColumns(Order order) {
-  static const std::pair<const char*, const char*> all[] = {
-      {"tagnum", "Material"},       {"loc", "Location"},     {"loc2", "Shelf/Bin"}, {"qtyhand", "Qty Hand"},
-      {"desc", "Description"},      {"acost", "Cost"},       {"units", "Units"},    {"type", "Type"},
-      {"supname", "Supplier Name"}, {"supnum", "Supplier #"}};
-  const std::string first = kMembers[static_cast<int>(order)].tag;
-  std::vector<lookups::Column> c;
-  for (auto [f, h] : all)
-    if (first == f) c.push_back({f, h, {}});
-  for (auto [f, h] : all)
-    if (first != f) c.push_back({f, h, {}});
-  return c;
-}
-
-std::vector<CompanionCase> itemCases(Order order) {
-  const bool byDescription = order == Order::Description;
+std::vector<CompanionCase> itemCases(bool byDescription) {
   auto receivable = [&] {
     std::vector<Copy> c = lookups::copies({"loc", "ucost<-acost", "idesc<-desc"});
     if (!byDescription) c.push_back({"idesc2", "comments"});
@@ -92,22 +63,16 @@ std::vector<CompanionCase> itemCases(Order order) {
   return c;
 }
 
-PickerDef itemPicker(Order order) {
-  const int i = static_cast<int>(order);
-  PickerDef d = lookups::picker(kMembers[i].name, "Select Materials", "Select Materials", "raw", "rawpop",
-                                kMembers[i].tag, "tagnum");
-  d.columns = listColumns(order);
-  d.labels = lookups::headingsOf(d.columns);
+// The items by number (its own button orders by number and location), type, description,
+// shelf/bin and supplier, each list led by its order's column.
+std::vector<PickerDef> itemPickers() {
+  PickerDef d = lookups::picker("", "Select Materials", "Select Materials", "raw", "rawpop", "", "tagnum");
+  d.columns = lookups::columns({{"tagnum", "Material"}, {"loc", "Location"}, {"loc2", "Shelf/Bin"},
+                                {"qtyhand", "Qty Hand"}, {"desc", "Description"}, {"acost", "Cost"},
+                                {"units", "Units"}, {"type", "Type"}, {"supname", "Supplier Name"},
+                                {"supnum", "Supplier #"}});
   d.filter = atOpening;
   d.fullScreen = true;
-  for (int b = 0; b < 5; ++b) {
-    if (b != i) {
-      d.buttons.push_back(SortButton{kMembers[b].caption, "", kMembers[b].name});
-      continue;
-    }
-    // the item number's own button orders by number and location
-    d.buttons.push_back(SortButton{kMembers[b].caption, order == Order::Material ? "rtag" : kMembers[b].tag, ""});
-  }
   d.filterButtons = {
       {"Show MY Location",
        [](const lookups::LookupContext& ctx, const xbase::TableSchema&) { return std::optional(atMyLocation(ctx)); }},
@@ -116,7 +81,7 @@ PickerDef itemPicker(Order order) {
   };
   d.rules = lookups::storeRules({at(2, "mat"), at(2, "part"), at(2, "cd"), at(2, "item"), at(3, "mat"),
                                  begins("materialb"), begins("materiale")});
-  d.companions = itemCases(order);
+  d.companions = itemCases(false);
   d.hooks = lineFuelAmount();
   d.note = "Right Mouse Click to Edit Exisiting Inventory Record";
   d.recordForm = "raw3";
@@ -125,14 +90,19 @@ PickerDef itemPicker(Order order) {
                                s.record.replaceText("acode", "Y");
                                s.record.replaceText("loc", runText(s.ctx, "cfinvloc"));
                              }, {}};
-  return d;
+  std::vector<PickerDef> all = lookups::sameListInOrders(d, {{"getmatgp", "tagnum", "Material", "tagnum", "rtag"},
+                                                             {"getmattp", "type", "Type", "type"},
+                                                             {"getmatds", "desc", "Description", "desc"},
+                                                             {"getmatsb", "loc2", "Shelf/Bin", "loc2"},
+                                                             {"getmatsp", "supname", "Supplier", "supname"}});
+  all[2].companions = itemCases(true);  // `getmatds`
+  return all;
 }
 
 }  // namespace
 
 void addItemPickers(std::vector<PickerDef>& out) {
-  for (Order o : {Order::Material, Order::Type, Order::Description, Order::ShelfBin, Order::Supplier})
-    out.push_back(itemPicker(o));
+  for (PickerDef& d : itemPickers()) out.push_back(std::move(d));
 }
 
 }  // namespace maintenance

@@ -88,12 +88,7 @@ void wonumasl(LookupContext& ctx, std::chrono::milliseconds wait) {
   auto next = take(ctx, "lnumber", "lstwonum", kWorkOrderWidth, wait, data::ZeroCounter::GivesNothing,
                    "work order number");
   if (next) lookups::writeField(ctx, "project.workord", xbase::Value::character(xbase::padRight(*next, kWorkOrderWidth)));
-  if (ctx.session && ctx.session->has("project")) ctx.session->select("project");
-}
-
-void addNumberPrograms(LookupContext& ctx) {
-  ctx.programs["invnoass"] = [&ctx](const std::string& binding) { invnoass(ctx, binding); };
-  ctx.programs["wonumasl"] = [&ctx](const std::string&) { wonumasl(ctx); };
+  if (ctx.form.session && ctx.form.session->has("project")) ctx.form.session->select("project");
 }
 
 }  // namespace maintenance

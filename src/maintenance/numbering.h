@@ -19,7 +19,4 @@ void invnoass(lookups::LookupContext& ctx, const std::string& binding,
               std::chrono::milliseconds wait = kCounterWait);
 void wonumasl(lookups::LookupContext& ctx, std::chrono::milliseconds wait = kCounterWait);
 
-// Makes both programs runnable by the dispatchers' program cases.
-void addNumberPrograms(lookups::LookupContext& ctx);
-
 }  // namespace maintenance

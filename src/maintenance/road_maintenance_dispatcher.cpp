@@ -30,13 +30,13 @@ struct Guard {
 
 void names(std::vector<DispatchCase>& out, std::initializer_list<const char*> whole, const char* picker,
            Guard g = {}) {
-  for (const char* n : whole) out.push_back({exact(n), picker, "", g.table, g.message});
+  for (const char* n : whole) out.push_back(lookups::guarded(exact(n), picker, g.table, g.message));
 }
 void ruled(std::vector<DispatchCase>& out, std::initializer_list<const char*> whole, Rule rule) {
   for (const char* n : whole) out.push_back({exact(n), "", "", "", "", rule});
 }
 DispatchCase key(int position, const char* keyword, const char* picker, Guard g = {}) {
-  return {at(position, keyword), picker, "", g.table, g.message};
+  return lookups::guarded(at(position, keyword), picker, g.table, g.message);
 }
 DispatchCase keyRule(int position, const char* keyword, Rule rule) { return {at(position, keyword), "", "", "", "", rule}; }
 

@@ -17,7 +17,6 @@ using lookups::exact;
 using lookups::KeyRule;
 using lookups::Mark;
 using lookups::PickerDef;
-using lookups::SortButton;
 using lookups::Target;
 
 std::optional<xbase::Predicate> activeVendors(const lookups::LookupContext&, const xbase::TableSchema&) {
@@ -100,34 +99,27 @@ std::vector<CompanionCase> byNameCases() {
   };
 }
 
-PickerDef vendorByName(bool previous) {
-  PickerDef d = lookups::picker(previous ? "getnamep" : "getname", "Select Vendor", "Select Vendor By Company Name",
-                                "name", "name2", previous ? "pname" : "name8", "supnam");
-  const std::pair<const char*, const char*> name{"supnam", "Vendor Name"}, old{"oldname", "Previously Known As"};
-  const std::pair<const char*, const char*> rest[] = {
-      {"contact", "Contact"}, {"compdate", "Compliance Date"}, {"vendorno", "Vendor #"}, {"hphone", "Phone"}};
-  d.columns = lookups::columns({previous ? old : name, previous ? name : old, rest[0], rest[1], rest[2], rest[3]});
-  d.labels = lookups::headingsOf(d.columns);
+// By company name, and by the name it was previously known as.
+std::vector<PickerDef> vendorByName() {
+  PickerDef d = lookups::picker("", "Select Vendor", "Select Vendor By Company Name", "name", "name2", "", "supnam");
+  d.columns = lookups::columns({{"supnam", "Vendor Name"}, {"oldname", "Previously Known As"}, {"contact", "Contact"},
+                                {"compdate", "Compliance Date"}, {"vendorno", "Vendor #"}, {"hphone", "Phone"}});
   d.filter = activeVendors;
-  if (previous)
-    d.buttons = {SortButton{"Vendor Name", "", "getname"}, SortButton{"Previously Known As", "pname", ""}};
-  else
-    d.buttons = {SortButton{"Vendor Name", "name8", ""}, SortButton{"Previously Known As", "", "getnamep"}};
   d.rules = lookups::storeRules({at(2, "supnam"), at(2, "supnm"), at(2, "vendn")});
   d.rules.push_back(fixedVendor("c"));
   d.rules.push_back(fixedVendor("n"));
   // The invoice's vendor number is a number: no company name goes there, only its companion's number.
   d.rules.push_back(KeyRule{exact("buinv.vendorno"), Target::None, "", {}});
   d.companions = byNameCases();
-  return d;
+  return lookups::sameListInOrders(d, {{"getname", "name8", "Vendor Name", "supnam"},
+                                       {"getnamep", "pname", "Previously Known As", "oldname"}});
 }
 
 }  // namespace
 
 void addVendorPickers(std::vector<PickerDef>& out) {
   out.push_back(vendorByNumber());
-  out.push_back(vendorByName(false));
-  out.push_back(vendorByName(true));
+  for (PickerDef& d : vendorByName()) out.push_back(std::move(d));
 }
 
 }  // namespace maintenance

@@ -14,7 +14,7 @@ using Rule = lookups::DispatchAction (*)(const lookups::LookupContext&);
 constexpr const char* kNoPayroll = "Payroll data is not in this folder";
 
 DispatchCase pick(const char* name, const char* picker, const char* table = "", const char* message = "") {
-  return {exact(name), picker, "", table, message};
+  return lookups::guarded(exact(name), picker, table, message);
 }
 DispatchCase ruled(const char* name, Rule rule) { return {exact(name), "", "", "", "", rule}; }
 

@@ -22,7 +22,6 @@
 #include <QToolBar>
 
 #include "formbase/record_bar.h"
-#include "lookups/ui/form_lookups.h"
 #include "formbase/record_bar_host.h"
 #include "platform/message_box.h"
 #include "shell/app_aboutbox_dialog.h"
@@ -65,7 +64,6 @@ Application::Application(MainWindow* window, InstanceLock lock, app_core::UserIo
   gInstance = this;
   registerFrameworkActions();
   registerSubsystems(actions_);
-  lookups::installFormLookups();  // the forms' pop-up keys reach the dispatchers
   connect(window, &MainWindow::closeRequested, this, [this] { exit(); });
 }
 
@@ -244,7 +242,7 @@ void Application::runAction(const std::string& id, const std::string& caption) {
   }
   formbase::LaunchContext context;
   context.form = run().formContext();
-  context.form.actions = &actions_;
+  context.form.registry = &actions_;
   context.form.io = io_;
   context.parent = window_;
   context.show = [this](QWidget* form) { openForm(form); };

@@ -1,5 +1,6 @@
 // The shell's forms (System Variables) and the list of subsystems whose `registerAll` the
-// application calls; a new subsystem folder adds one line to registerSubsystems.
+// application calls: the one place the run's registry is put together; a new subsystem folder
+// adds one line to registerSubsystems.
 #pragma once
 
 namespace formbase {

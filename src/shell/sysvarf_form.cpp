@@ -50,7 +50,7 @@ std::string trimmed(const std::string& bytes) { return xbase::rtrim(bytes); }
 
 }  // namespace
 
-SysvarfForm::SysvarfForm(RunContext& run, QWidget* parent)
+SysvarfForm::SysvarfForm(RunContext& run, const formbase::Registry* registry, QWidget* parent)
     : KvForm([&] {
         // The user picker reads the data folder's `zuser` and stores into the form's own copy.
         const formbase::FormContext run_context = run.formContext();
@@ -59,6 +59,7 @@ SysvarfForm::SysvarfForm(RunContext& run, QWidget* parent)
         c.company = run_context.company;
         c.curapp = run_context.curapp;
         c.variables = &vars_;
+        c.registry = registry;
         return c;
       }(), parent),
       run_(run),

@@ -22,7 +22,8 @@ struct RunContext;
 class SysvarfForm : public formbase::KvForm {
   Q_OBJECT
  public:
-  explicit SysvarfForm(RunContext& run, QWidget* parent = nullptr);
+  // `registry`: the run's, through which the user box's pop-up key reaches its picker.
+  explicit SysvarfForm(RunContext& run, const formbase::Registry* registry = nullptr, QWidget* parent = nullptr);
 
   SystemVariables& logic() { return logic_; }
   // The box or list by its name ("mcfi1", "mcfuser", "znumber.logno", "cfphone", ...).

@@ -143,6 +143,7 @@ void decodeNode(const uint8_t* page, uint32_t offset, int keyLength, uint8_t pad
   if (!out.leaf()) {
     if (size_t(n) > interiorCapacity(keyLength)) corrupt(offset, "too many keys");
     out.children.resize(n);
+    out.childSlots.assign(n, UINT32_MAX);
     for (size_t i = 0; i < n; ++i) {
       const uint8_t* e = page + 12 + i * size_t(keyLength + 8);
       std::memcpy(keys + i * size_t(keyLength), e, size_t(keyLength));

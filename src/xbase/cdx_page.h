@@ -57,6 +57,9 @@ struct CdxNode {
   std::string keys;
   std::vector<uint32_t> recnos;
   std::vector<uint32_t> children;  // interior pages only
+  // Where each child was last found in the reading open's page cache: a hint that saves the
+  // lookup by offset, checked before it is used, so any value is safe.
+  mutable std::vector<uint32_t> childSlots;
 
   bool leaf() const { return attr & kAttrLeaf; }
   bool root() const { return attr & kAttrRoot; }

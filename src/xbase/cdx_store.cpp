@@ -146,7 +146,8 @@ void CdxStore::evictOne() {
 
 void CdxStore::remember(uint32_t offset, std::shared_ptr<const CdxNode> n) {
   forget(offset);
-  const size_t nb = sizeof(CdxNode) + 64 + n->keys.capacity() + (n->recnos.capacity() + n->children.capacity()) * 4;
+  const size_t nb = sizeof(CdxNode) + 64 + n->keys.capacity() +
+                    (n->recnos.capacity() + n->children.capacity() + n->childSlots.capacity()) * 4;
   while (bytes_ + nb > budget_ && bytes_ > 0) evictOne();
   size_t s;
   if (!freeSlots_.empty()) {
@@ -162,7 +163,10 @@ void CdxStore::remember(uint32_t offset, std::shared_ptr<const CdxNode> n) {
         if (cache_[i].offset) slotOf_.insert(cache_[i].offset, uint32_t(i));
     }
   }
-  cache_[s] = Cached{offset, true, uint32_t(nb), std::move(n)};
+  const char* keys = n->keys.data();
+  const size_t keyBytes = n->keys.size();
+  const int keyLength = n->keyLength;
+  cache_[s] = Cached{offset, true, keyLength, uint32_t(nb), std::move(n), keys, keyBytes};
   bytes_ += nb;
   slotOf_.insert(offset, uint32_t(s));
 }
@@ -171,15 +175,19 @@ void CdxStore::touch(uint32_t offset) {
   if (Cached* c = cached(offset)) c->used = true;
 }
 
-const std::shared_ptr<const CdxNode>& CdxStore::nodeRef(uint32_t offset, int keyLength, uint8_t pad) {
+const std::shared_ptr<const CdxNode>& CdxStore::nodeRef(uint32_t offset, int keyLength, uint8_t pad, uint32_t* slot) {
   if (updating_) {
     auto s = stagedNodes_.find(offset);
     if (s != stagedNodes_.end()) return s->second;
     if (pages_.count(offset)) throw XbaseError(ErrorCode::Corrupt, "The index " + path() + " links to a freed page.");
   }
-  Cached* c = cached(offset);
-  if (c && c->node->keyLength == keyLength) {
+  const bool hinted = slot && *slot < cache_.size() && cache_[*slot].offset == offset;
+  Cached* c = hinted ? &cache_[*slot] : cached(offset);
+  if (c && c->keyLength == keyLength) {
     c->used = true;
+    if (slot) *slot = uint32_t(c - cache_.data());  // only on a hit: remember() may free the hint's page
+    __builtin_prefetch(c->node.get());
+    for (size_t at = 0; at < c->keyBytes; at += 64) __builtin_prefetch(c->keys + at);
     return c->node;
   }
   lockForRead();

@@ -79,7 +79,8 @@ class CdxStore {
   }
   // The same without taking a share of the page: valid until the next page is asked for, for
   // a descent that only passes through.
-  const std::shared_ptr<const CdxNode>& nodeRef(uint32_t offset, int keyLength, uint8_t pad);
+  // `slot`, where given, is a hint of where the page lies in the cache, updated on a hit.
+  const std::shared_ptr<const CdxNode>& nodeRef(uint32_t offset, int keyLength, uint8_t pad, uint32_t* slot = nullptr);
   const CdxTagHeader& tagHeader(uint32_t offset);
 
   // --- the write path ---
@@ -148,12 +149,17 @@ class CdxStore {
   bool updating_ = false;
 
   // Decoded pages by offset, in slots found through one flat index; the slot unused longest gives
-  // way by the clock rule, so a hit only marks its slot.
+  // way by the clock rule, so a hit only marks its slot. The key length and where the keys lie
+  // are kept beside the node, so a hit asks for the node and its keys at once instead of
+  // reaching the keys through the node.
   struct Cached {
     uint32_t offset = 0;  // 0: a free slot
     bool used = false;
+    int keyLength = 0;
     uint32_t bytes = 0;
     std::shared_ptr<const CdxNode> node;
+    const char* keys = nullptr;
+    size_t keyBytes = 0;
   };
   Cached* cached(uint32_t offset);
   void evictOne();  // the slot the clock hand finds unused longest

@@ -56,13 +56,23 @@ int CdxTree::compare(const CdxNode& n, size_t i, std::string_view key, uint32_t 
 }
 
 size_t CdxTree::search(const CdxNode& n, std::string_view key, uint32_t recno) const {
-  size_t lo = 0, hi = n.count();
-  while (lo < hi) {
-    size_t mid = (lo + hi) / 2;
-    if (compare(n, mid, key, recno) < 0) lo = mid + 1;
-    else hi = mid;
+  const size_t count = n.count();
+  if (count == 0) return 0;
+  // The page's keys asked for all at once, and what the entry found leads to (its record or
+  // child): the halvings below then wait for one fetch from memory, not for one after another.
+  const char* keys = n.keys.data();
+  for (size_t at = 0; at < n.keys.size(); at += 64) __builtin_prefetch(keys + at);
+  const char* next = reinterpret_cast<const char*>(n.leaf() ? n.recnos.data() : n.children.data());
+  for (size_t at = 0; at < count * 4; at += 64) __builtin_prefetch(next + at);
+  // Halved without a branch on the outcome, which no predictor can guess: the half taken is
+  // chosen by a conditional move. The first entry not below (key, recno), as before.
+  size_t base = 0;
+  for (size_t len = count; len > 1;) {
+    const size_t half = len / 2;
+    base = compare(n, base + half - 1, key, recno) < 0 ? base + half : base;
+    len -= half;
   }
-  return lo;
+  return base + (compare(n, base, key, recno) < 0 ? 1 : 0);
 }
 
 std::vector<CdxTree::Step> CdxTree::descend(std::string_view key, uint32_t recno) {
@@ -86,13 +96,16 @@ std::vector<CdxTree::Step> CdxTree::descend(std::string_view key, uint32_t recno
 
 CdxTree::Pos CdxTree::findLeaf(std::string_view key, uint32_t recno) {
   uint32_t off = store_.tagHeader(header_).root;
+  uint32_t* slot = nullptr;  // the parent's hint of where the page lies in the cache
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has a loop in a tag's tree.");
-    const std::shared_ptr<const CdxNode>& n = store_.nodeRef(off, keyLength_, pad_);
+    const std::shared_ptr<const CdxNode>& n = store_.nodeRef(off, keyLength_, pad_, slot);
     size_t i = search(*n, key, recno);
     if (n->leaf()) return Pos{n, i};
     if (n->count() == 0) throw XbaseError(ErrorCode::Corrupt, "The index " + store_.path() + " has an empty interior page.");
-    off = n->children[std::min(i, n->count() - 1)];
+    i = std::min(i, n->count() - 1);
+    off = n->children[i];
+    slot = i < n->childSlots.size() ? &n->childSlots[i] : nullptr;
   }
 }
 

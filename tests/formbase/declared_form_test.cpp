@@ -17,7 +17,8 @@
 #include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
 #include "formbase/kvframe.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/lookup_request.h"
+#include "formbase/core/registry.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
 
@@ -31,7 +32,9 @@ constexpr const char* kBlankSection = "Road Section cannot be blank";
 
 class DeclaredForm : public KvFrame {
  public:
-  DeclaredForm(const std::string& folder, app_core::UserIo* io) : KvFrame(declaration(), contextFor(folder, io)) {}
+  // `registry`: where its pop-up keys find the lookup runner; `io` hears its messages.
+  DeclaredForm(const std::string& folder, const Registry* registry, app_core::UserIo* io)
+      : KvFrame(declaration(), contextFor(folder, registry, io)) {}
 
   std::vector<std::string> left;  // what the leave rule saw
   int reverted = 0;
@@ -39,9 +42,10 @@ class DeclaredForm : public KvFrame {
   bool refuseEdit = false;
 
  private:
-  static FormContext contextFor(const std::string& folder, app_core::UserIo* io) {
+  static FormContext contextFor(const std::string& folder, const Registry* registry, app_core::UserIo* io) {
     FormContext c;
     c.dataFolder = folder;
+    c.registry = registry;
     c.io = io;
     return c;
   }
@@ -101,7 +105,7 @@ class DeclaredForm : public KvFrame {
 class DeclaredFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<DeclaredForm>(folder.dir, &log);
+    form = std::make_unique<DeclaredForm>(folder.dir, &registry, &log);
     ASSERT_TRUE(form->load());
     form->resize(700, 500);
     form->show();
@@ -126,6 +130,7 @@ class DeclaredFormTest : public testing::Test {
 
   RoadsFolder folder;
   RecordingIo log;
+  Registry registry;  // the form's; a test files the lookup runner its pop-up keys reach
   std::unique_ptr<DeclaredForm> form;
 };
 
@@ -186,14 +191,14 @@ TEST_F(DeclaredFormTest, ARefusingCheckKeepsTheFocusAndTheValueOutOfTheBuffer) {
 
 TEST_F(DeclaredFormTest, APickedValueTheCheckRefusesKeepsTheFocusWithTheRefusal) {
   ASSERT_TRUE(form->edit());
-  setLookupRunner([this](const LookupRequest& r) {
+  registry.setHook<LookupRunner>([this](const LookupRequest& r) {
     if (r.binding == "roads.loccode") roads().replace("loccode", xbase::Value::character(""));
   });
   QLineEdit* section = box("roads.loccode");
   section->setFocus();
   QTest::keyClick(section, Qt::Key_F10);
   fbtest::pump(30);
-  setLookupRunner({});
+  registry.setHook<LookupRunner>({});
   EXPECT_EQ(section->text(), "");
   QTest::keyClick(section, Qt::Key_Tab);
   ASSERT_TRUE(fbtest::pumpUntil([&] { return log.saw(kBlankSection); }));

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "support/lookup_fixture.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "inventory/inventory_numbering.h"
 
 namespace {
 
 struct DemoFolder : lkt::LookupFixture {
   DemoFolder() {
-    inventory::registerInventoryLookups();
+    inventory::registerAll(registry);
     data::createDemoInventoryTables(folder.str());
   }
   std::vector<std::string> listed(const char* picker, const char* field) {

@@ -2,7 +2,7 @@
 // mail route's city, state, zip and township following it into the address record.
 #include <gtest/gtest.h>
 
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "pick_cases.h"
 
 namespace {
@@ -11,7 +11,7 @@ using lkt::S;
 
 struct DistrictFixture : lkt::LookupFixture {
   DistrictFixture() {
-    inventory::registerInventoryLookups();
+    inventory::registerAll(registry);
     table("mail", {{{{"tabval", S("RT 9")}, {"state", S("OH")}, {"zip", S("44001")}, {"twp", S("BRN")}}}});
     for (const char* t : {"schools", "vote", "fire", "utility", "subdiv", "ems"})
       table(t, {{{{"tabval", S(std::string("ONE ") + t)}}}});
@@ -43,7 +43,7 @@ TEST(DistrictPickers, BindingNameToFieldsAndVariablesWritten) {
 
 TEST(DistrictPickers, AnEmptyListShowsNothingAndEscWritesNothing) {
   lkt::LookupFixture f;
-  inventory::registerInventoryLookups();
+  inventory::registerAll(f.registry);
   f.table("ems");
   f.declare("bems");
   std::vector<std::string> got{"x"};

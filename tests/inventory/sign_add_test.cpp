@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/lookup_fixture.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "lookups/record_forms.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -21,17 +21,17 @@ struct AddFixture : lkt::LookupFixture {
   int formsOpened = 0;
   std::string formSaw;  // the sign ID the record form stood on
   AddFixture(const char* nextnum = "                  41") {
-    inventory::registerInventoryLookups();
-    ctx.setting = [](std::string_view name) { return name == "cfsysdate" ? std::string("20261227") : std::string(); };
+    inventory::registerAll(registry);
+    ctx.form.setting = [](std::string_view name) { return name == "cfsysdate" ? std::string("20261227") : std::string(); };
     table("sign", {{{{"sign_id", S("                   7")}, {"sign_no", S("S-100")}}}});
     table("signnum", {{{{"nextnum", S(nextnum)}, {"lastsign", S("100")}}}});
     // The record form moves the sign elsewhere: the log must not follow (no companion copies).
-    lookups::setRecordForm("signa", [this](lookups::LookupContext& c, const std::string& alias) {
-      ++formsOpened;
-      xbase::Cursor& sign = c.session->cursor(alias);
-      formSaw = sign.text("sign_id").bytes;
-      sign.replaceText("route_no", "MOVED");
-    });
+    registry.put("signa", lookups::RecordForm{[this](lookups::LookupContext& c, const std::string& alias) {
+                   ++formsOpened;
+                   xbase::Cursor& sign = c.form.session->cursor(alias);
+                   formSaw = sign.text("sign_id").bytes;
+                   sign.replaceText("route_no", "MOVED");
+                 }});
   }
   // The sign added last, as it lies in the table.
   std::map<std::string, std::string> newest() {

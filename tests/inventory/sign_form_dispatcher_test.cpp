@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "support/lookup_fixture.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "inventory/sign_form_dispatcher.h"
 #include "lookups/dispatch.h"
 #include "lookups/lookup_context.h"
-#include "maintenance/pickers.h"
+#include "maintenance/registrations.h"
 
 namespace {
 
@@ -21,9 +21,8 @@ struct Case {
 
 struct DispatcherFixture : lkt::LookupFixture {
   DispatcherFixture() {
-    inventory::registerInventoryLookups();
-    maintenance::registerMaintenancePickers();  // the crew and work-order pickers the sign form opens
-    inventory::addInventoryPrograms(ctx);
+    inventory::registerAll(registry);
+    maintenance::registerAll(registry);  // the crew and work-order pickers the sign form opens
     for (const char* t : {"rdmast", "town", "sign", "hvtfmast"}) table(t);
   }
 };

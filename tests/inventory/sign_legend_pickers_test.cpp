@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pick_cases.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "inventory/sign_legend_pickers.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -16,7 +16,7 @@ using lkt::S;
 
 struct LegendFixture : lkt::LookupFixture {
   LegendFixture() {
-    inventory::registerInventoryLookups();
+    inventory::registerAll(registry);
     table("sleg", {{{{"legend", S("R1-1")}, {"ldesc", S("STOP")}, {"back_color", S("RED")}, {"leg_color", S("WHITE")},
                      {"size", S("36X36")}, {"mattype", S("ALUMINUM")}, {"type", S("REGULATORY")}, {"lprice", N(40)}}},
                    {{{"legend", S("W3-1")}, {"ldesc", S("AHEAD")}, {"lprice", N(30)}}}});

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pick_cases.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "lookups/dispatch.h"
 
 namespace {
@@ -20,7 +20,7 @@ const std::string kId8 = std::string(19, ' ') + "8";
 
 struct SignFixture : lkt::LookupFixture {
   SignFixture() {
-    inventory::registerInventoryLookups();
+    inventory::registerAll(registry);
     table("sign", {
                       {{{"sign_id", S("                   7")}, {"sign_no", S("S-100")}, {"legend", S("R1-1")},
                         {"route_no", S("CR 12")}, {"road_name", S("ADAMS ROAD")}, {"log_point", N(2.5)},

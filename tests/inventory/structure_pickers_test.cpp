@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pick_cases.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "lookups/dispatch.h"
 
 namespace {
@@ -16,7 +16,7 @@ using lkt::S;
 
 struct StructureFixture : lkt::LookupFixture {
   StructureFixture() {
-    inventory::registerInventoryLookups();
+    inventory::registerAll(registry);
     table("culvert",
           {
               {{{"culv_no", S("C-001")}, {"typestr", S("CULVERT")}, {"route_no", S("CR 12")},
@@ -122,7 +122,7 @@ TEST(GuardrailPickers, AProjectsLengthFromTheMeasuresNegativeToo) {
   for (const Case& c : {Case{100, 900, 0, 0, "800"}, Case{100, 900, 50, 650, "600"}, Case{100, 0, 50, 0, "55"},
                         Case{900, 100, 0, 0, "-800"}}) {
     lkt::LookupFixture f;
-    inventory::registerInventoryLookups();
+    inventory::registerAll(f.registry);
     f.table("guard", {{{{"guard_no", S("G-1")}, {"route_no", S("CR 3")}, {"fromloc", S("AT BRIDGE")},
                         {"begfeet", N(c.begfeet)}, {"endfeet", N(c.endfeet)}, {"btrans", N(c.btrans)},
                         {"etrans", N(c.etrans)}}}});
@@ -136,7 +136,7 @@ TEST(GuardrailPickers, AProjectsLengthFromTheMeasuresNegativeToo) {
 
 TEST(GuardrailPickers, BindingNameToFieldsAndVariablesWritten) {
   lkt::LookupFixture f;
-  inventory::registerInventoryLookups();
+  inventory::registerAll(f.registry);
   f.table("guard", {{{{"guard_no", S("G-1")}, {"route_no", S("CR 3")}, {"fromloc", S("AT BRIDGE")},
                       {"toloc", S("END")}, {"unit", S("BRN")}, {"begfeet", N(100)}, {"endfeet", N(900)}}}});
   f.caller("zlog", {{"rdname", S("OLD ROAD")}, {"log_point", N(1.25)}});

@@ -5,8 +5,10 @@
 
 #include "data/catalogue_family.h"
 #include "support/lookup_fixture.h"
+#include "calllog/registrations.h"
 #include "lookups/dispatch.h"
 #include "lookups/picker_def.h"
+#include "lookups/registrations.h"
 
 namespace {
 
@@ -22,15 +24,20 @@ bool hasField(const data::TableDef& t, const std::string& f) {
   return false;
 }
 
+// The lookups' own pickers and the log's import pickers.
+formbase::Registry definitions() { return testsupport::registryWith(lookups::registerAll, calllog::registerAll); }
+
 TEST(PickerDefinitions, ReadAndWriteOnlyFieldsTheirTablesHave) {
-  for (const lookups::PickerDef& d : lookups::pickerDefinitions()) {
+  const formbase::Registry r = definitions();
+  for (const lookups::PickerDef* def : r.all<lookups::PickerDef>()) {
+    const lookups::PickerDef& d = *def;
     const data::TableDef* lookup = data::findTable(d.table);
     ASSERT_NE(lookup, nullptr) << d.name;
     EXPECT_TRUE(d.tag.empty() || lookup->tag(d.tag)) << d.name << " " << d.tag;
     EXPECT_TRUE(hasField(*lookup, d.key)) << d.name;
     for (const auto& c : d.columns) EXPECT_TRUE(hasField(*lookup, c.field)) << d.name << " " << c.field;
     for (const auto& b : d.buttons)
-      EXPECT_TRUE(b.tag.empty() ? lookups::findPicker(b.twin) != nullptr : lookup->tag(b.tag) != nullptr) << d.name;
+      EXPECT_TRUE(b.tag.empty() ? r.get<lookups::PickerDef>(b.twin) != nullptr : lookup->tag(b.tag) != nullptr) << d.name;
     for (const auto& r : d.rules) {
       EXPECT_TRUE(r.source.empty() || hasField(*lookup, r.source)) << d.name << " " << r.test.text;
       for (const auto& s : r.fixed) EXPECT_TRUE(hasField(*lookup, s.source)) << d.name << " " << s.variable;
@@ -51,13 +58,14 @@ TEST(PickerDefinitions, ReadAndWriteOnlyFieldsTheirTablesHave) {
 TEST(PickerDefinitions, EveryDispatchedPickerIsDefinedOrComesWithALaterModule) {
   const std::vector<std::string> later = {"getculv", "getbrdg", "getsignid", "getguard", "getemp", "getwork",
                                           "getrm3cd", "gettwpr", "gettwprn", "getvcat", "getvcls"};
+  const formbase::Registry r = definitions();
   for (const char* name : {"kbrfpop", "poproad", "poproad2", "poproadr", "poptown", "poptownr", "zdeptpop", "znamepop",
                            "mailrpop", "popmop2"}) {
-    const lookups::Dispatcher* d = lookups::findDispatcher(name);
+    const lookups::Dispatcher* d = r.get<lookups::Dispatcher>(name);
     ASSERT_NE(d, nullptr) << name;
     for (const auto& c : d->cases) {
       if (c.picker.empty()) continue;
-      const bool known = lookups::findPicker(c.picker) || std::find(later.begin(), later.end(), c.picker) != later.end();
+      const bool known = r.get<lookups::PickerDef>(c.picker) || std::find(later.begin(), later.end(), c.picker) != later.end();
       EXPECT_TRUE(known) << name << " " << c.picker;
     }
   }

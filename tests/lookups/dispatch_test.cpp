@@ -33,7 +33,7 @@ class DispatchTest : public ::testing::TestWithParam<Case> {
     delete tables;
     tables = nullptr;
   }
-  void SetUp() override { f.ctx.dataFolder = tables->folder.str(); }
+  void SetUp() override { f.ctx.form.dataFolder = tables->folder.str(); }
   static LookupFixture* tables;
   LookupFixture f;
 };
@@ -168,7 +168,7 @@ TEST(DispatchGuards, FamilyTablesWrittenInCapitalsCount) {
 TEST(DispatchPrograms, TheWorkOrderBoxRunsItsNumberProgram) {
   LookupFixture f;
   std::vector<std::string> ran;
-  f.ctx.programs["wonumass"] = [&](const std::string& b) { ran.push_back(b); };
+  f.registry.put("wonumass", lookups::LookupProgram{[&](lookups::LookupContext&, const std::string& b) { ran.push_back(b); }});
   f.run("kbrfpop", "zlog.wonumber");
   f.run("kbrfpop", "zlog.wonumber");
   EXPECT_EQ(ran, (std::vector<std::string>{"zlog.wonumber", "zlog.wonumber"}));

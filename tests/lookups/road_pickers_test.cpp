@@ -83,7 +83,7 @@ TEST_F(RoadPickers, RoadNameForTheLogKeepsTheLocationsOnlyForVarnoOwners) {
   for (const auto& c : cases) {
     f.session.closeAll();
     oldLog();
-    f.ctx.company = c.company;
+    f.ctx.form.company = c.company;
     f.run("kbrfpop", "zlog.rdname", pickWhere("roadname", "ADAMS ROAD"));
     EXPECT_EQ(logRoad(), c.expect) << c.company;
   }
@@ -107,7 +107,7 @@ TEST_F(RoadPickers, EachFieldOfTheLogBringsTheRestOfTheSection) {
   for (const auto& c : cases) {
     f.session.closeAll();
     oldLog();
-    f.ctx.company = c.company;
+    f.ctx.form.company = c.company;
     f.run("kbrfpop", c.binding, pickWhere(c.field, c.value));
     EXPECT_EQ(logRoad(), c.expect) << c.binding;
   }

@@ -38,10 +38,10 @@ TEST_F(WorkCodePickers, TheListKeepsTheCodesTheModuleMayUse) {
   } cases[] = {{"F", {"ASP", "BRM", "MNO"}}, {"M", {"ASP", "BRM", "HID"}}, {"L", {"ASP", "BRM", "HID", "MNO"}},
                {"X", {"ASP", "BRM", "HID", "MNO"}}, {"f", {"ASP", "BRM", "HID", "MNO"}}};
   for (const auto& c : cases) {
-    f.ctx.curapp = c.curapp;
+    f.ctx.form.curapp = c.curapp;
     EXPECT_EQ(listed("getopno"), c.codes) << c.curapp;
   }
-  f.ctx.curapp = "F";
+  f.ctx.form.curapp = "F";
   EXPECT_EQ(listed("getopcod"), (V{"ASP", "BRM", "MNO"}));
   EXPECT_EQ(listed("getopdsc"), (V{"BRM", "MNO", "ASP"}));  // by description
 }
@@ -125,7 +125,7 @@ TEST_F(WorkCodePickers, EscInATwinWritesNothing) {
 }
 
 TEST_F(WorkCodePickers, TheOwnOrderButtonGoesBackToTheFirstRow) {
-  const lookups::PickerDef* def = lookups::findPicker("getopno");
+  const lookups::PickerDef* def = f.registry.get<lookups::PickerDef>("getopno");
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->buttons[0].caption, "Operation Code 1");
   f.pick("getopno", "zlog.opno", [](lookups::PickerSession& p) {

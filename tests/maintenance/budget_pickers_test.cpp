@@ -21,7 +21,6 @@ const std::vector<th::RowSpec> kAccounts = {
 };
 
 struct Folder : mtt::PickerFolder {
-  Folder() { maintenance::addLauncherPrograms(ctx); }
   // A folder `sub` under the test folder holding its own `buexp` with these rows.
   std::string accounting(const std::string& sub, const std::vector<th::RowSpec>& rows) {
     const std::string dir = data::joinPath(folder.str(), sub);

@@ -15,7 +15,6 @@ using lkt::S;
 struct DemoFolder : mtt::PickerFolder {
   DemoFolder() {
     data::createDemoFamilyTables(folder.str());
-    maintenance::addLauncherPrograms(ctx);
   }
   size_t count(const char* picker, const char* binding = "xx") {
     size_t n = 0;

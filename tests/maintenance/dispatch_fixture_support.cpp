@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/catalogue.h"
-#include "maintenance/pickers.h"
+#include "maintenance/registrations.h"
 #include "maintenance/road_maintenance_dispatcher.h"
 #include "xbase/field.h"
 
@@ -28,6 +28,6 @@ void DispatchFolder::kbrmpop(const std::string& binding, lkt::PickerAction actio
   host.actions.clear();
 }
 
-PickerFolder::PickerFolder() { EXPECT_TRUE(maintenance::registerMaintenancePickers()); }
+PickerFolder::PickerFolder() { maintenance::registerAll(registry); }
 
 }  // namespace mtt

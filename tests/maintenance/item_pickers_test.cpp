@@ -87,7 +87,7 @@ TEST(ItemPickers, ATwinOpensUnderTheLimitOfOpeningAgain) {
   ASSERT_EQ(f.host.shown.size(), 2u);
   EXPECT_EQ(f.host.shown[1].picker, "getmattp");
   EXPECT_EQ(inTwin, List{"MAIN"});
-  EXPECT_EQ(lookups::findPicker("getmatgp")->buttons[0].tag, "rtag");
+  EXPECT_EQ(f.registry.get<lookups::PickerDef>("getmatgp")->buttons[0].tag, "rtag");
 }
 
 struct WriteCase {
@@ -158,20 +158,20 @@ TEST(ItemPickers, AVariableTakesTheItemAlone) {
 }
 
 // The record form as the add button and the edit click see it: `steps` on the item, in its buffer.
-void recordForm(std::function<void(lookups::LookupContext&, xbase::Cursor&)> steps) {
-  lookups::setRecordForm("raw3", [steps](lookups::LookupContext& ctx, const std::string& alias) {
-    xbase::Cursor& item = *ctx.session->find(alias);
-    item.setBuffering(xbase::Buffering::Table);
-    steps(ctx, item);
-    item.setBuffering(xbase::Buffering::None);
-  });
+void recordForm(formbase::Registry& r, std::function<void(lookups::LookupContext&, xbase::Cursor&)> steps) {
+  r.put("raw3", lookups::RecordForm{[steps](lookups::LookupContext& ctx, const std::string& alias) {
+          xbase::Cursor& item = *ctx.form.session->find(alias);
+          item.setBuffering(xbase::Buffering::Table);
+          steps(ctx, item);
+          item.setBuffering(xbase::Buffering::None);
+        }});
 }
 
 TEST(ItemPickers, AddThenRevertLeavesABlankActiveItemAtMyLocationAndTheTargetUnchanged) {
   Folder f;
   f.declare("cfinvloc", S("MAIN"));
   f.caller("rm3det", {{"mat1", S("KEEP")}});
-  recordForm([](lookups::LookupContext&, xbase::Cursor& item) {
+  recordForm(f.registry, [](lookups::LookupContext&, xbase::Cursor& item) {
     item.replaceText("tagnum", "TYPED");
     item.revert();
   });
@@ -193,7 +193,7 @@ TEST(ItemPickers, AfterTheFormsOwnPopupThePickStillLandsInThePickersField) {
   f.declare("cfinvloc", S(""));
   f.table("rinvloc", {{{{"loc", S("EAST")}}}});
   f.caller("rm3det");
-  recordForm([&f](lookups::LookupContext& ctx, xbase::Cursor& item) {
+  recordForm(f.registry, [&f](lookups::LookupContext& ctx, xbase::Cursor& item) {
     // F5 on the location: the form's dispatcher, its own binding name
     f.host.actions.push_front(lkt::pickFirst());
     lookups::dispatch(maintenance::raw3pop(), "rawpop.loc", ctx);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/lookup_fixture.h"
+#include "maintenance/registrations.h"
 #include "xbase/cursor.h"
 
 namespace {
@@ -173,9 +174,9 @@ TEST(NumberPrograms, DispatcherProgramCasesRunThem) {
   f.workOrderCounter("0041");
   f.caller("rm3head");
   f.caller("project");
-  maintenance::addNumberPrograms(f.ctx);
-  f.ctx.programs.at("invnoass")("rm3head.invoice");
-  f.ctx.programs.at("wonumasl")("");
+  maintenance::registerAll(f.registry);
+  f.registry.get<lookups::LookupProgram>("invnoass")->run(f.ctx, "rm3head.invoice");
+  f.registry.get<lookups::LookupProgram>("wonumasl")->run(f.ctx, "");
   EXPECT_EQ(f.text("rm3head.invoice"), "0100");
   EXPECT_EQ(f.text("project.workord"), "0042");
 }

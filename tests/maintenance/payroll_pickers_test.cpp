@@ -174,7 +174,7 @@ TEST(PayrollPickers, PaytypeOneFillsItsVariablesAndNoTable) {
 
 TEST(PayrollPickers, TheBonusLineShowsTheTitleOnlyWhenSet) {
   Folder f;
-  const lookups::PickerDef* d = lookups::findPicker("getpaytp");
+  const lookups::PickerDef* d = f.registry.get<lookups::PickerDef>("getpaytp");
   ASSERT_TRUE(d && d->footer);
   EXPECT_EQ(d->footer(f.ctx), "");
   f.declare("CFBTITLE", S("SNOW BONUS     "));

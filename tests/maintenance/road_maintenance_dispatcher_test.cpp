@@ -74,7 +74,7 @@ TEST(Kbrmpop, TheEmployeeRules) {
   };
   for (const EmpCase& c : cases) {
     Folder f;
-    f.ctx.company = c.company;
+    f.ctx.form.company = c.company;
     if (c.cfiemp) f.set("cfiemp", c.cfiemp);
     EXPECT_EQ(f.reaches(c.binding), c.reached) << c.company << " / " << (c.cfiemp ? c.cfiemp : "-") << " / " << c.binding;
   }
@@ -150,7 +150,7 @@ TEST(Kbrmpop, ACaseWithoutATableTestOpensNoPickerOverAMissingTable) {
 TEST(Kbrmpop, TheInvoiceCaseRunsItsProgramWithTheBindingName) {
   Folder f;
   std::vector<std::string> ran;
-  f.ctx.programs["invnoass"] = [&](const std::string& b) { ran.push_back(b); };
+  f.registry.put("invnoass", lookups::LookupProgram{[&](lookups::LookupContext&, const std::string& b) { ran.push_back(b); }});
   lookups::dispatch(maintenance::kbrmpop(), "rm3head.invoice", f.ctx);
   EXPECT_EQ(ran, std::vector<std::string>{"rm3head.invoice"});
 }

@@ -72,7 +72,7 @@ TEST(Poppaytp, EquipmentAndMaterialUnderBothSettings) {
 TEST(Poppaytp, AGuardSaysItsMessageOpensNothingAndKeepsTheWorkArea) {
   Folder f;
   std::vector<std::string> ran;
-  f.ctx.programs["getbuex2"] = [&](const std::string& b) { ran.push_back(b); };
+  f.registry.put("getbuex2", lookups::LookupProgram{[&](lookups::LookupContext&, const std::string& b) { ran.push_back(b); }});
   f.caller("moptab");
   f.caller("hvtfmast");
   lookups::dispatch(maintenance::poppaytp(), "moptab.paytype", f.ctx);

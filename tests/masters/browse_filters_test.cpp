@@ -38,6 +38,7 @@ struct Tables {
   xbase::DataSession session;
   formbase::Variables vars;
   data::KeptFilter kept;  // as the entry form keeps it beside its table
+  formbase::Registry registry;
   testing_io::RecordingIo messages;  // questions answered Yes
   Tables() {
     messages.yes = true;
@@ -69,6 +70,7 @@ struct Tables {
     c.programFolder = program.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     c.io = &messages;
     return c;
   }
@@ -285,7 +287,7 @@ TEST(Brsmoptb, NewFilterSavesAnEmptyFilterAndTheFlagColumnsRefuseALowerCaseY) {
 TEST(Brsmoptb, F5AnywhereGoesToTheWorkSheetDispatcher) {
   Tables t;
   t.session.select("moptab");
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsmoptbSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());
@@ -343,7 +345,7 @@ TEST(Brszname, UntouchedBoxesGiveOnlyTheVendorConditionAndTownshipOrdersByTownsh
 TEST(Brsroad, F5GoesToPoproadrFromATextBoxOnly) {
   Tables t;
   testing_io::RecordingIo& m = t.messages.fromNow();
-  mtest::Popups p;
+  mtest::Popups p(t.registry);
   auto d = dialog(t, masters::brsroadSpec());
   ASSERT_TRUE(d);
   QApplication::setActiveWindow(d.get());

@@ -10,7 +10,7 @@
 
 #include "data/saved_filter.h"
 #include "data/demo_data.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/lookup_request.h"
 #include "masters/forms.h"
 #include "masters_test_support.h"
 #include "xbase/cursor.h"
@@ -128,7 +128,7 @@ TEST_F(Kvmoptab, ActivationWhileAnotherTableIsSelectedChangesNothing) {
 }
 
 TEST_F(Kvmoptab, AddFocusesTheNumberPartAndF5GoesToThePayTypeDispatcher) {
-  mtest::Popups p;
+  mtest::Popups p(f.registry);
   f.open(masters::makeKvmoptab);
   ASSERT_TRUE(f.loaded);
   f.form->cmdAddClick();

@@ -129,7 +129,7 @@ TEST_F(KvroadForm, TruckPercentageAtMostOneHundred) {
 }
 
 TEST_F(KvroadForm, F5AndF6NameTheirDispatchersOnlyInAddOrEditMode) {
-  mtest::Popups p;
+  mtest::Popups p(f.registry);
   f.box("rdmast.class")->setFocus();
   f.key(Qt::Key_F5);
   EXPECT_TRUE(p.calls.empty());  // view mode

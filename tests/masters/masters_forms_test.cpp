@@ -87,8 +87,8 @@ TEST(ZuserForm, F5SaysNotAvailableOutsideATextBoxAndNothingInViewMode) {
 
 TEST(ZdeptForm, F5DoesNothingInAnyMode) {
   testing_io::RecordingIo m;
-  Popups p;
   FormFixture f(masters::makeZdept, &m);
+  Popups p(f.registry);
   ASSERT_TRUE(f.loaded);
   f.box("zdept.department")->setFocus();
   f.key(Qt::Key_F5);
@@ -104,8 +104,8 @@ TEST(ZdeptForm, F5DoesNothingInAnyMode) {
 }
 
 TEST(ZpriorForm, BothFieldsOpenThePriorityPickerOnlyInAddOrEditMode) {
-  Popups p;
   FormFixture f(masters::makeZprior);
+  Popups p(f.registry);
   ASSERT_TRUE(f.loaded);
   f.box("zprior.assignment")->setFocus();
   f.key(Qt::Key_F5);
@@ -123,8 +123,8 @@ TEST(ZpriorForm, BothFieldsOpenThePriorityPickerOnlyInAddOrEditMode) {
 
 TEST(KvtownForm, IdUpperCasedAndCityPickerNeedsTheMailRoutes) {
   testing_io::RecordingIo m;
-  Popups p;
   FormFixture f(masters::makeKvtown, &m);
+  Popups p(f.registry);
   ASSERT_TRUE(f.loaded);
   f.form->cmdAddClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("town.unit"));
@@ -157,7 +157,7 @@ class MailForm : public testing::Test {
 
 TEST_F(MailForm, TwpAnswersF5OtherBoxesGoToTheDispatcherAndButtonsAreRefused) {
   testing_io::RecordingIo& m = f.messages.fromNow();
-  Popups p;
+  Popups p(f.registry);
   f.form->cmdEditClick();
   ASSERT_EQ(QApplication::focusWidget(), f.box("mail.tabval"));
   f.box("mail.twp")->setFocus();
@@ -229,8 +229,8 @@ TEST(CodeTableForms, ClassesInCodeOrderSurfaceTypesInEntryOrderF5Ignored) {
   };
   for (const Case& c : cases) {
     testing_io::RecordingIo m;
-    Popups p;
     FormFixture f(c.make, &m);
+    Popups p(f.registry);
     ASSERT_TRUE(f.loaded);
     std::vector<std::string> seen{rtrim(f.field(c.field))};
     while (f.form->navigate("next") && seen.size() < 10) seen.push_back(rtrim(f.field(c.field)));

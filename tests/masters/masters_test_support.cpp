@@ -1,6 +1,6 @@
 #include "masters_test_support.h"
 
-#include "formbase/lookup_runner.h"
+#include "formbase/core/lookup_request.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,13 +12,13 @@
 
 namespace mtest {
 
-Popups::Popups() {
-  formbase::setLookupRunner([this](const formbase::LookupRequest& r) {
+Popups::Popups(formbase::Registry& registry) : registry_(registry) {
+  registry_.setHook<formbase::LookupRunner>([this](const formbase::LookupRequest& r) {
     calls.push_back({r.dispatcher, r.binding});
     if (auto* f = qobject_cast<masters::MasterForm*>(r.form); f && pick) pick(*f);
   });
 }
-Popups::~Popups() { formbase::setLookupRunner({}); }
+Popups::~Popups() { registry_.setHook<formbase::LookupRunner>({}); }
 
 FormFixture::FormFixture(Maker make, app_core::UserIo* io) : io(io ? io : &messages) {
   messages.yes = true;
@@ -31,6 +31,7 @@ void FormFixture::open(Maker make) {
   formbase::FormContext c;
   c.dataFolder = folder.str();
   c.programFolder = folder.str();
+  c.registry = &registry;
   c.io = io;
   form.reset(make(c));
   loaded = form->load();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "formbase/core/registry.h"
 #include "masters/master_form.h"
 #include "support/qt/event_pump.h"
 #include "support/recording_io.h"
@@ -21,13 +22,16 @@ struct PopupCall {
   std::string binding;
 };
 
-// Records what the forms ask the lookups for, instead of opening a picker; `pick` runs as the
-// picker's write-back would.
+// Records what the forms over `registry` ask the lookups for, instead of opening a picker, while
+// it lives; `pick` runs as the picker's write-back would.
 struct Popups {
   std::vector<PopupCall> calls;
   std::function<void(masters::MasterForm&)> pick;
-  Popups();
+  explicit Popups(formbase::Registry& registry);
   ~Popups();
+
+ private:
+  formbase::Registry& registry_;
 };
 
 class FormFixture {
@@ -39,6 +43,7 @@ class FormFixture {
   testsupport::TempFolder folder{"masters"};
   testing_io::RecordingIo messages;  // questions answered Yes
   app_core::UserIo* io = nullptr;
+  formbase::Registry registry;  // the form's; empty: its pop-up keys say the pop-up is not available
   std::unique_ptr<masters::MasterForm> form;
   void open(Maker make);
 

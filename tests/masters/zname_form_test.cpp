@@ -68,7 +68,7 @@ TEST_F(Zname, ANewConstituentTypedFromFirstNameIsSaved) {
 
 TEST_F(Zname, PopupKeysGoToZnamepopOnlyInAddOrEditModeAndFromATextBox) {
   testing_io::RecordingIo& m = f.messages.fromNow();
-  mtest::Popups p;
+  mtest::Popups p(f.registry);
   f.box("zname.lname")->setFocus();
   f.key(Qt::Key_F5);
   EXPECT_TRUE(p.calls.empty());  // view mode: nothing, not even a message

@@ -12,6 +12,7 @@
 
 #include "support/recording_io.h"
 #include "support/table_helpers.h"
+#include "support/lookups/registry_with.h"
 #include "support/temp_folder.h"
 #include "formbase/core/variables.h"
 #include "lookups/date_picker.h"
@@ -75,6 +76,8 @@ struct LookupFixture {
   std::string popfield1;
   testing_io::RecordingIo io;
   ScriptedHost host;
+  // The lookups' own pickers and dispatchers; a test that needs another subsystem's files them too.
+  formbase::Registry registry;
   lookups::LookupContext ctx;
 
   LookupFixture();

@@ -6,6 +6,7 @@
 #include "data/catalogue_family.h"
 #include "formbase/core/binding.h"
 #include "lookups/dispatch.h"
+#include "lookups/registrations.h"
 #include "xbase/cursor.h"
 
 namespace lkt {
@@ -84,15 +85,13 @@ void PrintTo(const CursorPlace& p, std::ostream* os) {
 }
 
 LookupFixture::LookupFixture() {
-  // Each test starts from the lookups' own pickers and dispatchers; one that needs the family's
-  // registers them itself.
-  lookups::resetAddedPickers();
-  lookups::resetAddedDispatchers();
-  ctx.session = &session;
-  ctx.variables = &vars;
-  ctx.dataFolder = folder.str();
-  ctx.company = "DEMO COUNTY ROAD DEPARTMENT";
-  ctx.curapp = "F";
+  registry = testsupport::registryWith(lookups::registerAll);
+  ctx.form.registry = &registry;
+  ctx.form.session = &session;
+  ctx.form.variables = &vars;
+  ctx.form.dataFolder = folder.str();
+  ctx.form.company = "DEMO COUNTY ROAD DEPARTMENT";
+  ctx.form.curapp = "F";
   ctx.popfield1 = &popfield1;
   ctx.io = &io;
   ctx.host = &host;

@@ -1,5 +1,6 @@
-// UI tests of the picker windows: a script that answers each picker or calendar window as it
-// shows (from inside its modal loop), and the mouse and key steps the tests take.
+// UI tests of the picker windows: the registry the program's forms reach their lookups through,
+// a script that answers each picker or calendar window as it shows (from inside its modal loop),
+// and the mouse and key steps the tests take.
 #pragma once
 #include <deque>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "formbase/core/registry.h"
 #include "support/recording_io.h"
 
 class QDialog;
@@ -17,6 +19,11 @@ class QTableView;
 class QWidget;
 
 namespace lkui {
+
+// Files in `r` what the program's pop-up keys reach: every subsystem's pickers, dispatchers,
+// record forms and programs, and the lookup runner over the picker windows.
+void addFormLookups(formbase::Registry& r);
+formbase::Registry formLookups();  // a registry of just those
 
 using WindowAction = std::function<void(QDialog*)>;
 

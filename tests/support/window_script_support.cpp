@@ -10,11 +10,34 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "calllog/registrations.h"
+#include "inventory/registrations.h"
+#include "inventory/ui/registrations.h"
+#include "lookups/registrations.h"
 #include "lookups/ui/calendar_window.h"
 #include "lookups/ui/picker_window.h"
+#include "lookups/ui/registrations.h"
+#include "maintenance/forms/registrations.h"
+#include "maintenance/registrations.h"
 #include "support/qt/event_pump.h"
 
 namespace lkui {
+
+void addFormLookups(formbase::Registry& r) {
+  lookups::registerAll(r);
+  lookups::ui::registerAll(r);
+  calllog::registerAll(r);
+  inventory::registerAll(r);
+  inventory::ui::registerAll(r);
+  maintenance::registerAll(r);
+  maintenance::forms::registerAll(r);
+}
+
+formbase::Registry formLookups() {
+  formbase::Registry r;
+  addFormLookups(r);
+  return r;
+}
 
 WindowScript::WindowScript() {
   connect(&timer_, &QTimer::timeout, this, [this] { look(); });

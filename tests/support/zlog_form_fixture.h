@@ -43,7 +43,7 @@ struct FormFolder : LogFolder {
     c.dataFolder = data();
     c.programFolder = data();
     c.company = "Greene County Road Department";
-    c.actions = &actions;
+    c.registry = &actions;
     c.io = &messages;
     c.setting = [](std::string_view name) {
       static const std::map<std::string, std::string, std::less<>> kSettings = {

@@ -52,15 +52,10 @@ Brszlog2Browse::Brszlog2Browse(formbase::FormContext context, data::KeptFilter& 
     : BrowseFilterForm(brszlog2Spec(), std::move(context), &kept, parent) {}
 
 FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
-                                    const std::function<void(QWidget*)>& show) {
-  // F1 in the browse shows the call's work-sheet lines; its messages go where the form's do, also
-  // once the browse window outlives this dialog.
-  auto own = context.io ? nullptr : std::make_shared<platform::WidgetUserIo>(parent);
-  LogKeyProgram f1 = [key = viewhvtlKey(context.dataFolder, own ? *own : *context.io), own](xbase::Cursor& log) {
-    key(log);
-  };
-  return formbase::runBrowseFilter(brszlog2Spec(), context, state, parent, show, f1) ? FilterBrowseEnd::Chosen
-                                                                                     : FilterBrowseEnd::Esc;
+                                    const std::function<void(QWidget*)>& show, app_core::UserIo& io) {
+  return formbase::runBrowseFilter(brszlog2Spec(), context, state, parent, show, viewhvtlKey(context.dataFolder, io))
+             ? FilterBrowseEnd::Chosen
+             : FilterBrowseEnd::Esc;
 }
 
 }  // namespace calllog

@@ -10,7 +10,7 @@
 // writes the filter and order in force into the workstation's "Zlog" row of `dfilter` (none is
 // created without the file).
 #pragma once
-#include "calllog/forms/filter_browse_hook.h"
+#include "calllog/forms/zlog_form.h"
 #include "calllog/log_filter_browse.h"
 #include "formbase/browse_filter/browse_filter.h"
 
@@ -26,9 +26,10 @@ class Brszlog2Browse : public formbase::BrowseFilterForm {
   Brszlog2Browse(formbase::FormContext context, data::KeptFilter& kept, QWidget* parent = nullptr);
 };
 
-// The entry form's Browse (installed as its FilterBrowse): the dialog, then a wait until its
-// browse window has closed; how it ended. F1 in the window shows the call's work-sheet lines.
+// The entry form's Browse (filed as its FilterBrowse): the dialog, then a wait until its
+// browse window has closed; how it ended. F1 in the window shows the call's work-sheet lines,
+// its messages going to `io`.
 FilterBrowseEnd browseFromEntryForm(const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
-                                    const std::function<void(QWidget*)>& show);
+                                    const std::function<void(QWidget*)>& show, app_core::UserIo& io);
 
 }  // namespace calllog

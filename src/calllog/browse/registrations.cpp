@@ -6,11 +6,18 @@
 #include "calllog/browse/viewhvtl_window.h"
 #include "calllog/forms/zloga_dialog.h"
 #include "formbase/core/registry.h"
+#include "platform/widget_user_io.h"
 
-namespace calllog {
+namespace calllog::browse {
 
-void registerBrowses(formbase::Registry& r) {
-  setFilterBrowse(browseFromEntryForm);
+void registerAll(formbase::Registry& r) {
+  // F1's messages go where the entry form's do; without an io of its own, to the screen, which
+  // lives with the registry.
+  auto screen = std::make_shared<platform::WidgetUserIo>();
+  r.setHook<FilterBrowse>([screen](const formbase::FormContext& context, LogFilterState& state, QWidget* parent,
+                                   const std::function<void(QWidget*)>& show) {
+    return browseFromEntryForm(context, state, parent, show, context.io ? *context.io : *screen);
+  });
   r.add("brszlog", [](const formbase::LaunchContext& c) {
     BrszlogBrowse* form = brszlog(c.form, c.parent);
     if (!form) return;
@@ -25,4 +32,4 @@ void registerBrowses(formbase::Registry& r) {
   });
 }
 
-}  // namespace calllog
+}  // namespace calllog::browse

@@ -1,13 +1,5 @@
-// The log browses' openers for the menu bars: `brszlog` from File > "Browse Callward File"; and
-// `brszlog2` installed as the entry form's Browse.
+// The log browses: `brszlog` (File > "Browse Callward File") and `brszlog2`, the entry form's Browse.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace calllog {
-
-void registerBrowses(formbase::Registry& r);
-
-}  // namespace calllog
+namespace calllog::browse { void registerAll(formbase::Registry& registry); }

@@ -7,7 +7,7 @@
 #include "calllog/forms/zlog_form.h"
 #include "formbase/core/registry.h"
 
-namespace calllog {
+namespace calllog::forms {
 
 void registerAll(formbase::Registry& r) {
   r.add("zlog", [](const formbase::LaunchContext& c) {
@@ -26,4 +26,4 @@ void registerAll(formbase::Registry& r) {
   r.add("chgwonum", [](const formbase::LaunchContext& c) { chgwonum(c.form, *c.form.io, c.parent); });
 }
 
-}  // namespace calllog
+}  // namespace calllog::forms

@@ -1,13 +1,5 @@
-// The call log's openers: the Data Entry bar "Callward File" opens the log entry form `zlog`;
-// the Maintenance pad's import, archive, retrieval and work-order change.
+// The call log's openers: the entry form `zlog`, the import, archive, retrieval and work-order change.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace calllog {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace calllog
+namespace calllog::forms { void registerAll(formbase::Registry& registry); }

@@ -9,7 +9,6 @@
 
 #include "calllog/constituent_note.h"
 #include "calllog/constituent_update.h"
-#include "calllog/forms/filter_browse_hook.h"
 #include "calllog/forms/kvroada_dialog.h"
 #include "calllog/forms/log_boxes.h"
 #include "calllog/log_numbering.h"
@@ -19,6 +18,7 @@
 #include "platform/gps/gps_receiver.h"
 #include "data/field_text.h"
 #include "formbase/bound_controls.h"
+#include "formbase/core/registry.h"
 #include "formbase/form_io.h"
 #include "formbase/window_size.h"
 #include "platform/report/report_runner.h"
@@ -182,8 +182,8 @@ bool ZlogForm::beforeSave() {
 }
 
 bool ZlogForm::openBrowse() {
-  const FilterBrowse& browse = filterBrowse();
-  if (!browse) {
+  const FilterBrowse* browse = context().registry ? context().registry->hook<FilterBrowse>() : nullptr;
+  if (!browse || !*browse) {
     io_.show("Feature not available.");
     return false;
   }
@@ -192,7 +192,7 @@ bool ZlogForm::openBrowse() {
   // The browse window reads this form's log: the form stays put and shut until it closes.
   browsing_ = true;
   setEnabled(false);
-  const FilterBrowseEnd end = browse(c, filterState_, this, showWindow_);
+  const FilterBrowseEnd end = (*browse)(c, filterState_, this, showWindow_);
   setEnabled(true);
   browsing_ = false;
   formbase::bringToFront(this);

@@ -19,6 +19,18 @@ namespace calllog {
 
 class ConstituentNote;
 
+// How the log filter browse `brszlog2` ended: with Esc (in the dialog or in its browse window), or
+// otherwise, which counts as a choice (Ctrl+W, the window's close control, the dialog's Exit). On
+// a choice the log stands on the call chosen, past its end when none was.
+enum class FilterBrowseEnd { Chosen, Esc };
+
+// The entry form's Browse: runs the dialog modally on `context.session`'s `zlog` and waits until
+// its browse window has closed; `show` puts that window into the program's workspace (unset: a
+// window of its own). The browse lives in a library that links this one (it opens `zloga` from
+// here), so it reaches the form as a hook of the run's registry; none: "Feature not available.".
+using FilterBrowse = std::function<FilterBrowseEnd(const formbase::FormContext& context, LogFilterState& state,
+                                                   QWidget* parent, const std::function<void(QWidget*)>& show)>;
+
 // The fixed PDF target of the form, under the program folder.
 std::string zlogPdfTarget(const std::string& programFolder);
 

@@ -86,7 +86,7 @@ void ZlogForm::makepdf(const std::string& layout) {
 void ZlogForm::prtlog() {
   // A call being edited is saved first, its constituent updated; a refused save opens nothing.
   if (editing() && !save()) return;
-  const formbase::Opener* open = context().actions ? context().actions->find(reports::kPresetLogReportAction) : nullptr;
+  const formbase::Opener* open = context().registry ? context().registry->find(reports::kPresetLogReportAction) : nullptr;
   xbase::Cursor* zlog = mainTable();
   if (!open || !zlog) {
     io_.show("Feature not available.");

@@ -1,13 +1,5 @@
-// The data-file functions' bars of the System pad: index rebuild, system update, export to a
-// spreadsheet and the table listing.
+// The System pad's data-file bars: index rebuild, system update, spreadsheet export, table listing.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace data {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace data
+namespace data { void registerAll(formbase::Registry& registry); }

@@ -35,9 +35,10 @@ struct FormContext {
   std::function<std::string(std::string_view)> setting;
   std::string settingText(std::string_view name) const { return setting ? setting(name) : std::string(); }
   std::string curapp;              // the module's letter (the work-code pickers' filter); empty: "F"
-  // The run's openers by action id: a form opens another subsystem's form by its registered name
-  // without linking it. Null: none.
-  const Registry* actions = nullptr;
+  // The run's registry: a form opens another subsystem's form by its registered name without
+  // linking it, and its pop-up keys reach the lookups through it. Null: none (the keys then say
+  // the pop-up is not available).
+  const Registry* registry = nullptr;
   // How the form speaks to the user: the run's own; null: through the form's window.
   app_core::UserIo* io = nullptr;
 };

@@ -24,6 +24,7 @@ struct LookupRequest {
   Variables* variables = nullptr;
 };
 
+// The one that carries a request out: the lookups' windows file it as a hook of the run's registry.
 using LookupRunner = std::function<void(const LookupRequest&)>;
 
 }  // namespace formbase

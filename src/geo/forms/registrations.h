@@ -1,13 +1,5 @@
-// The geographic services' bars of the Maintenance pad: the picture import and the batch
-// geocoding of the log.
+// The geographic services' bars of the Maintenance pad: the picture import and the batch geocoding.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace geo {
-
-void registerAll(formbase::Registry& registry);
-
-}  // namespace geo
+namespace geo { void registerAll(formbase::Registry& registry); }

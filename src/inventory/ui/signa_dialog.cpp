@@ -37,7 +37,7 @@ double roundTo(double v, int decimals) {
 }  // namespace
 
 SignaDialog::SignaDialog(lookups::LookupContext& ctx, QWidget* parent)
-    : RecordDialog(Contract::committedHere("sign"), lookups::recordFormContext(ctx), parent), ctx_(ctx) {}
+    : RecordDialog(Contract::committedHere("sign"), ctx.form, parent), ctx_(ctx) {}
 
 SignaDialog::~SignaDialog() = default;
 
@@ -111,7 +111,7 @@ formbase::FormSpec SignaDialog::declaration() {
   return s;
 }
 
-xbase::Cursor* SignaDialog::sign() const { return ctx_.session ? ctx_.session->find(kAlias) : nullptr; }
+xbase::Cursor* SignaDialog::sign() const { return ctx_.form.session ? ctx_.form.session->find(kAlias) : nullptr; }
 
 // The markers lie in `cfsysdrv` + `cfsysdir` + `cfi`.
 bool SignaDialog::marker(const char* name) const {
@@ -188,11 +188,9 @@ void SignaDialog::showEvent(QShowEvent* e) {
 }
 
 void adsign(lookups::LookupContext& ctx, const std::string& alias) {
-  if (!ctx.session || !ctx.session->find(alias)) return;
+  if (!ctx.form.session || !ctx.form.session->find(alias)) return;
   SignaDialog form(ctx, QApplication::activeModalWidget());
   form.exec();
 }
-
-void registerSignForm() { lookups::setRecordForm("signa", adsign); }
 
 }  // namespace inventory

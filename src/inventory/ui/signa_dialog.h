@@ -61,7 +61,5 @@ class SignaDialog : public formbase::RecordDialog {
 
 // `adsign`: opens `signa` on the current sign of `alias` (`sign2`) and waits until it closes.
 void adsign(lookups::LookupContext& ctx, const std::string& alias);
-// Makes `adsign` the sign pickers' record form.
-void registerSignForm();
 
 }  // namespace inventory

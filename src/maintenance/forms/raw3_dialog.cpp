@@ -6,7 +6,7 @@
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_io.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/form_core.h"
 #include "formbase/core/variables.h"
 #include "lookups/lookup_context.h"
 #include "lookups/record_forms.h"
@@ -139,12 +139,6 @@ bool runRaw3(const formbase::FormContext& context, const std::string& markerFold
   if (!context.session || !context.session->has(kAlias)) return false;
   Raw3Dialog form(context, markerFolder, parent);
   return form.exec();
-}
-
-void registerItemForm() {
-  lookups::setRecordForm("raw3", [](lookups::LookupContext& ctx, const std::string&) {
-    runRaw3(lookups::recordFormContext(ctx), lookups::markerFolder(ctx), QApplication::activeModalWidget());
-  });
 }
 
 }  // namespace maintenance

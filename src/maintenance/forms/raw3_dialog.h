@@ -36,9 +36,6 @@ class Raw3Dialog : public formbase::RecordDialog {
   std::string markerFolder_;
 };
 
-// Makes `raw3` the record form the item pickers' add button and edit click open.
-void registerItemForm();
-
 // Opens `raw3` on the current record of `rawpop` in `context.session` and returns when it has closed.
 bool runRaw3(const formbase::FormContext& context, const std::string& markerFolder, QWidget* parent = nullptr);
 

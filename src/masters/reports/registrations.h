@@ -1,10 +1,5 @@
 // The Reports bars of the master file reports.
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace masters::reports {
-void registerAll(formbase::Registry& r);
-}
+namespace masters::reports { void registerAll(formbase::Registry& registry); }

@@ -1,12 +1,5 @@
-// The Reports bars of the log reports, into the registry of the run.
+// The log reports' bars (`selzlog`, `selzlog2`, `selworkf`) and the log form's "Print Reports".
 #pragma once
+#include "formbase/core/registry.h"
 
-namespace formbase {
-class Registry;
-}
-
-namespace reports {
-// "selzlog", "selzlog2" and "selworkf" (Reports > "Callward Reports", "Callward Labels", "Work
-// Order Status Reports"), and the log report selection for the log form's "Print Reports".
-void registerAll(formbase::Registry& r);
-}  // namespace reports
+namespace reports { void registerAll(formbase::Registry& registry); }

@@ -204,7 +204,7 @@ TEST(Brszlog, TheGridReadsOnlyThePagesItShows) {
 TEST(Brszlog, FileMenuBarOpensTheFormModeless) {
   BrowseFolder f;
   formbase::Registry r;
-  calllog::registerBrowses(r);
+  calllog::browse::registerAll(r);
   ASSERT_TRUE(r.has("brszlog"));
   QWidget* shown = nullptr;
   formbase::LaunchContext c;

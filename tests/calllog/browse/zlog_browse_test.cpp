@@ -49,8 +49,6 @@ void answerBrowse(const char* button, const char* logno, Qt::Key key, Qt::Keyboa
 }  // namespace
 
 TEST(ZlogBrowse, CtrlWShowsAndStoresTheChosenCallEscGoesBackAndExitKeepsTheCallShown) {
-  formbase::Registry registry;
-  calllog::registerBrowses(registry);  // installs the entry form's Browse
   struct Case {
     const char* what;
     const char* button;
@@ -70,6 +68,7 @@ TEST(ZlogBrowse, CtrlWShowsAndStoresTheChosenCallEscGoesBackAndExitKeepsTheCallS
     FormFolder f("0000000041", {{{{"logno", S("1")}, {"lname", S("ANN")}}},
                                 {{{"logno", S("2")}, {"lname", S("BOB")}}},
                                 {{{"logno", S("3")}, {"lname", S("CAROL")}}}});
+    calllog::browse::registerAll(f.actions);  // files the entry form's Browse
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(f.data()));
     ASSERT_EQ(xbase::rtrim(f.form->mainTable()->text("logno").bytes), "1");
     answerBrowse(c.button, "3", c.key, c.modifiers);
@@ -80,5 +79,4 @@ TEST(ZlogBrowse, CtrlWShowsAndStoresTheChosenCallEscGoesBackAndExitKeepsTheCallS
     EXPECT_EQ(f.stored("zlog", "cname").at(2), c.storedCompany3);
     EXPECT_EQ(f.shown("zlog.lname").toStdString(), c.shown == std::string("3") ? "CAROL" : "ANN");
   }
-  calllog::setFilterBrowse({});
 }

@@ -83,6 +83,6 @@ TEST(ChgwonumForm, BlankFromIsRefusedAndTheBarIsRegistered) {
   EXPECT_TRUE(form.isVisible());
 
   formbase::Registry r;
-  calllog::registerAll(r);
+  calllog::forms::registerAll(r);
   EXPECT_TRUE(r.has("chgwonum"));
 }

@@ -24,8 +24,8 @@ struct PickerFolders : LogFolder {
   formbase::Variables vars;
   testing_io::RecordingIo messages;
   lkui::WindowScript script;
+  formbase::Registry registry = lkui::formLookups();
   PickerFolders() {
-    lookups::installFormLookups();
     make("zlog", {{{{"logno", S("9")}, {"date", day(9, 9)}}}});  // the data folder's own log
     make("kbrfparm", {{}});
     counter("00100");
@@ -39,6 +39,7 @@ struct PickerFolders : LogFolder {
     formbase::FormContext c;
     c.dataFolder = data();
     c.variables = &vars;
+    c.registry = &registry;
     c.io = &messages;
     return c;
   }

@@ -15,6 +15,8 @@
 #include "formbase/core/registry.h"
 #include "formbase/core/variables.h"
 #include "lookups/dispatch.h"
+#include "lookups/registrations.h"
+#include "support/lookups/registry_with.h"
 
 using namespace calllogtest;
 
@@ -102,12 +104,13 @@ TEST(ImpzlogForm, SelectFolderFollowsIntoFilelocAndAFolderWithoutALogKeepsTheFor
   EXPECT_TRUE(th::column(f.path("zlog"), "logno").empty());
 
   formbase::Registry r;
-  calllog::registerAll(r);
+  calllog::forms::registerAll(r);
   EXPECT_TRUE(r.has("impzlog"));
 }
 
 TEST(ImpzlogForm, EveryRangeBoxReachesThePickerOfTheImportsDispatchTable) {
-  const lookups::Dispatcher* d = lookups::findDispatcher("kbrfpopi");
+  const formbase::Registry r = testsupport::registryWith(lookups::registerAll);
+  const lookups::Dispatcher* d = r.get<lookups::Dispatcher>("kbrfpopi");
   ASSERT_TRUE(d);
   for (const char* name : {"bdate", "edate", "broadname", "eroadname", "broute", "eroute", "bunit", "eunit", "btakeby",
                            "etakeby", "bwho", "ewho", "bproject", "eproject", "blogno", "elogno"}) {

@@ -127,6 +127,6 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
   EXPECT_TRUE(f.hist().empty());
 
   formbase::Registry r;
-  calllog::registerAll(r);
+  calllog::forms::registerAll(r);
   EXPECT_TRUE(r.has("arczlog") && r.has("retzlog") && r.has("chgwonum"));
 }

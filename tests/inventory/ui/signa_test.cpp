@@ -16,7 +16,7 @@
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
 #include "inventory/ui/signa_dialog.h"
-#include "inventory/inventory_lookups.h"
+#include "inventory/registrations.h"
 #include "lookups/ui/form_lookups.h"
 #include "lookups/ui/window_host.h"
 #include "support/qt/event_pump.h"
@@ -34,10 +34,9 @@ struct SignaFixture : lkt::LookupFixture {
   testing_io::RecordingIo messages;
   std::map<std::string, std::string> settings{{"cfsysdate", "20261227"}};
   SignaFixture(const lkt::Row& sign = {}) {
-    inventory::registerInventoryLookups();
-    lookups::installFormLookups();
-    ctx.io = &messages;
-    ctx.setting = [this](std::string_view n) {
+    lkui::addFormLookups(registry);
+    ctx.form.io = &messages;
+    ctx.form.setting = [this](std::string_view n) {
       auto it = settings.find(std::string(n));
       return it == settings.end() ? std::string() : it->second;
     };
@@ -193,7 +192,7 @@ TEST(Signa, SaveAsksBeforeWritingOverAChangeSavedElsewhereAndKeepsTheFormOnNo) {
     SignaFixture f;
     testing_io::RecordingIo asked;
     asked.yes = writeOver;
-    f.ctx.io = &asked;
+    f.ctx.form.io = &asked;
     bool openAfterNo = false;
     f.run([&](inventory::SignaDialog& d) {
       type(d, "sign2.road_name", "MINE");

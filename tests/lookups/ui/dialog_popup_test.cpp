@@ -20,11 +20,6 @@ namespace {
 using lkt::S;
 using lkui::press;
 
-struct Runner {
-  Runner() { lookups::installFormLookups(); }
-  ~Runner() { formbase::setLookupRunner({}); }
-};
-
 // A road report selection with From/To boxes bound to range variables of the fixture.
 formbase::DialogSpec roadRange(const std::vector<const char*>& variables) {
   formbase::DialogSpec s;
@@ -42,12 +37,13 @@ formbase::FormContext contextOf(lkt::LookupFixture& data, app_core::UserIo* io) 
   c.io = io;
   c.dataFolder = data.folder.str();
   c.variables = &data.vars;
+  c.registry = &data.registry;
   return c;
 }
 
 TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   lkt::LookupFixture data;
-  Runner runner;  // after the fixture, which starts from the lookups' own registrations
+  lkui::addFormLookups(data.registry);  // the lookup runner joins the lookups' own
   testing_io::RecordingIo messages;
   lkui::WindowScript script;
   data.table("rdclass", {{{{"class", S("COLLECTOR")}}}, {{{"class", S("ARTERIAL")}}}});
@@ -62,6 +58,7 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
   s.dispatcher2 = "poproad2";
   formbase::FormContext c;
   c.dataFolder = data.folder.str();
+  c.registry = &data.registry;
   c.io = &messages;
   formbase::KvForm form(s, c);
   ASSERT_TRUE(form.load());
@@ -83,7 +80,7 @@ TEST(NamedDispatchers, F5AndF6OfTheRoadMasterClassBoxReachPoproadAndPoproad2) {
 
 TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) {
   lkt::LookupFixture data;
-  Runner runner;  // after the fixture, which starts from the lookups' own registrations
+  lkui::addFormLookups(data.registry);  // the lookup runner joins the lookups' own
   testing_io::RecordingIo messages;
   lkui::WindowScript script;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}, {{{"roadname", S("ALPHA ROAD")}}}});
@@ -106,8 +103,7 @@ TEST(NamedDispatchers, ARangeBoxOfAReportSelectionStoresThePickIntoItsVariable) 
 namespace {
 
 TEST(NamedDispatchers, WithoutAnInstalledRunnerTheKeySaysNotAvailable) {
-  formbase::setLookupRunner({});
-  lkt::LookupFixture data;
+  lkt::LookupFixture data;  // its registry has the lookups' pickers but no runner
   testing_io::RecordingIo messages;
   data.table("rdmast", {{{{"roadname", S("ZED ROAD")}}}});
   formbase::RptForm dialog(roadRange({"mrdname5"}), contextOf(data, &messages));

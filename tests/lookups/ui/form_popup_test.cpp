@@ -63,7 +63,7 @@ struct LogFormFixture {
   std::unique_ptr<formbase::KvForm> form;
 
   LogFormFixture() {
-    lookups::installFormLookups();
+    lkui::addFormLookups(data.registry);
     data.table("rdmast", {{{{"roadname", S("ZED ROAD")}, {"route", S("R1")}, {"loccode", S("R1-001")},
                             {"twp", S("ABC")}, {"fromloc", S("MILL ST")}, {"toloc", S("OAK ST")}, {"beglog", N(1.25)}}},
                           {{{"roadname", S("ALPHA ROAD")}, {"route", S("R2")}, {"loccode", S("R2-001")}}}});
@@ -77,6 +77,7 @@ struct LogFormFixture {
     formbase::FormContext c;
     c.dataFolder = data.folder.str();
     c.company = "DEMO COUNTY ROAD DEPARTMENT";
+    c.registry = &data.registry;
     c.io = &messages;
     form = std::make_unique<formbase::KvForm>(logBoxes(), c);
     EXPECT_TRUE(form->load());
@@ -84,7 +85,6 @@ struct LogFormFixture {
     form->activateWindow();
     lkui::pump();
   }
-  ~LogFormFixture() { formbase::setLookupRunner({}); }
 
   QWidget* box(const char* binding) { return form->fields().control(binding)->widget(); }
   QString shown(const char* binding) { return form->fields().control(binding)->text().trimmed(); }

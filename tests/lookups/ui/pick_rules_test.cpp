@@ -53,14 +53,15 @@ struct Opened {
   testing_io::RecordingIo io;
   testing_io::RecordingIo messages;
   lkui::WindowScript script;
+  formbase::Registry registry = lkui::formLookups();
   std::unique_ptr<formbase::KvForm> form;
 
   explicit Opened(Form which) {
     std::filesystem::copy(demoFolder(), folder.str(), std::filesystem::copy_options::recursive);
-    lookups::installFormLookups();
     formbase::FormContext c;
     c.dataFolder = folder.str();
     c.programFolder = folder.str();
+    c.registry = &registry;
     c.io = &messages;
     switch (which) {
       case Form::Zlog: form = std::make_unique<calllog::ZlogForm>(c, io); break;
@@ -73,10 +74,7 @@ struct Opened {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->bar()->cmdEdit->click();
   }
-  ~Opened() {
-    form.reset();
-    formbase::setLookupRunner({});
-  }
+  ~Opened() { form.reset(); }
 
   QLineEdit* box(const char* binding) { return qobject_cast<QLineEdit*>(form->fields().control(binding)->widget()); }
   void leave(QLineEdit* edit) {

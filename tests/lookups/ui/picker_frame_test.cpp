@@ -56,7 +56,7 @@ void addFramePickers(std::vector<lookups::PickerDef>& out) {
   flt.columns = lookups::columns({{"unit", "Twp"}});
   flt.filterOnActivate = true;
   flt.filter = [](const lookups::LookupContext& ctx, const xbase::TableSchema&) -> std::optional<xbase::Predicate> {
-    xbase::Cursor* log = ctx.session ? ctx.session->find("zlog") : nullptr;
+    xbase::Cursor* log = ctx.form.session ? ctx.form.session->find("zlog") : nullptr;
     const std::string at = log && !log->eof() ? log->text("location").bytes : std::string();
     return xbase::Predicate::compare("tname", xbase::CompareOp::Eq, xbase::Value::character(at));
   };
@@ -65,15 +65,15 @@ void addFramePickers(std::vector<lookups::PickerDef>& out) {
 
 struct FrameFixture : lkt::LookupFixture {
   FrameFixture() {
-    lookups::addPickerFamily(addFramePickers);  // after the fixture's reset of the families
+    lookups::putPickers(registry, addFramePickers);
     seen = {};
-    lookups::setRecordForm("frameform", [](lookups::LookupContext& ctx, const std::string& alias) {
-      ++seen.opened;
-      xbase::Cursor& c = ctx.session->cursor(alias);
-      seen.selected = ctx.session->selected() ? ctx.session->selected()->alias() : "";
-      seen.unit = xbase::rtrim(c.text("unit").bytes);
-      if (!seen.newName.empty()) c.replaceText("tname", seen.newName);
-    });
+    registry.put("frameform", lookups::RecordForm{[](lookups::LookupContext& ctx, const std::string& alias) {
+                   ++seen.opened;
+                   xbase::Cursor& c = ctx.form.session->cursor(alias);
+                   seen.selected = ctx.form.session->selected() ? ctx.form.session->selected()->alias() : "";
+                   seen.unit = xbase::rtrim(c.text("unit").bytes);
+                   if (!seen.newName.empty()) c.replaceText("tname", seen.newName);
+                 }});
     table("town", {{{{"unit", S("ADA")}, {"tname", S("ADAMS")}}}, {{{"unit", S("BRN")}, {"tname", S("BROWN")}}}});
     caller("zlog", {{"twp", S("OLD")}, {"location", S("BROWN")}});
     declare("nextunit", S("NEW"));

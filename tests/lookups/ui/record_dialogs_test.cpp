@@ -57,16 +57,16 @@ struct Dialogs : lkt::LookupFixture {
     table("sign", {{{{"sign_id", S("                   7")}, {"sign_no", S("S-100")}}}});
     table("raw", {{{{"tagnum", S("PIPE")}, {"loc", S("MAIN")}, {"acode", S("Y")}}},
                   {{{"tagnum", S("EDIT")}, {"loc", S("MAIN")}, {"acode", S("Y")}, {"desc", S("BEFORE")}}}});
-    lookups::installFormLookups();
-    ctx.io = &messages;  // a record form opened from the lookups speaks there
+    lkui::addFormLookups(registry);
+    ctx.form.io = &messages;  // a record form opened from the lookups speaks there
   }
-  ~Dialogs() { formbase::setLookupRunner({}); }
   formbase::FormContext context() {
     formbase::FormContext c;
     c.dataFolder = folder.str();
     c.programFolder = folder.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     c.io = &messages;
     return c;
   }

@@ -16,7 +16,8 @@
 #include "app_core/folder_paths.h"
 #include "formbase/bound_controls.h"
 #include "support/recording_io.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/lookup_request.h"
+#include "formbase/core/registry.h"
 #include "maintenance/item_form_rules.h"
 #include "xbase/cursor.h"
 
@@ -34,11 +35,8 @@ struct ItemFolder : lkt::LookupFixture {
                   {{{"tagnum", S("PIPE")}, {"loc", S("WEST")}, {"acode", S("Y")}}},
                   {{{"tagnum", S("EDIT")}, {"loc", S("MAIN")}, {"acode", S("Y")}, {"desc", S("BEFORE")}}}});
     messages.yes = true;
-    formbase::setLookupRunner(
+    registry.setHook<formbase::LookupRunner>(
         [this](const formbase::LookupRequest& r) { lookedUp.push_back(r.dispatcher + ":" + r.binding); });
-  }
-  ~ItemFolder() {
-    formbase::setLookupRunner({});
   }
   // The picker alias as the item picker leaves it to the form: unbuffered, limited to MAIN.
   xbase::Cursor& rawpop(const char* tagnum = "EDIT") {
@@ -69,6 +67,7 @@ struct ItemFolder : lkt::LookupFixture {
     c.programFolder = folder.str();
     c.session = &session;
     c.variables = &vars;
+    c.registry = &registry;
     c.io = &messages;
     return maintenance::runRaw3(c, folder.str());
   }

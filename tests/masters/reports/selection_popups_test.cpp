@@ -12,7 +12,9 @@
 
 #include "support/form_test_support.h"
 #include "formbase/bound_controls.h"
-#include "formbase/lookup_runner.h"
+#include "formbase/core/registry.h"
+#include "lookups/registrations.h"
+#include "support/lookups/registry_with.h"
 #include "lookups/dispatch.h"
 #include "masters/reports/selzname_selection.h"
 #include "masters/reports/selrdmast_selection.h"
@@ -37,7 +39,8 @@ struct Selection {
 
 // The picker the dispatcher's case opens for `binding`; "fallback" when no case takes it.
 std::string pickerOf(const std::string& dispatcher, const std::string& binding) {
-  const lookups::Dispatcher* d = lookups::findDispatcher(dispatcher);
+  static const formbase::Registry lookupsOwn = testsupport::registryWith(lookups::registerAll);
+  const lookups::Dispatcher* d = lookupsOwn.get<lookups::Dispatcher>(dispatcher);
   if (!d) return "no dispatcher " + dispatcher;
   const lookups::DispatchCase* c = lookups::findCase(*d, binding);
   return c ? c->picker : "fallback";
@@ -47,10 +50,12 @@ std::string pickerOf(const std::string& dispatcher, const std::string& binding) 
 
 TEST(SelectionPopups, EachBoxReachesThePickerItIsFor) {
   const mrtest::DemoFolder demo{"mrpop"};
-  const formbase::FormContext context = demo.context();
-  auto& log = demo.messages.fromNow();
   std::vector<formbase::LookupRequest> requests;
-  formbase::setLookupRunner([&](const formbase::LookupRequest& r) { requests.push_back(r); });
+  formbase::Registry registry;
+  registry.setHook<formbase::LookupRunner>([&](const formbase::LookupRequest& r) { requests.push_back(r); });
+  formbase::FormContext context = demo.context();
+  context.registry = &registry;
+  auto& log = demo.messages.fromNow();
   const Selection selections[] = {
       {"RDMAST", [](const formbase::FormContext& c) { return masters::openRoadMasterReport(c); }, "poproadr",
        {{"unitb2", "gettwp"}, {"unite2", "gettwp"}, {"roadnameb2", "getroad"}, {"roadnamee2", "getroad"},
@@ -93,5 +98,4 @@ TEST(SelectionPopups, EachBoxReachesThePickerItIsFor) {
       EXPECT_EQ(pickerOf(requests[0].dispatcher, requests[0].binding), b.picker);
     }
   }
-  formbase::setLookupRunner({});
 }
