@@ -19,7 +19,7 @@
 
 #include "formbase/core/binding.h"
 #include "formbase/core/entry_rules.h"
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 #include "xbase/table_text.h"
 
 class QWidget;

@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "formbase/bound_controls.h"
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 
 class QWidget;
 

@@ -32,7 +32,7 @@
 #include "formbase/field_panel.h"
 #include "formbase/core/form_context.h"
 #include "formbase/form_core.h"
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 #include "formbase/key_preview.h"
 #include "formbase/record_bar.h"
 #include "formbase/record_bar_host.h"

@@ -19,7 +19,7 @@
 #include "formbase/field_panel.h"
 #include "formbase/core/form_context.h"
 #include "formbase/form_core.h"
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 #include "formbase/key_preview.h"
 #include "xbase/value.h"
 

@@ -19,7 +19,7 @@
 
 #include "formbase/core/range.h"
 #include "formbase/core/report_types.h"
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 #include "formbase/rptform.h"
 #include "xbase/predicate.h"
 #include "xbase/value.h"

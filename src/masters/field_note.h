@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 
 namespace masters {
 

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 #include "platform/report/output_hooks.h"
 #include "support/fixtures.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 
 namespace formbase {
 class KvForm;

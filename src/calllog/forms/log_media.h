@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "app_core/user_io.h"
-#include "formbase/form_spec.h"
+#include "formbase/form_declaration.h"
 
 class QLabel;
 class QPdfDocument;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "formbase/core/field_spec.h"
+#include "formbase/core/field_declaration.h"
 #include "xbase/predicate.h"
 #include "xbase/value.h"
 

@@ -1,4 +1,4 @@
-// The declarations a form is made of beyond its fields (core/field_spec.h): its pages, the
+// The declarations a form is made of beyond its fields (core/field_declaration.h): its pages, the
 // widgets that are not bound boxes, its own buttons and the hooks around the record bar's steps.
 // A form subclass is mostly one of these tables; the bases build the pages, the record bar and
 // the key handling from it.
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formbase/core/field_spec.h"
+#include "formbase/core/field_declaration.h"
 
 class QWidget;
 
