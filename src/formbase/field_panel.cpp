@@ -114,6 +114,7 @@ void FieldPanel::build(const FieldTable& fields, int page, QWidget* container, c
       if (slot.after != spec.binding || (page != 0 && slot.page != page) || !slot.make) continue;
       QWidget* w = slot.make(container);
       w->setObjectName(QString::fromStdString(slot.name));
+      if (slot.withBox) slot.withBox(w, *controls_.back());
       if (slot.sameLine) {
         int at = line->count() > 0 && line->itemAt(line->count() - 1)->spacerItem() ? line->count() - 1 : line->count();
         line->insertWidget(at, w);

@@ -23,6 +23,8 @@ struct WidgetSlot {
   std::string after;  // a binding of the same page; empty: below the fields
   bool sameLine = false;
   int stretch = 0;    // share of spare height (a grid takes the room)
+  // Given the widget just made and the box of `after`: a button that acts on that box.
+  std::function<void(QWidget* made, BoundControl& box)> withBox;
 };
 
 // A page of the page frame: its caption, or a rule that gives the caption on each refresh

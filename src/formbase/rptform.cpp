@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 
 #include "formbase/form_io.h"
 #include "formbase/form_widgets.h"
+#include "formbase/path_box.h"
 #include "formbase/resizable.h"
 #include "formbase/scroll_pane.h"
 #include "formbase/status_line.h"
@@ -65,9 +65,6 @@ void RptForm::named() {
 RptForm::RptForm(FormContext context, QWidget* parent) : QDialog(parent), context_(std::move(context)) {
   core_ = std::make_unique<FormCore>(this, context_, [this](QKeyEvent* e) { return keyPress(e); });
   Resizable2 = core_->resizable();
-  choosePdfFile = [this](const QString& current) {
-    return QFileDialog::getSaveFileName(this, tr("PDF File to be Created"), current, tr("PDF files (*.pdf)"));
-  };
 }
 
 RptForm::~RptForm() {
@@ -175,10 +172,9 @@ void RptForm::buildButtons() {
     QPushButton* b = rowButton(this, row, "cmdPdfFile", tr("&PDF File to be Created"));
     // A cancelled choice empties the box, so Create File asks for a name instead of writing
     // the proposed file.
-    connect(b, &QPushButton::clicked, this, [this] {
-      pdfBox_->setText(choosePdfFile ? choosePdfFile(pdfBox_->text()) : QString());
-      if (BoundControl* c = core_->fields().control(kPdfVariable)) c->store();
-    });
+    if (BoundControl* c = core_->fields().control(kPdfVariable))
+      choosesInto(b, *c, saveFileChoice("PDF File to be Created", "PDF files (*.pdf)").fromBox().emptiedOnCancel(),
+                  &choosePdfFile);
   }
   row->addStretch(1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);

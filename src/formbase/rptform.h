@@ -109,7 +109,7 @@ class RptForm : public QDialog {
   void done(int result) override;
 
   QLineEdit* pdfFileBox() const { return pdfBox_; }
-  // The file dialog of "PDF File to be Created", given the box's path; empty when cancelled.
+  // The file dialog of "PDF File to be Created", given the box's path; empty: the system's.
   // Tests replace it.
   std::function<QString(const QString& current)> choosePdfFile;
   QPushButton* outputButton(const std::string& prtwhereValue) const;

@@ -1,7 +1,6 @@
 // The System Variables form's declaration and its Confirm, Abort and Select Directory.
 #include "shell/sysvarf_form.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "data/catalogue.h"
 #include "formbase/bound_controls.h"
 #include "formbase/form_io.h"
+#include "formbase/path_box.h"
 #include "platform/caps_lock.h"
 #include "platform/key_stuffing.h"
 #include "platform/message_window.h"
@@ -90,40 +90,43 @@ formbase::FormSpec SysvarfForm::declaration() {
   s.textBoxTest = false;  // every box answers the pop-up key
   s.dispatcher = "kbrfpop";  // only "mcfuser" has a picker: the user's id into the form's copy
 
-  auto owner = [this](const char* name, const char* label, int width, bool upperCase) {
-    return FieldSpec(name, label, upperCase ? upper() : text()).width(width).confirm([this, name](BoundControl& b) {
-      logic_.setOwnerField(name, toBytes(b.text()));
-    });
+  // The owner's boxes go into the settings as they are confirmed.
+  auto intoSettings = [this](BoundControl& b) { logic_.setOwnerField(b.spec().binding, toBytes(b.text())); };
+  // The counters' boxes are greyed, and say why, while the counters cannot be had.
+  auto counterState = [this](const BoundControl&) {
+    FieldStyle st;
+    st.disabled = !logic_.countersOpen();
+    st.tip = st.disabled ? logic_.countersError() : std::string();
+    return st;
   };
-  auto counter = [this](const char* variable, const char* name, const char* label, int width) {
-    return FieldSpec(variable, label, upper()).width(width).named(name).styled([this](const BoundControl&) {
-      FieldStyle st;
-      st.disabled = !logic_.countersOpen();
-      st.tip = st.disabled ? logic_.countersError() : std::string();
-      return st;
-    });
-  };
+  const formbase::PathBox dataLocation = formbase::pathBox(
+      FieldSpec("mcfi1", "Data Location", text()).width(int(kFolderSettingWidth)), {"selectDirectory", "&Select Directory"},
+      formbase::folderChoice("Select Directory").fromBox().withSlash().refusing([](const QString& folder) {
+        // never cut a path to fit
+        return dataLocationEntry(toBytes(folder)).ok ? std::string() : std::string(kDataLocationRefusal);
+      }));
   std::vector<std::string> sorts;
   for (const data::SortOrder& o : data::logBrowseSortOrders()) sorts.push_back(o.label);
 
   s.fields = {
       FieldSpec("cfcompany", "Program Owner", readOnly()).width(kOwnerWidth),
-      owner("cfaddr1", "Address 1", kOwnerWidth, false),
-      owner("cfaddr2", "Address 2", kOwnerWidth, false),
-      owner("cfphone", "Phone", 40, true),
-      owner("cffax", "Fax", 40, true),
+      FieldSpec("cfaddr1", "Address 1", text()).width(kOwnerWidth).confirm(intoSettings),
+      FieldSpec("cfaddr2", "Address 2", text()).width(kOwnerWidth).confirm(intoSettings),
+      FieldSpec("cfphone", "Phone", upper()).width(40).confirm(intoSettings),
+      FieldSpec("cffax", "Fax", upper()).width(40).confirm(intoSettings),
       // The address behind the about box's web-site button, shown so the user knows where it goes.
       FieldSpec(kWebSiteSetting, "Web Site", readOnly()).width(kOwnerWidth),
-      FieldSpec("mcfi1", "Data Location", text()).width(int(kFolderSettingWidth)),
+      dataLocation.box,
       FieldSpec("mcfcity", "City", text()).width(20),
       FieldSpec("mcfstate", "State", upper()).width(2),
       FieldSpec("mcfzip", "Zip", upper()).width(12),
       FieldSpec("mcftwp", "Twp", upper()).width(3),
       FieldSpec("mcfuser", "User", text()).width(30),
-      counter("mlstwonum", "znumber.lstwonum", "Last Work Order Number", 16),
-      counter("mlogno", "znumber.logno", "Last Log Number", 10).validate([](const BoundControl& b) {
-        return validLogNumber(toBytes(b.text())) ? std::string() : std::string(kLogNumberRefusal);
-      }),
+      FieldSpec("mlstwonum", "Last Work Order Number", upper()).width(16).named("znumber.lstwonum").styled(counterState),
+      FieldSpec("mlogno", "Last Log Number", upper()).width(10).named("znumber.logno").styled(counterState)
+          .validate([](const BoundControl& b) {
+            return validLogNumber(toBytes(b.text())) ? std::string() : std::string(kLogNumberRefusal);
+          }),
       FieldSpec("windowSize", "Initial  Window Size", list({"Maximized", "Normal"})),
       FieldSpec("capsLock", "Caps Lock On?", list({"Yes", "No"})),
       FieldSpec("mcfmatp", "Material Location", list({"Cost Table File", "KZP Master File"})),
@@ -137,13 +140,7 @@ formbase::FormSpec SysvarfForm::declaration() {
       }),
   };
   s.widgets = {
-      {"selectDirectory", 1,
-       [this](QWidget* page) {
-         auto* b = new QPushButton("&Select Directory", page);
-         connect(b, &QPushButton::clicked, this, &SysvarfForm::chooseFolder);
-         return b;
-       },
-       "mcfi1", true},
+      dataLocation.button,
       {"entryDefaults", 1,
        [](QWidget* page) {
          auto* heading = new QLabel("Default Values for Callward Entry:", page);
@@ -245,19 +242,6 @@ void SysvarfForm::closeForm() {
     sub->close();
   else
     close();
-}
-
-void SysvarfForm::chooseFolder() {
-  BoundControl* box = fields().control("mcfi1");
-  const QString folder = QFileDialog::getExistingDirectory(this, "Select Directory", box->text());
-  if (folder.isEmpty()) return;
-  const QString typed = folder.endsWith('/') ? folder : folder + '/';
-  if (!dataLocationEntry(toBytes(typed)).ok) {  // never cut a path to fit
-    formbase::FormIo(this).show(kDataLocationRefusal);
-    return;
-  }
-  vars_.set("mcfi1", xbase::Value::character(toBytes(typed)));
-  box->load();
 }
 
 }  // namespace shell

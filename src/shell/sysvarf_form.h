@@ -44,7 +44,6 @@ class SysvarfForm : public formbase::KvForm {
  private:
   void declareVariables();
   void collect();
-  void chooseFolder();
   void closeForm();
   std::string value(const char* variable) const;
 

@@ -22,7 +22,8 @@ inline const char* const kFormTables[] = {"zlog", "rdmast", "town", "zprior", "z
                                    "zname", "moptab", "gpsdeflt", "zlogopt"};
 
 struct FormFolder : LogFolder {
-  testing_io::RecordingIo messages;  // the form bases' messages; questions answered Yes
+  // The form's messages, its bases' among them (`io` of the folder); questions answered Yes.
+  testing_io::RecordingIo& messages = io;
   formbase::Registry actions;  // what the form may open by name; the tests add openers
   std::unique_ptr<calllog::ZlogForm> form;
 
@@ -51,7 +52,7 @@ struct FormFolder : LogFolder {
       auto it = kSettings.find(name);
       return it == kSettings.end() ? std::string() : it->second;
     };
-    form = std::make_unique<calllog::ZlogForm>(c, io);
+    form = std::make_unique<calllog::ZlogForm>(c);
     form->choosePrintWhere = [] { return std::string("Exit"); };
     EXPECT_TRUE(form->load());
     form->show();

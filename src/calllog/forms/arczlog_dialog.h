@@ -7,7 +7,6 @@
 #pragma once
 #include <memory>
 
-#include "app_core/user_io.h"
 #include "calllog/log_archive.h"
 #include "formbase/rptform.h"
 
@@ -18,8 +17,7 @@ enum class ArchiveDirection { Archive, Retrieve };
 class ArczlogDialog : public formbase::RptForm {
   Q_OBJECT
  public:
-  ArczlogDialog(ArchiveDirection direction, formbase::FormContext context, app_core::UserIo& io,
-                 QWidget* parent = nullptr);
+  ArczlogDialog(ArchiveDirection direction, formbase::FormContext context, QWidget* parent = nullptr);
   ~ArczlogDialog() override;
 
   // Takes both tables before building the boxes; false (the clerk told why) when either is held.
@@ -32,13 +30,12 @@ class ArczlogDialog : public formbase::RptForm {
 
  private:
   ArchiveDirection direction_;
-  app_core::UserIo& io_;
   std::unique_ptr<LogArchive> archive_;
   bool moved_ = false;
 };
 
 // Open the dialog and wait for it.
-void arczlog(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
-void retzlog(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
+void arczlog(const formbase::FormContext& context, QWidget* parent = nullptr);
+void retzlog(const formbase::FormContext& context, QWidget* parent = nullptr);
 
 }  // namespace calllog

@@ -4,6 +4,7 @@
 
 #include "calllog/work_order_change.h"
 #include "formbase/kvform.h"
+#include "formbase/program_dialog.h"
 #include "formbase/core/variables.h"
 
 namespace calllog {
@@ -13,28 +14,25 @@ constexpr int kNumberWidth = 16;
 constexpr const char* kPickHint = "Press F10 or RIGHT MOUSE CLICK to select";
 
 formbase::DialogSpec dialogSpec() {
-  formbase::DialogSpec s;
-  s.name = "chgwonum";
-  s.caption = "Change Work Order Number";
-  s.heading = "Change Work Order Number in All Files";
-  s.explanation = {"This procedure will change the Work Order Number From one value to another in all data files.",
-                   "Please close all data forms before running this procedure.  "};
+  formbase::DialogSpec s = formbase::programDialog(
+      "chgwonum", "Change Work Order Number", "Change Work Order Number in All Files",
+      {"This procedure will change the Work Order Number From one value to another in all data files.",
+       "Please close all data forms before running this procedure.  "});
   s.widgets = {{.name = "lblWorkOrder",
                 .make = [](QWidget* page) { return new QLabel(QObject::tr("Work Order Number"), page); }}};
   s.fields = {formbase::FieldSpec("bwonumw", "Change From", formbase::upper().picker(kPickHint)).width(kNumberWidth),
               formbase::FieldSpec("ewonumw", "To", formbase::upper().picker(kPickHint)).width(kNumberWidth)};
   s.variables = {{"bwonumw", xbase::Value::character(std::string(kNumberWidth, ' '))},
                  {"ewonumw", xbase::Value::character(std::string(kNumberWidth, ' '))}};
-  s.outputs.printerScreenExit = false;
-  s.outputs.continueExit = true;
+  s.popups = true;
   s.dispatcher = "kbrfpop";
   return s;
 }
 
 }  // namespace
 
-ChgwonumDialog::ChgwonumDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(dialogSpec(), std::move(context), parent), io_(io) {}
+ChgwonumDialog::ChgwonumDialog(formbase::FormContext context, QWidget* parent)
+    : RptForm(dialogSpec(), std::move(context), parent) {}
 
 void ChgwonumDialog::continueStep() {
   formbase::Variables& vars = context().variables ? *context().variables : formbase::Variables::global();
@@ -42,12 +40,12 @@ void ChgwonumDialog::continueStep() {
     auto v = vars.get(name);
     return v ? v->text : std::string();
   };
-  changed_ = calllog::chgwonum(context().dataFolder, text("bwonumw"), text("ewonumw"), io_);
+  changed_ = calllog::chgwonum(context().dataFolder, text("bwonumw"), text("ewonumw"), io());
   formbase::showStoredRecords();  // an open form shows the new numbers
 }
 
-void chgwonum(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
-  ChgwonumDialog form(context, io, parent);
+void chgwonum(const formbase::FormContext& context, QWidget* parent) {
+  ChgwonumDialog form(context, parent);
   if (!form.load()) return;
   form.exec();
 }

@@ -4,7 +4,6 @@
 // characters, upper case, the work-order picker through `kbrfpop`) and Continue and Exit.
 // Continue runs the change (calllog/work_order_change.h); the form stays open for another.
 #pragma once
-#include "app_core/user_io.h"
 #include "formbase/rptform.h"
 
 namespace calllog {
@@ -12,18 +11,17 @@ namespace calllog {
 class ChgwonumDialog : public formbase::RptForm {
   Q_OBJECT
  public:
-  ChgwonumDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
+  ChgwonumDialog(formbase::FormContext context, QWidget* parent = nullptr);
   bool lastChanged() const { return changed_; }
 
  protected:
   void continueStep() override;
 
  private:
-  app_core::UserIo& io_;
   bool changed_ = false;
 };
 
 // Opens the dialog and waits for it.
-void chgwonum(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
+void chgwonum(const formbase::FormContext& context, QWidget* parent = nullptr);
 
 }  // namespace calllog

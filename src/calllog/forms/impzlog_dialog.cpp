@@ -1,11 +1,11 @@
 #include "calllog/forms/impzlog_dialog.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "formbase/bound_controls.h"
 #include "formbase/core/variables.h"
+#include "formbase/path_box.h"
+#include "formbase/program_dialog.h"
 #include "xbase/codepage.h"
 
 namespace calllog {
@@ -49,23 +49,19 @@ formbase::Variables& variablesOf(const formbase::FormContext& c) {
 
 }  // namespace
 
-ImpzlogDialog::ImpzlogDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(std::move(context), parent), io_(io) {
-  chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, tr("Select Folder")); };
-}
+ImpzlogDialog::ImpzlogDialog(formbase::FormContext context, QWidget* parent) : RptForm(std::move(context), parent) {}
 
 formbase::DialogSpec ImpzlogDialog::declaration() {
   ImportSelection kept = loadImportSelection(context().dataFolder);
-  formbase::DialogSpec s;
-  s.name = "impzlog";
-  s.caption = "Import Callward Records ";
-  s.heading = "Select Records for Import";
-  s.fields.push_back(formbase::FieldSpec(kFolderVariable, "Folder", formbase::text()).width(60)
-                         .leave([this](formbase::BoundControl&) { followFolderBox(); }));
-  s.widgets = {{.name = "cmdSelect",
-                 .make = [this](QWidget* page) { return makeSelectButton(page); },
-                 .after = kFolderVariable,
-                 .sameLine = true}};
+  formbase::DialogSpec s = formbase::programDialog("impzlog", "Import Callward Records ", "Select Records for Import");
+  const formbase::PathBox folder = formbase::pathBox(
+      formbase::FieldSpec(kFolderVariable, "Folder", formbase::text()).width(60).leave([this](formbase::BoundControl&) {
+        followFolderBox();
+      }),
+      {"cmdSelect", "&Select Folder"},
+      formbase::folderChoice("Select Folder").withSlash().then([this] { followFolderBox(); }), &chooseFolder);
+  s.fields.push_back(folder.box);
+  s.widgets = {folder.button};
   s.variables = {{kFolderVariable, xbase::Value::character(boxText(kept.folder, kFolderWidth))},
                  {kSourceVariable, xbase::Value::character(importSourceFolder(kept.folder))}};
   for (const ImportRange& r : ranges()) {
@@ -80,23 +76,10 @@ formbase::DialogSpec ImpzlogDialog::declaration() {
       s.variables.push_back({r.to, xbase::Value::ofDate(kept.date2)});
     }
   }
-  s.outputs.printerScreenExit = false;
-  s.outputs.continueExit = true;
   s.outputs.continueText = "&Append Records";
+  s.popups = true;
   s.dispatcher = "kbrfpopi";
   return s;
-}
-
-QWidget* ImpzlogDialog::makeSelectButton(QWidget* page) {
-  auto* b = new QPushButton(tr("&Select Folder"), page);
-  b->setAutoDefault(false);
-  connect(b, &QPushButton::clicked, this, [this] {
-    QString chosen = chooseFolder ? chooseFolder() : QString();
-    if (chosen.isEmpty()) return;
-    if (QLineEdit* box = folderBox()) box->setText(chosen + '/');
-    followFolderBox();
-  });
-  return b;
 }
 
 QLineEdit* ImpzlogDialog::folderBox() const {
@@ -132,12 +115,12 @@ void ImpzlogDialog::continueStep() {
       s.date2 = date(r.to);
     }
   }
-  outcome_ = importLogRecords(context().dataFolder, s, io_);
+  outcome_ = importLogRecords(context().dataFolder, s, io());
   if (outcome_.ran) accept();  // closes after its count
 }
 
-void impzlog(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
-  ImpzlogDialog form(context, io, parent);
+void impzlog(const formbase::FormContext& context, QWidget* parent) {
+  ImpzlogDialog form(context, parent);
   if (!form.load()) return;
   form.exec();
 }

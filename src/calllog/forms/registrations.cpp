@@ -12,7 +12,7 @@ namespace calllog::forms {
 void registerAll(formbase::Registry& r) {
   r.add("zlog", [](const formbase::LaunchContext& c) {
     if (c.raise && c.raise("zlog")) return;  // the form is not modal: the open one comes forward
-    auto* form = new ZlogForm(c.form, *c.form.io, c.parent);
+    auto* form = new ZlogForm(c.form, c.parent);
     form->setShowWindow(c.show);
     if (!form->load()) {
       delete form;
@@ -20,10 +20,10 @@ void registerAll(formbase::Registry& r) {
     }
     if (c.show) c.show(form);
   });
-  r.add("impzlog", [](const formbase::LaunchContext& c) { impzlog(c.form, *c.form.io, c.parent); });
-  r.add("arczlog", [](const formbase::LaunchContext& c) { arczlog(c.form, *c.form.io, c.parent); });
-  r.add("retzlog", [](const formbase::LaunchContext& c) { retzlog(c.form, *c.form.io, c.parent); });
-  r.add("chgwonum", [](const formbase::LaunchContext& c) { chgwonum(c.form, *c.form.io, c.parent); });
+  r.add("impzlog", [](const formbase::LaunchContext& c) { impzlog(c.form, c.parent); });
+  r.add("arczlog", [](const formbase::LaunchContext& c) { arczlog(c.form, c.parent); });
+  r.add("retzlog", [](const formbase::LaunchContext& c) { retzlog(c.form, c.parent); });
+  r.add("chgwonum", [](const formbase::LaunchContext& c) { chgwonum(c.form, c.parent); });
 }
 
 }  // namespace calllog::forms

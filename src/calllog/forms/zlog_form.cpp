@@ -49,8 +49,8 @@ std::string zlogPdfTarget(const std::string& programFolder) {
   return report::outputFileIn(programFolder, "ZLOG", ".pdf");
 }
 
-ZlogForm::ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : KvFrame(std::move(context), parent), io_(io), media_(*this, io) {
+ZlogForm::ZlogForm(formbase::FormContext context, QWidget* parent)
+    : KvFrame(std::move(context), parent), media_(*this, io()) {
   pdfTarget_ = zlogPdfTarget(this->context().programFolder);
   editNewSection = [this] { return runKvroada(session(), this->context(), this); };
 }
@@ -127,7 +127,7 @@ void ZlogForm::beforeAdd() {
   try {
     data::savefilt(session(), context().programFolder);
   } catch (const std::exception& e) {
-    io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
+    io().message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   zlog->first();
 }
@@ -139,7 +139,7 @@ bool ZlogForm::numberBlankRecord() {
   if (!zlog || zlog->eof()) return true;
   NewRecordSettings settings{setting("cfcity"), setting("cfstate"), setting("cfzip"), setting("cftwp"),
                              setting("cfuser")};
-  return applyNewRecordDefaults(*zlog, context().dataFolder, settings, CallClock::now(), io_) !=
+  return applyNewRecordDefaults(*zlog, context().dataFolder, settings, CallClock::now(), io()) !=
          NewRecordDefaults::NoNumber;
 }
 
@@ -154,7 +154,7 @@ bool ZlogForm::beforeSave() {
   xbase::Cursor* zlog = mainTable();
   if (!zlog || zlog->eof()) return true;
   if (data::isBlankText(zlog->text("logno"))) {
-    io_.showAndWait("This call has no log number and cannot be saved - press Revert");
+    io().showAndWait("This call has no log number and cannot be saved - press Revert");
     return false;
   }
   try {
@@ -173,7 +173,7 @@ bool ZlogForm::beforeSave() {
     note_ = ConstituentNote::write(context().dataFolder, *zlog);
   } catch (const xbase::XbaseError& e) {
     note_ = std::move(earlier);
-    io_.showAndWait(app_core::engineErrorText(e, " - the call was not saved"));
+    io().showAndWait(app_core::engineErrorText(e, " - the call was not saved"));
     return false;
   }
   if (earlier) earlier->done();
@@ -184,7 +184,7 @@ bool ZlogForm::beforeSave() {
 bool ZlogForm::openBrowse() {
   const FilterBrowse* browse = context().registry ? context().registry->hook<FilterBrowse>() : nullptr;
   if (!browse || !*browse) {
-    io_.show("Feature not available.");
+    io().show("Feature not available.");
     return false;
   }
   formbase::FormContext c = context();
@@ -209,7 +209,7 @@ void ZlogForm::closeEvent(QCloseEvent* e) {
 
 void ZlogForm::dispatchPopup(const std::string& binding, formbase::PopupKey key) {
   if (binding == "zlog.wonumber") {
-    wonumass(*mainTable(), context().dataFolder, io_);
+    wonumass(*mainTable(), context().dataFolder, io());
     return;
   }
   KvFrame::dispatchPopup(binding, key);
@@ -217,9 +217,9 @@ void ZlogForm::dispatchPopup(const std::string& binding, formbase::PopupKey key)
 
 void ZlogForm::checkRoadSection() {
   if (!relatedTable("rdmast")) return;
-  roadlen(session(), context().company, io_, editNewSection);
+  roadlen(session(), context().company, io(), editNewSection);
   refreshForm();
-  io_.showAndWait(roadWidthText(*session().find("rdmast")));
+  io().showAndWait(roadWidthText(*session().find("rdmast")));
 }
 
 void ZlogForm::refreshForm() {

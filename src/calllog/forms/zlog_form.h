@@ -37,7 +37,7 @@ std::string zlogPdfTarget(const std::string& programFolder);
 class ZlogForm : public formbase::KvFrame {
   Q_OBJECT
  public:
-  ZlogForm(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
+  ZlogForm(formbase::FormContext context, QWidget* parent = nullptr);
   ~ZlogForm() override;
 
   // The page-1 shortcut menu's entries 1 to 5 (`gridpop1`).
@@ -83,7 +83,6 @@ class ZlogForm : public formbase::KvFrame {
   void retrieveGpsLocation();
   std::string setting(const char* name) const;
 
-  app_core::UserIo& io_;
   std::string origstru_;  // a structure box's value when it got the focus, trimmed
   std::string pdfTarget_;
   LogMedia media_;

@@ -43,7 +43,7 @@ void ZlogForm::selectGeocodedPhoto() {
                                          "Browse");
   if (path.isEmpty() || !media_.storablePath(path)) return;
   fields().storeAll();
-  takePhotoPosition(*mainTable(), path.toStdString(), startDate(setting("cfsysdate")), context().programFolder, io_);
+  takePhotoPosition(*mainTable(), path.toStdString(), startDate(setting("cfsysdate")), context().programFolder, io());
   refreshForm();
 }
 
@@ -54,7 +54,7 @@ void ZlogForm::retrieveGpsLocation() {
   gpsdeflt->first();
   fields().storeAll();
   calllog::retrieveGpsLocation(*mainTable(), *gpsdeflt, *receiver, startDate(setting("cfsysdate")),
-                               context().programFolder, io_);
+                               context().programFolder, io());
   session().select("zlog");
   refreshForm();
 }

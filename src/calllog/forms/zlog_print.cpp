@@ -59,13 +59,13 @@ void ZlogForm::printWorkOrder(int entry) {
   r.showProgress = false;
   auto data = report::currentRecordData(*mainTable());
   const report::ReportResult done = report::runReport(r, *data);
-  if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
-  else if (!done.notice.isEmpty()) io_.message(done.notice.toStdString(), " ", app_core::Icon::Information);  // a paused printer
+  if (!done.ok && !done.cancelled) io().message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+  else if (!done.notice.isEmpty()) io().message(done.notice.toStdString(), " ", app_core::Icon::Information);  // a paused printer
 }
 
 void ZlogForm::makepdf(const std::string& layout) {
   if (!report::validPdfTarget(pdfTarget_)) {
-    io_.message(report::kInvalidPdfName, " ", app_core::Icon::Information);
+    io().message(report::kInvalidPdfName, " ", app_core::Icon::Information);
     return;
   }
   fields().storeAll();
@@ -78,9 +78,9 @@ void ZlogForm::makepdf(const std::string& layout) {
   r.showProgress = false;
   auto data = report::currentRecordData(*mainTable());
   const report::ReportResult done = report::runReport(r, *data);
-  if (!done.ok && !done.cancelled) io_.message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
+  if (!done.ok && !done.cancelled) io().message(done.message.toStdString(), " ", app_core::Icon::Exclamation);
   // Written, but no program could show it: the clerk is told where it is.
-  else if (done.ok && !done.notice.isEmpty()) io_.message(done.notice.toStdString(), " ", app_core::Icon::Information);
+  else if (done.ok && !done.notice.isEmpty()) io().message(done.notice.toStdString(), " ", app_core::Icon::Information);
 }
 
 void ZlogForm::prtlog() {
@@ -89,7 +89,7 @@ void ZlogForm::prtlog() {
   const formbase::Opener* open = context().registry ? context().registry->find(reports::kPresetLogReportAction) : nullptr;
   xbase::Cursor* zlog = mainTable();
   if (!open || !zlog) {
-    io_.show("Feature not available.");
+    io().show("Feature not available.");
     return;
   }
   const uint32_t headrec = zlog->recno();
@@ -100,7 +100,7 @@ void ZlogForm::prtlog() {
   formbase::LaunchContext c;
   c.form = context();
   c.form.session = nullptr;  // the selection reads the log in a session of its own
-  c.form.io = &io_;
+  c.form.io = &io();
   c.parent = this;
   (*open)(c);
   if (headrec >= 1 && headrec <= zlog->recordCount()) zlog->gotoRecord(headrec);
@@ -115,7 +115,7 @@ void ZlogForm::duplicateRecord() {
   fields().storeAll();
   // Refused with a message when the counter gives no number: a copy under its source's number
   // would repeat it.
-  if (!duplicateLogRecord(*zlog, context().dataFolder, io_)) return;
+  if (!duplicateLogRecord(*zlog, context().dataFolder, io())) return;
   const formbase::Mode was = mode();
   if (bar()->UpdateRows()) enter(was);
   else refreshForm();

@@ -1,6 +1,5 @@
 #include "data/forms/dbf26cnv_dialog.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,29 +8,24 @@
 
 #include "data/table_conversion.h"
 #include "formbase/form_widgets.h"
+#include "formbase/path_box.h"
+#include "formbase/program_dialog.h"
 
 namespace data {
 namespace {
 
 formbase::DialogSpec dialogSpec() {
-  formbase::DialogSpec s;
-  s.name = "dbf26cnv";
-  s.caption = "Change Data File To 2.6 Data File";
-  s.heading = "Change Data File To 2.6 Data File";
-  s.outputs.printerScreenExit = false;
-  s.popups = false;
+  formbase::DialogSpec s =
+      formbase::programDialog("dbf26cnv", "Change Data File To 2.6 Data File", "Change Data File To 2.6 Data File");
+  s.outputs.continueExit = false;  // Confirm and Abort share the row of the table's button
   return s;
 }
 
 }  // namespace
 
-Dbf26cnvDialog::Dbf26cnvDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(dialogSpec(), std::move(context), parent), io_(io) {
+Dbf26cnvDialog::Dbf26cnvDialog(formbase::FormContext context, QWidget* parent)
+    : RptForm(dialogSpec(), std::move(context), parent) {
   setModal(false);
-  chooseTable = [this] {
-    return QFileDialog::getOpenFileName(this, tr("Select Data File"), path_ ? path_->text() : QString(),
-                                        tr("Tables (*.dbf *.DBF)"));
-  };
 }
 
 bool Dbf26cnvDialog::load() {
@@ -39,9 +33,7 @@ bool Dbf26cnvDialog::load() {
   auto* box = static_cast<QVBoxLayout*>(layout());
   auto* label = new QLabel(tr("Select Data File"), this);
   label->setObjectName(QStringLiteral("Label2"));
-  path_ = new QLineEdit(this);
-  path_->setObjectName(QStringLiteral("SELFILE1"));
-  path_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+  path_ = formbase::pathLine(this, "SELFILE1");
   box->insertWidget(1, label);
   box->insertWidget(2, path_);
   auto* row = new QHBoxLayout;
@@ -50,18 +42,18 @@ bool Dbf26cnvDialog::load() {
   abort_ = formbase::rowButton(this, row, "cmdAbort", tr("&Abort"));
   row->addStretch(1);
   box->insertLayout(3, row);
-  connect(select_, &QPushButton::clicked, this, [this] { path_->setText(chooseTable ? chooseTable() : QString()); });
+  formbase::choosesInto(select_, path_, formbase::tableFileChoice("Select Data File").emptiedOnCancel(), &chooseTable);
   connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(abort_, &QPushButton::clicked, this, [this] { close(); });
   return true;
 }
 
 bool Dbf26cnvDialog::confirm() {
-  return convertToLegacy(path_->text().toStdString(), {context().dataFolder, context().programFolder}, io_);
+  return convertToLegacy(path_->text().toStdString(), {context().dataFolder, context().programFolder}, io());
 }
 
-Dbf26cnvDialog* dbf26cnv(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
-  auto* form = new Dbf26cnvDialog(context, io, parent);
+Dbf26cnvDialog* dbf26cnv(const formbase::FormContext& context, QWidget* parent) {
+  auto* form = new Dbf26cnvDialog(context, parent);
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (!form->load()) {
     delete form;

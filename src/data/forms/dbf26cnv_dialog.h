@@ -4,11 +4,7 @@
 // "Select File", "Confirm" and "Abort". Confirm rewrites the named table in the older format
 // under its own name. No menu opens it; it is a modeless window whose controls follow its size.
 #pragma once
-#include <functional>
-
-#include <QString>
-
-#include "app_core/user_io.h"
+#include "formbase/path_box.h"
 #include "formbase/rptform.h"
 
 class QLineEdit;
@@ -19,7 +15,7 @@ namespace data {
 class Dbf26cnvDialog : public formbase::RptForm {
   Q_OBJECT
  public:
-  Dbf26cnvDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
+  Dbf26cnvDialog(formbase::FormContext context, QWidget* parent = nullptr);
 
   bool load() override;
   bool confirm();  // "Confirm": true when the table was converted
@@ -29,11 +25,10 @@ class Dbf26cnvDialog : public formbase::RptForm {
   QPushButton* confirmButton() const { return confirm_; }
   QPushButton* abortButton() const { return abort_; }
 
-  // The file dialog of "Select File" (empty when cancelled); tests replace it.
-  std::function<QString()> chooseTable;
+  // The file dialog of "Select File"; empty: the system's. Tests replace it.
+  formbase::PathDialog chooseTable;
 
  private:
-  app_core::UserIo& io_;
   QLineEdit* path_ = nullptr;
   QPushButton* select_ = nullptr;
   QPushButton* confirm_ = nullptr;
@@ -41,6 +36,6 @@ class Dbf26cnvDialog : public formbase::RptForm {
 };
 
 // Opens the form without waiting; it deletes itself when closed.
-Dbf26cnvDialog* dbf26cnv(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
+Dbf26cnvDialog* dbf26cnv(const formbase::FormContext& context, QWidget* parent = nullptr);
 
 }  // namespace data

@@ -21,7 +21,7 @@ Folders rebuildFolders(const formbase::LaunchContext& c) {
 void registerAll(formbase::Registry& r) {
   r.add("kbrfidx", [](const formbase::LaunchContext& c) { kbrfidx(rebuildFolders(c), *c.form.io); });
   r.add("updkbrf", [](const formbase::LaunchContext& c) { updkbrf(foldersOf(c), *c.form.io); });
-  r.add("tblexcel", [](const formbase::LaunchContext& c) { tblexcel(c.form, *c.form.io, c.parent); });
+  r.add("tblexcel", [](const formbase::LaunchContext& c) { tblexcel(c.form, c.parent); });
   r.add("selfiles", [](const formbase::LaunchContext& c) { selfiles(c.form, c.parent); });
 }
 

@@ -1,7 +1,6 @@
 #include "data/forms/tblexcel_dialog.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,8 @@
 #include "data/catalogue.h"
 #include "data/table_export.h"
 #include "formbase/form_widgets.h"
+#include "formbase/path_box.h"
+#include "formbase/program_dialog.h"
 #include "platform/viewer.h"
 #include "xbase/codepage.h"
 #include "xbase/error.h"
@@ -21,12 +22,8 @@ namespace data {
 namespace {
 
 formbase::DialogSpec dialogSpec() {
-  formbase::DialogSpec s;
-  s.name = "tblexcel";
-  s.caption = "TBLEXCEL";
-  s.heading = "Export a Table to Excel";
-  s.outputs.printerScreenExit = false;
-  s.popups = false;
+  formbase::DialogSpec s = formbase::programDialog("tblexcel", "TBLEXCEL", "Export a Table to Excel");
+  s.outputs.continueExit = false;  // Continue and Exit share the row of the table's button
   return s;
 }
 
@@ -43,12 +40,8 @@ class SelectAllOnFocus : public QObject {
 
 }  // namespace
 
-TblexcelDialog::TblexcelDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(dialogSpec(), std::move(context), parent), io_(io) {
-  chooseTable = [this] {
-    return QFileDialog::getOpenFileName(this, tr("Select Table to Export"), path_ ? path_->text() : QString(),
-                                        tr("Tables (*.dbf *.DBF)"));
-  };
+TblexcelDialog::TblexcelDialog(formbase::FormContext context, QWidget* parent)
+    : RptForm(dialogSpec(), std::move(context), parent) {
   openWorkbook = [](const std::string& p) {
     const QString path = QString::fromStdString(p);
     const QString why = platform::openInViewer(path);
@@ -59,14 +52,12 @@ TblexcelDialog::TblexcelDialog(formbase::FormContext context, app_core::UserIo& 
 bool TblexcelDialog::load() {
   if (!RptForm::load()) return false;
   auto* box = static_cast<QVBoxLayout*>(layout());
-  path_ = new QLineEdit(this);
-  path_->setObjectName(QStringLiteral("FILENAME1"));
-  path_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+  path_ = formbase::pathLine(this, "FILENAME1");
   path_->installEventFilter(new SelectAllOnFocus(path_));
   try {
     path_->setText(QString::fromStdString(rememberedExportPath({context().dataFolder, context().programFolder})));
   } catch (const xbase::XbaseError& e) {
-    io_.message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
+    io().message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   box->insertWidget(1, path_);
 
@@ -76,7 +67,7 @@ bool TblexcelDialog::load() {
   exit_ = formbase::rowButton(this, row, "cmdExit", tr("Exit"));
   row->addStretch(1);
   box->insertLayout(2, row);
-  connect(select_, &QPushButton::clicked, this, [this] { path_->setText(chooseTable ? chooseTable() : QString()); });
+  formbase::choosesInto(select_, path_, formbase::tableFileChoice("Select Table to Export").emptiedOnCancel(), &chooseTable);
   connect(continue_, &QPushButton::clicked, this, [this] { continueExport(); });
   connect(exit_, &QPushButton::clicked, this, [this] { reject(); });
   return true;
@@ -86,11 +77,11 @@ void TblexcelDialog::continueExport() {
   ExportOptions options;
   options.openWorkbook = openWorkbook;
   std::string path = path_->text().toStdString();
-  lastWorkbook_ = exportTableFile(path, {context().dataFolder, context().programFolder}, io_, options);
+  lastWorkbook_ = exportTableFile(path, {context().dataFolder, context().programFolder}, io(), options);
 }
 
-void tblexcel(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
-  TblexcelDialog form(context, io, parent);
+void tblexcel(const formbase::FormContext& context, QWidget* parent) {
+  TblexcelDialog form(context, parent);
   if (!form.load()) return;
   form.exec();
 }

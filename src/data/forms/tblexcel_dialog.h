@@ -7,9 +7,7 @@
 #include <functional>
 #include <string>
 
-#include <QString>
-
-#include "app_core/user_io.h"
+#include "formbase/path_box.h"
 #include "formbase/rptform.h"
 
 class QLineEdit;
@@ -20,7 +18,7 @@ namespace data {
 class TblexcelDialog : public formbase::RptForm {
   Q_OBJECT
  public:
-  TblexcelDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
+  TblexcelDialog(formbase::FormContext context, QWidget* parent = nullptr);
 
   bool load() override;
   void continueExport();  // "Continue"
@@ -31,13 +29,12 @@ class TblexcelDialog : public formbase::RptForm {
   QPushButton* exitButton() const { return exit_; }
   const std::string& lastWorkbook() const { return lastWorkbook_; }
 
-  // The file dialog of "Select Table to Export" (empty when cancelled); tests replace it.
-  std::function<QString()> chooseTable;
+  // The file dialog of "Select Table to Export"; empty: the system's. Tests replace it.
+  formbase::PathDialog chooseTable;
   // Opens the finished workbook in the desktop's spreadsheet program; tests replace it.
   std::function<std::string(const std::string&)> openWorkbook;
 
  private:
-  app_core::UserIo& io_;
   QLineEdit* path_ = nullptr;
   QPushButton* select_ = nullptr;
   QPushButton* continue_ = nullptr;
@@ -46,6 +43,6 @@ class TblexcelDialog : public formbase::RptForm {
 };
 
 // Opens the form modally and returns when it closes.
-void tblexcel(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
+void tblexcel(const formbase::FormContext& context, QWidget* parent = nullptr);
 
 }  // namespace data

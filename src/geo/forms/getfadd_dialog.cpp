@@ -1,37 +1,31 @@
 #include "geo/forms/getfadd_dialog.h"
 
 #include "formbase/kvform.h"
+#include "formbase/program_dialog.h"
 #include "geo/log_geocoding.h"
 
 namespace geo {
 namespace {
 
 formbase::DialogSpec dialogSpec() {
-  formbase::DialogSpec s;
-  s.name = "getfadd";
-  s.caption = "Update Callward Records with Physical Address ";
-  s.heading = "Update Callward File";
-  s.explanation = {"This option will attempt to find the Physical Address of each Callward by ",
-                   "using the Latitude and Longitude Values stored in the Callward record."};
-  s.outputs.printerScreenExit = false;
-  s.outputs.continueExit = true;
-  s.popups = false;
-  return s;
+  return formbase::programDialog("getfadd", "Update Callward Records with Physical Address ", "Update Callward File",
+                                 {"This option will attempt to find the Physical Address of each Callward by ",
+                                  "using the Latitude and Longitude Values stored in the Callward record."});
 }
 
 }  // namespace
 
-GetfaddDialog::GetfaddDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(dialogSpec(), std::move(context), parent), io_(io) {}
+GetfaddDialog::GetfaddDialog(formbase::FormContext context, QWidget* parent)
+    : RptForm(dialogSpec(), std::move(context), parent) {}
 
 void GetfaddDialog::continueStep() {
-  sent_ = geocodeLog(context().dataFolder, context().programFolder, io_).sent;
+  sent_ = geocodeLog(context().dataFolder, context().programFolder, io()).sent;
   formbase::showStoredRecords();  // an open log form shows the addresses found
   accept();
 }
 
-void getfadd(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
-  GetfaddDialog form(context, io, parent);
+void getfadd(const formbase::FormContext& context, QWidget* parent) {
+  GetfaddDialog form(context, parent);
   if (!form.load()) return;
   form.exec();
 }

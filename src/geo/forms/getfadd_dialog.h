@@ -4,7 +4,6 @@
 // (geo/log_geocoding.h) behind Continue; Exit closes it and sends nothing. It closes itself after
 // one run.
 #pragma once
-#include "app_core/user_io.h"
 #include "formbase/rptform.h"
 
 namespace geo {
@@ -12,18 +11,17 @@ namespace geo {
 class GetfaddDialog : public formbase::RptForm {
   Q_OBJECT
  public:
-  GetfaddDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
+  GetfaddDialog(formbase::FormContext context, QWidget* parent = nullptr);
   int lastSent() const { return sent_; }
 
  protected:
   void continueStep() override;
 
  private:
-  app_core::UserIo& io_;
   int sent_ = -1;
 };
 
 // Opens the dialog and waits for it.
-void getfadd(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
+void getfadd(const formbase::FormContext& context, QWidget* parent = nullptr);
 
 }  // namespace geo

@@ -1,7 +1,6 @@
 #include "geo/forms/getpicsf_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -10,6 +9,8 @@
 #include "formbase/bound_controls.h"
 #include "formbase/kvform.h"
 #include "formbase/core/variables.h"
+#include "formbase/path_box.h"
+#include "formbase/program_dialog.h"
 #include "xbase/codepage.h"
 
 namespace geo {
@@ -23,39 +24,20 @@ std::string currentFolder() { return xbase::utf8ToCp1252(QDir::currentPath().toS
 
 }  // namespace
 
-GetpicsfDialog::GetpicsfDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent)
-    : RptForm(std::move(context), parent), io_(io) {
-  chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, tr("Select Directory")); };
-}
+GetpicsfDialog::GetpicsfDialog(formbase::FormContext context, QWidget* parent) : RptForm(std::move(context), parent) {}
 
 formbase::DialogSpec GetpicsfDialog::declaration() {
-  formbase::DialogSpec s;
-  s.name = "getpicsf";
-  s.caption = "Create Records in Callward File from Pictures ";
-  s.heading = s.caption;
-  s.fields = {formbase::FieldSpec(kFolderVariable, "Picture Folder", formbase::text()).width(90)};
-  s.widgets = {{.name = "cmdSelect",
-                .make = [this](QWidget* page) { return makeSelectButton(page); },
-                .after = kFolderVariable,
-                .sameLine = true},
-               {.name = "Image1", .make = [this](QWidget* page) { return makePictureView(page); }}};
+  const std::string caption = "Create Records in Callward File from Pictures ";
+  formbase::DialogSpec s = formbase::programDialog("getpicsf", caption, caption);
+  const formbase::PathBox folder =
+      formbase::pathBox(formbase::FieldSpec(kFolderVariable, "Picture Folder", formbase::text()).width(90),
+                        {"cmdSelect", "&Select Directory"},
+                        formbase::folderChoice("Select Directory").emptiedOnCancel(), &chooseFolder);
+  s.fields = {folder.box};
+  s.widgets = {folder.button, {.name = "Image1", .make = [this](QWidget* page) { return makePictureView(page); }}};
   s.variables = {{kFolderVariable, xbase::Value::character(std::string(kFolderWidth, ' '))},
                  {"curdeflt", xbase::Value::character(currentFolder())}};
-  s.outputs.printerScreenExit = false;
-  s.outputs.continueExit = true;
-  s.popups = false;
   return s;
-}
-
-QWidget* GetpicsfDialog::makeSelectButton(QWidget* page) {
-  select_ = new QPushButton(tr("&Select Directory"), page);
-  select_->setAutoDefault(false);
-  connect(select_, &QPushButton::clicked, this, [this] {
-    QString chosen = chooseFolder ? chooseFolder() : QString();
-    if (QLineEdit* box = folderBox()) box->setText(chosen);
-    if (formbase::BoundControl* c = fields().control(kFolderVariable)) c->store();
-  });
-  return select_;
 }
 
 QWidget* GetpicsfDialog::makePictureView(QWidget* page) {
@@ -65,6 +47,8 @@ QWidget* GetpicsfDialog::makePictureView(QWidget* page) {
   picture_->setFrameShape(QFrame::StyledPanel);
   return picture_;
 }
+
+QPushButton* GetpicsfDialog::selectButton() const { return findChild<QPushButton*>(QStringLiteral("cmdSelect")); }
 
 QLineEdit* GetpicsfDialog::folderBox() const {
   formbase::BoundControl* c = const_cast<GetpicsfDialog*>(this)->fields().control(kFolderVariable);
@@ -89,13 +73,13 @@ void GetpicsfDialog::continueStep() {
   r.startDate = xbase::Date::fromDtos(setting("cfsysdate"));
   if (r.startDate.empty()) r.startDate = xbase::Date::today();
   r.showPicture = [this](const std::string& path) { showPicture(path); };
-  run_ = importPictures(r, io_);
+  run_ = importPictures(r, io());
   formbase::showStoredRecords();  // an open log form shows what the import stored
   if (run_.started) accept();
 }
 
-void getpicsf(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent) {
-  GetpicsfDialog form(context, io, parent);
+void getpicsf(const formbase::FormContext& context, QWidget* parent) {
+  GetpicsfDialog form(context, parent);
   if (!form.load()) return;
   form.exec();
 }

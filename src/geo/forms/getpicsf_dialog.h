@@ -5,11 +5,7 @@
 // picture import (geo/pictures/picture_import.h) with the run's settings and closes the dialog;
 // a folder it cannot use keeps it open. `curdeflt` holds the current folder while it is open.
 #pragma once
-#include <functional>
-
-#include <QString>
-
-#include "app_core/user_io.h"
+#include "formbase/path_box.h"
 #include "formbase/rptform.h"
 #include "geo/pictures/picture_import.h"
 
@@ -21,32 +17,29 @@ namespace geo {
 class GetpicsfDialog : public formbase::RptForm {
   Q_OBJECT
  public:
-  GetpicsfDialog(formbase::FormContext context, app_core::UserIo& io, QWidget* parent = nullptr);
+  GetpicsfDialog(formbase::FormContext context, QWidget* parent = nullptr);
 
   QLineEdit* folderBox() const;
-  QPushButton* selectButton() const { return select_; }
+  QPushButton* selectButton() const;
   QLabel* pictureView() const { return picture_; }
   const PictureImportRun& lastRun() const { return run_; }
 
-  // The system's folder dialog (empty when cancelled); tests replace it.
-  std::function<QString()> chooseFolder;
+  // The folder dialog of "Select Directory"; empty: the system's. Tests replace it.
+  formbase::PathDialog chooseFolder;
 
  protected:
   formbase::DialogSpec declaration() override;
   void continueStep() override;
 
  private:
-  QWidget* makeSelectButton(QWidget* page);
   QWidget* makePictureView(QWidget* page);
   void showPicture(const std::string& path);
 
-  app_core::UserIo& io_;
-  QPushButton* select_ = nullptr;
   QLabel* picture_ = nullptr;
   PictureImportRun run_;
 };
 
 // Opens the dialog and waits for it.
-void getpicsf(const formbase::FormContext& context, app_core::UserIo& io, QWidget* parent = nullptr);
+void getpicsf(const formbase::FormContext& context, QWidget* parent = nullptr);
 
 }  // namespace geo

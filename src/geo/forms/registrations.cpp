@@ -8,8 +8,8 @@
 namespace geo {
 
 void registerAll(formbase::Registry& r) {
-  r.add("getfadd", [](const formbase::LaunchContext& c) { getfadd(c.form, *c.form.io, c.parent); });
-  r.add("getpicsf", [](const formbase::LaunchContext& c) { getpicsf(c.form, *c.form.io, c.parent); });
+  r.add("getfadd", [](const formbase::LaunchContext& c) { getfadd(c.form, c.parent); });
+  r.add("getpicsf", [](const formbase::LaunchContext& c) { getpicsf(c.form, c.parent); });
 }
 
 }  // namespace geo

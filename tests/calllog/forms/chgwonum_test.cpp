@@ -16,9 +16,10 @@ using namespace calllogtest;
 
 namespace {
 
-formbase::FormContext contextOf(const LogFolder& f) {
+formbase::FormContext contextOf(LogFolder& f) {
   formbase::FormContext c;
   c.dataFolder = f.data();
+  c.io = &f.io;
   return c;
 }
 
@@ -40,7 +41,7 @@ TEST(ChgwonumForm, ContinueChangesEveryPresentTableAndStaysOpen) {
   std::string ttran = data::joinPath(f.data(), "ttran.dbf");
   th::makeTable(ttran, {xbase::FieldDef::character("workord", 16)}, {{{{"workord", S("W-100")}}}});
 
-  calllog::ChgwonumDialog form(contextOf(f), f.io);
+  calllog::ChgwonumDialog form(contextOf(f));
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Change Work Order Number");
   EXPECT_EQ(label(&form, "Label1"), "Change Work Order Number in All Files");
@@ -74,7 +75,7 @@ TEST(ChgwonumForm, ContinueChangesEveryPresentTableAndStaysOpen) {
 TEST(ChgwonumForm, BlankFromIsRefusedAndTheBarIsRegistered) {
   LogFolder f;
   f.make("zlog", {{{{"wonumber", S("W-100")}}}});
-  calllog::ChgwonumDialog form(contextOf(f), f.io);
+  calllog::ChgwonumDialog form(contextOf(f));
   ASSERT_TRUE(form.load());
   form.show();
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);

@@ -65,7 +65,7 @@ TEST(ImpzlogPickers, TheLogNumberAndDateBoxesPickFromTheSourceLog) {
   th::makeCatalogueTable(f.src.str(), "zlog",
                          {{{{"logno", S("20")}, {"date", day(1, 2)}}}, {{{"logno", S("10")}, {"date", day(3, 4)}}}});
   f.keepFolder(f.src.str() + "/");
-  calllog::ImpzlogDialog form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context());
   ASSERT_TRUE(form.load());
   form.show();
 
@@ -91,7 +91,7 @@ TEST(ImpzlogPickers, ASourceFolderWithoutALogSaysSoAndOpensNothing) {
   PickerFolders f;
   testsupport::TempFolder empty{"cw_empty"};
   f.keepFolder(empty.str() + "/");
-  calllog::ImpzlogDialog form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context());
   ASSERT_TRUE(form.load());
   form.show();
   for (const char* binding : {"blogno", "edate"}) {

@@ -32,9 +32,10 @@ struct ImportFolders : LogFolder {
     kept.folder = src.str() + "/";
     calllog::saveImportSelection(data(), kept);
   }
-  formbase::FormContext context() const {
+  formbase::FormContext context() {
     formbase::FormContext c;
     c.dataFolder = data();
+    c.io = &io;
     return c;
   }
 };
@@ -59,7 +60,7 @@ TEST(ImpzlogForm, AppendRecordsNumbersTheSelectedCallsAndClosesAfterItsCount) {
   ImportFolders f;
   th::makeCatalogueTable(f.src.str(), "zlog", {call("7", "m-12"), call("3", "M-13"), call("9", "M-12")});
 
-  calllog::ImpzlogDialog form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context());
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Import Callward Records ");
   EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), "Select Records for Import");
@@ -86,15 +87,15 @@ TEST(ImpzlogForm, AppendRecordsNumbersTheSelectedCallsAndClosesAfterItsCount) {
 TEST(ImpzlogForm, SelectFolderFollowsIntoFilelocAndAFolderWithoutALogKeepsTheFormOpen) {
   ImportFolders f;
   testsupport::TempFolder empty{"cw_empty"};
-  calllog::ImpzlogDialog form(f.context(), f.io);
+  calllog::ImpzlogDialog form(f.context());
   ASSERT_TRUE(form.load());
-  form.chooseFolder = [&] { return QString::fromStdString(empty.str()); };
+  form.chooseFolder = [&](const QString&) { return QString::fromStdString(empty.path()); };  // as the dialog gives it
   form.show();
   QTest::mouseClick(button(&form, "cmdSelect"), Qt::LeftButton);
-  EXPECT_EQ(form.folderBox()->text().toStdString(), empty.str() + "/");
+  EXPECT_EQ(form.folderBox()->text().toStdString(), empty.str());  // with its closing '/'
   auto fileloc = formbase::Variables::global().get("fileloc");
   ASSERT_TRUE(fileloc);
-  EXPECT_EQ(xbase::rtrim(fileloc->text), empty.str() + "/");
+  EXPECT_EQ(xbase::rtrim(fileloc->text), empty.str());
 
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
   EXPECT_FALSE(form.lastOutcome().ran);

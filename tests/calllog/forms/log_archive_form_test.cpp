@@ -31,9 +31,10 @@ struct ArchiveFolder : LogFolder {
   }
   std::vector<std::string> log() const { return th::column(path("zlog"), "logno"); }
   std::vector<std::string> hist() const { return th::column(path("zloghist"), "logno"); }
-  formbase::FormContext context() const {
+  formbase::FormContext context() {
     formbase::FormContext c;
     c.dataFolder = data();
+    c.io = &io;
     return c;
   }
 };
@@ -57,7 +58,7 @@ void continueWith(calllog::ArczlogDialog& form, const QString& date) {
 TEST(LogArchiveForms, ArchiveHoldsBothTablesThenMovesTheCompletedCallAndRetrievalBringsItBack) {
   ArchiveFolder f;
   {
-    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context());
     ASSERT_TRUE(form.load());
     EXPECT_EQ(form.windowTitle(), "Archive Callward Records");
     EXPECT_EQ(label(&form, "Label1"), "Archive Callward Records from Active Files");
@@ -77,7 +78,7 @@ TEST(LogArchiveForms, ArchiveHoldsBothTablesThenMovesTheCompletedCallAndRetrieva
   EXPECT_EQ(th::column(f.path("zloghist"), "notes"), std::vector<std::string>{"culvert cleared"});
   EXPECT_EQ(f.io.waited.back(), "Callward Records prior to 03/01/2024 have been archived.  Please Index Data Files ");
 
-  calllog::ArczlogDialog form(calllog::ArchiveDirection::Retrieve, f.context(), f.io);
+  calllog::ArczlogDialog form(calllog::ArchiveDirection::Retrieve, f.context());
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Retrieve Callward Records");
   EXPECT_EQ(label(&form, "Label1"), "Retrieve Callward Records from Archive Files");
@@ -91,7 +92,7 @@ TEST(LogArchiveForms, ArchiveHoldsBothTablesThenMovesTheCompletedCallAndRetrieva
 TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
   ArchiveFolder f;
   {
-    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context());
     ASSERT_TRUE(form.load());
     form.show();
     dateBox(form)->setText("03/01/2024");
@@ -102,7 +103,7 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
   {
     th::HeldElsewhere other(f.path("zloghist"));
     ASSERT_TRUE(other.opened());
-    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context());
     EXPECT_FALSE(form.load());
     EXPECT_EQ(f.io.waited.back(), "zloghist.dbf is in use by another workstation - close it there and try again");
   }
@@ -119,7 +120,7 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
     c.dataFolder = f.data();
     formbase::KvForm log(s, c);
     ASSERT_TRUE(log.load());
-    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context(), f.io);
+    calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context());
     EXPECT_FALSE(form.load());
     EXPECT_EQ(f.io.waited.back(), "Close the ZLOG-Callward form first");
   }

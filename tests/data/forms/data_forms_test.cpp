@@ -37,12 +37,13 @@ TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
   th::makeTable(table, fields(), {{{{"name", S("A")}, {"amount", N(2.5)}, {"notes", S("memo")}}}});
 
   RecordingIo io;
-  TblexcelDialog form(ctx, io);
+  ctx.io = &io;
+  TblexcelDialog form(ctx);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "TBLEXCEL");
   EXPECT_EQ(form.pathBox()->text(), "/old/path.dbf");
 
-  form.chooseTable = [] { return QString(); };  // cancelled: the box is emptied
+  form.chooseTable = [](const QString&) { return QString(); };  // cancelled: the box is emptied
   QTest::mouseClick(form.selectButton(), Qt::LeftButton);
   EXPECT_EQ(form.pathBox()->text(), "");
 
@@ -56,7 +57,7 @@ TEST(TblExcelForm, ContinueExportsAndRemembersOnlyAFoundTable) {
     opened = p;
     return std::string();
   };
-  form.chooseTable = [&] { return QString::fromStdString(table); };
+  form.chooseTable = [&](const QString&) { return QString::fromStdString(table); };
   QTest::mouseClick(form.selectButton(), Qt::LeftButton);
   QTest::mouseClick(form.continueButton(), Qt::LeftButton);
   EXPECT_FALSE(form.lastWorkbook().empty());
@@ -73,11 +74,12 @@ TEST(Dbf26CnvForm, ConfirmConvertsAndAbortCloses) {
   std::string table = d.file("roads.dbf");
   th::makeTable(table, fields(), {{{{"name", S("ONE")}, {"notes", S("memo")}}}}, xbase::TableVariant::Current);
   RecordingIo io;
-  auto* form = dbf26cnv(ctx, io);
+  ctx.io = &io;
+  auto* form = dbf26cnv(ctx);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->windowTitle(), "Change Data File To 2.6 Data File");
   EXPECT_FALSE(form->isModal());
-  form->chooseTable = [&] { return QString::fromStdString(table); };
+  form->chooseTable = [&](const QString&) { return QString::fromStdString(table); };
   QTest::mouseClick(form->selectButton(), Qt::LeftButton);
   QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
   EXPECT_EQ(io.waited, std::vector<std::string>{"File Repaired"});

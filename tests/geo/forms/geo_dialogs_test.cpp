@@ -24,8 +24,9 @@ using th::N;
 
 namespace {
 
-formbase::FormContext contextOf(const geotest::GeoLogFolder& f, std::map<std::string, std::string> settings = {}) {
+formbase::FormContext contextOf(geotest::GeoLogFolder& f, std::map<std::string, std::string> settings = {}) {
   formbase::FormContext c;
+  c.io = &f.io;
   c.dataFolder = f.data.str();
   c.programFolder = f.program.str();
   c.setting = [settings](std::string_view name) {
@@ -51,7 +52,7 @@ using GeoDialogs = geotest::AnsweringServerTest<OneCallFolder>;
 
 TEST_F(GeoDialogs, GetfaddExplainsItselfExitSendsNothingAndContinueRunsTheBatch) {
   {
-    geo::GetfaddDialog form(contextOf(f), f.io);
+    geo::GetfaddDialog form(contextOf(f));
     ASSERT_TRUE(form.load());
     EXPECT_EQ(form.windowTitle(), "Update Callward Records with Physical Address ");
     EXPECT_EQ(label(&form, "Label1"), "Update Callward File");
@@ -68,7 +69,7 @@ TEST_F(GeoDialogs, GetfaddExplainsItselfExitSendsNothingAndContinueRunsTheBatch)
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_TRUE(server.requests().empty());
   }
-  geo::GetfaddDialog form(contextOf(f), f.io);
+  geo::GetfaddDialog form(contextOf(f));
   ASSERT_TRUE(form.load());
   form.show();
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
@@ -84,7 +85,7 @@ TEST_F(GeoDialogs, GetpicsfImportsTheChosenFolderWithTheRunsSettings) {
   testsupport::TempFolder pictures("cw_dlgpics");
   calllogtest::writeTaggedJpeg(pictures.file("a.JPG"), {"2003:11:12 14:02:55", "40/1 26/1 46302/1000", "N", "79/1 58/1 56/1", "W"});
   auto context = contextOf(f, {{"cfcity", "NORTHFIELD          "}, {"cfuser", "CLERK"}, {"cfsysdate", "20261201"}});
-  geo::GetpicsfDialog form(context, f.io);
+  geo::GetpicsfDialog form(context);
   ASSERT_TRUE(form.load());
   EXPECT_EQ(form.windowTitle(), "Create Records in Callward File from Pictures ");
   EXPECT_EQ(label(&form, "Label1"), "Create Records in Callward File from Pictures ");
@@ -97,7 +98,7 @@ TEST_F(GeoDialogs, GetpicsfImportsTheChosenFolderWithTheRunsSettings) {
 
   // A cancelled folder dialog empties the box; a blank folder keeps the dialog open.
   form.folderBox()->setText("/somewhere");
-  form.chooseFolder = [] { return QString(); };
+  form.chooseFolder = [](const QString&) { return QString(); };
   QTest::mouseClick(form.selectButton(), Qt::LeftButton);
   EXPECT_EQ(form.folderBox()->text(), "");
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
@@ -105,7 +106,7 @@ TEST_F(GeoDialogs, GetpicsfImportsTheChosenFolderWithTheRunsSettings) {
   EXPECT_EQ(f.io.messages, std::vector<std::string>{geo::kNoPictureFolder});
   EXPECT_TRUE(form.isVisible());
 
-  form.chooseFolder = [&] { return QString::fromStdString(pictures.path()); };
+  form.chooseFolder = [&](const QString&) { return QString::fromStdString(pictures.path()); };
   QTest::mouseClick(form.selectButton(), Qt::LeftButton);
   QTest::mouseClick(button(&form, "cmdContinue"), Qt::LeftButton);
   EXPECT_EQ(form.lastRun().created, 1);

@@ -51,7 +51,6 @@ const std::string& demoFolder() {
 struct Opened {
   testsupport::TempFolder folder{"pickrules"};
   testing_io::RecordingIo io;
-  testing_io::RecordingIo messages;
   lkui::WindowScript script;
   formbase::Registry registry = lkui::formLookups();
   std::unique_ptr<formbase::KvForm> form;
@@ -62,9 +61,9 @@ struct Opened {
     c.dataFolder = folder.str();
     c.programFolder = folder.str();
     c.registry = &registry;
-    c.io = &messages;
+    c.io = &io;
     switch (which) {
-      case Form::Zlog: form = std::make_unique<calllog::ZlogForm>(c, io); break;
+      case Form::Zlog: form = std::make_unique<calllog::ZlogForm>(c); break;
       case Form::Kvmoptab: form.reset(masters::makeKvmoptab(c)); break;
       case Form::Kvroad: form.reset(masters::makeKvroad(c)); break;
     }
@@ -147,7 +146,7 @@ TEST(PickRules, APickAndTheSameValueTypedLeaveTheSameRecord) {
       EXPECT_EQ(f.script.shown.size(), 1u);
       EXPECT_EQ(f.io.waited, c.waited);
       picked = f.saved(c.compared);
-      EXPECT_TRUE(f.messages.seen.empty()) << f.messages.texts().front();
+      EXPECT_EQ(f.io.texts(), c.waited);  // and nothing else was said
     }
     {
       Opened f(c.form);
