@@ -26,4 +26,15 @@ QPushButton* rowButton(QWidget* parent, QHBoxLayout* row, const char* name, cons
   return b;
 }
 
+QHBoxLayout* buttonRow(QWidget* parent, const std::vector<RowButton>& buttons) {
+  auto* row = new QHBoxLayout;
+  for (const RowButton& spec : buttons) {
+    QPushButton* b = rowButton(parent, row, spec.name, spec.caption);
+    if (spec.clicked) QObject::connect(b, &QPushButton::clicked, parent, spec.clicked);
+    if (spec.made) *spec.made = b;
+  }
+  row->addStretch(1);
+  return row;
+}
+
 }  // namespace formbase

@@ -36,15 +36,10 @@ bool Dbf26cnvDialog::load() {
   path_ = formbase::pathLine(this, "SELFILE1");
   box->insertWidget(1, label);
   box->insertWidget(2, path_);
-  auto* row = new QHBoxLayout;
-  select_ = formbase::rowButton(this, row, "cmdSelect", tr("Select File"));
-  confirm_ = formbase::rowButton(this, row, "cmdConfirm", tr("&Confirm"));
-  abort_ = formbase::rowButton(this, row, "cmdAbort", tr("&Abort"));
-  row->addStretch(1);
-  box->insertLayout(3, row);
+  box->insertLayout(3, formbase::buttonRow(this, {{"cmdSelect", tr("Select File"), {}, &select_},
+                                                  {"cmdConfirm", tr("&Confirm"), [this] { confirm(); }, &confirm_},
+                                                  {"cmdAbort", tr("&Abort"), [this] { close(); }, &abort_}}));
   formbase::choosesInto(select_, path_, formbase::tableFileChoice("Select Data File").emptiedOnCancel(), &chooseTable);
-  connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(abort_, &QPushButton::clicked, this, [this] { close(); });
   return true;
 }
 

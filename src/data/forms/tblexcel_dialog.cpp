@@ -60,16 +60,10 @@ bool TblexcelDialog::load() {
     io().message(app_core::engineErrorText(e), " ", app_core::Icon::Exclamation);
   }
   box->insertWidget(1, path_);
-
-  auto* row = new QHBoxLayout;
-  select_ = formbase::rowButton(this, row, "cmdSelect", tr("&Select Table to Export"));
-  continue_ = formbase::rowButton(this, row, "cmdContinue", tr("Continue"));
-  exit_ = formbase::rowButton(this, row, "cmdExit", tr("Exit"));
-  row->addStretch(1);
-  box->insertLayout(2, row);
+  box->insertLayout(2, formbase::buttonRow(this, {{"cmdSelect", tr("&Select Table to Export"), {}, &select_},
+                                                  {"cmdContinue", tr("Continue"), [this] { continueExport(); }, &continue_},
+                                                  {"cmdExit", tr("Exit"), [this] { reject(); }, &exit_}}));
   formbase::choosesInto(select_, path_, formbase::tableFileChoice("Select Table to Export").emptiedOnCancel(), &chooseTable);
-  connect(continue_, &QPushButton::clicked, this, [this] { continueExport(); });
-  connect(exit_, &QPushButton::clicked, this, [this] { reject(); });
   return true;
 }
 
