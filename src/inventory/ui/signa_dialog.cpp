@@ -108,6 +108,7 @@ formbase::FormSpec SignaDialog::declaration() {
       right("sign2.adddesc", "Comment:", text(), 30),
   };
   s.buttons = {{"showMap", "Display on &Google Maps", [this] { showOnMap(); }}};
+  s.hooks.shown = [this] { centreOnScreen(); };
   return s;
 }
 
@@ -180,8 +181,7 @@ void SignaDialog::showOnMap() {
   if (xbase::Cursor* c = sign()) geo::viewgoo2(*c, context());
 }
 
-void SignaDialog::showEvent(QShowEvent* e) {
-  RecordDialog::showEvent(e);
+void SignaDialog::centreOnScreen() {
   if (placed_ || isMaximized()) return;
   placed_ = true;
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
