@@ -40,6 +40,10 @@ class UserIo {
   // hundredths of a second, so the screen stays drawn meanwhile (the progress text painted, a
   // window movable). Where nobody watches, nothing is done.
   virtual void whileWaiting() {}
+  // The caption ("ZLOG-Callward") of this program's own form that holds the table at `tablePath`
+  // open, so that a refusal can say which form to close; empty when none does, and in the
+  // programs without forms.
+  virtual std::string formHolding(const std::string& /*tablePath*/) const { return {}; }
 };
 
 }  // namespace app_core

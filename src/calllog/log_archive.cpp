@@ -126,7 +126,7 @@ std::unique_ptr<LogArchive> LogArchive::open(const std::string& dataFolder, app_
       tables[i] = xbase::Cursor::open(path, names[i], ex);
     } catch (const xbase::XbaseError& e) {
       if (e.code() == xbase::ErrorCode::InUse)
-        io.showAndWait(app_core::inUseRefusal(path, file + " is in use by another workstation - close it there and try again"));
+        io.showAndWait(app_core::inUseRefusal(io, path, file + " is in use by another workstation - close it there and try again"));
       else
         io.showAndWait(app_core::engineErrorText(e));
       return nullptr;

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app_core/table_holders.h"
 #include "data/data_cleanup.h"
 #include "data/rebuild_repairs.h"
 #include "data/road_numbering.h"
@@ -72,7 +71,7 @@ std::unique_ptr<Cursor> openForStep(const std::string& path, const TableDef& def
   if (c) return c;
   if (inUse) {
     io.show(inUseText ? inUseText : def.indexName + " in Use-Can Not Index");
-    const std::string own = app_core::tableHolder(path);
+    const std::string own = io.formHolding(path);
     report.skipped.push_back(own.empty() ? def.indexName : def.indexName + " (Close the " + own + " form first)");
   } else {
     report.failed.push_back(def.indexName + ": " + error);

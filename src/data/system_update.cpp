@@ -5,7 +5,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app_core/table_holders.h"
 #include "data/work_table.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -62,21 +61,19 @@ struct Stop {
   std::string reason;
 };
 
-
-
 // Why a table in use stops the update: one of the program's own forms holds it, or another program.
-std::string inUse(const std::string& path) {
-  const std::string own = app_core::tableHolder(path);
+std::string inUse(const std::string& path, const app_core::UserIo& io) {
+  const std::string own = io.formHolding(path);
   return own.empty() ? "it is in use" : "it is in use (Close the " + own + " form first)";
 }
 
-std::unique_ptr<Cursor> openExclusive(const std::string& path) {
+std::unique_ptr<Cursor> openExclusive(const std::string& path, const app_core::UserIo& io) {
   xbase::OpenOptions ex;
   ex.exclusive = true;
   try {
     return Cursor::open(path, {}, ex);
   } catch (const XbaseError& e) {
-    if (e.code() == ErrorCode::InUse || e.code() == ErrorCode::Locked) throw Stop{inUse(path)};
+    if (e.code() == ErrorCode::InUse || e.code() == ErrorCode::Locked) throw Stop{inUse(path, io)};
     throw Stop{e.what()};
   }
 }
@@ -119,8 +116,8 @@ void installCopy(Cursor& source, const std::string& targetPath) {
   removeCompanion(targetPath, ".cdx");
 }
 
-void appendBlankRecord(const std::string& path) {
-  auto c = openExclusive(path);
+void appendBlankRecord(const std::string& path, const app_core::UserIo& io) {
+  auto c = openExclusive(path, io);
   c->appendBlank();
   if (c->buffering() != xbase::Buffering::None) c->commit();
   c->close();
@@ -168,10 +165,10 @@ class Updater {
       target = joinPath(folderFor(def), def.fileName());
       installCopy(*fresh, target);
       fresh->close();
-      if (def.name == "znumber") appendBlankRecord(target);
+      if (def.name == "znumber") appendBlankRecord(target, io_);
       return;
     }
-    auto old = openExclusive(target);  // held until the table is replaced
+    auto old = openExclusive(target, io_);  // held until the table is replaced
     if (old->schema().recordLength() == fresh->schema().recordLength()) return;
 
     // The old records are safe in oldvorel, checked, before the table is replaced.
@@ -186,7 +183,7 @@ class Updater {
     uint32_t shippedLive = liveCount(*fresh);
     std::string work = workCopy(*fresh, target, shippedLive);
     try {
-      auto w = openExclusive(work);
+      auto w = openExclusive(work, io_);
       w->appendFrom(*saved);
       uint32_t total = liveCount(*w);
       if (total != shippedLive + oldLive)
@@ -216,7 +213,7 @@ class Updater {
     std::string target = existing(def);
     std::unique_ptr<Cursor> lock;
     if (!target.empty())
-      lock = openExclusive(target);
+      lock = openExclusive(target, io_);
     else
       target = joinPath(folderFor(def), def.fileName());
     auto fresh = openReadOnly(from);

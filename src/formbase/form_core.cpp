@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include "app_core/table_holders.h"
 #include "formbase/form_io.h"
 #include "formbase/core/registry.h"
 #include "formbase/resizable.h"
@@ -26,29 +25,26 @@
 namespace formbase {
 namespace {
 
-std::vector<FormCore*>& liveForms() {
-  static std::vector<FormCore*> forms;
-  return forms;
-}
+// The form widget's property that leads to its core, for formHoldingTable.
+constexpr const char* kCoreProperty = "callwardFormCore";
 
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-// The form of this program that holds the table open in a session of its own (a dialog working in
-// its caller's tables leaves the naming to its caller).
-std::string formHolding(const std::string& tablePath) {
-  for (FormCore* core : liveForms()) {
-    if (!core->ownsSession()) continue;
+}  // namespace
+
+std::string formHoldingTable(const std::string& tablePath) {
+  for (QWidget* w : QApplication::allWidgets()) {
+    auto* core = static_cast<FormCore*>(w->property(kCoreProperty).value<void*>());
+    if (!core || !core->ownsSession()) continue;
     for (const std::string& alias : core->session().aliases())
       if (xbase::Cursor* c = core->session().find(alias); c && sameFile(c->path(), tablePath))
         return xbase::utf8ToCp1252(core->caption());
   }
   return {};
 }
-
-}  // namespace
 
 void runLookup(const LookupRequest& request) {
   const Registry* registry = request.context ? request.context->registry : nullptr;
@@ -60,7 +56,7 @@ void runLookup(const LookupRequest& request) {
 }
 
 FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool(QKeyEvent*)> keys)
-    : form_(form), context_(context), ownIo_(form), io_(context_.io ? context_.io : &ownIo_) {
+    : form_(form), context_(context), ownIo_(form, formHoldingTable), io_(context_.io ? context_.io : &ownIo_) {
   setFormIo(form_, io_);
   if (context_.session) {
     session_ = context_.session;
@@ -78,12 +74,11 @@ FormCore::FormCore(QWidget* form, const FormContext& context, std::function<bool
   platform::mapF11ToF6();
   watchWindowPlacement();
   qApp->installEventFilter(this);
-  liveForms().push_back(this);
-  app_core::setTableHolderLookup(formHolding);
+  form_->setProperty(kCoreProperty, QVariant::fromValue(static_cast<void*>(this)));
 }
 
 FormCore::~FormCore() {
-  std::erase(liveForms(), this);
+  form_->setProperty(kCoreProperty, QVariant());
   if (qApp) qApp->removeEventFilter(this);
   keys_.reset();  // no key reaches a half-destroyed form
   setFormIo(form_, nullptr);

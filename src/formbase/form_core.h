@@ -33,6 +33,11 @@ namespace formbase {
 // key says "Popup selection is not available for this field".
 void runLookup(const LookupRequest& request);
 
+// The caption of the form of this program that holds the table open in a session of its own (a
+// dialog working in its caller's tables leaves the naming to its caller); empty: none. The
+// program's WidgetUserIos answer UserIo::formHolding with it.
+std::string formHoldingTable(const std::string& tablePath);
+
 class Resizable;
 class Variables;
 

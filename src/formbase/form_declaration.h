@@ -59,6 +59,7 @@ struct FormHooks {
   std::function<void()> afterSave;
   std::function<void()> afterNavigate;
   std::function<void()> activated;     // the form's window became the active one
+  std::function<void()> shown;         // the form was shown, each time it is
 };
 
 // A step with an empty hook goes on.

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "formbase/form_core.h"
+
 namespace formbase {
 namespace {
 
@@ -30,7 +32,7 @@ void setFormIo(QObject* form, app_core::UserIo* io) {
 
 app_core::UserIo* formIoOf(const QObject* part) { return ioUp(part); }
 
-FormIo::FormIo(const QObject* part) : own_(widgetUp(part)), io_(ioUp(part)) {
+FormIo::FormIo(const QObject* part) : own_(widgetUp(part), formHoldingTable), io_(ioUp(part)) {
   // On the screen a part's box shows over the part's own window, as its form's would.
   if (!io_ || dynamic_cast<platform::WidgetUserIo*>(io_)) io_ = &own_;
 }

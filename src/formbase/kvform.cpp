@@ -495,6 +495,7 @@ void KvForm::popupKey(PopupKey key) {
 void KvForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   core_->shown(spec_.normalOnActivate);
+  runHook(spec_.hooks.shown);
 }
 
 void KvForm::changeEvent(QEvent* e) {

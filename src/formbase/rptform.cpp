@@ -335,7 +335,9 @@ void RptForm::showEvent(QShowEvent* e) {
 
 void RptForm::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange) core_->activationChanged(spec_.normalOnActivate);
+  if (e->type() != QEvent::ActivationChange) return;
+  core_->activationChanged(spec_.normalOnActivate);
+  if (isActiveWindow()) runHook(spec_.activated);
 }
 
 }  // namespace formbase

@@ -70,6 +70,7 @@ struct DialogSpec {
   bool textBoxTest = true;  // the pop-up keys want a text box
   bool normalOnActivate = false;  // report selections: back to normal size when activated
   bool maximizeButton = true;     // false: the title bar offers no maximize button
+  std::function<void()> activated;  // the dialog's window became the active one
 };
 
 // The report-to-spreadsheet output: given the data's alias (proper case) and the layout's name.

@@ -2,6 +2,8 @@
 // window, questions and errors to message boxes over the window it speaks for, and stuffed keys
 // to that window.
 #pragma once
+#include <functional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,10 @@ class WidgetUserIo : public app_core::UserIo {
  public:
   // `window` parents the boxes and receives the stuffed keys (a form, the main window); null or
   // gone: the window the user works in.
-  explicit WidgetUserIo(QWidget* window = nullptr) : window_(window) {}
+  // `formHolding` names the program's form that holds a table open (see UserIo::formHolding).
+  using FormHolding = std::function<std::string(const std::string& tablePath)>;
+  explicit WidgetUserIo(QWidget* window = nullptr, FormHolding formHolding = {})
+      : window_(window), formHolding_(std::move(formHolding)) {}
 
   void show(const std::string& text) override;
   std::string showAndWait(const std::string& text) override;
@@ -24,11 +29,15 @@ class WidgetUserIo : public app_core::UserIo {
   void clear() override;
   void stuffKey(const std::string& key) override;  // "ALT+S", "F5", ...
   void whileWaiting() override;                    // the message window and the others redrawn
+  std::string formHolding(const std::string& tablePath) const override {
+    return formHolding_ ? formHolding_(tablePath) : std::string();
+  }
 
  private:
   QWidget* window() const;
 
   QPointer<QWidget> window_;
+  FormHolding formHolding_;
 };
 
 }  // namespace platform

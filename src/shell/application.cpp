@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "formbase/form_core.h"
 #include "formbase/record_bar.h"
 #include "formbase/record_bar_host.h"
 #include "platform/message_box.h"
@@ -59,7 +60,7 @@ QWidget* focusedTextBox() {
 }  // namespace
 
 Application::Application(MainWindow* window, InstanceLock lock, app_core::UserIo* io)
-    : window_(window), lock_(std::move(lock)), ownIo_(window), io_(io ? io : &ownIo_) {
+    : window_(window), lock_(std::move(lock)), ownIo_(window, formbase::formHoldingTable), io_(io ? io : &ownIo_) {
   setObjectName("app_application");
   gInstance = this;
   registerFrameworkActions();

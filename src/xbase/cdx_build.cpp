@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -505,7 +506,12 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
     for (size_t t = 0; t < nt; ++t, end += kCdxHeader) headerAt[t] = end;
     std::mutex fileMu;
     unsigned sortHelpers = 1;  // threads each tag's sort may use
-    auto sortAndWrite = [&](size_t t) {
+    struct Tree {
+      size_t tag;
+      CdxTreeImage img;
+      CdxTagHeader h;
+    };
+    auto sortTree = [&](size_t t) {
       KeyStore& ks = stores[t];
       int kl = ks.kl;
       std::vector<SortEntry> order(ks.size());
@@ -521,36 +527,36 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
             order[w++] = order[i];
         order.resize(w);
       }
-      CdxTreeImage img = buildImage(order.size(), kl, builders[t].pad(), maxRecno, sortHelpers,
-                                    [&](size_t i, uint8_t* k, uint32_t& r) {
-                                      if (i + 16 < order.size()) __builtin_prefetch(ks.key(entryIndex(order[i + 16])));
-                                      std::memcpy(k, ks.key(entryIndex(order[i])), size_t(kl));
-                                      r = ks.recno(entryIndex(order[i]));
-                                    });
+      Tree tree{t, buildImage(order.size(), kl, builders[t].pad(), maxRecno, sortHelpers,
+                              [&](size_t i, uint8_t* k, uint32_t& r) {
+                                if (i + 16 < order.size()) __builtin_prefetch(ks.key(entryIndex(order[i + 16])));
+                                std::memcpy(k, ks.key(entryIndex(order[i])), size_t(kl));
+                                r = ks.recno(entryIndex(order[i]));
+                              }),
+                {}};
       ks.blocks.clear();
       ks.blocks.shrink_to_fit();
       std::vector<uint32_t>().swap(ks.recnos);
       std::vector<SortEntry>().swap(order);
-      CdxTagHeader h;
+      CdxTagHeader& h = tree.h;
       h.keyLength = uint16_t(kl);
       h.options = uint8_t(kOptCompact | kOptCompound | (tags[t].forExpr.empty() ? 0 : kOptFor) |
                           (tags[t].unique ? kOptUnique : 0));
       h.descending = tags[t].descending;
       h.keyExpr = tags[t].keyExpr;
       h.forExpr = tags[t].forExpr;
+      return tree;
+    };
+    auto writeTree = [&](Tree& tree) {  // under fileMu
+      uint32_t base = end;
+      end += uint32_t(tree.img.pages.size()) * kCdxPage;
+      relocate(tree.img, base, stores[tree.tag].kl);
+      tree.h.root = tree.img.root;
       uint8_t hb[kCdxHeader];
-      uint32_t base;
-      {
-        std::lock_guard<std::mutex> g(fileMu);
-        base = end;
-        end += uint32_t(img.pages.size()) * kCdxPage;
-        relocate(img, base, kl);
-        h.root = img.root;
-        encodeTagHeader(h, hb);
-        f->writeAt(headerAt[t], hb, kCdxHeader);
-        writeAll(*f, base, img);
-      }
-      f->startWriteback(base, uint64_t(img.pages.size()) * kCdxPage);  // the closing sync waits for less
+      encodeTagHeader(tree.h, hb);
+      f->writeAt(headerAt[tree.tag], hb, kCdxHeader);
+      writeAll(*f, base, tree.img);
+      f->startWriteback(base, uint64_t(tree.img.pages.size()) * kCdxPage);  // the closing sync waits for less
     };
     for (const std::vector<size_t>& group : groups) {
       gather(group);
@@ -561,7 +567,21 @@ void buildIndexFile(const std::string& cdxPath, const TableSchema& schema, CodeP
       // leave free: four at once keep the peak bounded and every core busy.
       unsigned sorts = std::min(threads, 4u);
       sortHelpers = std::max(1u, threads / unsigned(std::min<size_t>(sorts, std::max<size_t>(byWidth.size(), 1))));
-      runTasks(byWidth.size(), sorts, [&](size_t pick) { sortAndWrite(byWidth[pick]); });
+      // The trees go into the file in the order their sorts were handed out, whichever ends
+      // first, so a build on a given number of threads writes the same bytes however they were
+      // scheduled: a tree finished before the ones ahead of it waits in memory for them.
+      std::vector<std::optional<Tree>> finished(byWidth.size());
+      size_t nextToWrite = 0;
+      runTasks(byWidth.size(), sorts, [&](size_t pick) {
+        Tree tree = sortTree(byWidth[pick]);
+        if (opt.treeSorted) opt.treeSorted(tree.tag);
+        std::lock_guard<std::mutex> g(fileMu);
+        finished[pick] = std::move(tree);
+        for (; nextToWrite < finished.size() && finished[nextToWrite]; ++nextToWrite) {
+          writeTree(*finished[nextToWrite]);
+          finished[nextToWrite].reset();
+        }
+      });
     }
 
     // 3. The directory: tag names in name order, each pointing at its header.

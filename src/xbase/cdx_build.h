@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,11 @@
 namespace xbase {
 
 struct CdxBuildOptions {
-  unsigned threads = 0;  // 0: the machine's cores
+  CdxBuildOptions(unsigned threads = 0) : threads(threads) {}
+  unsigned threads;  // 0: the machine's cores
+  // Called with the tag's number on the thread that sorted it, once its tree is laid out and
+  // before it is written: a test holds one back to choose which sort ends first.
+  std::function<void(size_t tag)> treeSorted;
 };
 
 // Writes a complete index (header, tag directory, tags in the given order) to cdxPath.

@@ -3,6 +3,7 @@
 // the work code window's flag rule.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include <QApplication>
@@ -313,6 +314,28 @@ TEST(Brsroad, MaximizedOnActivationWhileTheMarkerExistsElseNormal) {
     testsupport::pump();
     EXPECT_EQ(d->isMaximized(), marker);
   }
+}
+
+TEST(Brsroad, TheActivationAfterTheMarkerWentBringsItBackToNormalSize) {
+  Tables t;
+  const std::string maxk = app_core::markerPath(t.program.str(), "maxk");
+  std::ofstream(maxk).put(0x20);
+  auto d = dialog(t, masters::brsroadSpec());
+  ASSERT_TRUE(d);
+  auto activate = [](QWidget* w) {
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    testsupport::pump();
+  };
+  activate(d.get());
+  ASSERT_TRUE(d->isMaximized());
+  std::remove(maxk.c_str());
+  QWidget other;
+  other.show();
+  activate(&other);
+  EXPECT_TRUE(d->isMaximized());  // only an activation of the dialog resizes it
+  activate(d.get());
+  EXPECT_FALSE(d->isMaximized());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // answers keys and questions from scripts.
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,7 @@ class RecordingIo : public app_core::UserIo {
   std::deque<std::string> keys;       // answers to showAndWait (" " when empty)
   std::deque<bool> answers;           // answers to askYesNo
   bool yes = false;                   // the answer once `answers` is empty
+  std::function<std::string(const std::string&)> holding;  // answers formHolding; empty: no form
 
   void show(const std::string& text) override {
     shown.push_back(text);
@@ -77,6 +79,9 @@ class RecordingIo : public app_core::UserIo {
   }
   void clear() override { all.push_back("<clear>"); }
   void stuffKey(const std::string& key) override { stuffed.push_back(key); }
+  std::string formHolding(const std::string& tablePath) const override {
+    return holding ? holding(tablePath) : std::string();
+  }
 
   bool saw(const std::string& text) const { return indexOf(text) >= 0; }
   // A message whose text holds `part`.

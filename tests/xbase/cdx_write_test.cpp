@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include "cdx_fixture_support.h"
@@ -53,6 +56,18 @@ void setValue(RawTable& t, uint32_t r, const char* field, const Value& v) {
   const FieldDef* f = t.schema.find(field);
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(encodeField(*f, v, reinterpret_cast<uint8_t*>(t.records[r - 1].data()), t.schema.variant()));
+}
+
+// n records named N0, N1, ... with the quantities 1 to n.
+RawTable namesAndQuantities(int n) {
+  TableSchema s({FieldDef::character("name", 8), FieldDef::numeric("qty", 5)}, TableVariant::Current);
+  RawTable t{s, CodePage::Cp1252, {}};
+  for (int i = 0; i < n; ++i) {
+    t.records.push_back(s.blankRecord());
+    setText(t, uint32_t(i + 1), "NAME", std::string("N").append(std::to_string(i)));
+    setValue(t, uint32_t(i + 1), "QTY", Value::numeric(i + 1));
+  }
+  return t;
 }
 
 class Writer {
@@ -162,13 +177,8 @@ TEST(CdxWrite, RandomWritesKeepEveryTagInOrderAndReadableByAnotherReader) {
 TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
   TempFolder tmp;
   const std::string dir = tmp.path();
-  TableSchema s({FieldDef::character("name", 8), FieldDef::numeric("qty", 5)}, TableVariant::Current);
-  RawTable t{s, CodePage::Cp1252, {}};
-  for (int i = 0; i < 300; ++i) {
-    t.records.push_back(s.blankRecord());
-    setText(t, uint32_t(i + 1), "NAME", std::string("N").append(std::to_string(i)));
-    setValue(t, uint32_t(i + 1), "QTY", Value::numeric(i + 1));
-  }
+  RawTable t = namesAndQuantities(300);
+  const TableSchema s = t.schema;
   std::string cdx = dir + "/t.cdx";
   // The second key cannot be computed for a record named X with no quantity.
   buildIndexFile(cdx, s, t.cp, {{"name", "name", "", false, false}, {"ratio", "STR(IIF(name = 'X', 1 / qty, qty), 5)", "", false, false}},
@@ -184,12 +194,7 @@ TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
   }), XbaseError);
   EXPECT_NO_THROW(idx->endUpdate());  // the table's commit calls it on its way out
   EXPECT_EQ(walk(*idx, "name"), names) << "nothing of the failed commit reached the index";
-  t = RawTable{s, CodePage::Cp1252, {}};
-  for (int i = 0; i < 300; ++i) {
-    t.records.push_back(s.blankRecord());
-    setText(t, uint32_t(i + 1), "NAME", std::string("N").append(std::to_string(i)));
-    setValue(t, uint32_t(i + 1), "QTY", Value::numeric(i + 1));
-  }
+  t = namesAndQuantities(300);
   EXPECT_EQ(checkIndexFile(cdx, s, t.cp, t.rangeScan(), 300), std::vector<std::string>{});
 
   // Builds that cannot be made are refused and keep the index there.
@@ -213,6 +218,37 @@ TEST(CdxWrite, AFailedChangeOrBuildLeavesTheIndexAsItWas) {
   EXPECT_THROW(idx->reindex(t.scan()), XbaseError);
   EXPECT_EQ(walk(*idx, "name"), names);
   EXPECT_FALSE(std::filesystem::exists(cdx + ".tmp"));
+}
+
+// Tags are sorted side by side and their sorts end in any order; the trees still lie in the file
+// in the order the sorts were handed out, so a build's bytes never depend on how its threads ran.
+TEST(CdxBuild, TreesLieInTheSameOrderWhicheverSortEndsFirst) {
+  TempFolder tmp;
+  const std::string cdx = tmp.path() + "/t.cdx";
+  RawTable t = namesAndQuantities(300);
+  const TableSchema s = t.schema;
+  const std::vector<TagDef> defs = {{"name", "name", "", false, false}, {"qty", "STR(qty,5)", "", false, false}};
+  buildIndexFile(cdx, s, t.cp, defs, t.scan(), {1});
+  const std::string oneThread = readAll(cdx);
+  // Two threads, one sort each: the wider key's tree, handed out first, is held until the other
+  // tree is done.
+  std::mutex mu;
+  std::condition_variable cv;
+  bool secondDone = false;
+  CdxBuildOptions two(2);
+  two.treeSorted = [&](size_t tag) {
+    std::unique_lock<std::mutex> lock(mu);
+    if (tag == 1) {
+      secondDone = true;
+      cv.notify_all();
+    } else {
+      cv.wait_for(lock, std::chrono::seconds(10), [&] { return secondDone; });
+    }
+  };
+  buildIndexFile(cdx, s, t.cp, defs, t.scan(), two);
+  EXPECT_TRUE(secondDone);
+  EXPECT_TRUE(readAll(cdx) == oneThread) << "the trees lie elsewhere when the second sort ends first";
+  EXPECT_EQ(checkIndexFile(cdx, s, t.cp, t.rangeScan(), 300), std::vector<std::string>{});
 }
 
 TEST(CdxWrite, AWalkerStandingInATagSeesWritesMadeThroughTheSameOpen) {

@@ -50,6 +50,16 @@ std::string bytesOf(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Where two files' bytes part, so a failure names the 512-byte page to look at.
+std::string firstDifference(const std::string& got, const std::string& want) {
+  size_t at = std::mismatch(got.begin(), got.begin() + long(std::min(got.size(), want.size())), want.begin()).first - got.begin();
+  size_t differing = 0;
+  for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) differing += got[i] != want[i];
+  return "first at byte " + std::to_string(at) + " (page at " + std::to_string(at / 512 * 512) + "), " +
+         std::to_string(differing) + " bytes differ; sizes " + std::to_string(got.size()) + " and " +
+         std::to_string(want.size());
+}
+
 }  // namespace
 
 // Each move lands on a record this open has not read; the index pages are cached by a walk
@@ -320,6 +330,6 @@ TEST(DeferredReads, ExclusiveWritesThatReadThroughTheMappingLeaveTheSameBytes) {
       got.replace(1, 3, 3, '\0');
       want.replace(1, 3, 3, '\0');
     }
-    EXPECT_TRUE(got == want) << name << " differs";
+    EXPECT_TRUE(got == want) << name << " differs: " << firstDifference(got, want);
   }
 }

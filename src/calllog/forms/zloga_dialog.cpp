@@ -99,6 +99,8 @@ formbase::FormSpec ZlogaDialog::declaration() {
   append(s.fields, respondingTo(2, false));
   for (int page = 3; page <= 5; ++page) append(s.fields, respondingTo(page, true));
   appendMediaPages(s);
+  // A form without a record bar is never positioned: the opening comes back to Date here.
+  s.hooks.shown = [this] { backToDate(); };
   return s;
 }
 
@@ -107,12 +109,6 @@ void ZlogaDialog::positioncursor() { backToDate(); }
 void ZlogaDialog::refreshForm() {
   RecordDialog::refreshForm();
   media_.refresh();
-}
-
-// A form without a record bar is never positioned: the opening comes back to Date here.
-void ZlogaDialog::showEvent(QShowEvent* e) {
-  RecordDialog::showEvent(e);
-  backToDate();
 }
 
 void ZlogaDialog::backToDate() {

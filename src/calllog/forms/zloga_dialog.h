@@ -39,7 +39,6 @@ class ZlogaDialog : public formbase::RecordDialog {
 
  protected:
   void positioncursor() override;
-  void showEvent(QShowEvent* e) override;
   void dispatchPopup(const std::string& binding, formbase::PopupKey key) override;
 
  protected:

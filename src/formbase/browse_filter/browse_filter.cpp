@@ -1,6 +1,5 @@
 #include "formbase/browse_filter/browse_filter.h"
 
-#include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTableView>
@@ -100,7 +99,6 @@ DialogSpec dialogSpec(const BrowseFilterSpec& f, const FormContext& context) {
   s.outputs.exitText = "&Exit";
   s.dispatcher = f.dispatcher;
   s.textBoxTest = f.textBoxTest;
-  s.normalOnActivate = f.maximizeByMarker;
   addRangeBoxes(s, f);
   if (!f.orderVar.empty()) addSortList(s, f, context);
   if (!f.editVar.empty()) {
@@ -122,6 +120,19 @@ BrowseFilterForm::BrowseFilterForm(BrowseFilterSpec spec, FormContext context, d
 }
 
 BrowseFilterForm::~BrowseFilterForm() = default;
+
+// Each activation maximizes the dialog while the marker exists, else brings it back to normal size.
+DialogSpec BrowseFilterForm::declaration() {
+  DialogSpec s = RptForm::declaration();
+  if (filter_.maximizeByMarker)
+    s.activated = [this] {
+      if (!maximizedByMarker(context().programFolder))
+        backToNormalSize(this);
+      else if (!isMaximized())
+        openMaximized(this);
+    };
+  return s;
+}
 
 xbase::Cursor& BrowseFilterForm::table() { return session()->cursor(filter_.table); }
 
@@ -255,16 +266,6 @@ void BrowseFilterForm::closing() {
                                    app_core::Icon::Exclamation);
   }
   session()->select(filter_.table);
-}
-
-void BrowseFilterForm::changeEvent(QEvent* e) {
-  if (filter_.maximizeByMarker && e->type() == QEvent::ActivationChange && isActiveWindow() &&
-      maximizedByMarker(context().programFolder)) {
-    QDialog::changeEvent(e);
-    if (!isMaximized()) openMaximized(this);
-    return;
-  }
-  RptForm::changeEvent(e);
 }
 
 BrowseWindow* browseWindowOf(BrowseFilterForm& form, QWidget* parent) {

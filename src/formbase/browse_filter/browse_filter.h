@@ -125,8 +125,8 @@ class BrowseFilterForm : public RptForm {
   const BrowseFilterSpec& filterSpec() const { return filter_; }
 
  protected:
+  DialogSpec declaration() override;
   void continueStep() override;  // the first browse button
-  void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void closing() override;  // the table's row of `dfilter`
 

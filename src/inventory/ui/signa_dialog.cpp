@@ -58,56 +58,57 @@ formbase::FormSpec SignaDialog::declaration() {
   const Entry routes = Entry{}.picker("Press F10 for Popup of Valid Routes");
   const Entry roads = Entry{}.picker("Press F10 for Popup of Valid Road Names");
   const Entry yesNo = list({"", "Y", "N"});
-  auto left = [](const char* binding, const char* label, Entry e, int width = 0) {
-    return FieldSpec(binding, label, std::move(e)).width(width);
-  };
-  auto right = [](const char* binding, const char* label, Entry e, int width = 0) {
-    return FieldSpec(binding, label, std::move(e)).width(width).column(1);
-  };
-  s.fields = {
-      left("sign2.sign_id", "Sign ID:", disabled(), 20),
-      left("sign2.sign_no", "Sign Number:",
-           Entry{}.picker("Press F10 to assign next sign number (System Variables form)"), 20)
+  s.fields = {  // the left column, then the right one
+      FieldSpec("sign2.sign_id", "Sign ID:", disabled()).width(20),
+      FieldSpec("sign2.sign_no", "Sign Number:",
+                Entry{}.picker("Press F10 to assign next sign number (System Variables form)"))
+          .width(20)
           .leave([this](BoundControl&) { rightAlignNumber(); }),
-      left("sign2.legend", "MUTCD Code:", Entry{}.picker("Press F10 for Popup of Valid Legends"), 12)
+      FieldSpec("sign2.legend", "MUTCD Code:", Entry{}.picker("Press F10 for Popup of Valid Legends"))
+          .width(12)
           .leave([this](BoundControl&) { legendDefaults(); }),
-      left("sign2.desc", "Description 1:", text(), 60),
-      left("sign2.type", "Type:", pick, 30),
-      left("sign2.route_no", "Route:", routes, 7),
-      left("sign2.road_name", "Road Name:", roads, 32),
-      left("sign2.unit", "Township:", Entry{}.picker("Press F10 for Popup of Valid Townships"), 3),
-      left("sign2.loccode", "Road Section:", Entry{}.picker("Press F10 for Popup of Valid Road Sections"), 15),
-      left("sign2.fromloc", "Location:", pick, 30),
-      left("sign2.inter_rout", "Intersecting Route:", routes, 7).leave([this](BoundControl&) { telbaDistance(); }),
-      left("sign2.inter_road", "Intersecting Road:", roads, 32),
-      left("sign2.subdiv", "Subdivision:", Entry{}.picker("Press F10 for Popup of Valid Subdivisions"), 40),
-      left("sign2.lot", "Lot:", text(), 15),
-      left("sign2.tourrt", "Touring Route:", routes, 7),
-      left("sign2.beginpt", "Beginning Point:", pick, 30),
-      left("sign2.break", "Breakaway?:", yesNo),
-      left("sign2.size", "Size:", text(), 10),
-      left("sign2.side", "Side:", text(), 1),
-      left("sign2.dirface", "Dir. Facing:", text(), 2),
-      right("sign2.roaddir", "Road Dir.:", text(), 2),
-      right("sign2.activity", "History?:", yesNo),
-      right("sign2.manuf", "Sheeting:", pick, 40),
-      right("sign2.support", "Support Type:", pick, 40),
-      right("sign2.dateer", "Date Erected:", date()),
-      right("sign2.log_point", "Log Point: (miles)", number("999.9999")).leave([this](BoundControl&) { feetFromMiles(); }),
-      right("sign2.log_feet", "(feet)", number("9999999")).leave([this](BoundControl&) { milesFromFeet(); }),
-      right("sign2.owner", "Maint. Resp.:", pick, 40),
-      right("sign2.comments", "Comments:", text(), 49),
-      right("sign2.numpost", "#Supports", number("999")),
-      right("sign2.numsign", "#Signs", number("999")),
-      right("sign2.height", "Height:", text(), 5),
-      right("sign2.offset", "Offset:", text(), 5).leave([this](BoundControl&) { telbaDistance(); }),
-      right("sign2.sign_class", "Classification:", pick, 40),
-      right("sign2.back_color", "Background Color:", pick, 15),
-      right("sign2.leg_color", "Legend Color:", pick, 15),
-      right("sign2.mattype", "Blank Material:", pick, 40),
-      right("sign2.adddesc", "Comment:", text(), 30),
+      FieldSpec("sign2.desc", "Description 1:", text()).width(60),
+      FieldSpec("sign2.type", "Type:", pick).width(30),
+      FieldSpec("sign2.route_no", "Route:", routes).width(7),
+      FieldSpec("sign2.road_name", "Road Name:", roads).width(32),
+      FieldSpec("sign2.unit", "Township:", Entry{}.picker("Press F10 for Popup of Valid Townships")).width(3),
+      FieldSpec("sign2.loccode", "Road Section:", Entry{}.picker("Press F10 for Popup of Valid Road Sections")).width(15),
+      FieldSpec("sign2.fromloc", "Location:", pick).width(30),
+      FieldSpec("sign2.inter_rout", "Intersecting Route:", routes).width(7)
+          .leave([this](BoundControl&) { telbaDistance(); }),
+      FieldSpec("sign2.inter_road", "Intersecting Road:", roads).width(32),
+      FieldSpec("sign2.subdiv", "Subdivision:", Entry{}.picker("Press F10 for Popup of Valid Subdivisions")).width(40),
+      FieldSpec("sign2.lot", "Lot:", text()).width(15),
+      FieldSpec("sign2.tourrt", "Touring Route:", routes).width(7),
+      FieldSpec("sign2.beginpt", "Beginning Point:", pick).width(30),
+      FieldSpec("sign2.break", "Breakaway?:", yesNo),
+      FieldSpec("sign2.size", "Size:", text()).width(10),
+      FieldSpec("sign2.side", "Side:", text()).width(1),
+      FieldSpec("sign2.dirface", "Dir. Facing:", text()).width(2),
+      FieldSpec("sign2.roaddir", "Road Dir.:", text()).width(2).column(1),
+      FieldSpec("sign2.activity", "History?:", yesNo).column(1),
+      FieldSpec("sign2.manuf", "Sheeting:", pick).width(40).column(1),
+      FieldSpec("sign2.support", "Support Type:", pick).width(40).column(1),
+      FieldSpec("sign2.dateer", "Date Erected:", date()).column(1),
+      FieldSpec("sign2.log_point", "Log Point: (miles)", number("999.9999")).column(1)
+          .leave([this](BoundControl&) { feetFromMiles(); }),
+      FieldSpec("sign2.log_feet", "(feet)", number("9999999")).column(1)
+          .leave([this](BoundControl&) { milesFromFeet(); }),
+      FieldSpec("sign2.owner", "Maint. Resp.:", pick).width(40).column(1),
+      FieldSpec("sign2.comments", "Comments:", text()).width(49).column(1),
+      FieldSpec("sign2.numpost", "#Supports", number("999")).column(1),
+      FieldSpec("sign2.numsign", "#Signs", number("999")).column(1),
+      FieldSpec("sign2.height", "Height:", text()).width(5).column(1),
+      FieldSpec("sign2.offset", "Offset:", text()).width(5).column(1)
+          .leave([this](BoundControl&) { telbaDistance(); }),
+      FieldSpec("sign2.sign_class", "Classification:", pick).width(40).column(1),
+      FieldSpec("sign2.back_color", "Background Color:", pick).width(15).column(1),
+      FieldSpec("sign2.leg_color", "Legend Color:", pick).width(15).column(1),
+      FieldSpec("sign2.mattype", "Blank Material:", pick).width(40).column(1),
+      FieldSpec("sign2.adddesc", "Comment:", text()).width(30).column(1),
   };
   s.buttons = {{"showMap", "Display on &Google Maps", [this] { showOnMap(); }}};
+  s.hooks.shown = [this] { centreOnScreen(); };
   return s;
 }
 
@@ -180,8 +181,7 @@ void SignaDialog::showOnMap() {
   if (xbase::Cursor* c = sign()) geo::viewgoo2(*c, context());
 }
 
-void SignaDialog::showEvent(QShowEvent* e) {
-  RecordDialog::showEvent(e);
+void SignaDialog::centreOnScreen() {
   if (placed_ || isMaximized()) return;
   placed_ = true;
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());

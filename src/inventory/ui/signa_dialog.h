@@ -40,9 +40,6 @@ class SignaDialog : public formbase::RecordDialog {
   static double leadingValue(const std::string& text);
 
  protected:
-  void showEvent(QShowEvent* e) override;  // centred on the screen, over the picker
-
- protected:
   formbase::FormSpec declaration() override;
 
  private:
@@ -54,6 +51,7 @@ class SignaDialog : public formbase::RecordDialog {
   void telbaDistance();
   void setNumbers(std::initializer_list<std::pair<const char*, double>> values);  // then a refresh
   void legendDefaults();
+  void centreOnScreen();  // once, over the picker
 
   lookups::LookupContext& ctx_;
   bool placed_ = false;

@@ -56,12 +56,9 @@ formbase::FormSpec Raw3Dialog::declaration() {
   TableSpec raw;
   raw.alias = kAlias;  // the picker's, among the caller's tables
   s.tables = {raw};
-  auto box = [](const char* field, const char* label, Entry e, int width = 0, int column = 0) {
-    return FieldSpec(std::string(kAlias) + "." + field, label, std::move(e)).width(width).column(column);
-  };
   s.fields = {
-      box("acode", "Active?", list({"Y", "N", " "})),
-      box("tagnum", "Inventory Item:", upper(), 18)
+      FieldSpec("rawpop.acode", "Active?", list({"Y", "N", " "})),
+      FieldSpec("rawpop.tagnum", "Inventory Item:", upper()).width(18)
           .validate([this](const BoundControl& b) { return duplicate(itemNumber(boxText(b)), items().text("loc").bytes); })
           .leave([this](BoundControl& b) {
             const std::string stored = itemNumber(items().text("tagnum").bytes);
@@ -70,51 +67,52 @@ formbase::FormSpec Raw3Dialog::declaration() {
               b.load();
             }
           }),
-      box("desc", "Item Description:", text(), 60),
-      box("loc", "Location:", text(), 10).validate([this](const BoundControl& b) {
+      FieldSpec("rawpop.desc", "Item Description:", text()).width(60),
+      FieldSpec("rawpop.loc", "Location:", text()).width(10).validate([this](const BoundControl& b) {
         return duplicate(items().text("tagnum").bytes, boxText(b));
       }),
-      box("loc2", "Shelf/Bin Location:", text(), 10),
-      box("catagory", "Item Category:", text(), 3),
-      box("type", "Type Item:", text(), 10),
-      box("units", "Units:", text(), 5),
-      box("invsrce", "Inventory Source:", text(), 1),
-      box("supnum", "Vendor #:", number("9999999").picker(kVendorHint)).leave([this](BoundControl&) {
+      FieldSpec("rawpop.loc2", "Shelf/Bin Location:", text()).width(10),
+      FieldSpec("rawpop.catagory", "Item Category:", text()).width(3),
+      FieldSpec("rawpop.type", "Type Item:", text()).width(10),
+      FieldSpec("rawpop.units", "Units:", text()).width(5),
+      FieldSpec("rawpop.invsrce", "Inventory Source:", text()).width(1),
+      FieldSpec("rawpop.supnum", "Vendor #:", number("9999999").picker(kVendorHint)).leave([this](BoundControl&) {
         if (fillVendor(session(), items())) refreshForm();
       }),
-      box("supname", "Vendor Name:", text().picker(kVendorHint), 40),
-      box("phone", "Vendor Phone #:", formbase::mask("999-999-9999"), 12),
-      box("altsup", "Alternate Supplier #:", number("9999999")),
-      box("stag", "Vendor Item #:", text(), 18),
-      box("code", "Budget Account", text(), 18),
-      box("vcode", "Maint. Code:", text().status("Press F10 for Popup of Valid Maintenance Codes"), 6)
+      FieldSpec("rawpop.supname", "Vendor Name:", text().picker(kVendorHint)).width(40),
+      FieldSpec("rawpop.phone", "Vendor Phone #:", formbase::mask("999-999-9999")).width(12),
+      FieldSpec("rawpop.altsup", "Alternate Supplier #:", number("9999999")),
+      FieldSpec("rawpop.stag", "Vendor Item #:", text()).width(18),
+      FieldSpec("rawpop.code", "Budget Account", text()).width(18),
+      FieldSpec("rawpop.vcode", "Maint. Code:", text().status("Press F10 for Popup of Valid Maintenance Codes"))
+          .width(6)
           .focus([this](BoundControl& b) {
             if (!xbase::rtrim(items().text("vcode").bytes).empty() || app_core::markerExists(markerFolder_, "nopopk")) return;
             formbase::LookupRequest r{"vcodepop", "rawpop.vcode", this, &context(), &session(), &variables()};
             formbase::runLookup(r);
             b.load();
           }),
-      box("anotheri", "Culvert/Bridge/Sign/Guardrail Inventory?", list({"Y", "N", " "})),
-      box("acost", "Actual Cost:", number("999,999.999"), 0, 1),
-      box("rtcost", "Retail Cost:", number("999,999.99"), 0, 1),
-      box("qtyhand", "Quantity On Hand:", number(kQty).readonly(), 0, 1),
-      box("qtyord", "Quantity On Order:", number(kQty), 0, 1),
-      box("reoqty", "Reorder Quantity:", number(kQty), 0, 1),
-      box("rqtyord", "Maximum Qty To Order:", number(kQty), 0, 1),
-      box("orddate", "Date Last Ordered:", date(), 0, 1),
-      box("jobnum", "Job # Ordered For:", text(), 12, 1),
-      box("rcvqty", "Last Quantity Received:", number(kQty), 0, 1),
-      box("rcvdate", "Date Last Received:", date(), 0, 1),
-      box("sellqty", "Total Quantity Used:", number(kQty), 0, 1),
-      box("lastqty", "Last Quantity Used:", number(kQty), 0, 1),
-      box("selldate", "Date Last Used:", date(), 0, 1),
-      box("adjqty", "Last Adjustment Qty:", number(kQty), 0, 1),
-      box("adjdate", "Date Last Adjustment:", date(), 0, 1),
-      box("pidate", "Date-Physical Inventory:", date(), 0, 1),
-      box("piqty", "Qty On Hand-Physical Inventory:", number(kQty), 0, 1),
-      box("calcdate", "Calculated:", date().readonly(), 0, 1),
+      FieldSpec("rawpop.anotheri", "Culvert/Bridge/Sign/Guardrail Inventory?", list({"Y", "N", " "})),
+      FieldSpec("rawpop.acost", "Actual Cost:", number("999,999.999")).column(1),
+      FieldSpec("rawpop.rtcost", "Retail Cost:", number("999,999.99")).column(1),
+      FieldSpec("rawpop.qtyhand", "Quantity On Hand:", number(kQty).readonly()).column(1),
+      FieldSpec("rawpop.qtyord", "Quantity On Order:", number(kQty)).column(1),
+      FieldSpec("rawpop.reoqty", "Reorder Quantity:", number(kQty)).column(1),
+      FieldSpec("rawpop.rqtyord", "Maximum Qty To Order:", number(kQty)).column(1),
+      FieldSpec("rawpop.orddate", "Date Last Ordered:", date()).column(1),
+      FieldSpec("rawpop.jobnum", "Job # Ordered For:", text()).width(12).column(1),
+      FieldSpec("rawpop.rcvqty", "Last Quantity Received:", number(kQty)).column(1),
+      FieldSpec("rawpop.rcvdate", "Date Last Received:", date()).column(1),
+      FieldSpec("rawpop.sellqty", "Total Quantity Used:", number(kQty)).column(1),
+      FieldSpec("rawpop.lastqty", "Last Quantity Used:", number(kQty)).column(1),
+      FieldSpec("rawpop.selldate", "Date Last Used:", date()).column(1),
+      FieldSpec("rawpop.adjqty", "Last Adjustment Qty:", number(kQty)).column(1),
+      FieldSpec("rawpop.adjdate", "Date Last Adjustment:", date()).column(1),
+      FieldSpec("rawpop.pidate", "Date-Physical Inventory:", date()).column(1),
+      FieldSpec("rawpop.piqty", "Qty On Hand-Physical Inventory:", number(kQty)).column(1),
+      FieldSpec("rawpop.calcdate", "Calculated:", date().readonly()).column(1),
       FieldSpec("rawpop.origqty", "", number(kQty).readonly()).column(1).sameLine(),
-      box("comments", "Comments:", memo().tall(3)),
+      FieldSpec("rawpop.comments", "Comments:", memo().tall(3)),
   };
   // The maintenance codes are the fleet's: the label says so beside the box.
   s.widgets = {{.name = "lblFleet",

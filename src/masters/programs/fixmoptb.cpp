@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app_core/repair_advice.h"
-#include "app_core/table_holders.h"
 #include "data/catalogue.h"
 #include "xbase/cursor.h"
 #include "xbase/error.h"
@@ -24,7 +23,7 @@ FixmoptbResult fixmoptb(const std::string& dataFolder, app_core::UserIo& io) {
     moptab = xbase::Cursor::open(path, "moptab", ex);
   } catch (const xbase::XbaseError& e) {
     // Held by another form or workstation: nothing may be marked.
-    const std::string own = app_core::tableHolder(path);
+    const std::string own = io.formHolding(path);
     io.showAndWait(e.code() != xbase::ErrorCode::InUse ? app_core::engineErrorText(e)
                    : own.empty()                      ? std::string(kWorkCodesInUse)
                                                       : std::string(kWorkCodesInUse) + " - Close the " + own + " form first");

@@ -5,7 +5,7 @@
 
 #include "app_core/repair_advice.h"
 #include "formbase/form_io.h"
-#include "reports/forms/log_range_boxes.h"
+#include "reports/forms/log_range_variables.h"
 #include "reports/output/label_data.h"
 #include "xbase/error.h"
 

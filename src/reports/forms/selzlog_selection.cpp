@@ -6,7 +6,7 @@
 #include "app_core/repair_advice.h"
 #include "formbase/form_io.h"
 #include "formbase/core/variables.h"
-#include "reports/forms/log_range_boxes.h"
+#include "reports/forms/log_range_variables.h"
 #include "platform/report/report_runner.h"
 #include "reports/log_report.h"
 #include "reports/output/log_report_data.h"

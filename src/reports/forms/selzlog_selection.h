@@ -17,7 +17,7 @@
 
 #include "formbase/core/form_context.h"
 #include "formbase/selection.h"
-#include "reports/forms/log_range_boxes.h"
+#include "reports/forms/log_range_variables.h"
 #include "reports/log_ranges.h"
 #include "reports/log_report.h"
 

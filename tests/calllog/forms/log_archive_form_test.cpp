@@ -11,6 +11,7 @@
 #include "calllog/forms/arczlog_dialog.h"
 #include "calllog/forms/registrations.h"
 #include "formbase/bound_controls.h"
+#include "formbase/form_core.h"
 #include "formbase/kvform.h"
 #include "formbase/core/registry.h"
 
@@ -120,6 +121,7 @@ TEST(LogArchiveForms, ExitMovesNothingAndATableHeldElsewhereKeepsTheFormShut) {
     c.dataFolder = f.data();
     formbase::KvForm log(s, c);
     ASSERT_TRUE(log.load());
+    f.io.holding = formbase::formHoldingTable;  // the program's io knows its forms
     calllog::ArczlogDialog form(calllog::ArchiveDirection::Archive, f.context());
     EXPECT_FALSE(form.load());
     EXPECT_EQ(f.io.waited.back(), "Close the ZLOG-Callward form first");

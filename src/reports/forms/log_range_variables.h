@@ -1,5 +1,5 @@
-// The log range set's variables as the log report and label selections hold them: the values a
-// run takes from them, and the launchers' setting of them.
+// The variables behind the log ranges' boxes in the log report and label selections: the values
+// a run takes from them, and the launchers' setting of them.
 #pragma once
 #include <vector>
 

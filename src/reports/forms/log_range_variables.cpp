@@ -1,5 +1,5 @@
-// The log range set's variables (see log_range_boxes.h).
-#include "reports/forms/log_range_boxes.h"
+// The variables behind the log ranges' boxes (see log_range_variables.h).
+#include "reports/forms/log_range_variables.h"
 
 #include "formbase/core/variables.h"
 
