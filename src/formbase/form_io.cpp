@@ -11,11 +11,16 @@ namespace {
 
 constexpr const char* kIoProperty = "callwardUserIo";
 
-app_core::UserIo* ioUp(const QObject* o) {
+// The nearest object up the tree that carries a form's io.
+const QObject* formUp(const QObject* o) {
   for (; o; o = o->parent())
-    if (const QVariant v = o->property(kIoProperty); v.isValid())
-      if (auto* io = static_cast<app_core::UserIo*>(v.value<void*>())) return io;
+    if (const QVariant v = o->property(kIoProperty); v.isValid() && v.value<void*>()) return o;
   return nullptr;
+}
+
+app_core::UserIo* ioUp(const QObject* o) {
+  const QObject* form = formUp(o);
+  return form ? static_cast<app_core::UserIo*>(form->property(kIoProperty).value<void*>()) : nullptr;
 }
 
 QWidget* widgetUp(const QObject* o) {
@@ -31,6 +36,11 @@ void setFormIo(QObject* form, app_core::UserIo* io) {
 }
 
 app_core::UserIo* formIoOf(const QObject* part) { return ioUp(part); }
+
+QWidget* formOf(const QObject* part) {
+  const QObject* form = formUp(part);
+  return form && form->isWidgetType() ? const_cast<QWidget*>(static_cast<const QWidget*>(form)) : nullptr;
+}
 
 FormIo::FormIo(const QObject* part) : own_(widgetUp(part), formHoldingTable), io_(ioUp(part)) {
   // On the screen a part's box shows over the part's own window, as its form's would.

@@ -16,6 +16,8 @@ namespace formbase {
 void setFormIo(QObject* form, app_core::UserIo* io);
 // The io of the form `part` belongs to (it lives as long as the form); null outside every form.
 app_core::UserIo* formIoOf(const QObject* part);
+// The form `part` belongs to; null outside every form.
+QWidget* formOf(const QObject* part);
 
 // The io of the form `part` belongs to.
 class FormIo {

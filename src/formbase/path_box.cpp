@@ -25,7 +25,9 @@ PathChoice choiceOf(Chooser kind, std::string title, std::string filter = {}) {
 void choose(QPushButton* button, QLineEdit* box, BoundControl* bound, const PathChoice& choice,
             const PathDialog* dialog) {
   const QString current = box->text();
-  QString chosen = dialog && *dialog ? (*dialog)(current) : systemPathDialog(choice, button, current);
+  QWidget* form = formOf(button);  // the dialog shows over the form, as the form's own do
+  QString chosen = dialog && *dialog ? (*dialog)(current)
+                                     : systemPathDialog(choice, form ? form : button->window(), current);
   if (chosen.isEmpty() && !choice.cancelEmpties) return;
   if (!chosen.isEmpty() && choice.folderSlash && !chosen.endsWith('/')) chosen += '/';
   if (choice.refusal && !chosen.isEmpty())
@@ -53,16 +55,15 @@ PathChoice tableFileChoice(std::string title) {
 }
 
 QString systemPathDialog(const PathChoice& choice, QWidget* parent, const QString& current) {
-  QWidget* over = parent ? parent->window() : nullptr;
   const QString title = QString::fromStdString(choice.title);
   const QString start = choice.startAtBox ? current : QString();
   const QString filter = QString::fromStdString(choice.filter);
   switch (choice.kind) {
-    case Chooser::OpenFile: return QFileDialog::getOpenFileName(over, title, start, filter);
-    case Chooser::SaveFile: return QFileDialog::getSaveFileName(over, title, start, filter);
+    case Chooser::OpenFile: return QFileDialog::getOpenFileName(parent, title, start, filter);
+    case Chooser::SaveFile: return QFileDialog::getSaveFileName(parent, title, start, filter);
     case Chooser::Folder: break;
   }
-  return QFileDialog::getExistingDirectory(over, title, start);
+  return QFileDialog::getExistingDirectory(parent, title, start);
 }
 
 void choosesInto(QPushButton* button, BoundControl& box, PathChoice choice, const PathDialog* dialog) {

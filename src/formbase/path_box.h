@@ -70,7 +70,7 @@ PathChoice tableFileChoice(std::string title);
 // each of its path boxes, empty for the system's; tests replace it.
 using PathDialog = std::function<QString(const QString& current)>;
 
-// The system's dialog of `choice` over `parent`'s window.
+// The system's dialog of `choice` over `parent`.
 QString systemPathDialog(const PathChoice& choice, QWidget* parent, const QString& current);
 
 // `button` opens the dialog (`*dialog` where it is set, else the system's) and puts the answer
