@@ -9,6 +9,7 @@
 #include "formbase/core/variables.h"
 #include "app_core/repair_advice.h"
 #include "formbase/form_io.h"
+#include "formbase/program_dialog.h"
 #include "formbase/window_size.h"
 #include "xbase/cursor.h"
 #include "xbase/data_session.h"
@@ -89,14 +90,10 @@ void addSortList(DialogSpec& s, const BrowseFilterSpec& f, const FormContext& co
 }
 
 DialogSpec dialogSpec(const BrowseFilterSpec& f, const FormContext& context) {
-  DialogSpec s;
-  s.name = f.name;
-  s.caption = f.caption;
-  s.heading = f.heading;
-  s.outputs.printerScreenExit = false;
-  s.outputs.continueExit = true;
+  DialogSpec s = programDialog(f.name, f.caption, f.heading);
   s.outputs.continueText = f.browseText;
   s.outputs.exitText = "&Exit";
+  s.popups = true;  // the range boxes' pickers
   s.dispatcher = f.dispatcher;
   s.textBoxTest = f.textBoxTest;
   addRangeBoxes(s, f);
