@@ -103,6 +103,7 @@ class RecordingIo : public app_core::UserIo {
     fresh.keys = keys;
     fresh.answers = answers;
     fresh.yes = yes;
+    fresh.holding = holding;
     return *this = fresh;
   }
   std::vector<std::string> texts() const {

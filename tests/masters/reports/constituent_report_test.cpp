@@ -118,7 +118,7 @@ TEST(ConstituentReport, LabelsPrintThreeAcrossInTheOrderAsked) {
 
 TEST(ConstituentReport, ReopeningRestoresEveryDefault) {
   mrtest::MasterFolder data;
-  auto& log = data.messages.fromNow();
+  data.messages.fromNow();
   writeConstituents(data.dir);
   const Names names = {"beg", "end", "bzip", "ezip", "blname", "elname", "bsupnam", "esupnam", "bvend1", "evend1",
                        "bven14", "even14", "bemp1", "eemp1", "bemp14", "eemp14", "rpt_srt4", "rpt_type4"};

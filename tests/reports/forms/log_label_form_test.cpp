@@ -105,7 +105,7 @@ TEST(LogLabelForm, AnEmptyMatchStillRunsTheOutputPrintsNoLabelAndLeavesTheFormOp
 
 TEST(LogLabelForm, ClosingReleasesTheRangesAndBothLists) {
   LabelFolder f;
-  auto& log = f.messages.fromNow();
+  f.messages.fromNow();
   {
     auto form = reports::launchLogLabels(f.context());
     ASSERT_TRUE(form);
