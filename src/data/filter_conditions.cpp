@@ -84,28 +84,13 @@ bool kindFits(ValueKindOf kind, xbase::FieldType t) {
 }  // namespace
 
 FilterCondition FilterCondition::text_(std::string field, Bound b, std::string value) {
-  FilterCondition c;
-  c.field = std::move(field);
-  c.bound = b;
-  c.kind = ValueKindOf::Text;
-  c.text = xbase::rtrim(value);
-  return c;
+  return {.field = std::move(field), .bound = b, .kind = ValueKindOf::Text, .text = xbase::rtrim(value)};
 }
 FilterCondition FilterCondition::date_(std::string field, Bound b, xbase::Date value) {
-  FilterCondition c;
-  c.field = std::move(field);
-  c.bound = b;
-  c.kind = ValueKindOf::Date;
-  c.date = value;
-  return c;
+  return {.field = std::move(field), .bound = b, .kind = ValueKindOf::Date, .date = value};
 }
 FilterCondition FilterCondition::number_(std::string field, Bound b, double value) {
-  FilterCondition c;
-  c.field = std::move(field);
-  c.bound = b;
-  c.kind = ValueKindOf::Number;
-  c.number = value;
-  return c;
+  return {.field = std::move(field), .bound = b, .kind = ValueKindOf::Number, .number = value};
 }
 
 std::optional<FilterConditions> decodeConditions(const std::string& text) {

@@ -18,8 +18,7 @@
 namespace xbase {
 
 struct CdxBuildOptions {
-  CdxBuildOptions(unsigned threads = 0) : threads(threads) {}
-  unsigned threads;  // 0: the machine's cores
+  unsigned threads = 0;  // 0: the machine's cores
   // Called with the tag's number on the thread that sorted it, once its tree is laid out and
   // before it is written: a test holds one back to choose which sort ends first.
   std::function<void(size_t tag)> treeSorted;

@@ -235,7 +235,7 @@ TEST(CdxBuild, TreesLieInTheSameOrderWhicheverSortEndsFirst) {
   std::mutex mu;
   std::condition_variable cv;
   bool secondDone = false;
-  CdxBuildOptions two(2);
+  CdxBuildOptions two{.threads = 2};
   two.treeSorted = [&](size_t tag) {
     std::unique_lock<std::mutex> lock(mu);
     if (tag == 1) {
